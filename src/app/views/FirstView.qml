@@ -1,0 +1,13 @@
+import QtQuick
+
+// The app's first view, shown until the root view takes its place.
+Rectangle {
+    color: palette.window
+
+    Text {
+        anchors.centerIn: parent
+        text: Qt.application.name
+        color: palette.windowText
+        font.pixelSize: 24
+    }
+}
