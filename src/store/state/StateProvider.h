@@ -1,0 +1,60 @@
+#pragma once
+
+#include "store/state/ChangeRule.h"
+#include "store/state/Listeners.h"
+
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+namespace vantorel {
+
+// A named value that tells its listeners about real changes only (see
+// ChangeRule). Used on the user-interface thread only.
+template <class T, class Rule = DefaultChangeRule<T>> class StateProvider final {
+public:
+    using Value = T;
+    using OnChange = std::function<void(const T& previous, const T& next)>;
+
+    explicit StateProvider(QString name, T initial = T{})
+        : m_name(std::move(name))
+        , m_value(std::move(initial))
+    {
+    }
+    StateProvider(const StateProvider&) = delete;
+    StateProvider& operator=(const StateProvider&) = delete;
+
+    const QString& name() const { return m_name; }
+    const T& value() const { return m_value; }
+
+    // Replaces the state; announces only when the change rule says it differs.
+    void set(T next)
+    {
+        if (Rule::same(m_value, next))
+            return;
+        T previous = std::exchange(m_value, std::move(next));
+        m_listeners.notify(previous, m_value);
+    }
+
+    // Copy-with: set(f(value())).
+    template <class F> void update(F&& f) { set(std::forward<F>(f)(std::as_const(m_value))); }
+
+    // Calls onChange(previous, next) after each announced change; with
+    // fireImmediately also once at once, with the current value as both.
+    Subscription listen(OnChange onChange, bool fireImmediately = false)
+    {
+        if (fireImmediately)
+            onChange(m_value, m_value);
+        return m_listeners.add(std::move(onChange));
+    }
+
+    std::size_t listenerCount() const { return m_listeners.size(); }
+
+private:
+    QString m_name;
+    T m_value;
+    Listeners<const T&, const T&> m_listeners;
+};
+
+} // namespace vantorel
