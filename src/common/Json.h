@@ -86,6 +86,7 @@ namespace json {
 // Parses UTF-8 JSON text; a syntax error throws JsonError.
 Json parse(const QByteArray& utf8);
 Json parse(const QString& text);
+Json parse(const char* utf8);
 // Compact JSON text; text that is not valid UTF-8 is written with replacement characters.
 QString dump(const Json& json, int indent = -1);
 QByteArray dumpUtf8(const Json& json, int indent = -1);
