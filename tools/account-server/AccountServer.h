@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace vantorel::standin {
+
+// A stand-in for the account service on 127.0.0.1: the account API behind
+// encrypted endpoints ("/newapi/<codec text>"), the discovery manifest
+// ("/manifest") and DNS-over-HTTPS JSON answers ("/resolve", "/dns-query").
+// Everything lives in memory. Tests drive it directly; a separate process
+// is driven through POST "/__control".
+class AccountServer final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AccountServer)
+
+public:
+    using Json = nlohmann::ordered_json;
+
+    // How the next answers of one action (or of the manifest/DoH) come back.
+    enum class Mode {
+        Normal,        // the answer's payload encrypted in "data"
+        Plain,         // the payload as the answer itself, nothing encrypted
+        OrderShape,    // {"status": "success"/"fail", "message", "data"}
+        Failure,       // {"status": 0, "msg": message}
+        HttpError,     // HTTP 500 with a JSON object body
+        Undecryptable, // "data" encrypted with another key
+        NotJson,       // a body that is not JSON
+        Pending,       // saveOrder: {"status": -1}
+        Drop,          // the connection is closed without an answer
+    };
+
+    struct Behaviour {
+        Mode mode = Mode::Normal;
+        int delayMs = 0;
+        QString message;
+        int count = -1; // answers it applies to; -1 for every one
+    };
+
+    struct Received {
+        QString action;
+        QByteArray method;
+        Json params; // the decrypted "data" field (null when none)
+        QByteArray userAgent;
+        QByteArray accept;
+    };
+
+    struct User {
+        QString email;
+        QString password;
+        QString token;
+        QString uuid;
+        QString planName = QStringLiteral("Pro");
+        QString expired = QStringLiteral("2099-12-31 23:59:59");
+        double tfPercentage = 80.0;
+        double commissionBalance = 5000;
+        QStringList inviteCodes;
+    };
+
+    explicit AccountServer(QByteArray codecKey, QObject* parent = nullptr);
+    ~AccountServer() override;
+
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QString baseUrl() const;
+
+    void addUser(const QString& email, const QString& password);
+    // A new token for the user, so the old one answers "User information error".
+    void expireSession(const QString& email);
+    const User* userByToken(const QString& token) const;
+
+    // Behaviour of the next answers of an action ("manifest", "doh" for those).
+    void setBehaviour(const QString& action, Behaviour behaviour);
+    void clearBehaviours();
+
+    // The subscription the "sync" and "login" answers carry.
+    void setClashConfig(const QString& yaml) { m_clash = yaml; }
+    void setNodes(const QString& nodes) { m_nodes = nodes; }
+
+    // What "/manifest" lists (default: this server's base URL).
+    void setManifestCandidates(const QStringList& candidates) { m_manifestCandidates = candidates; }
+    // TXT records per DNS name: each record's data is the codec text of the
+    // candidate list, split into quoted strings of `chunk` characters.
+    void setTxtCandidates(const QString& name, const QStringList& candidates, int chunk = 40);
+
+    // Marks an order as paid, so "checkTrade" answers 3.
+    void markPaid(const QString& tradeNo);
+
+    const QList<Received>& received() const { return m_received; }
+    int count(const QString& action) const;
+    int manifestHits() const { return m_manifestHits; }
+    int dohHits() const { return m_dohHits; }
+
+private:
+    struct Order {
+        QString tradeNo;
+        Json plan;
+        QString period;
+        qint64 totalAmount = 0;
+        int status = 0;
+        qint64 createdAt = 0;
+        bool paid = false;
+    };
+    struct Ticket {
+        qint64 id = 0;
+        QString subject;
+        int level = 1;
+        int status = 0;
+        qint64 createdAt = 0;
+        QList<Json> messages;
+    };
+
+    void onConnection();
+    void onReadable(QTcpSocket* socket);
+    void handle(QTcpSocket* socket, const QByteArray& method, const QByteArray& target,
+                const QHash<QByteArray, QByteArray>& headers, const QByteArray& body);
+    void respond(QTcpSocket* socket, int status, const QByteArray& body, int delayMs,
+                 const QByteArray& type = "application/json");
+    Behaviour takeBehaviour(const QString& action);
+
+    QByteArray manifestAnswer(Behaviour behaviour, int& status);
+    QByteArray dohAnswer(const QString& name);
+    // The answer's payload for an action, or a failure answer.
+    Json act(const QString& action, const Json& params);
+    QByteArray encode(const Json& payload, const Behaviour& behaviour, const QString& action, int& status);
+    Json control(const Json& command);
+
+    User* userFor(const Json& params);
+    Json userData(const User& user) const;
+    Json order(const Order& order) const;
+    Json ticket(const Ticket& ticket, bool withMessages) const;
+
+    QByteArray m_key;
+    QTcpServer* m_server;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QMap<QString, QList<Behaviour>> m_behaviours;
+    QList<Received> m_received;
+    QList<User> m_users;
+    QList<Order> m_orders;
+    QList<Ticket> m_tickets;
+    QString m_clash;
+    QString m_nodes;
+    QStringList m_manifestCandidates;
+    QMap<QString, QStringList> m_txtRecords;
+    int m_manifestHits = 0;
+    int m_dohHits = 0;
+    int m_nextId = 1;
+};
+
+} // namespace vantorel::standin
