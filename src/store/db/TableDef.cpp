@@ -18,6 +18,10 @@ TableDef::TableDef(QString name, QList<ColumnDef> columns) : m_name(std::move(na
 
 const ColumnDef* TableDef::column(const QString& name) const
 {
+    // Every table has SQLite's row id; it may be written but is not declared.
+    static const ColumnDef rowid {QStringLiteral("rowid"), QStringLiteral("INTEGER"), true, false, {}};
+    if (name == rowid.name)
+        return &rowid;
     for (const ColumnDef& column : m_columns) {
         if (column.name == name)
             return &column;
