@@ -1,6 +1,6 @@
 #pragma once
 
-// The app's closed vocabularies. Values are declared in their binding order
+// The app's closed vocabularies (header-only, so common/ may use them too). Values are declared in their binding order
 // (index = position). Each enumeration has EnumInfo (common/EnumInfo.h): its
 // name, the value names and the wire names under which values are stored or
 // sent. Use enumText() for the text form ("Mode.rule"), enumValueName() for the
@@ -767,10 +767,30 @@ inline size_t qHash(Language value, size_t seed = 0)
 
 // In a ProxyGroup of the settings patch the group types read and write as
 // "select", "url-test", "fallback", "load-balance" and "relay".
-QString groupTypePatchName(GroupType type);
-std::optional<GroupType> groupTypeFromPatchName(QStringView text);
+inline constexpr std::array<std::string_view, 5> kGroupTypePatchNames
+    = { "select", "url-test", "fallback", "load-balance", "relay" };
+
+inline QString groupTypePatchName(GroupType type)
+{
+    const auto name = kGroupTypePatchNames.at(size_t(type));
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+inline std::optional<GroupType> groupTypeFromPatchName(QStringView text)
+{
+    for (size_t i = 0; i < kGroupTypePatchNames.size(); ++i) {
+        if (text == QLatin1String(kGroupTypePatchNames[i].data(), qsizetype(kGroupTypePatchNames[i].size())))
+            return GroupType(i);
+    }
+    return std::nullopt;
+}
 
 // The order status for an account-API status number: 0 to 4 in order, anything else unknown.
-OrderStatus orderStatusFromNumber(qint64 number);
+inline OrderStatus orderStatusFromNumber(qint64 number)
+{
+    if (number >= 0 && number <= 4)
+        return OrderStatus(number);
+    return OrderStatus::unknown;
+}
 
 } // namespace vantorel
