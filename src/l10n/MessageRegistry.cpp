@@ -60,6 +60,7 @@ bool MessageRegistry::initializeMessages(const QString& localeName)
         if (const LanguageMessages* table = findLanguageMessages(canonical)) {
             m_tables.insert(*catalogueName, table);
             m_tables.insert(canonical, table);
+            m_currentTable.reset();
         }
     }
     return true;
@@ -70,6 +71,7 @@ AppLocalizations MessageRegistry::loadAppLocalizations(const Locale& locale)
     const QString canonical = canonicalLocaleName(locale.localeName());
     initializeMessages(canonical);
     m_currentLocaleName = canonical;
+    m_currentTable.reset();
     Q_EMIT localeLoaded(canonical);
     return AppLocalizations::current();
 }
@@ -85,9 +87,12 @@ const LanguageMessages* MessageRegistry::currentTable()
 {
     if (!m_exists)
         return nullptr;
-    const QString current = currentLocaleName();
-    const auto match = matchLocaleName(current, [this](const QString& name) { return m_tables.contains(name); });
-    return m_tables.value(match.value_or(current), nullptr);
+    if (!m_currentTable) {
+        const QString current = currentLocaleName();
+        const auto match = matchLocaleName(current, [this](const QString& name) { return m_tables.contains(name); });
+        m_currentTable = m_tables.value(match.value_or(current), nullptr);
+    }
+    return *m_currentTable;
 }
 
 const LanguageMessages* MessageRegistry::registeredTable(const QString& name) const

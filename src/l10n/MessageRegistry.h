@@ -54,6 +54,8 @@ private:
     bool m_exists = false;
     QHash<QString, const LanguageMessages*> m_tables;
     std::optional<QString> m_currentLocaleName;
+    // The table lookups use, found again only after a load or a registration.
+    std::optional<const LanguageMessages*> m_currentTable;
 };
 
 } // namespace vantorel::l10n
