@@ -113,12 +113,12 @@ def used_placeholders(template):
 
 def parse_arguments(catalogue):
     arguments = OrderedDict()
-    for key, specs in catalogue["arguments"].items():
+    for key, entries in catalogue["arguments"].items():
         parsed = []
-        for spec in specs:
-            name, _, kind = spec.partition(":")
+        for entry in entries:
+            name, _, kind = entry.partition(":")
             if kind not in ("int", "text") or not name.isidentifier():
-                raise DataError(f"catalogue: bad argument {spec!r} of {key}")
+                raise DataError(f"catalogue: bad argument {entry!r} of {key}")
             parsed.append((name, kind))
         arguments[key] = parsed
     return arguments
