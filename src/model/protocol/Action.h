@@ -20,7 +20,9 @@ struct Action final {
     QByteArray toJsonText() const;
 
     // A request whose data is the JSON text of a parameter record.
-    template <JsonRecord P> static Action withParams(ActionMethod method, const P& params, QString id)
+    template <class P>
+        requires requires(const P& p) { { p.toJson() } -> std::convertible_to<Json>; }
+    static Action withParams(ActionMethod method, const P& params, QString id)
     {
         return Action { method, AnyValue(Json(json::dump(params.toJson()))), std::move(id) };
     }
