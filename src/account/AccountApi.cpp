@@ -61,8 +61,12 @@ QCoro::Task<AccountApi::Json> AccountApi::send(Call call)
     AccountHttpClient::Options options;
     options.acceptEveryStatus = call.acceptEveryStatus;
     options.limit = call.limit;
-    const auto answer = call.method == Method::Get ? co_await client.get(url, options)
-                                                   : co_await client.postForm(url, form, options);
+    // Two statements: GCC mishandles co_await inside a conditional expression.
+    AccountHttpClient::Answer answer;
+    if (call.method == Method::Get)
+        answer = co_await client.get(url, options);
+    else
+        answer = co_await client.postForm(url, form, options);
     const auto parsed = parseObject(answer.body);
     switch (call.shape) {
     case Shape::Order:

@@ -91,6 +91,16 @@ QString AccountHttpClient::accountUserAgent()
     return override.isEmpty() ? QStringLiteral("QLX-Client/3.0") : override;
 }
 
+QList<QNetworkProxy> AccountHttpClient::proxiesFor(const QUrl& url) const
+{
+    const QNetworkProxyQuery query(url);
+    if (QNetworkProxyFactory* factory = m_manager->proxyFactory())
+        return factory->queryProxy(query);
+    if (m_manager->proxy().type() != QNetworkProxy::DefaultProxy)
+        return {m_manager->proxy()};
+    return QNetworkProxyFactory::proxyForQuery(query);
+}
+
 QCoro::Task<AccountHttpClient::Answer> AccountHttpClient::get(QUrl url, Options options)
 {
     return send(Verb::Get, std::move(url), std::nullopt, std::move(options));
@@ -131,21 +141,22 @@ QCoro::Task<AccountHttpClient::Answer> AccountHttpClient::send(Verb verb, QUrl u
     }
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
 
-    bool timedOut = false;
-    QTimer limitTimer;
+    // The timer belongs to the reply: abort() finishes the reply at once,
+    // which may resume and end this coroutine inside the timer's signal.
+    auto timedOut = std::make_shared<bool>(false);
     if (options.limit) {
-        limitTimer.setSingleShot(true);
-        QObject::connect(&limitTimer, &QTimer::timeout, raw, [raw, &timedOut] {
-            timedOut = true;
+        auto* limitTimer = new QTimer(raw);
+        limitTimer->setSingleShot(true);
+        QObject::connect(limitTimer, &QTimer::timeout, raw, [raw, timedOut] {
+            *timedOut = true;
             raw->abort();
         });
-        limitTimer.start(*options.limit);
+        limitTimer->start(*options.limit);
     }
     if (!raw->isFinished())
         co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
-    limitTimer.stop();
 
-    if (timedOut || raw->error() == QNetworkReply::OperationCanceledError
+    if (*timedOut || raw->error() == QNetworkReply::OperationCanceledError
         || raw->error() == QNetworkReply::TimeoutError)
         throw AccountError(QStringLiteral("Request timed out"));
     const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkProxy;
 
 namespace vantorel {
 
@@ -61,6 +62,10 @@ public:
     Kind kind() const { return m_kind; }
     // The Shared client's User-Agent (the others always send accountUserAgent).
     void setUserAgent(const QString& userAgent) { m_userAgent = userAgent; }
+
+    // The proxies this client would use for a URL (direct for every kind but
+    // Shared, which follows the app-wide choice).
+    QList<QNetworkProxy> proxiesFor(const QUrl& url) const;
 
     // GET; throws AccountError on connection failure, time-out or a status
     // the request does not accept.

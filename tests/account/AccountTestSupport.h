@@ -11,7 +11,9 @@
 #include <QCoroTask>
 #include <QStringList>
 
+#include <exception>
 #include <memory>
+#include <optional>
 
 namespace vantorel::test {
 
@@ -21,6 +23,42 @@ inline const QString kTestKeyHex = QStringLiteral("000102030405060708090a0b0c0d0
 inline QByteArray testKey()
 {
     return QByteArray::fromHex(kTestKeyHex.toLatin1());
+}
+
+// Runs a task to its end in a nested event loop and hands back its result,
+// or rethrows its exception (QCoro::waitFor would wait for ever on one).
+template <class T>
+T await(QCoro::Task<T> task)
+{
+    std::exception_ptr error;
+    auto wrapper = [](QCoro::Task<T> inner, std::exception_ptr& caught) -> QCoro::Task<std::optional<T>> {
+        try {
+            co_return co_await std::move(inner);
+        } catch (...) {
+            caught = std::current_exception();
+            co_return std::nullopt;
+        }
+    };
+    auto result = QCoro::waitFor(wrapper(std::move(task), error));
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
+}
+
+inline void await(QCoro::Task<void> task)
+{
+    std::exception_ptr error;
+    auto wrapper = [](QCoro::Task<void> inner, std::exception_ptr& caught) -> QCoro::Task<bool> {
+        try {
+            co_await std::move(inner);
+        } catch (...) {
+            caught = std::current_exception();
+        }
+        co_return true;
+    };
+    QCoro::waitFor(wrapper(std::move(task), error));
+    if (error)
+        std::rethrow_exception(error);
 }
 
 // A stand-in on a free loopback port, the codec key installed, no base URL,

@@ -1,0 +1,226 @@
+#include "AccountTestSupport.h"
+
+#include "account/AccountApi.h"
+#include "account/AccountError.h"
+#include "account/AccountHttpClient.h"
+
+#include <QNetworkProxy>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace vantorel {
+namespace {
+
+using Json = AccountApi::Json;
+using Mode = standin::AccountServer::Mode;
+using namespace std::chrono_literals;
+
+class AccountApiTest : public test::AccountTest {
+protected:
+    void SetUp() override
+    {
+        AccountTest::SetUp();
+        ApiHelper::setBaseURL(server().baseUrl());
+        server().addUser(QStringLiteral("demo@example.com"), QStringLiteral("s3cret-pass"));
+    }
+
+    QString token() { return QString::fromStdString(loginAnswer()["token"].get<std::string>()); }
+    Json loginAnswer() { return test::await(m_api.login(QStringLiteral("demo@example.com"), QStringLiteral("s3cret-pass"))); }
+
+    template <class Task>
+    QString errorOf(Task&& task)
+    {
+        try {
+            test::await(std::forward<Task>(task));
+        } catch (const AccountError& error) {
+            return error.message();
+        }
+        return {};
+    }
+
+    AccountHttpClient m_shared{AccountHttpClient::Kind::Shared};
+    AccountApi m_api{m_shared};
+};
+
+TEST_F(AccountApiTest, RequestWithoutBaseUrlSendsNothing)
+{
+    ApiHelper::clearBaseURL();
+    EXPECT_EQ(errorOf(m_api.sync(QStringLiteral("t"))), u"ApiHelper not initialized with baseURL");
+    EXPECT_TRUE(server().received().isEmpty());
+}
+
+TEST_F(AccountApiTest, LoginSendsEncryptedFormThroughTheSignInClient)
+{
+    const Json answer = loginAnswer();
+    EXPECT_EQ(answer["status"], 1);
+    EXPECT_EQ(AccountApi::loginTokenOf(answer), server().userByToken(token())->token);
+    ASSERT_GE(server().received().size(), 1);
+    const auto& received = server().received().first();
+    EXPECT_EQ(received.action, u"login");
+    EXPECT_EQ(received.method, "POST");
+    EXPECT_EQ(received.params, (Json{{"email", "demo@example.com"}, {"password", "s3cret-pass"}, {"safeVersion", "3.0"}}));
+    EXPECT_EQ(received.userAgent, "QLX-Client/3.0");
+    EXPECT_EQ(received.accept, "application/json");
+}
+
+TEST_F(AccountApiTest, SameActionTwiceHasTwoUrls)
+{
+    EXPECT_NE(ApiHelper::buildApiUrl(QStringLiteral("sync")), ApiHelper::buildApiUrl(QStringLiteral("sync")));
+    EXPECT_TRUE(ApiHelper::buildApiUrl(QStringLiteral("sync")).startsWith(server().baseUrl() + QStringLiteral("/newapi/")));
+}
+
+TEST_F(AccountApiTest, ActionsSendTheirFields)
+{
+    const QString t = token();
+    test::await(m_api.registerAccount(QStringLiteral("new@example.com"), QStringLiteral("pw"), std::nullopt,
+                                         std::nullopt));
+    test::await(m_api.inviteDetails(t, 2));
+    test::await(m_api.transfer(t, 10));
+    test::await(m_api.ticket(t, 42));
+    test::await(m_api.config());
+    test::await(m_api.notice());
+    const auto& r = server().received();
+    ASSERT_EQ(r.size(), 7);
+    EXPECT_EQ(r[1].params, (Json{{"email", "new@example.com"}, {"password", "pw"}})) << "no email_code member";
+    EXPECT_EQ(r[2].params, (Json{{"token", t.toStdString()}, {"safeVersion", "3.0"}, {"current", "2"}, {"page_size", "10"}}));
+    EXPECT_EQ(r[3].params["transfer_amount"], "10.0");
+    EXPECT_EQ(r[4].params["id"], "42");
+    EXPECT_EQ(r[5].method, "GET");
+    EXPECT_TRUE(r[5].params.is_null());
+    EXPECT_EQ(r[6].method, "POST");
+    EXPECT_TRUE(r[6].params.is_null()) << "notice carries no body";
+}
+
+TEST_F(AccountApiTest, AnswersAndFailuresAsTheCallerSeesThem)
+{
+    const QString t = token();
+    // Plain answer (nothing encrypted) is read as it came.
+    server().setBehaviour(QStringLiteral("shop"), {Mode::Plain, 0, {}, 1});
+    EXPECT_EQ(test::await(m_api.shop(t))["data"].size(), 2u);
+    // Undecryptable payload: an ordinary failure with "error".
+    server().setBehaviour(QStringLiteral("shop"), {Mode::Undecryptable, 0, {}, 1});
+    EXPECT_EQ(test::await(m_api.shop(t)), (Json{{"status", 0}, {"msg", "error"}}));
+    // Every status counts for "shop": a 500 with a JSON object is decoded.
+    server().setBehaviour(QStringLiteral("shop"), {Mode::HttpError, 0, {}, 1});
+    EXPECT_EQ(test::await(m_api.shop(t))["msg"], "server error");
+    // "sync" accepts 2xx only.
+    server().setBehaviour(QStringLiteral("sync"), {Mode::HttpError, 0, {}, 1});
+    EXPECT_EQ(errorOf(m_api.sync(t)), u"HTTP status 500");
+    server().setBehaviour(QStringLiteral("sync"), {Mode::NotJson, 0, {}, 1});
+    EXPECT_EQ(errorOf(m_api.sync(t)), u"Answer is not a JSON object");
+    server().setBehaviour(QStringLiteral("sync"), {Mode::Drop, 0, {}, -1});
+    { const QString e = errorOf(m_api.sync(t)); EXPECT_TRUE(e.startsWith(u"Network error")) << e.toStdString(); }
+    server().clearBehaviours();
+    // A slow answer passes the flow's whole-request limit.
+    server().setBehaviour(QStringLiteral("sync"), {Mode::Normal, 2000, {}, 1});
+    EXPECT_EQ(errorOf(m_api.sync(t, 200ms)), u"Request timed out");
+    // An expired session answers with the message the account page reacts to.
+    server().expireSession(QStringLiteral("demo@example.com"));
+    const Json expired = test::await(m_api.sync(t));
+    EXPECT_EQ(expired["status"], 0);
+    EXPECT_EQ(expired["msg"], "User information error");
+}
+
+TEST_F(AccountApiTest, OrderAnswersInBothShapes)
+{
+    struct Case {
+        const char* name;
+        Json raw;
+        Json expected;
+    };
+    const Case cases[] = {
+        {"success text", {{"status", "success"}, {"message", "done"}, {"data", "T1"}},
+         {{"status", 1}, {"msg", "done"}, {"data", "T1"}}},
+        {"fail text", {{"status", "fail"}, {"msg", "no"}}, {{"status", 0}, {"msg", "no"}, {"data", nullptr}}},
+        {"message with true", {{"status", true}, {"message", 5}}, {{"status", 1}, {"msg", "5"}, {"data", nullptr}}},
+        {"neither shape, not decodable", Json(), {{"status", 0}, {"msg", "Response parse failed"}}},
+        {"first shape", {{"status", -1}}, {{"status", -1}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AccountApi::normalizeOrderResponse(c.raw, QStringLiteral("Response parse failed")), c.expected)
+            << c.name;
+    const QString t = token();
+    server().setBehaviour(QStringLiteral("saveOrder"), {Mode::OrderShape, 0, {}, 1});
+    const Json order = test::await(m_api.saveOrder(t, 1, QStringLiteral("month_price"), std::nullopt));
+    EXPECT_EQ(order["status"], 1);
+    EXPECT_TRUE(order["data"].is_string());
+    server().setBehaviour(QStringLiteral("orderDetail"), {Mode::NotJson, 0, {}, 1});
+    EXPECT_EQ(test::await(m_api.orderDetail(t, QStringLiteral("x")))["msg"], "Response parse failed");
+}
+
+TEST_F(AccountApiTest, SaveOrderResendsOnMinusOneWithABound)
+{
+    const QString t = token();
+    server().setBehaviour(QStringLiteral("saveOrder"), {Mode::Pending, 0, {}, 2});
+    const Json order = test::await(m_api.saveOrder(t, 2, QStringLiteral("year_price"), QStringLiteral("HALF")));
+    EXPECT_EQ(order["status"], 1);
+    EXPECT_EQ(server().count(QStringLiteral("saveOrder")), 3);
+    const auto& r = server().received();
+    EXPECT_EQ(r[r.size() - 1].params, r[r.size() - 3].params) << "the same request, built again";
+
+    // The service never stops answering -1: the resending ends at its bound.
+    m_api.setSaveOrderResend(3, 10ms);
+    server().setBehaviour(QStringLiteral("saveOrder"), {Mode::Pending, 0, {}, -1});
+    EXPECT_EQ(test::await(m_api.saveOrder(t, 2, QStringLiteral("year_price"), std::nullopt))["status"], -1);
+    EXPECT_EQ(server().count(QStringLiteral("saveOrder")), 3 + 4);
+    // Leaving the page ends it too.
+    test::await(m_api.saveOrder(t, 2, QStringLiteral("year_price"), std::nullopt, [] { return true; }));
+    EXPECT_EQ(server().count(QStringLiteral("saveOrder")), 3 + 4 + 1);
+}
+
+TEST_F(AccountApiTest, OrderFlowToPaidTrade)
+{
+    const QString t = token();
+    const QString trade = QString::fromStdString(
+        test::await(m_api.saveOrder(t, 1, QStringLiteral("month_price"), std::nullopt))["data"].get<std::string>());
+    EXPECT_EQ(test::await(m_api.orderDetail(t, trade))["data"]["total_amount"], 1000);
+    EXPECT_EQ(test::await(m_api.checkout(t, trade, QStringLiteral("1")))["status"], 1);
+    EXPECT_FALSE(AccountApi::isTradePaid(test::await(m_api.checkTrade(t, trade))));
+    server().markPaid(trade);
+    EXPECT_TRUE(AccountApi::isTradePaid(test::await(m_api.checkTrade(t, trade))));
+    EXPECT_FALSE(AccountApi::isTradePaid({{"status", "3"}}));
+}
+
+TEST_F(AccountApiTest, LoginTokenSources)
+{
+    EXPECT_EQ(AccountApi::loginTokenOf({{"status", 1}, {"data", "tok"}}), u"tok");
+    EXPECT_EQ(AccountApi::loginTokenOf({{"data", {{"auth_data", "a"}}}}), u"a");
+    EXPECT_EQ(AccountApi::loginTokenOf({{"token", ""}, {"data", {{"token", "b"}}}}), u"b");
+    EXPECT_FALSE(AccountApi::loginTokenOf({{"status", 1}, {"msg", "ok"}}));
+}
+
+TEST_F(AccountApiTest, AccountClientsConnectDirectWhateverTheAppProxy)
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("10.0.0.1"), 3128));
+    const QUrl remote(QStringLiteral("https://api.example.com/newapi/x"));
+    for (const auto kind : {AccountHttpClient::Kind::Login, AccountHttpClient::Kind::Discovery,
+                            AccountHttpClient::Kind::Manifest, AccountHttpClient::Kind::Doh}) {
+        AccountHttpClient client(kind);
+        const auto proxies = client.proxiesFor(remote);
+        ASSERT_EQ(proxies.size(), 1);
+        EXPECT_EQ(proxies.first().type(), QNetworkProxy::NoProxy);
+    }
+    EXPECT_EQ(m_shared.proxiesFor(remote).value(0).type(), QNetworkProxy::HttpProxy);
+    EXPECT_EQ(loginAnswer()["status"], 1);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+}
+
+TEST_F(AccountApiTest, StandInProgramServesTheDemoAccount)
+{
+    QProcess process;
+    process.start(QStringLiteral(VANTOREL_BIN_DIR "/AccountServer"),
+                  {QStringLiteral("--key"), test::kTestKeyHex, QStringLiteral("--demo"), QStringLiteral("a@b.c:pw")});
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(process.waitForReadyRead(5000));
+    const QString line = QString::fromUtf8(process.readLine()).trimmed();
+    ASSERT_TRUE(line.startsWith(u"listening ")) << line.toStdString();
+    ApiHelper::setBaseURL(QStringLiteral("http://127.0.0.1:") + line.mid(10));
+    const Json answer = test::await(m_api.login(QStringLiteral("a@b.c"), QStringLiteral("pw")));
+    EXPECT_EQ(answer["status"], 1);
+    EXPECT_TRUE(RequestCodec::decryptApiText(QString::fromStdString(answer["clash"].get<std::string>())));
+    process.kill();
+    process.waitForFinished();
+}
+
+} // namespace
+} // namespace vantorel
