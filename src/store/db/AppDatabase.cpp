@@ -1,5 +1,6 @@
 #include "store/db/AppDatabase.h"
 
+#include "common/AppPaths.h"
 #include "store/db/AppSchema.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@ AppDatabase::AppDatabase(const QString& filePath, Connection::Mode mode)
     options.deleteAlsoTouches = AppSchema::deleteAlsoTouches();
     m_database = std::make_unique<Database>(std::move(options));
 }
+
+AppDatabase::AppDatabase(const AppPaths& paths) : AppDatabase(paths.databaseFilePath()) {}
 
 AppDatabase::~AppDatabase() = default;
 

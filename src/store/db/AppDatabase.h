@@ -15,6 +15,10 @@
 
 #include <memory>
 
+namespace vantorel {
+class AppPaths;
+}
+
 namespace vantorel::db {
 
 // The app database: "database.sqlite" in the home folder, or a backup's copy
@@ -23,6 +27,8 @@ namespace vantorel::db {
 class AppDatabase final {
 public:
     explicit AppDatabase(const QString& filePath, Connection::Mode mode = Connection::Mode::ReadWrite);
+    // The app's own database, at the home folder's "database.sqlite".
+    explicit AppDatabase(const AppPaths& paths);
     ~AppDatabase();
     AppDatabase(const AppDatabase&) = delete;
     AppDatabase& operator=(const AppDatabase&) = delete;

@@ -1,6 +1,8 @@
 #include "DbTestSupport.h"
 #include "TempHome.h"
 
+#include "common/AppPaths.h"
+#include "store/db/AppDatabase.h"
 #include "store/db/AppSchema.h"
 #include "store/db/Database.h"
 
@@ -113,6 +115,15 @@ TEST_F(SchemaTest, VersionOneOpensUnchangedAndOtherVersionsFail)
     sqlite3(QStringLiteral("PRAGMA user_version = 2"));
     db = open();
     EXPECT_THROW(await(db->run([](Connection&) {})), DatabaseError);
+}
+
+TEST_F(SchemaTest, AppDatabaseLivesInTheHomeFolderAndOpensWithItsFirstQuery)
+{
+    const vantorel::AppPaths paths(path(QStringLiteral("home")), path(QStringLiteral("tmp")), std::nullopt);
+    AppDatabase db(paths);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("home/database.sqlite"))));
+    EXPECT_TRUE(await(db.scriptsDao().selectAllScripts().get()).isEmpty());
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("home/database.sqlite"))));
 }
 
 } // namespace
