@@ -7,6 +7,9 @@
 
 #include <QFile>
 
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
 using namespace vantorel::db;
 using vantorel::db::test::await;
 using vantorel::db::test::Deliveries;
@@ -57,6 +60,31 @@ TEST_F(DatabaseTest, JobsRunInPostedOrderOnOneWorkerThread)
         EXPECT_EQ(await(futures[i]), i + 1);
     EXPECT_NE(await(thread), QThread::currentThread());
     EXPECT_EQ(await(valuesOf(db.get(), QStringLiteral("a")).get()).size(), 50);
+}
+
+QCoro::Task<std::pair<qint64, bool>> insertAndCheckThread(Database& db)
+{
+    const qint64 id = co_await db.run([](Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO a (v) VALUES ('co')"));
+        return c.lastInsertRowId();
+    });
+    bool failed = false;
+    try {
+        co_await db.run([](Connection& c) { c.execute(QStringLiteral("INSERT INTO a (id, v) VALUES (?, 'again')"), {1}); });
+    } catch (const DatabaseError&) {
+        failed = true;
+    }
+    co_return {id, failed && QThread::currentThread() == QCoreApplication::instance()->thread()};
+}
+
+TEST_F(DatabaseTest, CoroutinesAwaitResultsAndErrorsOnTheirOwnThread)
+{
+    auto db = open();
+    std::optional<std::pair<qint64, bool>> result;
+    auto task = insertAndCheckThread(*db).then([&](std::pair<qint64, bool> r) { result = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
+    EXPECT_EQ(result->first, 1);
+    EXPECT_TRUE(result->second);
 }
 
 TEST_F(DatabaseTest, ErrorsReachTheCallerAndLaterJobsStillRun)

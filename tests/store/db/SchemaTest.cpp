@@ -4,6 +4,7 @@
 #include "common/AppPaths.h"
 #include "store/db/AppDatabase.h"
 #include "store/db/AppSchema.h"
+#include "store/db/ProfilesCompanion.h"
 #include "store/db/Database.h"
 
 #include <QFile>
@@ -115,6 +116,42 @@ TEST_F(SchemaTest, VersionOneOpensUnchangedAndOtherVersionsFail)
     sqlite3(QStringLiteral("PRAGMA user_version = 2"));
     db = open();
     EXPECT_THROW(await(db->run([](Connection&) {})), DatabaseError);
+}
+
+TEST_F(SchemaTest, InsertCheckNamesTheOffendingColumnsAndWritesNothing)
+{
+    auto db = open();
+    const auto attempt = [&](ColumnValues values) {
+        try {
+            await(db->run([values](Connection& c) { AppSchema::profiles().upsert(c, values); }));
+        } catch (const DatabaseError& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    ProfilesCompanion partial;
+    partial.id = 1;
+    partial.label = QStringLiteral("p");
+    partial.url = QStringLiteral("u");
+    EXPECT_EQ(attempt(partial.columns()),
+              QStringLiteral("invalid insert into profiles: required columns missing: overwrite_type, "
+                             "auto_update_duration_millis, auto_update, selected_map, unfold_set"));
+    EXPECT_EQ(attempt({{QStringLiteral("id"), SqlValue(qint64 {1})}, {QStringLiteral("label"), SqlValue()},
+                       {QStringLiteral("url"), SqlValue(QStringLiteral("u"))},
+                       {QStringLiteral("overwrite_type"), SqlValue(QStringLiteral("standard"))},
+                       {QStringLiteral("auto_update_duration_millis"), SqlValue(qint64 {0})},
+                       {QStringLiteral("auto_update"), SqlValue(true)},
+                       {QStringLiteral("selected_map"), SqlValue(QStringLiteral("{}"))},
+                       {QStringLiteral("unfold_set"), SqlValue(QStringLiteral("[]"))},
+                       {QStringLiteral("\"label\" = 1; --"), SqlValue(qint64 {1})}}),
+              QStringLiteral("invalid insert into profiles: null given for NOT NULL columns: label; "
+                             "unknown columns: \"label\" = 1; --"));
+    EXPECT_EQ(await(db->run([](Connection& c) {
+                  Statement s = c.prepare(QStringLiteral("SELECT count(*) FROM profiles"));
+                  s.step();
+                  return s.integer(0);
+              })),
+              0);
 }
 
 TEST_F(SchemaTest, AppDatabaseLivesInTheHomeFolderAndOpensWithItsFirstQuery)
