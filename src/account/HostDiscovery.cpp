@@ -66,24 +66,37 @@ QCoro::Task<std::optional<QString>> HostDiscovery::getApiBaseUrl(int retries,
         co_return ApiHelper::baseURL();
     std::shared_ptr<DiscoveryRun> run = m_pending;
     if (!run) {
-        run = std::make_shared<DiscoveryRun>();
+        // Deleted later: the last holder may let go inside `finished`.
+        run = std::shared_ptr<DiscoveryRun>(new DiscoveryRun, [](DiscoveryRun* r) { r->deleteLater(); });
         m_pending = run;
-        QCoro::connect(runApiHostDiscovery(retries), this, [this, run](std::optional<QString> result) {
-            if (m_pending == run)
-                m_pending.reset();
-            run->complete(result);
-        });
+        runShared(retries, run); // detached: it ends on its own
     }
     co_return co_await run->wait(wait);
+}
+
+QCoro::Task<void> HostDiscovery::runShared(int retries, std::shared_ptr<DiscoveryRun> run)
+{
+    QPointer<HostDiscovery> self(this);
+    std::optional<QString> result;
+    try {
+        result = co_await runApiHostDiscovery(retries);
+    } catch (...) {
+        // a failed run finds nothing
+    }
+    if (self && m_pending == run)
+        m_pending.reset();
+    run->complete(result);
 }
 
 QCoro::Task<std::optional<QString>> HostDiscovery::runApiHostDiscovery(int retries)
 {
     const int started = m_generation;
     QPointer<HostDiscovery> self(this);
-    const auto result = co_await runDiscoveryWithRetries(
-        [self, started] { return !self || self->m_generation != started; },
-        nullptr, retries);
+    // Named arguments: GCC 12 destroys temporaries passed to a co_awaited
+    // coroutine twice.
+    std::function<bool()> stale = [self, started] { return !self || self->m_generation != started; };
+    std::function<void(int, int)> notice;
+    const auto result = co_await runDiscoveryWithRetries(stale, notice, retries);
     if (!self)
         co_return std::nullopt;
     if (!result) {
@@ -109,13 +122,15 @@ QCoro::Task<bool> HostDiscovery::retryApiHostDiscovery()
     ApiHelper::clearBaseURL();
     m_pending.reset();
     ++m_generation;
-    const auto url = co_await getApiBaseUrl(0, m_settings.retryActionWait);
+    const std::optional<std::chrono::milliseconds> wait = m_settings.retryActionWait;
+    const auto url = co_await getApiBaseUrl(0, wait);
     co_return url.has_value();
 }
 
 QCoro::Task<void> HostDiscovery::discoverApiHostAtStartup()
 {
-    const auto url = co_await getApiBaseUrl(3, m_settings.startupWait);
+    const std::optional<std::chrono::milliseconds> wait = m_settings.startupWait;
+    const auto url = co_await getApiBaseUrl(3, wait);
     if (!url)
         AccountLog::app(QStringLiteral("[INIT] No available API host found. Please check network."));
 }
@@ -200,7 +215,9 @@ QCoro::Task<std::optional<QStringList>> HostDiscovery::fetchManifestCandidates()
         if (isDnsSource(source))
             continue;
         try {
-            const auto answer = co_await client.get(QUrl(source));
+            const QUrl url(source);
+            const AccountHttpOptions options;
+            const auto answer = co_await client.get(url, options);
             const QString body = QString::fromUtf8(answer.body).trimmed();
             if (answer.status != 200 || body.isEmpty())
                 continue;
@@ -277,7 +294,8 @@ QCoro::Task<std::optional<QString>> HostDiscovery::queryDohResolver(std::shared_
         query.addQueryItem(QStringLiteral("name"), name);
         query.addQueryItem(QStringLiteral("type"), QStringLiteral("TXT"));
         url.setQuery(query);
-        const auto answer = co_await client->get(url);
+        const AccountHttpOptions options;
+        const auto answer = co_await client->get(url, options);
         if (answer.status != 200)
             co_return std::nullopt;
         const auto json = parseJson(answer.body);
@@ -322,16 +340,19 @@ QCoro::Task<std::optional<QString>> HostDiscovery::verifyCandidates(QStringList 
     std::vector<QCoro::Task<std::optional<QString>>> probes;
     QPointer<HostDiscovery> self(this);
     for (const QString& candidate : candidates) {
-        probes.push_back([](QPointer<HostDiscovery> owner, QString base) -> QCoro::Task<std::optional<QString>> {
-            if (!owner)
-                co_return std::nullopt;
-            const auto elapsed = co_await owner->verifyCandidate(base);
-            if (!elapsed)
-                co_return std::nullopt;
-            co_return base;
-        }(self, candidate));
+        probes.push_back(probe(self, candidate));
     }
     co_return co_await TextRace::first(std::move(probes));
+}
+
+QCoro::Task<std::optional<QString>> HostDiscovery::probe(QPointer<HostDiscovery> owner, QString base)
+{
+    if (!owner)
+        co_return std::nullopt;
+    const auto elapsed = co_await owner->verifyCandidate(base);
+    if (!elapsed)
+        co_return std::nullopt;
+    co_return base;
 }
 
 QCoro::Task<std::optional<qint64>> HostDiscovery::verifyCandidate(QString base)
@@ -346,7 +367,8 @@ QCoro::Task<std::optional<qint64>> HostDiscovery::verifyCandidate(QString base)
     try {
         AccountHttpOptions options;
         options.headers.append({"User-Agent", AccountHttpClient::accountUserAgent().toUtf8()});
-        const auto answer = co_await m_probeClient->get(QUrl(base + QStringLiteral("/newapi/") + *endpoint), options);
+        const QUrl url(base + QStringLiteral("/newapi/") + *endpoint);
+        const auto answer = co_await m_probeClient->get(url, options);
         if (answer.status != 200)
             co_return std::nullopt;
         const auto json = parseJson(answer.body);

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -81,7 +82,11 @@ public:
     bool isRunning() const { return m_pending != nullptr; }
 
 private:
+    QCoro::Task<void> runShared(int retries, std::shared_ptr<DiscoveryRun> run);
     static std::optional<QStringList> candidatesFrom(const QString& plain);
+    // A named function, not a lambda: GCC 12 destroys the parameters of an
+    // immediately invoked lambda coroutine twice.
+    static QCoro::Task<std::optional<QString>> probe(QPointer<HostDiscovery> owner, QString base);
 
     Settings m_settings;
     AccountHttpClient* m_probeClient;

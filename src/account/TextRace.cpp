@@ -23,13 +23,25 @@ void TextRace::report(const std::optional<QString>& result)
     }
 }
 
+QCoro::Task<void> TextRace::runInto(QCoro::Task<std::optional<QString>> task, std::shared_ptr<TextRace> race)
+{
+    std::optional<QString> result;
+    try {
+        result = co_await std::move(task);
+    } catch (...) {
+        // a failed task counts as one without a text
+    }
+    race->report(result);
+}
+
 QCoro::Task<std::optional<QString>> TextRace::first(std::vector<QCoro::Task<std::optional<QString>>> tasks)
 {
     if (tasks.empty())
         co_return std::nullopt;
-    std::shared_ptr<TextRace> race(new TextRace(int(tasks.size())));
+    // Deleted later: the last holder may let go while `done` is being emitted.
+    std::shared_ptr<TextRace> race(new TextRace(int(tasks.size())), [](TextRace* r) { r->deleteLater(); });
     for (auto& task : tasks)
-        QCoro::connect(std::move(task), race.get(), [race](std::optional<QString> result) { race->report(result); });
+        runInto(std::move(task), race); // detached: it ends on its own
     if (!race->m_done)
         co_await qCoro(race.get(), &TextRace::done);
     co_return race->m_result;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,7 @@ Q_SIGNALS:
 
 private:
     explicit TextRace(int pending);
+    static QCoro::Task<void> runInto(QCoro::Task<std::optional<QString>> task, std::shared_ptr<TextRace> race);
     void report(const std::optional<QString>& result);
 
     int m_pending;

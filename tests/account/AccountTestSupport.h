@@ -25,21 +25,34 @@ inline QByteArray testKey()
     return QByteArray::fromHex(kTestKeyHex.toLatin1());
 }
 
+template <class T>
+QCoro::Task<std::optional<T>> catching(QCoro::Task<T> inner, std::exception_ptr& caught)
+{
+    try {
+        co_return co_await std::move(inner);
+    } catch (...) {
+        caught = std::current_exception();
+        co_return std::nullopt;
+    }
+}
+
+inline QCoro::Task<bool> catchingVoid(QCoro::Task<void> inner, std::exception_ptr& caught)
+{
+    try {
+        co_await std::move(inner);
+    } catch (...) {
+        caught = std::current_exception();
+    }
+    co_return true;
+}
+
 // Runs a task to its end in a nested event loop and hands back its result,
 // or rethrows its exception (QCoro::waitFor would wait for ever on one).
 template <class T>
 T await(QCoro::Task<T> task)
 {
     std::exception_ptr error;
-    auto wrapper = [](QCoro::Task<T> inner, std::exception_ptr& caught) -> QCoro::Task<std::optional<T>> {
-        try {
-            co_return co_await std::move(inner);
-        } catch (...) {
-            caught = std::current_exception();
-            co_return std::nullopt;
-        }
-    };
-    auto result = QCoro::waitFor(wrapper(std::move(task), error));
+    auto result = QCoro::waitFor(catching(std::move(task), error));
     if (error)
         std::rethrow_exception(error);
     return std::move(*result);
@@ -48,15 +61,7 @@ T await(QCoro::Task<T> task)
 inline void await(QCoro::Task<void> task)
 {
     std::exception_ptr error;
-    auto wrapper = [](QCoro::Task<void> inner, std::exception_ptr& caught) -> QCoro::Task<bool> {
-        try {
-            co_await std::move(inner);
-        } catch (...) {
-            caught = std::current_exception();
-        }
-        co_return true;
-    };
-    QCoro::waitFor(wrapper(std::move(task), error));
+    QCoro::waitFor(catchingVoid(std::move(task), error));
     if (error)
         std::rethrow_exception(error);
 }
