@@ -1,5 +1,7 @@
 #include "AppDbFixture.h"
 
+#include "store/db/MigrationConfigMapView.h"
+
 using namespace vantorel;
 using namespace vantorel::db;
 using vantorel::db::test::await;
@@ -124,6 +126,15 @@ TEST_P(RestoreRollback, AFailingRowLeavesTheDatabaseAsItWas)
     EXPECT_EQ(everything(), before);
     settle(db().database());
     EXPECT_EQ(seen.values.size(), 1);
+}
+
+TEST(MigrationConfigMapView, GivesTheMapOrNone)
+{
+    MigrationData data;
+    EXPECT_FALSE(migrationConfigMapView(data).has_value());
+    data.configMap = OrderedMap<QString, AnyValue> {};
+    data.configMap->insert(QStringLiteral("currentProfileId"), AnyValue(Json(5)));
+    EXPECT_EQ(&*migrationConfigMapView(data), &*data.configMap);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RestoreRollback, ::testing::Values(false, true));
