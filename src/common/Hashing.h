@@ -44,6 +44,8 @@ template <class T> size_t hashOf(const T& value, size_t seed = 0)
             h = detail::mixHash(h, hashOf(item));
         return h;
     } else if constexpr (std::is_enum_v<T>) {
+        // Our own enum overloads in this namespace would hide Qt's integer ones.
+        using ::qHash;
         return qHash(static_cast<std::underlying_type_t<T>>(value), seed);
     } else {
         using ::qHash;
