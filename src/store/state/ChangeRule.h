@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/OrderedMap.h"
+#include "common/OrderedSet.h"
+
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -18,6 +21,8 @@ template <class U> struct IsCollection<QList<U>> : std::true_type {};
 template <class K, class V> struct IsCollection<QMap<K, V>> : std::true_type {};
 template <class K, class V> struct IsCollection<QHash<K, V>> : std::true_type {};
 template <class U> struct IsCollection<QSet<U>> : std::true_type {};
+template <class K, class V> struct IsCollection<OrderedMap<K, V>> : std::true_type {};
+template <class U> struct IsCollection<OrderedSet<U>> : std::true_type {};
 
 template <class T> struct DefaultChangeRule {
     static bool same(const T& previous, const T& next)
@@ -32,6 +37,13 @@ template <class T> struct DefaultChangeRule {
 // For the few lists whose contents decide: same length and equal items at each position.
 template <class T> struct ElementWiseChangeRule {
     static bool same(const T& previous, const T& next) { return previous == next; }
+};
+
+// For the asynchronously loaded lists: the last loaded lists decide, element
+// by element (a state still loading or failed counts as its last loaded list;
+// two states without one are equal). T is an AsyncValue<QList<...>>.
+template <class T> struct LoadedValueChangeRule {
+    static bool same(const T& previous, const T& next) { return previous.value == next.value; }
 };
 
 // For values without a useful equality (capped lists, callables): every set announces.

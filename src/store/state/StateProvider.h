@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace vantorel {
@@ -39,6 +40,15 @@ public:
 
     // Copy-with: set(f(value())).
     template <class F> void update(F&& f) { set(std::forward<F>(f)(std::as_const(m_value))); }
+    // The notifier helpers: the whole state replaced by f(state) in one step.
+    template <class F> void updateState(F&& f) { update(std::forward<F>(f)); }
+    // f gives an optional state; none leaves the state as it is, announcing nothing.
+    template <class F> void updateStateUnlessNull(F&& f)
+    {
+        std::optional<T> next = std::forward<F>(f)(std::as_const(m_value));
+        if (next)
+            set(std::move(*next));
+    }
 
     // Calls onChange(previous, next) after each announced change; with
     // fireImmediately also once at once, with the current value as both.

@@ -1,0 +1,215 @@
+#include "store/StoredConfigLoader.h"
+
+#include "common/DebugLogFile.h"
+#include "store/Preferences.h"
+#include "store/SecureStore.h"
+#include "store/db/AppDatabase.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace vantorel {
+
+namespace {
+
+constexpr qint64 kLegacyMixedPort = 7890;
+constexpr qint64 kMixedPort = 26800;
+
+std::optional<Json> decodeObject(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    try {
+        Json json = json::parse(*text);
+        if (json.is_object())
+            return json;
+    } catch (const JsonError&) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+DamagedDataError::DamagedDataError()
+    : std::runtime_error(message().toStdString())
+{
+}
+
+QString DamagedDataError::message()
+{
+    return QStringLiteral("Local data is damaged. A reset is required to fix this issue.");
+}
+
+StoredConfigLoader::StoredConfigLoader(Preferences& preferences, SecureStore& secureStore, QString homeDir)
+    : m_preferences(preferences)
+    , m_secureStore(secureStore)
+    , m_homeDir(std::move(homeDir))
+{
+}
+
+std::optional<Json> StoredConfigLoader::readConfigPreference() const
+{
+    try {
+        return decodeObject(m_preferences.getString(prefkeys::config()));
+    } catch (const PreferencesError& error) {
+        if (!m_preferences.isReadable()) {
+            logError(QStringLiteral("[config] preferences unreadable"), QString::fromUtf8(error.what()));
+            throw DamagedDataError();
+        }
+        // A "config" that is not a text is no JSON object either.
+        return std::nullopt;
+    }
+}
+
+qint64 StoredConfigLoader::readDataVersion() const
+{
+    try {
+        return m_preferences.getInt(prefkeys::version()).value_or(0);
+    } catch (const PreferencesError& error) {
+        logError(QStringLiteral("[config] data version unreadable"), QString::fromUtf8(error.what()));
+        throw DamagedDataError();
+    }
+}
+
+bool StoredConfigLoader::writeDataVersion()
+{
+    return m_preferences.setInt(prefkeys::version(), kCurrentDataVersion);
+}
+
+std::optional<Json> StoredConfigLoader::readLegacyCoreConfig() const
+{
+    try {
+        return decodeObject(m_preferences.getString(prefkeys::legacyCoreConfig()));
+    } catch (const PreferencesError&) {
+        return std::nullopt;
+    }
+}
+
+void StoredConfigLoader::removeLegacyCoreConfig()
+{
+    m_preferences.remove(prefkeys::legacyCoreConfig());
+}
+
+QCoro::Task<std::optional<QString>> StoredConfigLoader::readAuthToken()
+{
+    const SecureRead stored = co_await m_secureStore.readEntry(securekeys::authToken());
+    if (stored.value)
+        co_return stored.value;
+    std::optional<QString> legacy;
+    try {
+        legacy = m_preferences.getString(prefkeys::authToken());
+    } catch (const PreferencesError&) {
+    }
+    if (!legacy)
+        co_return std::nullopt;
+    // Only once the secure store holds it may the plain copy go; a store that
+    // fails now keeps the user signed in and the move is tried next start.
+    if (!stored.failed() && co_await m_secureStore.write(securekeys::authToken(), *legacy))
+        m_preferences.remove(prefkeys::authToken());
+    else
+        logWarning(QStringLiteral("[config] auth token not moved: secure store unavailable"));
+    co_return legacy;
+}
+
+QCoro::Task<bool> StoredConfigLoader::saveConfigPreference(Config config)
+{
+    const bool saved = m_preferences.setString(prefkeys::config(), json::dump(config.toJson()));
+    const QString password = config.davProps ? config.davProps->password : QString();
+    if (!co_await m_secureStore.write(securekeys::davPassword(), password))
+        logWarning(QStringLiteral("[config] WebDAV password not saved: secure store unavailable"));
+    co_return saved;
+}
+
+QCoro::Task<Config> StoredConfigLoader::fillDavPassword(Config config)
+{
+    if (!config.davProps || !config.davProps->password.isEmpty())
+        co_return config;
+    const std::optional<QString> password = co_await m_secureStore.read(securekeys::davPassword());
+    config.davProps->password = password.value_or(QString());
+    co_return config;
+}
+
+bool StoredConfigLoader::migrateLegacyMixedPort(std::optional<Json>& configMap)
+{
+    if (!configMap || !configMap->is_object())
+        return false;
+    const auto patch = configMap->find("patchClashConfig");
+    if (patch == configMap->end() || !patch->is_object())
+        return false;
+    const auto port = patch->find("mixed-port");
+    if (port == patch->end() || !port->is_number_integer())
+        return false;
+    if (port->get<qint64>() != kLegacyMixedPort)
+        return false;
+    *port = kMixedPort;
+    return true;
+}
+
+QCoro::Task<Config> StoredConfigLoader::loadStoredConfig(
+    std::optional<Json> configMap, ApplyMigration applyMigration, LegacyDataConverter convertLegacyData)
+{
+    qint64 version = readDataVersion();
+    m_loadedVersion = version;
+    if (migrateLegacyMixedPort(configMap))
+        debugLogInfo(QStringLiteral("[config] legacy mixed port migrated to 26800"));
+
+    if (version == kCurrentDataVersion) {
+        try {
+            co_return co_await fillDavPassword(configFromJsonOrDefault(configMap));
+        } catch (const JsonError& error) {
+            const auto legacyStyle = configMap->find("proxiesStyle");
+            if (legacyStyle == configMap->end() || legacyStyle->is_null()) {
+                logError(QStringLiteral("[config] stored configuration unreadable"), QString::fromUtf8(error.what()));
+                throw DamagedDataError();
+            }
+            version = 0;
+        }
+    }
+
+    MigrationData data;
+    if (configMap)
+        data.configMap = fromJson<OrderedMap<QString, AnyValue>>(*configMap);
+    if (version == 0 && configMap) {
+        if (const std::optional<Json> legacy = readLegacyCoreConfig()) {
+            (*configMap)["patchClashConfig"] = *legacy;
+            removeLegacyCoreConfig();
+            if (migrateLegacyMixedPort(configMap))
+                debugLogInfo(QStringLiteral("[config] legacy mixed port migrated to 26800 (v0)"));
+        }
+        auto map = fromJson<OrderedMap<QString, AnyValue>>(*configMap);
+        if (convertLegacyData) {
+            const QString home = m_homeDir;
+            data = co_await QtConcurrent::run(
+                [convertLegacyData, map = std::move(map), home]() { return convertLegacyData(map, home, home); });
+        } else {
+            logWarning(QStringLiteral("[config] no converter for data version 0; the stored map is kept as it is"));
+            data.configMap = std::move(map);
+        }
+    }
+
+    Config config;
+    try {
+        config = co_await fillDavPassword(co_await applyMigration(std::move(data)));
+    } catch (const JsonError& error) {
+        logError(QStringLiteral("[config] migrated configuration unreadable"), QString::fromUtf8(error.what()));
+        throw DamagedDataError();
+    }
+    writeDataVersion();
+    co_return config;
+}
+
+ApplyMigration StoredConfigLoader::startupMigration(db::AppDatabase& database)
+{
+    return [this, &database](MigrationData data) -> QCoro::Task<Config> {
+        std::optional<Json> map;
+        if (data.configMap)
+            map = toJson(*data.configMap);
+        const Config config = configFromJsonOrDefault(map);
+        QFuture<void> stored = database.restoreDatabase(data.profiles, data.scripts, data.rules, data.links, false);
+        co_await saveConfigPreference(config);
+        co_await stored;
+        co_return config;
+    };
+}
+
+} // namespace vantorel
