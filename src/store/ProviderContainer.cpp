@@ -448,7 +448,7 @@ void ProviderContainer::setRuleDisabled(qint64 profileId, qint64 ruleId, bool di
     if (disabled == ids.contains(ruleId))
         return;
     if (disabled)
-        ids.append(ruleId);
+        ids.prepend(ruleId);
     else
         ids.removeAll(ruleId);
     member.set(RuleIdsValue::loaded(std::move(ids)));

@@ -28,6 +28,13 @@ std::optional<Json> decodeObject(const std::optional<QString>& text)
     return std::nullopt;
 }
 
+// Outside the coroutine: the worker gets copies of its inputs only.
+QFuture<MigrationData> convertInBackground(
+    const LegacyDataConverter& convert, const OrderedMap<QString, AnyValue>& map, const QString& home)
+{
+    return QtConcurrent::run([convert, map, home]() { return convert(map, home, home); });
+}
+
 } // namespace
 
 DamagedDataError::DamagedDataError()
@@ -154,8 +161,10 @@ QCoro::Task<Config> StoredConfigLoader::loadStoredConfig(
         debugLogInfo(QStringLiteral("[config] legacy mixed port migrated to 26800"));
 
     if (version == kCurrentDataVersion) {
+        // No co_await inside the try: the reading is synchronous.
+        std::optional<Config> current;
         try {
-            co_return co_await fillDavPassword(configFromJsonOrDefault(configMap));
+            current = configFromJsonOrDefault(configMap);
         } catch (const JsonError& error) {
             const auto legacyStyle = configMap->find("proxiesStyle");
             if (legacyStyle == configMap->end() || legacyStyle->is_null()) {
@@ -164,6 +173,8 @@ QCoro::Task<Config> StoredConfigLoader::loadStoredConfig(
             }
             version = 0;
         }
+        if (current)
+            co_return co_await fillDavPassword(std::move(*current));
     }
 
     MigrationData data;
@@ -176,24 +187,16 @@ QCoro::Task<Config> StoredConfigLoader::loadStoredConfig(
             if (migrateLegacyMixedPort(configMap))
                 debugLogInfo(QStringLiteral("[config] legacy mixed port migrated to 26800 (v0)"));
         }
-        auto map = fromJson<OrderedMap<QString, AnyValue>>(*configMap);
+        const auto map = fromJson<OrderedMap<QString, AnyValue>>(*configMap);
         if (convertLegacyData) {
-            const QString home = m_homeDir;
-            data = co_await QtConcurrent::run(
-                [convertLegacyData, map = std::move(map), home]() { return convertLegacyData(map, home, home); });
+            data = co_await convertInBackground(convertLegacyData, map, m_homeDir);
         } else {
             logWarning(QStringLiteral("[config] no converter for data version 0; the stored map is kept as it is"));
-            data.configMap = std::move(map);
+            data.configMap = map;
         }
     }
 
-    Config config;
-    try {
-        config = co_await fillDavPassword(co_await applyMigration(std::move(data)));
-    } catch (const JsonError& error) {
-        logError(QStringLiteral("[config] migrated configuration unreadable"), QString::fromUtf8(error.what()));
-        throw DamagedDataError();
-    }
+    const Config config = co_await fillDavPassword(co_await applyMigration(std::move(data)));
     writeDataVersion();
     co_return config;
 }
@@ -204,7 +207,13 @@ ApplyMigration StoredConfigLoader::startupMigration(db::AppDatabase& database)
         std::optional<Json> map;
         if (data.configMap)
             map = toJson(*data.configMap);
-        const Config config = configFromJsonOrDefault(map);
+        Config config;
+        try {
+            config = configFromJsonOrDefault(map);
+        } catch (const JsonError& error) {
+            logError(QStringLiteral("[config] migrated configuration unreadable"), QString::fromUtf8(error.what()));
+            throw DamagedDataError();
+        }
         QFuture<void> stored = database.restoreDatabase(data.profiles, data.scripts, data.rules, data.links, false);
         co_await saveConfigPreference(config);
         co_await stored;
