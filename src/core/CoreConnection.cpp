@@ -1,0 +1,648 @@
+#include "core/CoreConnection.h"
+
+#include "common/AppLog.h"
+#include "common/DebugLogFile.h"
+#include "common/Identifiers.h"
+#include "core/PeerCredentials.h"
+#include "model/protocol/Action.h"
+
+#include <QCoreApplication>
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QFuture>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QtConcurrent>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace vantorel {
+
+struct CoreConnection::PendingRequest {
+    CoreLatch latch;
+    std::optional<ActionResult> reply;
+
+    void settle(std::optional<ActionResult> value)
+    {
+        if (latch.isFired())
+            return;
+        reply = std::move(value);
+        latch.fire();
+    }
+};
+
+struct CoreConnection::ConnectionState {
+    QByteArray buffer;
+    // A line ended at a carriage return at the end of a chunk: a line feed
+    // that starts the next chunk belongs to it.
+    bool skipLineFeed = false;
+    bool done = false;
+};
+
+namespace {
+
+QString clockTime(const QDateTime& time)
+{
+    return time.toString(u"HH:mm:ss.zzz"_s);
+}
+
+QString secondsText(qint64 milliseconds)
+{
+    return QString::number(double(milliseconds) / 1000.0, 'f', 1);
+}
+
+QString limitText(std::chrono::milliseconds limit)
+{
+    const auto ms = limit.count();
+    if (ms % 1000 == 0)
+        return QString::number(ms / 1000) + u's';
+    return QString::number(ms) + u"ms"_s;
+}
+
+} // namespace
+
+QString CoreConnection::coreSocketPath()
+{
+    static const QString path
+        = u"/tmp/QlxSocket_"_s + QString::number(QRandomGenerator::global()->bounded(10000)) + u".sock"_s;
+    return path;
+}
+
+QString CoreConnection::coreExecutablePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(u"QlxCore"_s);
+}
+
+CoreConnection::CoreConnection()
+    : CoreConnection(Options {})
+{
+}
+
+CoreConnection::CoreConnection(Options options, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_disconnected(std::make_shared<CoreLatch>())
+{
+    startBind();
+}
+
+CoreConnection::~CoreConnection()
+{
+    failPendingRequests();
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(int(m_options.limits.exitWait.count()));
+    }
+}
+
+DebugLogFile& CoreConnection::debugLog() const
+{
+    return m_options.debugLog ? *m_options.debugLog : DebugLogFile::instance();
+}
+
+// ---- binding
+
+void CoreConnection::startBind()
+{
+    m_bindState = BindState::binding;
+    bindIpcSocket();
+}
+
+QCoro::Task<> CoreConnection::bindIpcSocket()
+{
+    QPointer<CoreConnection> self(this);
+    QString lastError;
+    for (int attempt = 1; attempt <= m_options.limits.bindAttempts; ++attempt) {
+        const QString path = m_options.socketPath;
+        const QFileInfo existing(path);
+        if (existing.exists() || existing.isSymLink()) {
+            if (!existing.isDir())
+                QFile::remove(path);
+        }
+        auto* server = new QLocalServer(this);
+        // Only the user may open the socket: it carries the file key.
+        server->setSocketOptions(QLocalServer::UserAccessOption);
+        if (server->listen(path)) {
+            // Qt leaves the owner's execute bit; a socket needs read and write only.
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            connect(server, &QLocalServer::newConnection, this, &CoreConnection::handleNewConnections);
+            m_server = server;
+            m_bindState = BindState::bound;
+            Q_EMIT serverBindSettled();
+            co_return;
+        }
+        lastError = server->errorString();
+        delete server;
+        if (attempt < m_options.limits.bindAttempts) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(m_options.limits.bindRetryDelay);
+            co_await timer;
+            if (!self)
+                co_return;
+        }
+    }
+    m_bindError = u"[E-IPC-03] ipc listener bind failed: "_s + lastError;
+    debugLog().logError(m_bindError);
+    m_bindState = BindState::failed;
+    Q_EMIT serverBindSettled();
+}
+
+QCoro::Task<bool> CoreConnection::waitForServer()
+{
+    if (m_bindState == BindState::binding)
+        co_await qCoro(this, &CoreConnection::serverBindSettled);
+    const bool bound = m_bindState == BindState::bound;
+    co_return bound;
+}
+
+// ---- starting and stopping
+
+QCoro::Task<QString> CoreConnection::startCore()
+{
+    const bool bound = co_await waitForServer();
+    if (!bound) {
+        QString error = m_bindError;
+        startBind();
+        co_return error;
+    }
+    QString result = co_await launchCore();
+    co_return result;
+}
+
+QCoro::Task<QString> CoreConnection::launchCore()
+{
+    QPointer<CoreConnection> self(this);
+    if (m_process)
+        co_await stopCore(false);
+    const bool bound = co_await waitForServer();
+    if (!bound) {
+        QString error = m_bindError;
+        startBind();
+        co_return error;
+    }
+
+    auto record = std::make_shared<CoreProcessRecord>();
+    record->startTime = QDateTime::currentDateTime();
+    auto* process = new QProcess(this);
+    record->process = process;
+    process->setProgram(m_options.executablePath);
+    process->setArguments({m_options.socketPath});
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    connect(process, &QProcess::readyReadStandardOutput, this,
+            [this, record] { readProcessOutput(record, false); });
+    connect(process, &QProcess::readyReadStandardError, this, [this, record] { readProcessOutput(record, true); });
+    connect(process, &QProcess::finished, this, [this, record](int exitCode, QProcess::ExitStatus) {
+        onCoreExit(record, exitCode);
+    });
+    // Held before it runs: its connection is checked against this process.
+    m_process = process;
+    m_record = record;
+    process->start();
+    // exec() reports back at once; a short block is cheaper than another wait point.
+    const bool started = process->waitForStarted(5000);
+    if (!self)
+        co_return QString();
+    if (!started) {
+        const QString error = process->errorString();
+        m_process = nullptr;
+        m_record.reset();
+        process->deleteLater();
+        debugLog().logError(u"[E-CORE-03] core start failed launch=direct: "_s + error);
+        co_return u"[E-CORE-03] core start failed: "_s + error;
+    }
+
+    if (!isCoreConnected() && !record->exitCode) {
+        CoreLatch settled;
+        connect(this, &CoreConnection::connectionArrived, &settled, &CoreLatch::fire);
+        connect(process, &QProcess::finished, &settled, &CoreLatch::fire);
+        co_await qCoro(&settled, &CoreLatch::fired, m_options.limits.launchWait);
+        if (!self)
+            co_return QString();
+    }
+    if (isCoreConnected())
+        co_return QString();
+
+    QString text;
+    if (!record->exitCode) {
+        record->stoppedByApp = true;
+        process->terminate();
+        const QString limit = limitText(m_options.limits.launchWait);
+        debugLog().logError(u"[E-CORE-03] core start failed: core did not connect within "_s + limit
+                            + u" launch=direct"_s);
+        text = u"core did not connect within "_s + limit;
+    } else {
+        text = u"core exited before connecting (code="_s + QString::number(*record->exitCode) + u')';
+    }
+    if (m_process == process)
+        m_process = nullptr;
+    co_return u"[E-CORE-03] "_s + text;
+}
+
+void CoreConnection::readProcessOutput(const std::shared_ptr<CoreProcessRecord>& record, bool standardError)
+{
+    QProcess* process = record->process;
+    if (!process)
+        return;
+    process->setReadChannel(standardError ? QProcess::StandardError : QProcess::StandardOutput);
+    while (process->canReadLine()) {
+        QString line = QString::fromUtf8(process->readLine());
+        while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+            line.chop(1);
+        appendCoreOutput(record, standardError ? u"err"_s : u"out"_s, line);
+        if (standardError && !line.trimmed().isEmpty())
+            logAppMessage(line, LogLevel::warning);
+    }
+}
+
+void CoreConnection::appendCoreOutput(const std::shared_ptr<CoreProcessRecord>& record, const QString& stream,
+                                      const QString& text)
+{
+    record->outputTail.append(clockTime(QDateTime::currentDateTime()) + u" ["_s + stream + u"] "_s + text);
+    if (record->outputTail.size() > kOutputTailLines)
+        record->outputTail.remove(0, record->outputTail.size() - kOutputTailLines);
+}
+
+void CoreConnection::onCoreExit(const std::shared_ptr<CoreProcessRecord>& record, int exitCode)
+{
+    // The last output may still sit in the pipes.
+    readProcessOutput(record, false);
+    readProcessOutput(record, true);
+    record->exitCode = exitCode;
+    appendCoreOutput(record, u"exit"_s, u"code="_s + QString::number(exitCode));
+    if (!record->stoppedByApp)
+        debugLog().logWarning(u"[E-CORE-03] core process exited code="_s + QString::number(exitCode)
+                              + u" launch=direct uptime="_s + formatUptime());
+    if (record->process && record->process != m_process)
+        record->process->deleteLater();
+}
+
+QCoro::Task<> CoreConnection::waitForExit(QPointer<QProcess> process, std::chrono::milliseconds limit)
+{
+    if (!process || process->state() == QProcess::NotRunning)
+        co_return;
+    CoreLatch exited;
+    connect(process, &QProcess::finished, &exited, &CoreLatch::fire);
+    connect(process, &QObject::destroyed, &exited, &CoreLatch::fire);
+    co_await qCoro(&exited, &CoreLatch::fired, limit);
+}
+
+QString CoreConnection::formatUptime() const
+{
+    if (!m_record)
+        return u"?"_s;
+    return secondsText(m_record->startTime.msecsTo(QDateTime::currentDateTime())) + u's';
+}
+
+std::optional<CoreProcessRecord> CoreConnection::processRecord() const
+{
+    if (!m_record)
+        return std::nullopt;
+    return *m_record;
+}
+
+std::optional<qint64> CoreConnection::coreProcessId() const
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return std::nullopt;
+    return m_process->processId();
+}
+
+QCoro::Task<bool> CoreConnection::stopCore(bool wait)
+{
+    QPointer<CoreConnection> self(this);
+    const bool hadConnection = isCoreConnected();
+    if (!hadConnection && !m_process)
+        co_return false;
+    m_disconnected = std::make_shared<CoreLatch>();
+    const std::shared_ptr<CoreLatch> disconnected = m_disconnected;
+    closeCurrentConnection();
+    failPendingRequests();
+    if (m_record)
+        m_record->stoppedByApp = true;
+    if (m_process) {
+        QPointer<QProcess> process = m_process;
+        m_process = nullptr;
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        if (process->state() != QProcess::NotRunning) {
+            process->terminate();
+            co_await waitForExit(process, m_options.limits.exitWait);
+            if (!self)
+                co_return true;
+        } else {
+            process->deleteLater();
+        }
+    }
+    if (wait && hadConnection && !disconnected->isFired())
+        co_await qCoro(disconnected.get(), &CoreLatch::fired);
+    co_return true;
+}
+
+QCoro::Task<> CoreConnection::shutdownCoreConnection()
+{
+    co_await waitForServer();
+    co_await stopCore(false);
+    if (m_server) {
+        m_server->close();
+        delete m_server;
+        m_server = nullptr;
+    }
+    QFile::remove(m_options.socketPath);
+}
+
+// ---- connections
+
+void CoreConnection::handleNewConnections()
+{
+    while (m_server && m_server->hasPendingConnections()) {
+        QLocalSocket* socket = m_server->nextPendingConnection();
+        const std::optional<qint64> peer = peerProcessId(socket->socketDescriptor());
+        const std::optional<qint64> child = coreProcessId();
+        // The connection receives the file key: only our own child, one at a time.
+        QString refusal;
+        if (!peer)
+            refusal = u"peer unknown"_s;
+        else if (!child || *peer != *child)
+            refusal = u"pid="_s + QString::number(*peer) + u" is not the core process"_s;
+        else if (m_connection)
+            refusal = u"pid="_s + QString::number(*peer) + u" while the core is connected"_s;
+        if (!refusal.isEmpty()) {
+            debugLog().logWarning(u"[core] refused a connection on the core socket: "_s + refusal);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+
+        auto state = std::make_shared<ConnectionState>();
+        m_connections.insert(socket, state);
+        m_connection = socket;
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readConnection(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { handleConnectionDone(socket); });
+        Q_EMIT connectionArrived();
+        readConnection(socket);
+    }
+}
+
+void CoreConnection::closeCurrentConnection()
+{
+    QLocalSocket* socket = m_connection;
+    if (!socket)
+        return;
+    m_connection = nullptr;
+    m_closedByApp.insert(socket);
+    socket->abort();
+    // abort() may or may not announce the end; the end is handled once either way.
+    handleConnectionDone(socket);
+}
+
+QCoro::Task<bool> CoreConnection::waitForConnection(std::chrono::milliseconds limit)
+{
+    if (!isCoreConnected())
+        co_await qCoro(this, &CoreConnection::connectionArrived, limit);
+    const bool connected = isCoreConnected();
+    co_return connected;
+}
+
+void CoreConnection::readConnection(QLocalSocket* socket)
+{
+    const auto state = m_connections.value(socket);
+    if (!state || state->done)
+        return;
+    state->buffer += socket->readAll();
+    splitLines(*state, socket, false);
+}
+
+void CoreConnection::splitLines(ConnectionState& state, QLocalSocket* socket, bool streamEnded)
+{
+    QByteArray& buffer = state.buffer;
+    qsizetype start = 0;
+    if (state.skipLineFeed && !buffer.isEmpty()) {
+        if (buffer.front() == '\n')
+            start = 1;
+        state.skipLineFeed = false;
+    }
+    for (qsizetype i = start; i < buffer.size(); ++i) {
+        const char c = buffer.at(i);
+        if (c != '\n' && c != '\r')
+            continue;
+        const QByteArray line = buffer.sliced(start, i - start);
+        if (c == '\r') {
+            if (i + 1 < buffer.size()) {
+                if (buffer.at(i + 1) == '\n')
+                    ++i;
+            } else {
+                state.skipLineFeed = true;
+            }
+        }
+        start = i + 1;
+        decodeCoreLine(line);
+        // A line may have ended this connection (replaced, stopped).
+        if (state.done || !m_connections.contains(socket))
+            return;
+    }
+    buffer.remove(0, start);
+    if (streamEnded && !buffer.isEmpty()) {
+        const QByteArray last = buffer;
+        buffer.clear();
+        decodeCoreLine(last);
+    }
+}
+
+void CoreConnection::decodeCoreLine(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        debugLog().logWarning(u"[core] invalid UTF-8 in a core line, replaced: "_s + text);
+    text = text.trimmed();
+    if (text.isEmpty())
+        return;
+
+    const auto route = [self = QPointer<CoreConnection>(this)](const std::optional<Json>& json, const QString& error) {
+        if (!self)
+            return;
+        if (!json) {
+            self->debugLog().logError(u"[core] dropped a core line"_s, error);
+            return;
+        }
+        self->handleCoreLine(*json);
+    };
+    if (text.size() >= m_options.limits.backgroundLineLength) {
+        QtConcurrent::run([utf8 = text.toUtf8()]() -> std::pair<std::optional<Json>, QString> {
+            try {
+                return {json::parse(utf8), QString()};
+            } catch (const std::exception& error) {
+                return {std::nullopt, QString::fromUtf8(error.what())};
+            }
+        }).then(this, [route](const std::pair<std::optional<Json>, QString>& parsed) {
+            route(parsed.first, parsed.second);
+        });
+        return;
+    }
+    try {
+        route(json::parse(text.toUtf8()), QString());
+    } catch (const std::exception& error) {
+        route(std::nullopt, QString::fromUtf8(error.what()));
+    }
+}
+
+void CoreConnection::handleCoreLine(const Json& json)
+{
+    ActionResult reply;
+    try {
+        if (!json.is_object())
+            throw JsonError(u"a core line is not a JSON object"_s);
+        reply = ActionResult::fromJson(json);
+    } catch (const std::exception& error) {
+        debugLog().logError(u"[core] dropped a core line"_s, QString::fromUtf8(error.what()));
+        return;
+    }
+
+    if (reply.id && reply.id->isEmpty()) {
+        CoreEvent event;
+        try {
+            if (!reply.data.json().is_object())
+                throw JsonError(u"event data is not a JSON object"_s);
+            event = CoreEvent::fromJson(reply.data.json());
+        } catch (const std::exception& error) {
+            debugLog().logError(u"[core] dropped a core event"_s, QString::fromUtf8(error.what()));
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, event] { Q_EMIT coreEvent(event); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!reply.id)
+        return;
+    if (const auto pending = m_pending.value(*reply.id))
+        pending->settle(reply);
+}
+
+void CoreConnection::handleConnectionDone(QLocalSocket* socket)
+{
+    const auto state = m_connections.value(socket);
+    if (!state || state->done)
+        return;
+    const bool closedByApp = m_closedByApp.remove(socket);
+    if (!closedByApp) {
+        // What the core wrote before it went away still counts.
+        state->buffer += socket->readAll();
+        splitLines(*state, socket, true);
+    }
+    state->done = true;
+    m_connections.remove(socket);
+    if (!closedByApp) {
+        if (m_connection == socket)
+            m_connection = nullptr;
+        reportCoreCrash(m_record);
+    }
+    Q_EMIT connectionEnded();
+    m_disconnected->fire();
+    socket->deleteLater();
+}
+
+// ---- requests
+
+QCoro::Task<std::optional<ActionResult>> CoreConnection::invokeReply(
+    ActionMethod method, Json data, std::optional<std::chrono::milliseconds> timeout)
+{
+    QPointer<CoreConnection> self(this);
+    const bool connected = co_await waitForConnection(m_options.limits.connectionWait);
+    if (!self)
+        co_return std::nullopt;
+    if (!connected) {
+        logAppMessage(u"Invoke pre "_s + enumWireName(method) + u" timeout "_s + u"no core connection within "_s
+                          + limitText(m_options.limits.connectionWait),
+                      LogLevel::error);
+        co_return std::nullopt;
+    }
+
+    const QString id = coreRequestId(method);
+    m_recentActions.append({enumWireName(method), QDateTime::currentDateTime()});
+    if (m_recentActions.size() > kRecentActions)
+        m_recentActions.removeFirst();
+    auto pending = std::make_shared<PendingRequest>();
+    m_pending.insert(id, pending);
+
+    const Action action {method, AnyValue(std::move(data)), id};
+    m_connection->write(action.toJsonText() + '\n');
+
+    const std::chrono::milliseconds limit = timeout.value_or(m_options.limits.defaultTimeout);
+    QTimer::singleShot(limit + m_options.limits.guardExtra, this, [this, id] {
+        if (const auto request = m_pending.take(id))
+            request->settle(std::nullopt);
+    });
+    if (!pending->latch.isFired())
+        co_await qCoro(&pending->latch, &CoreLatch::fired, limit);
+    std::optional<ActionResult> reply;
+    if (pending->latch.isFired())
+        reply = pending->reply;
+    co_return reply;
+}
+
+void CoreConnection::sendAndForget(ActionMethod method, Json data)
+{
+    [](CoreConnection* self, ActionMethod m, Json d) -> QCoro::Task<> {
+        co_await self->invokeReply(m, std::move(d), std::nullopt);
+    }(this, method, std::move(data));
+}
+
+void CoreConnection::failPendingRequests()
+{
+    // The entries stay until their guards remove them.
+    const auto requests = m_pending.values();
+    for (const auto& request : requests)
+        request->settle(std::nullopt);
+}
+
+QCoro::Task<> CoreConnection::reportCoreCrash(std::shared_ptr<CoreProcessRecord> record)
+{
+    QPointer<CoreConnection> self(this);
+    QStringList tail;
+    if (record) {
+        if (!record->exitCode && record->process) {
+            QPointer<QProcess> process = record->process;
+            co_await waitForExit(process, m_options.limits.crashExitWait);
+            if (!self)
+                co_return;
+        }
+        for (const QString& line : std::as_const(record->outputTail))
+            if (!line.contains(u"level=info"_s) && !line.contains(u"level=debug"_s))
+                tail.append(line);
+        if (tail.size() > kReportedTailLines)
+            tail = tail.mid(tail.size() - kReportedTailLines);
+    }
+
+    QStringList actions;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto& action : std::as_const(m_recentActions))
+        actions.append(action.method + u" -"_s + secondsText(action.sentAt.msecsTo(now)) + u's');
+    debugLog().logError(u"[E-CORE-01] core crash | launch="_s + (record ? u"direct"_s : u"none"_s)
+                        + u" uptime="_s + formatUptime() + u" exitCode="_s
+                        + (record && record->exitCode ? QString::number(*record->exitCode) : u"?"_s)
+                        + u" lastActions=["_s + actions.join(u", "_s) + u']');
+    if (tail.isEmpty()) {
+        debugLog().logError(u"[E-CORE-02] core output tail: (empty)"_s);
+    } else {
+        QStringList indented;
+        for (const QString& line : std::as_const(tail))
+            indented.append(u"    "_s + line);
+        debugLog().logError(u"[E-CORE-02] core output tail ("_s + QString::number(tail.size()) + u" lines)\n"_s
+                            + indented.join(u'\n'));
+    }
+    failPendingRequests();
+    CoreEvent crash {CoreEventType::crash, AnyValue(Json("socket done"))};
+    QMetaObject::invokeMethod(
+        this, [this, crash] { Q_EMIT coreEvent(crash); }, Qt::QueuedConnection);
+}
+
+} // namespace vantorel
