@@ -504,7 +504,9 @@ bool needsSetup(const SetupState& current, const std::optional<SetupState>& last
         } else if (rulesChanged) {
             return true;
         }
-    } else if (rulesChanged || scriptChanged) {
+    } else {
+        // Switching between the standard rules and a script changes what the
+        // core gets even when neither the rules nor the script changed.
         return true;
     }
     if (current.overrideDns != last->overrideDns)
