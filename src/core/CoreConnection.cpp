@@ -96,10 +96,14 @@ CoreConnection::CoreConnection(Options options, QObject* parent)
 CoreConnection::~CoreConnection()
 {
     failPendingRequests();
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(int(m_options.limits.exitWait.count()));
+    // Terminated cores that have not gone yet, and the current one.
+    const auto processes = findChildren<QProcess*>();
+    for (QProcess* process : processes) {
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(int(m_options.limits.exitWait.count()));
+        }
     }
 }
 
@@ -235,6 +239,7 @@ QCoro::Task<QString> CoreConnection::launchCore()
     QString text;
     if (!record->exitCode) {
         record->stoppedByApp = true;
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
         process->terminate();
         const QString limit = limitText(m_options.limits.launchWait);
         debugLog().logError(u"[E-CORE-03] core start failed: core did not connect within "_s + limit
