@@ -1,5 +1,7 @@
 #include "components/ComponentsModule.h"
 
+#include "components/Links.h"
+#include "components/RemoteImageProvider.h"
 #include "components/Theme.h"
 
 #include <QFontDatabase>
@@ -29,12 +31,21 @@ void loadFonts()
 
 void registerComponentsModule(QQmlEngine& engine, Theme* theme)
 {
+    registerComponentsModule(engine, ComponentServices { theme, nullptr, {} });
+}
+
+void registerComponentsModule(QQmlEngine& engine, const ComponentServices& services)
+{
     loadFonts();
     const QString path = QString(kQmlImportPath);
     if (!engine.importPathList().contains(path))
         engine.addImportPath(path);
-    if (theme)
-        Theme::install(engine, theme);
+    if (services.theme)
+        Theme::install(engine, services.theme);
+    if (services.links)
+        Links::install(engine, services.links);
+    if (!engine.imageProvider(u"vantorel"_s))
+        engine.addImageProvider(u"vantorel"_s, new RemoteImageProvider(services.imageProxy));
 }
 
 } // namespace vantorel

@@ -239,6 +239,7 @@ QSizeF Theme::measureText(const QString& text, const QFont& font, int maxLines) 
     double height = 0;
     int lines = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(1e7);
         line.setPosition(QPointF(0, height));
         width = std::max(width, line.naturalTextWidth());
         height += line.height();
