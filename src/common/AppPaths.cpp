@@ -95,7 +95,7 @@ QString AppPaths::databaseFilePath() const
 }
 QString AppPaths::getPreferencesFilePath() const
 {
-    return join(m_home, QStringLiteral("preferences.ini"));
+    return join(m_home, QStringLiteral("preferences.json"));
 }
 QString AppPaths::getBackupFilePath() const
 {

@@ -39,7 +39,7 @@ public:
     QString providerDirPath(const QString& providerFolderName) const;
     QString scriptsDirPath() const;
     QString databaseFilePath() const;
-    // The preferences store's file ("preferences.ini", a QSettings INI file).
+    // The preferences store's file ("preferences.json", written atomically).
     QString getPreferencesFilePath() const;
     QString getBackupFilePath() const;
     QString getRestoreDirPath() const;

@@ -40,7 +40,7 @@ TEST_F(AppPathsTest, HomeFollowsTheDataFolderAndNamesTheFiles)
         {paths.providerDirPath(u"7"_s), u"profiles/providers/7"_s},
         {paths.scriptsDirPath(), u"scripts"_s},
         {paths.databaseFilePath(), u"database.sqlite"_s},
-        {paths.getPreferencesFilePath(), u"preferences.ini"_s},
+        {paths.getPreferencesFilePath(), u"preferences.json"_s},
         {paths.getBackupFilePath(), u"backup.zip"_s},
         {paths.getRestoreDirPath(), u"restore"_s},
     };
