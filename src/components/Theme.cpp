@@ -3,6 +3,7 @@
 #include "components/TextScaling.h"
 #include "components/color/SchemeColors.h"
 
+#include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPalette>
@@ -202,6 +203,16 @@ QString Theme::monoFont()
 QString Theme::emojiFont()
 {
     return QStringLiteral("Noto Color Emoji");
+}
+
+double Theme::curveAt(const QVariantList& curve, double t) const
+{
+    if (curve.size() < 4)
+        return t;
+    QEasingCurve easing(QEasingCurve::BezierSpline);
+    easing.addCubicBezierSegment(QPointF(curve[0].toDouble(), curve[1].toDouble()),
+        QPointF(curve[2].toDouble(), curve[3].toDouble()), QPointF(1, 1));
+    return easing.valueForProgress(std::clamp(t, 0.0, 1.0));
 }
 
 double Theme::scaleSize(double size) const

@@ -226,6 +226,8 @@ public:
     static QVariantList easeInBack() { return { 0.6, -0.28, 0.735, 0.045, 1.0, 1.0 }; }
     static QVariantList scrollToEndCurve() { return { 0.0, 0.0, 0.58, 1.0, 1.0, 1.0 }; }
 
+    // The value at t (0..1) of a cubic curve given as QML bezierCurve points.
+    Q_INVOKABLE double curveAt(const QVariantList& curve, double t) const;
     Q_INVOKABLE double scaleSize(double size) const;
     Q_INVOKABLE double shrinkByTextScale(double size) const;
     // The colour with its alpha replaced (0..1).

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vantorel.Components
+
+// A compact icon button for app bars, sized scaleSize(40), padding 4 left and right.
+AbstractButton {
+    id: root
+
+    property string icon: ""
+
+    leftPadding: 4
+    rightPadding: 4
+    implicitWidth: Theme.scaleSize(40)
+    implicitHeight: Theme.scaleSize(40)
+    background: Rectangle {
+        radius: width / 2
+        color: root.down ? Theme.alpha(Theme.onSurface, 0.12) : root.hovered ? Theme.alpha(Theme.onSurface, 0.08) : "transparent"
+    }
+    contentItem: Text {
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        text: root.icon
+        font.family: Theme.iconFont
+        font.pixelSize: Theme.scaleSize(22)
+        color: Theme.onSurfaceVariant
+    }
+}

@@ -1,0 +1,42 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vantorel.Components
+
+// A selectable card row with a round checkbox at its end.
+Item {
+    id: root
+
+    property bool isSelected: false
+    property string title: ""
+    property string fontFamily: ""
+    signal select()
+    signal pressed()
+
+    implicitHeight: card.implicitHeight + 8
+
+    CommonCard {
+        id: card
+        x: 16
+        y: 4
+        width: root.width - 32
+        type: CommonCard.Type.Filled
+        radius: 18
+        isSelected: root.isSelected
+        onClicked: root.pressed()
+        ListItem {
+            width: card.width
+            title: root.title
+            minVerticalPadding: 12
+            minTileHeight: Theme.bodyMediumHeight + 32
+            onTapped: root.pressed()
+            trailingComponent: Component {
+                RoundCheckbox {
+                    width: 24
+                    height: 24
+                    value: root.isSelected
+                    onChanged: root.select()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,70 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Vantorel.Components
+
+// The app's card: a rounded button whose fill, border and shadow follow its
+// type, selection and hover state. Content goes into `data` (default).
+AbstractButton {
+    id: root
+
+    enum Type { Plain, Filled }
+
+    property int type: CommonCard.Type.Plain
+    property bool isSelected: false
+    property real radius: 14
+    property string infoLabel: ""
+    property string infoIcon: ""
+    property bool wrapped: false
+    property bool pressable: true
+    default property alias content: body.data
+    readonly property color foreground: root.isSelected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
+    readonly property bool highlighted: root.hovered || root.visualFocus || root.down
+
+    hoverEnabled: root.pressable
+    enabled: true
+    padding: 0
+    implicitWidth: Math.max(column.implicitWidth, 48)
+    implicitHeight: column.implicitHeight
+
+    background: Item {
+        Rectangle {
+            // The shadow: black, offset 8 down, blurred toward the rounded shape.
+            anchors.fill: parent
+            anchors.topMargin: 8
+            anchors.bottomMargin: -8
+            radius: root.radius
+            color: Theme.alpha("black", Theme.dark ? 0.25 : 0.08)
+            opacity: 0.5
+        }
+        Rectangle {
+            objectName: "cardFill"
+            anchors.fill: parent
+            radius: root.radius
+            antialiasing: true
+            color: root.isSelected ? Theme.alpha(Theme.primary, Theme.dark ? 0.4 : 0.2)
+                 : root.type === CommonCard.Type.Filled ? Theme.alpha(Theme.dark ? "black" : "white", Theme.dark ? 0.3 : 0.5)
+                 : Theme.alpha(Theme.dark ? "black" : "white", Theme.dark ? 0.2 : 0.4)
+            border.width: root.highlighted ? 1.2 : 1
+            border.color: root.highlighted ? Theme.alpha(Theme.primary, root.isSelected ? 0.8 : 0.6)
+                        : root.isSelected ? Theme.primary : Theme.alpha("white", Theme.dark ? 0.15 : 1)
+        }
+    }
+
+    contentItem: Column {
+        id: column
+        InfoHeader {
+            width: column.width
+            visible: root.infoLabel.length > 0
+            label: root.infoLabel
+            icon: root.infoIcon
+            bottomPaddingOverride: 0
+        }
+        Item {
+            id: body
+            width: column.width
+            implicitWidth: body.childrenRect.width
+            implicitHeight: body.childrenRect.height
+        }
+    }
+}

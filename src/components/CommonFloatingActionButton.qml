@@ -1,0 +1,44 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Vantorel.Components
+
+// An extended floating button whose label folds away while `labelVisible` is off.
+AbstractButton {
+    id: root
+
+    property string icon: ""
+    property string label: ""
+    property bool labelVisible: true
+
+    padding: 16
+    background: Rectangle {
+        radius: 16
+        color: Theme.primaryContainer
+    }
+    contentItem: Row {
+        Text {
+            text: root.icon
+            font.family: Theme.iconFont
+            font.pixelSize: 24
+            color: Theme.onPrimaryContainer
+        }
+        Item {
+            id: labelBox
+            clip: true
+            height: labelText.implicitHeight
+            width: root.labelVisible ? labelText.implicitWidth + 8 : 0
+            opacity: root.labelVisible ? 1 : 0.4
+            Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutBack } }
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+            Text {
+                id: labelText
+                x: 8
+                text: root.label
+                wrapMode: Text.NoWrap
+                font: Theme.labelLarge
+                color: Theme.onPrimaryContainer
+            }
+        }
+    }
+}

@@ -1,0 +1,85 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantorel.Components
+
+// A list row. With the switch delegate the trailing view is a switch and a tap
+// anywhere flips it once; with the radio delegate the radio sits at the end and
+// the row's own trailing view moves to the leading place.
+ItemDelegate {
+    id: root
+
+    enum Delegate { None, Switch, Radio }
+
+    property string title: ""
+    property string subtitle: ""
+    property Component leadingComponent: null
+    property Component trailingComponent: null
+    property int delegateKind: ListItem.Delegate.None
+    property bool value: false
+    property real minVerticalPadding: 12
+    property real minTileHeight: 0
+    property real horizontalTitleGap: 16
+    signal toggled(bool value)
+    signal tapped()
+
+    highlighted: false
+    leftPadding: 16
+    rightPadding: 16
+    topPadding: root.minVerticalPadding
+    bottomPadding: root.minVerticalPadding
+    implicitHeight: Math.max(root.minTileHeight, contentItem.implicitHeight + root.topPadding + root.bottomPadding)
+    background: Item {}
+
+    onClicked: {
+        if (root.delegateKind === ListItem.Delegate.None)
+            root.tapped()
+        else
+            root.toggled(root.delegateKind === ListItem.Delegate.Switch ? !root.value : true)
+    }
+
+    contentItem: RowLayout {
+        spacing: root.horizontalTitleGap
+        Loader {
+            active: root.delegateKind === ListItem.Delegate.Radio ? root.trailingComponent !== null : root.leadingComponent !== null
+            visible: active
+            sourceComponent: root.delegateKind === ListItem.Delegate.Radio ? root.trailingComponent : root.leadingComponent
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                Layout.fillWidth: true
+                text: root.title
+                font: Theme.bodyLarge
+                color: Theme.onSurface
+                elide: Text.ElideRight
+            }
+            Text {
+                Layout.fillWidth: true
+                visible: root.subtitle.length > 0
+                text: root.subtitle
+                font: Theme.bodyMedium
+                color: Theme.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+        }
+        Switch {
+            objectName: "rowSwitch"
+            visible: root.delegateKind === ListItem.Delegate.Switch
+            checked: root.value
+            onToggled: root.toggled(checked)
+        }
+        RadioButton {
+            visible: root.delegateKind === ListItem.Delegate.Radio
+            checked: root.value
+            onClicked: root.toggled(true)
+        }
+        Loader {
+            active: root.delegateKind === ListItem.Delegate.None && root.trailingComponent !== null
+            visible: active
+            sourceComponent: root.trailingComponent
+        }
+    }
+}

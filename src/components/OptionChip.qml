@@ -1,0 +1,28 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vantorel.Components
+
+// A selectable plain card holding an icon and a label.
+CommonCard {
+    id: root
+
+    property string label: ""
+    property string icon: ""
+
+    Row {
+        padding: 12
+        spacing: 8
+        Text {
+            visible: root.icon.length > 0
+            text: root.icon
+            font.family: Theme.iconFont
+            font.pixelSize: 20
+            color: Theme.primary
+        }
+        Text {
+            text: root.label
+            font: Theme.bodyMedium
+            color: root.foreground
+        }
+    }
+}

@@ -1,0 +1,266 @@
+// Offscreen QML tests of the shared components: what they show for a few
+// inputs, that opening and closing them leaves nothing behind, and screenshots
+// of a page with every component in light and dark for review.
+#include "components/ComponentsModule.h"
+#include "components/Links.h"
+#include "components/Theme.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vantorel;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ComponentsQml : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        m_theme = new Theme(&m_engine);
+        ThemeProps props = m_theme->themeProps();
+        props.themeMode = ThemeMode::light;
+        m_theme->setThemeProps(props);
+        m_links = new Links([this](const QUrl& url) { m_opened << url; return true; }, &m_engine);
+        registerComponentsModule(m_engine, ComponentServices { m_theme, m_links, {} });
+    }
+
+    std::unique_ptr<QObject> create(const QString& body)
+    {
+        QQmlComponent component(&m_engine);
+        component.setData(("import QtQuick\nimport QtQuick.Controls.Basic\nimport Vantorel.Components\n" + body).toUtf8(),
+            QUrl(u"qrc:/test/Inline.qml"_s));
+        std::unique_ptr<QObject> object(component.create());
+        EXPECT_TRUE(object) << component.errorString().toStdString();
+        return object;
+    }
+
+    void setDark(bool dark)
+    {
+        ThemeProps props = m_theme->themeProps();
+        props.themeMode = dark ? ThemeMode::dark : ThemeMode::light;
+        m_theme->setThemeProps(props);
+    }
+
+    template <class T = QQuickItem> T* child(QObject* root, const QString& name)
+    {
+        return root->findChild<T*>(name);
+    }
+
+    QQmlEngine m_engine;
+    Theme* m_theme = nullptr;
+    Links* m_links = nullptr;
+    QList<QUrl> m_opened;
+};
+
+// One instance of every component, with typical inputs.
+const char* const kEveryComponent[] = {
+    "CommonCard { width: 200; infoLabel: \"Info\"; infoIcon: \"\\ue88e\"; Text { text: \"body\" } }",
+    "CommonCard { width: 200; type: CommonCard.Type.Filled; isSelected: true; Text { text: \"selected\" } }",
+    "InfoHeader { width: 200; label: \"Header\" }",
+    "ListHeader { width: 200; title: \"Section\" }",
+    "ListItem { width: 300; title: \"Title\"; subtitle: \"Subtitle\" }",
+    "ListItem { width: 300; title: \"Switch\"; delegateKind: ListItem.Delegate.Switch; value: true }",
+    "ListItem { width: 300; title: \"Radio\"; delegateKind: ListItem.Delegate.Radio }",
+    "CheckableListItem { width: 300; title: \"Checkable\"; isSelected: true }",
+    "GroupedListRow { width: 300; title: \"Row\"; isFirst: true }",
+    "OptionChip { label: \"Chip\"; icon: \"\\ue8b8\" }",
+    "TextOptionCard { text: \"Option\"; isSelected: true }",
+    "ActionItem { label: \"Action\" }",
+    "ActionItem { label: \"Delete\"; chipType: ActionItem.ChipType.Delete }",
+    "InputGate { active: false; Text { text: \"gated\" } }",
+    "PageScaffold { width: 360; height: 300; title: \"Page\"; hasOnBack: true }",
+    "CommonFloatingActionButton { icon: \"\\ue145\"; label: \"Add\" }",
+    "EmptyStateView { width: 300; height: 300; text: \"No data\"; picture: EmptyPicture.Kind.Proxy }",
+    "EmptyPicture { kind: EmptyPicture.Kind.Connection }",
+    "FadeScaleSwitcher { sourceComponent: Component { Text { text: \"a\" } } }",
+    "BackEaseSwitcher { sourceComponent: Component { Text { text: \"b\" } } }",
+    "AlignedSwitcher { sourceComponent: Component { Text { text: \"c\" } } }",
+    "FadeScaleTransition { progress: 0.5; Text { text: \"t\" } }",
+    "PopInWrapper { Text { text: \"pop\" } }",
+    "ExpandChevron { expanded: true }",
+    "FloatingButtonLayer { width: 200; height: 200 }",
+    "Flickable { width: 100; height: 100; contentHeight: 400; ScrollBar.vertical: CommonScrollbar { thumbVisibility: true } }",
+    "TooltipText { width: 40; text: \"A long text that is cut\" }",
+    "RoundCheckbox { value: true }",
+    "CheckBadge {}",
+    "AppBarFilledButton { text: \"Save\" }",
+    "AppBarIconButton { icon: \"\\ue8b6\" }",
+    "GroupIconImage { size: 32 }",
+    "EmojiText { plainText: \"\\uD83C\\uDDEF\\uD83C\\uDDF5 Tokyo\" }",
+    "SubscriptionUsageBar { width: 200; upload: 1024; download: 2048; total: 8192 }",
+    "TitleBarSpace { width: 100; height: 100 }",
+    "PreReleaseBanner { width: 200; height: 100; preRelease: true }",
+    "RuleSwitchItem { width: 300; rule: \"DOMAIN,example.com,DIRECT\"; value: true }",
+    "RuleSelectItem { width: 300; rule: \"MATCH,PROXY\" }",
+    "RichContentText { width: 300; content: \"See www.example.com.\" }",
+    "Item { Flickable { id: f; width: 100; height: 100; contentHeight: 300 } ScrollToEndBox { flickable: f; autoScrollToEnd: true; itemCount: 3 } }",
+};
+
+} // namespace
+
+TEST_F(ComponentsQml, EveryComponentLoads)
+{
+    for (const char* body : kEveryComponent) {
+        auto object = create(QString::fromUtf8(body));
+        EXPECT_TRUE(object) << body;
+    }
+}
+
+TEST_F(ComponentsQml, OpeningAndClosingLeavesNothingRunning)
+{
+    for (const char* body : kEveryComponent) {
+        QList<QPointer<QObject>> made;
+        for (int i = 0; i < 50; ++i) {
+            auto object = create(QString::fromUtf8(body));
+            ASSERT_TRUE(object) << body;
+            QCoreApplication::processEvents();
+            for (QObject* o : object->findChildren<QObject*>())
+                made << o;
+            made << object.get();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        qsizetype alive = 0;
+        for (const auto& p : std::as_const(made))
+            alive += p ? 1 : 0;
+        EXPECT_EQ(alive, 0) << body;
+    }
+}
+
+TEST_F(ComponentsQml, FilledCardFillFollowsSelectionAndHoverThickensTheBorder)
+{
+    auto card = create(u"CommonCard { width: 100; height: 50; type: CommonCard.Type.Filled }"_s);
+    auto* fill = child(card.get(), u"cardFill"_s);
+    ASSERT_TRUE(fill);
+    const QColor light = fill->property("color").value<QColor>();
+    EXPECT_EQ(light.rgb(), QColor(Qt::white).rgb());
+    EXPECT_NEAR(light.alphaF(), 0.5, 0.01);
+    card->setProperty("isSelected", true);
+    const QColor selected = fill->property("color").value<QColor>();
+    EXPECT_EQ(selected.rgb(), m_theme->primary().rgb());
+    EXPECT_NEAR(selected.alphaF(), 0.2, 0.01);
+    EXPECT_DOUBLE_EQ(fill->property("border.width").toDouble(), 1.0);
+    QObject* border = fill->property("border").value<QObject*>();
+    ASSERT_TRUE(border);
+    EXPECT_DOUBLE_EQ(border->property("width").toDouble(), 1.0);
+    card->setProperty("hoverEnabled", true);
+    QQuickWindow window;
+    qobject_cast<QQuickItem*>(card.get())->setParentItem(window.contentItem());
+    window.resize(200, 100);
+    window.show();
+    QTest::mouseMove(&window, QPoint(50, 25));
+    QTRY_COMPARE(border->property("width").toDouble(), 1.2);
+}
+
+TEST_F(ComponentsQml, SwitchRowTappedOnItsTitleFlipsOnce)
+{
+    auto row = create(u"ListItem { width: 300; title: \"Switch\"; delegateKind: ListItem.Delegate.Switch; value: false }"_s);
+    QSignalSpy toggled(row.get(), SIGNAL(toggled(bool)));
+    QMetaObject::invokeMethod(row.get(), "clicked");
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_TRUE(toggled.at(0).at(0).toBool());
+}
+
+TEST_F(ComponentsQml, GroupedRowAloneHasNoDivider)
+{
+    auto row = create(u"GroupedListRow { width: 300; title: \"Only\"; isFirst: true; isLast: true }"_s);
+    EXPECT_FALSE(row->property("showsDivider").toBool());
+    EXPECT_DOUBLE_EQ(row->property("topRadius").toDouble(), 24);
+    EXPECT_DOUBLE_EQ(row->property("bottomRadius").toDouble(), 24);
+    auto middle = create(u"GroupedListRow { width: 300; title: \"Mid\" }"_s);
+    EXPECT_TRUE(middle->property("showsDivider").toBool());
+}
+
+TEST_F(ComponentsQml, UsageBarShowsNothingWithoutTotalAndLongTermWithoutExpiry)
+{
+    auto none = create(u"SubscriptionUsageBar { width: 200; total: 0 }"_s);
+    EXPECT_FALSE(none->property("visible").toBool());
+    auto bar = create(u"SubscriptionUsageBar { width: 200; upload: 1; download: 1; total: 100 }"_s);
+    auto* text = child(bar.get(), u"usageText"_s);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->property("text").toString().endsWith(u"Long term effective"_s));
+}
+
+TEST_F(ComponentsQml, GroupIconFallsBackForEmptyAndBrokenSources)
+{
+    auto empty = create(u"GroupIconImage { size: 24 }"_s);
+    EXPECT_TRUE(empty->property("showsFallback").toBool());
+    auto broken = create(u"GroupIconImage { size: 24; source: \"data:image/png;base64,@@@\" }"_s);
+    QTest::qWait(50);
+    EXPECT_TRUE(broken->property("showsFallback").toBool());
+    const QByteArray png = [] {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }();
+    auto good = create(u"GroupIconImage { size: 24; source: \"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64())
+        + u"\" }"_s);
+    QTRY_VERIFY(!good->property("showsFallback").toBool());
+}
+
+TEST_F(ComponentsQml, ChevronCreatedExpandedStartsTurned)
+{
+    auto chevron = create(u"ExpandChevron { expanded: true }"_s);
+    EXPECT_DOUBLE_EQ(chevron->property("rotation").toDouble(), 180.0);
+    chevron->setProperty("expanded", false);
+    QTRY_COMPARE(chevron->property("rotation").toDouble(), 0.0);
+}
+
+TEST_F(ComponentsQml, PictureWithoutItsAssetShowsTheErrorIcon)
+{
+    auto picture = create(u"EmptyPicture { pathOverride: \"assets/images/empty/missing.svg\" }"_s);
+    auto* icon = child(picture.get(), u"errorIcon"_s);
+    ASSERT_TRUE(icon);
+    QTRY_VERIFY(icon->property("visible").toBool());
+}
+
+TEST_F(ComponentsQml, RichTextLinksOpenOnlyWebAddresses)
+{
+    auto text = create(u"RichContentText { width: 300; content: \"Visit www.example.com.\" }"_s);
+    EXPECT_TRUE(text->property("text").toString().contains(u"href=\"www.example.com\""_s));
+    QMetaObject::invokeMethod(text.get(), "linkActivated", Q_ARG(QString, u"www.example.com"_s));
+    QMetaObject::invokeMethod(text.get(), "linkActivated", Q_ARG(QString, u"file:///etc/passwd"_s));
+    EXPECT_EQ(m_opened, (QList<QUrl> { QUrl(u"https://www.example.com"_s) }));
+}
+
+TEST_F(ComponentsQml, ScreenshotsOfEveryComponentInLightAndDark)
+{
+    QString page = u"Rectangle { width: 720; height: 1500; color: Theme.surface\n Flow { anchors.fill: parent; anchors.margins: 12; spacing: 12\n"_s;
+    for (const char* body : kEveryComponent)
+        page += QString::fromUtf8(body) + u"\n"_s;
+    page += u"} }"_s;
+    const QString dir = QStringLiteral(VANTOREL_BINARY_DIR) + u"/screenshots"_s;
+    QDir().mkpath(dir);
+    for (bool dark : { false, true }) {
+        setDark(dark);
+        auto root = create(page);
+        ASSERT_TRUE(root);
+        QQuickWindow window;
+        window.resize(720, 1500);
+        qobject_cast<QQuickItem*>(root.get())->setParentItem(window.contentItem());
+        window.show();
+        QTest::qWait(400);
+        const QImage image = window.grabWindow();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(dir + (dark ? u"/components-dark.png"_s : u"/components-light.png"_s)));
+    }
+}
