@@ -1,0 +1,92 @@
+#include "app/FileSaver.h"
+
+#include "common/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringBuilder>
+
+#if defined(QT_WIDGETS_LIB)
+#include <QFileDialog>
+#endif
+
+namespace vantorel {
+
+namespace {
+
+// Deletes the prepared file when the save ends, however it ends.
+class RemoveOnExit final {
+public:
+    explicit RemoveOnExit(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    RemoveOnExit(const RemoveOnExit&) = delete;
+    RemoveOnExit& operator=(const RemoveOnExit&) = delete;
+    ~RemoveOnExit() { QFile::remove(m_path); }
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+FileSaver::FileSaver(SaveDialog dialog, QString startFolder)
+    : m_dialog(std::move(dialog))
+    , m_startFolder(std::move(startFolder))
+{
+}
+
+void FileSaver::copyReplacing(const QString& sourcePath, const QString& targetPath)
+{
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        throw FileError(QString(u"cannot read " % sourcePath % u": " % source.errorString()).toStdString());
+    QSaveFile target(targetPath);
+    if (!target.open(QIODevice::WriteOnly))
+        throw FileError(QString(u"cannot write " % targetPath % u": " % target.errorString()).toStdString());
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (target.write(chunk) != chunk.size())
+            throw FileError(QString(u"cannot write " % targetPath % u": " % target.errorString()).toStdString());
+    }
+    if (source.error() != QFileDevice::NoError)
+        throw FileError(QString(u"cannot read " % sourcePath % u": " % source.errorString()).toStdString());
+    if (!target.commit())
+        throw FileError(QString(u"cannot write " % targetPath % u": " % target.errorString()).toStdString());
+}
+
+QCoro::Task<std::optional<QString>> FileSaver::saveFileWithDialog(QString suggestedName, QString sourcePath) const
+{
+    RemoveOnExit removeSource(sourcePath);
+    // A missing prepared file means the export failed; saving an empty file
+    // in its place would report that failure as a success.
+    if (!QFileInfo(sourcePath).isFile())
+        throw FileError(QString(u"the file to save is missing: " % sourcePath).toStdString());
+    if (!m_dialog)
+        throw FileError("no save dialog on this platform");
+    const std::optional<QString> chosen = co_await m_dialog(suggestedName, m_startFolder);
+    if (!chosen || chosen->isEmpty())
+        co_return std::nullopt;
+    copyReplacing(sourcePath, *chosen);
+    co_return chosen;
+}
+
+SaveDialog platformSaveDialog()
+{
+#if defined(QT_WIDGETS_LIB)
+    return [](QString suggestedName, QString startFolder) -> QCoro::Task<std::optional<QString>> {
+        const QString start = startFolder.isEmpty() ? suggestedName : QDir(startFolder).filePath(suggestedName);
+        const QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), start);
+        if (chosen.isEmpty())
+            co_return std::nullopt;
+        co_return chosen;
+    };
+#else
+    return {};
+#endif
+}
+
+} // namespace vantorel

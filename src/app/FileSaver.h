@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vantorel {
+
+// The save dialog: suggested file name and start folder → the chosen path, none when cancelled.
+using SaveDialog = std::function<QCoro::Task<std::optional<QString>>(QString suggestedName, QString startFolder)>;
+
+// Hands a prepared file (a temporary file made for one export) to the user
+// through the save dialog.
+class FileSaver final {
+public:
+    // startFolder: the dialog's first folder (the downloads folder), may be empty.
+    FileSaver(SaveDialog dialog, QString startFolder);
+
+    // The chosen path, none when the user cancelled. The prepared file is
+    // deleted in every case. A missing prepared file, or a copy that fails,
+    // raises FileError (an existing file at the chosen path is then left as it was).
+    QCoro::Task<std::optional<QString>> saveFileWithDialog(QString suggestedName, QString sourcePath) const;
+
+    // Copies through a temporary file beside the target, so the target is
+    // either the old file or the whole new one.
+    static void copyReplacing(const QString& sourcePath, const QString& targetPath);
+
+private:
+    SaveDialog m_dialog;
+    QString m_startFolder;
+};
+
+// The platform's save dialog; none without Qt Widgets.
+SaveDialog platformSaveDialog();
+
+} // namespace vantorel
