@@ -209,11 +209,15 @@ Json withRulesKey(Json config)
 {
     if (!config.is_object())
         throw ConfigTypeError("type error: the profile's configuration is not a map");
-    Json rule = nullptr;
-    if (const auto it = config.find("rule"); it != config.end()) {
-        rule = std::move(*it);
-        config.erase("rule");
+    const auto it = config.find("rule");
+    if (it == config.end()) {
+        // A parse that already names them "rules" keeps them.
+        if (!config.contains("rules"))
+            config["rules"] = nullptr;
+        return config;
     }
+    Json rule = std::move(*it);
+    config.erase("rule");
     config["rules"] = std::move(rule);
     return config;
 }

@@ -40,7 +40,8 @@ QList<QString> accountBypassHosts(const std::optional<QString>& apiBaseUrl, cons
 QList<Rule> withBypassRules(QList<Rule> addedRules, const QList<QString>& hosts);
 
 // The core's parse of a profile with "rule" moved to "rules" ("rules" keeps
-// its place when present, else is appended).
+// its place when present, else is appended). Without "rule" an existing
+// "rules" stays.
 Json withRulesKey(Json config);
 
 // profilesPath/providers/<profileId>/<kind>/<MD5 of url, lower-case hex>.

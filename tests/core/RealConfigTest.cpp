@@ -64,6 +64,7 @@ TEST(RealConfigTest, RuleKeyMovesToRules)
     EXPECT_EQ(withRulesKey(Json::parse(R"({"rules":["old"],"a":1,"rule":["new"]})")),
         Json::parse(R"({"rules":["new"],"a":1})"));
     EXPECT_EQ(withRulesKey(Json::parse(R"({"a":1})")), Json::parse(R"({"a":1,"rules":null})"));
+    EXPECT_EQ(withRulesKey(Json::parse(R"({"rules":["MATCH,X"],"a":1})")), Json::parse(R"({"rules":["MATCH,X"],"a":1})"));
 }
 
 TEST(RealConfigTest, MissingSectionsAreAppendedInStepOrderAndRulesComeLast)
