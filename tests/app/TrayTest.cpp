@@ -1,0 +1,285 @@
+#include "TempHome.h"
+#include "WaitForTask.h"
+#include "app/platform/TrayController.h"
+#include "app/platform/TrayText.h"
+#include "app/platform/TrayWatcher.h"
+#include "common/DebugLogFile.h"
+#include "store/state/StateProvider.h"
+
+#include <QCoroFuture>
+#include <QFile>
+#include <QPromise>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace vantorel;
+using namespace vantorel::test;
+
+namespace {
+
+// Offscreen has no tray: this one records what the app puts into it.
+class FakeTrayIcon final : public TrayIcon {
+public:
+    explicit FakeTrayIcon(bool hasTitle)
+        : m_hasTitle(hasTitle)
+    {
+    }
+    void setIcon(const QString& assetPath, bool isTemplate) override
+    {
+        icon = assetPath;
+        templateIcon = isTemplate;
+    }
+    void setToolTip(const QString& text) override { toolTip = text; }
+    void setContextMenu(const QList<TrayMenuItem>& items) override
+    {
+        menu = items;
+        ++menuSets;
+    }
+    bool supportsTitle() const override { return m_hasTitle; }
+    void setTitle(const QString& text) override { title = text; }
+    void popUpContextMenu() override { events.append(QStringLiteral("popUp")); }
+    void destroy() override { destroyed = true; }
+    void setEventHandler(EventHandler h) override { handler = std::move(h); }
+
+    void click(TrayEvent event, int id = 0) { handler(event, id); }
+    int idOf(const QString& label) const
+    {
+        for (const TrayMenuItem& item : menu)
+            if (item.label == label)
+                return item.id;
+        return -1;
+    }
+
+    QString icon;
+    bool templateIcon = false;
+    QString toolTip;
+    QList<TrayMenuItem> menu;
+    int menuSets = 0;
+    QString title;
+    QStringList events;
+    bool destroyed = false;
+    EventHandler handler;
+
+private:
+    bool m_hasTitle;
+};
+
+Traffic traffic(qint64 up, qint64 down)
+{
+    return Traffic{Number(up), Number(down)};
+}
+
+struct TrayFixture {
+    explicit TrayFixture(bool hasTitle)
+        : icon(hasTitle)
+        , controller(
+              icon, [this] { return state; }, [this] { return speed; },
+              TrayActions{
+                  [this] { icon.events.append(QStringLiteral("show")); },
+                  [this] { icon.events.append(QStringLiteral("front")); },
+                  [this] { icon.events.append(QStringLiteral("exit")); },
+                  [this] { icon.events.append(QStringLiteral("resumeAndSchedulePause")); },
+              })
+    {
+    }
+    FakeTrayIcon icon;
+    TrayState state;
+    Traffic speed;
+    TrayController controller;
+};
+
+} // namespace
+
+TEST(TrayTextTest, SpeedsInWholeUnits)
+{
+    struct Case {
+        double bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {1024, "1 KB"},
+        {1536, "2 KB"},
+        {1048576, "1 MB"},
+        {1024.0 * 1024 * 1024 * 1024, "1 TB"},
+        {1024.0 * 1024 * 1024 * 1024 * 1024, "1024 TB"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wholeTrafficText(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+    EXPECT_EQ(trayTrafficText(traffic(0, 1048576)), QStringLiteral("0 B/s \n 1 MB/s"));
+}
+
+TEST(TrayControllerTest, BuildsIconToolTipAndTheShowAndExitMenu)
+{
+    TrayFixture tray(true);
+    waitForTask(tray.controller.updateTray());
+    EXPECT_EQ(tray.icon.icon, QStringLiteral("assets/images/icon/status_1.png"));
+    EXPECT_TRUE(tray.icon.templateIcon);
+    EXPECT_EQ(tray.icon.toolTip, QStringLiteral("Vantorel"));
+    ASSERT_EQ(tray.icon.menu.size(), 3);
+    EXPECT_EQ(tray.icon.menu[0].label, QStringLiteral("Show"));
+    EXPECT_EQ(tray.icon.menu[0].kind, TrayMenuItem::Kind::normal);
+    EXPECT_EQ(tray.icon.menu[1].kind, TrayMenuItem::Kind::separator);
+    EXPECT_TRUE(tray.icon.menu[1].disabled);
+    EXPECT_EQ(tray.icon.menu[2].label, QStringLiteral("Exit"));
+    EXPECT_EQ(tray.icon.title, QString());
+}
+
+TEST(TrayControllerTest, TheSpeedTitleOrTheToolTipWhereThereIsNoTitle)
+{
+    for (const bool hasTitle : {true, false}) {
+        TrayFixture tray(hasTitle);
+        tray.state.showTrayTitle = true;
+        tray.speed = traffic(1536, 0);
+        waitForTask(tray.controller.updateTray());
+        const QString speeds = QStringLiteral("2 KB/s \n 0 B/s");
+        if (hasTitle) {
+            EXPECT_EQ(tray.icon.title, speeds);
+            EXPECT_EQ(tray.icon.toolTip, QStringLiteral("Vantorel"));
+        } else {
+            EXPECT_EQ(tray.icon.toolTip, QString(QStringLiteral("Vantorel\n") + speeds));
+        }
+        tray.controller.updateTrayTitle(false, traffic(5, 5));
+        EXPECT_EQ(hasTitle ? tray.icon.title : tray.icon.toolTip, hasTitle ? QString() : QStringLiteral("Vantorel"));
+    }
+}
+
+TEST(TrayControllerTest, ClicksAndMenuEntries)
+{
+    TrayFixture tray(true);
+    waitForTask(tray.controller.updateTray());
+    const int staleExit = tray.icon.idOf(QStringLiteral("Exit"));
+
+    tray.icon.click(TrayEvent::leftButtonDown);
+    tray.icon.click(TrayEvent::leftButtonUp);
+    tray.icon.click(TrayEvent::rightButtonDown);
+    tray.icon.click(TrayEvent::rightButtonUp);
+    EXPECT_EQ(tray.icon.events, (QStringList{QStringLiteral("show"), QStringLiteral("front"), QStringLiteral("popUp")}));
+
+    // The menu is replaced: an id of the old one is no entry any more.
+    waitForTask(tray.controller.updateTray());
+    tray.icon.events.clear();
+    tray.icon.click(TrayEvent::menuItemClicked, staleExit);
+    tray.icon.click(TrayEvent::menuItemClicked, tray.icon.menu[1].id);
+    EXPECT_TRUE(tray.icon.events.isEmpty());
+
+    tray.icon.click(TrayEvent::menuItemClicked, tray.icon.idOf(QStringLiteral("Show")));
+    tray.icon.click(TrayEvent::menuItemClicked, tray.icon.idOf(QStringLiteral("Exit")));
+    EXPECT_EQ(tray.icon.events,
+        (QStringList{QStringLiteral("show"), QStringLiteral("resumeAndSchedulePause"), QStringLiteral("exit"),
+            QStringLiteral("resumeAndSchedulePause")}));
+
+    tray.controller.destroy();
+    EXPECT_TRUE(tray.icon.destroyed);
+}
+
+class TrayWatcherTest : public TempHome {
+protected:
+    void SetUp() override
+    {
+        TempHome::SetUp();
+        m_logPath = path(QStringLiteral("debug.log"));
+        m_log = std::make_unique<DebugLogFile>([p = m_logPath] { return p; });
+    }
+    void TearDown() override
+    {
+        m_log.reset();
+        TempHome::TearDown();
+    }
+    QString debugLog()
+    {
+        m_log->waitForWrites();
+        QFile file(m_logPath);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Each rebuild waits until the test lets it finish.
+    TrayWatcher::Rebuild gatedRebuild()
+    {
+        return [this]() -> QCoro::Task<> {
+            ++m_rebuilds;
+            auto promise = std::make_shared<QPromise<void>>();
+            promise->start();
+            m_gates.append(promise);
+            QFuture<void> future = promise->future();
+            co_await future;
+            if (m_failNext) {
+                m_failNext = false;
+                throw std::runtime_error("tray went away");
+            }
+        };
+    }
+    void release()
+    {
+        ASSERT_FALSE(m_gates.isEmpty());
+        auto gate = m_gates.takeFirst();
+        gate->finish();
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+    }
+
+    StateProvider<TrayState> m_tray{QStringLiteral("trayStateProvider")};
+    StateProvider<TrayTitleState> m_title{QStringLiteral("trayTitleStateProvider")};
+    int m_rebuilds = 0;
+    bool m_failNext = false;
+    QList<std::shared_ptr<QPromise<void>>> m_gates;
+    std::unique_ptr<DebugLogFile> m_log;
+    QString m_logPath;
+};
+
+TEST_F(TrayWatcherTest, ChangesDuringARebuildCollapseIntoOneMore)
+{
+    TrayWatcher watcher(sourceOf<TrayState>(m_tray), sourceOf<TrayTitleState>(m_title), gatedRebuild(), {}, m_log.get());
+    m_tray.update([](TrayState s) {
+        s.port = 1;
+        return s;
+    });
+    EXPECT_EQ(m_rebuilds, 1);
+    for (int port = 2; port <= 6; ++port)
+        m_tray.update([port](TrayState s) {
+            s.port = port;
+            return s;
+        });
+    EXPECT_EQ(m_rebuilds, 1);
+    release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_rebuilds == 2; }, 5000));
+    release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.isRunning(); }, 5000));
+    EXPECT_EQ(m_rebuilds, 2);
+}
+
+TEST_F(TrayWatcherTest, AFailedRebuildIsLoggedAndTheNextChangeRunsAgain)
+{
+    TrayWatcher watcher(sourceOf<TrayState>(m_tray), sourceOf<TrayTitleState>(m_title), gatedRebuild(), {}, m_log.get());
+    m_failNext = true;
+    m_tray.update([](TrayState s) {
+        s.isStart = true;
+        return s;
+    });
+    release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.isRunning(); }, 5000));
+    EXPECT_TRUE(debugLog().contains(QStringLiteral("[ERROR] [tray] update tray failed | error: tray went away")));
+    m_tray.update([](TrayState s) {
+        s.isStart = false;
+        return s;
+    });
+    EXPECT_EQ(m_rebuilds, 2);
+    release();
+}
+
+TEST_F(TrayWatcherTest, TheTitleFollowsTheTrafficWithoutARebuild)
+{
+    QList<std::pair<bool, Traffic>> titles;
+    TrayWatcher watcher(sourceOf<TrayState>(m_tray), sourceOf<TrayTitleState>(m_title), gatedRebuild(),
+        [&](bool show, const Traffic& t) { titles.append({show, t}); }, m_log.get());
+    m_title.set(TrayTitleState{traffic(1, 2), true});
+    m_title.set(TrayTitleState{traffic(3, 4), true});
+    EXPECT_EQ(titles.size(), 2);
+    EXPECT_EQ(titles.last().second, traffic(3, 4));
+    EXPECT_EQ(m_rebuilds, 0);
+}
