@@ -70,7 +70,7 @@ QCoro::Task<> ConfigUpdateQueue::updateConfig()
             co_return;
     }
     params.tun.enable = m_inputs.realTunEnabled ? m_inputs.realTunEnabled() : params.tun.enable;
-    const QString answer = co_await m_service.updateConfig(params);
+    const QString answer = co_await m_service.updateConfig(std::move(params));
     if (!answer.isEmpty())
         throw CoreError(answer);
 }

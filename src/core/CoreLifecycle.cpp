@@ -143,7 +143,12 @@ QCoro::Task<> CoreLifecycle::initialise(std::shared_ptr<Steps> steps)
         if (!self || steps->abandoned)
             co_return;
         const qint64 version = m_hooks.osVersion ? m_hooks.osVersion() : 0;
-        accepted = co_await m_service.initClash(InitParams { home, version, QString::fromLatin1(key.toHex()) });
+        // Named, then moved: GCC destroys a braced temporary inside co_await twice.
+        InitParams params;
+        params.homeDir = home;
+        params.version = version;
+        params.key = QString::fromLatin1(key.toHex());
+        accepted = co_await m_service.initClash(std::move(params));
     } catch (const DataDirWriteException& error) {
         if (!self || steps->abandoned)
             co_return;

@@ -3,9 +3,10 @@
 #include "common/CommandRunner.h"
 #include "common/DebugLogFile.h"
 #include "core/CoreError.h"
+#include "core/CoreLatch.h"
 
 #include <QCoroFuture>
-#include <QCoroNetwork>
+#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -96,7 +97,8 @@ QCoro::Task<> MixedPortCheck::ensureMixedPortFree()
     try {
         m_sessionMixedPort.set(std::nullopt);
         const qint64 port = m_patch.value().mixedPort;
-        if (co_await isPortFree(port))
+        const bool free = co_await isPortFree(port);
+        if (free)
             co_return;
 
         const QList<PortOwner> owners = co_await findPortOwners(port);
@@ -115,14 +117,16 @@ QCoro::Task<> MixedPortCheck::ensureMixedPortFree()
             const QString portText = QString::number(port);
             for (const PortOwner& core : std::as_const(cores)) {
                 // The pid may have been taken by another process meanwhile.
-                const bool sent = (co_await isStillLeftoverCore(core)) && terminateProcess(core.pid);
+                const bool ours = co_await isStillLeftoverCore(core);
+                const bool sent = ours && terminateProcess(core.pid);
                 debugLog().logWarning(u"[E-PORT-01] mixed port "_s + portText + u" held by a leftover core ("_s
                     + core.toString() + u"), terminate "_s + (sent ? u"sent"_s : u"failed"_s));
             }
             if (co_await waitPortFree(port))
                 co_return;
             for (const PortOwner& core : std::as_const(cores)) {
-                const bool sent = (co_await isStillLeftoverCore(core)) && killProcess(core.pid);
+                const bool ours = co_await isStillLeftoverCore(core);
+                const bool sent = ours && killProcess(core.pid);
                 debugLog().logWarning(u"[E-PORT-01] leftover core ("_s + core.toString() + u") still holds mixed port "_s
                     + portText + u", kill "_s + (sent ? u"sent"_s : u"failed"_s));
             }
@@ -247,14 +251,19 @@ QCoro::Task<bool> MixedPortCheck::isPortFree(qint64 port)
     if (port <= 0 || port > kHighestPort)
         co_return false;
     {
+        // A refused connection settles at once; only a silent one waits the limit.
         QTcpSocket socket;
-        const bool connected
-            = co_await qCoro(socket).connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(port),
-                QIODevice::ReadWrite, std::chrono::milliseconds(1000));
-        if (connected) {
+        CoreLatch settled;
+        QObject::connect(&socket, &QTcpSocket::connected, &settled, &CoreLatch::fire);
+        QObject::connect(&socket, &QTcpSocket::errorOccurred, &settled, [&settled] { settled.fire(); });
+        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(port));
+        if (!settled.isFired())
+            co_await qCoro(&settled, &CoreLatch::fired, std::chrono::milliseconds(1000));
+        if (socket.state() == QAbstractSocket::ConnectedState) {
             socket.abort();
             co_return false;
         }
+        socket.abort();
     }
     QTcpServer server;
     const bool bound = server.listen(QHostAddress(QHostAddress::LocalHost), quint16(port));
