@@ -64,7 +64,8 @@ void AppStateManager::onConfigChanged(const Config& previous, const Config& next
     schedulePreferencesSave();
 }
 
-void AppStateManager::onNeedUpdateGroupsChanged(const NeedUpdateGroupsState& previous, const NeedUpdateGroupsState& next)
+void AppStateManager::onNeedUpdateGroupsChanged(
+    const NeedUpdateGroupsState& previous, const NeedUpdateGroupsState& next)
 {
     if (previous == next)
         return;
@@ -85,7 +86,8 @@ void AppStateManager::onCheckIpChanged(const CheckIpState& previous, const Check
         kCheckIpDelay, false, this);
 }
 
-void AppStateManager::onAutoSetSystemDnsChanged(const AutoSetSystemDnsState& previous, const AutoSetSystemDnsState& next)
+void AppStateManager::onAutoSetSystemDnsChanged(
+    const AutoSetSystemDnsState& previous, const AutoSetSystemDnsState& next)
 {
     if (previous == next || !m_hooks.setSystemDns)
         return;

@@ -50,8 +50,8 @@ class AppStateManager final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AppStateManager)
 public:
-    static constexpr std::chrono::milliseconds kSaveDelay{600};
-    static constexpr std::chrono::milliseconds kCheckIpDelay{300};
+    static constexpr std::chrono::milliseconds kSaveDelay { 600 };
+    static constexpr std::chrono::milliseconds kCheckIpDelay { 300 };
 
     // debouncer, throttler: nullptr for the app's own.
     AppStateManager(AppStateInputs inputs, AppStateHooks hooks, Debouncer* debouncer = nullptr,

@@ -75,7 +75,7 @@ protected:
             if (line.isEmpty())
                 continue;
             const auto json = nlohmann::ordered_json::parse(line.toStdString());
-            ToolCall call{QString::fromStdString(json["tool"].get<std::string>()), {}};
+            ToolCall call { QString::fromStdString(json["tool"].get<std::string>()), {} };
             for (const auto& arg : json["args"])
                 call.args.append(QString::fromStdString(arg.get<std::string>()));
             result.append(call);

@@ -1,6 +1,6 @@
+#include "app/FileSaver.h"
 #include "TempHome.h"
 #include "WaitForTask.h"
-#include "app/FileSaver.h"
 #include "app/LinkOpener.h"
 #include "common/AppPaths.h"
 #include "common/DebugLogFile.h"
@@ -55,7 +55,7 @@ TEST_F(FileSaverTest, CopiesToTheChosenPathReplacingAFileThereAndDeletesTheSourc
     EXPECT_EQ(chosen, target);
     EXPECT_EQ(read(target), QByteArray(3 << 20, 'x') + "end");
     EXPECT_FALSE(QFile::exists(source));
-    EXPECT_EQ(m_asked, QStringList{QStringLiteral("Vantorel.log|") + path(QStringLiteral("Downloads"))});
+    EXPECT_EQ(m_asked, QStringList { QStringLiteral("Vantorel.log|") + path(QStringLiteral("Downloads")) });
 }
 
 TEST_F(FileSaverTest, CancellingDeletesThePreparedFile)
@@ -100,16 +100,16 @@ TEST_F(FileSaverTest, LinksOpenOutsideOnlyForWebAndChatSchemes)
             bool opens;
         };
         const Case cases[] = {
-            {"https://example.com/path?q=1", true},
-            {"http://example.com", true},
-            {"HTTPS://EXAMPLE.COM", true},
-            {"tg://resolve?domain=support", true},
-            {"file:///etc/passwd", false},
-            {"javascript:alert(1)", false},
-            {"smb://server/share", false},
-            {"custom-app://run?cmd=rm", false},
-            {"https:///no-host", false},
-            {"", false},
+            { "https://example.com/path?q=1", true },
+            { "http://example.com", true },
+            { "HTTPS://EXAMPLE.COM", true },
+            { "tg://resolve?domain=support", true },
+            { "file:///etc/passwd", false },
+            { "javascript:alert(1)", false },
+            { "smb://server/share", false },
+            { "custom-app://run?cmd=rm", false },
+            { "https:///no-host", false },
+            { "", false },
         };
         for (const Case& c : cases)
             EXPECT_EQ(opener.openUrlInBrowser(QUrl(QString::fromUtf8(c.link))), c.opens) << c.link;

@@ -35,7 +35,7 @@ public:
         calls.append(QStringLiteral("register %1 %2").arg(hotKey.usage).arg(modifiers.join(u'+')));
         if (hotKey.usage == refusedUsage)
             throw std::runtime_error("key taken by another program");
-        registered.append({hotKey, std::move(onKeyDown)});
+        registered.append({ hotKey, std::move(onKeyDown) });
         co_return;
     }
     void press(qint64 usage)
@@ -77,7 +77,7 @@ protected:
     void mount()
     {
         m_watcher = std::make_unique<HotKeyWatcher>(m_platform, sourceOf<QList<HotKeyAction>>(m_bindings),
-            HotKeyHandlers{
+            HotKeyHandlers {
                 [this] { m_ran.append(QStringLiteral("toggleCoreRunning")); },
                 [this] { m_ran.append(QStringLiteral("toggleWindowVisibility")); },
                 [this] { m_ran.append(QStringLiteral("cycleOutboundMode")); },
@@ -102,7 +102,7 @@ protected:
     }
 
     FakeHotKeyPlatform m_platform;
-    StateProvider<QList<HotKeyAction>> m_bindings{QStringLiteral("hotKeyActionsProvider")};
+    StateProvider<QList<HotKeyAction>> m_bindings { QStringLiteral("hotKeyActionsProvider") };
     std::unique_ptr<HotKeyWatcher> m_watcher;
     QStringList m_ran;
     std::unique_ptr<DebugLogFile> m_log;
@@ -115,16 +115,16 @@ TEST_F(HotKeyTest, RegistersOnlyBoundActionsWithTheirModifiersInOrder)
 {
     using M = KeyboardModifier;
     m_bindings.set({
-        binding(HotAction::start, 0x70004, {M::meta, M::shift}),
-        binding(HotAction::view, std::nullopt, {M::alt}),
+        binding(HotAction::start, 0x70004, { M::meta, M::shift }),
+        binding(HotAction::view, std::nullopt, { M::alt }),
         binding(HotAction::mode, 0x70005, {}),
-        binding(HotAction::proxy, 0x70013, {M::control, M::alt, M::fn}),
+        binding(HotAction::proxy, 0x70013, { M::control, M::alt, M::fn }),
         binding(HotAction::tun, std::nullopt, {}),
     });
     mount();
     EXPECT_EQ(m_platform.calls,
-        (QStringList{QStringLiteral("unregisterAll"), QStringLiteral("register 458756 meta+shift"),
-            QStringLiteral("register 458771 control+alt+fn")}));
+        (QStringList { QStringLiteral("unregisterAll"), QStringLiteral("register 458756 meta+shift"),
+            QStringLiteral("register 458771 control+alt+fn") }));
     ASSERT_EQ(m_platform.registered.size(), 2);
     const PlatformHotKey& first = m_platform.registered[0].first;
     const PlatformHotKey& second = m_platform.registered[1].first;
@@ -136,7 +136,7 @@ TEST_F(HotKeyTest, RegistersOnlyBoundActionsWithTheirModifiersInOrder)
 TEST_F(HotKeyTest, AnEqualListDoesNotRegisterAgainAndAChangeReplacesEverything)
 {
     using M = KeyboardModifier;
-    const QList<HotKeyAction> list{binding(HotAction::view, 0x7002C, {M::alt})};
+    const QList<HotKeyAction> list { binding(HotAction::view, 0x7002C, { M::alt }) };
     m_bindings.set(list);
     mount();
     const QString firstId = m_platform.registered.value(0).first.identifier;
@@ -144,10 +144,10 @@ TEST_F(HotKeyTest, AnEqualListDoesNotRegisterAgainAndAChangeReplacesEverything)
     settle();
     EXPECT_EQ(m_platform.calls.size(), 2);
 
-    m_bindings.set({binding(HotAction::view, 0x7002C, {M::alt, M::shift})});
+    m_bindings.set({ binding(HotAction::view, 0x7002C, { M::alt, M::shift }) });
     settle();
     EXPECT_EQ(m_platform.calls.mid(2),
-        (QStringList{QStringLiteral("unregisterAll"), QStringLiteral("register 458796 alt+shift")}));
+        (QStringList { QStringLiteral("unregisterAll"), QStringLiteral("register 458796 alt+shift") }));
     EXPECT_NE(m_platform.registered.value(0).first.identifier, firstId);
 
     m_bindings.set({});
@@ -160,33 +160,33 @@ TEST_F(HotKeyTest, EachKeyRunsItsAction)
 {
     using M = KeyboardModifier;
     m_bindings.set({
-        binding(HotAction::start, 1, {M::meta}),
-        binding(HotAction::view, 2, {M::meta}),
-        binding(HotAction::mode, 3, {M::meta}),
-        binding(HotAction::proxy, 4, {M::meta}),
-        binding(HotAction::tun, 5, {M::meta}),
+        binding(HotAction::start, 1, { M::meta }),
+        binding(HotAction::view, 2, { M::meta }),
+        binding(HotAction::mode, 3, { M::meta }),
+        binding(HotAction::proxy, 4, { M::meta }),
+        binding(HotAction::tun, 5, { M::meta }),
     });
     mount();
     for (qint64 usage = 1; usage <= 5; ++usage)
         m_platform.press(usage);
     m_platform.press(3);
     EXPECT_EQ(m_ran,
-        (QStringList{QStringLiteral("toggleCoreRunning"), QStringLiteral("toggleWindowVisibility"),
+        (QStringList { QStringLiteral("toggleCoreRunning"), QStringLiteral("toggleWindowVisibility"),
             QStringLiteral("cycleOutboundMode"), QStringLiteral("toggleSystemProxy"), QStringLiteral("toggleTun"),
-            QStringLiteral("cycleOutboundMode")}));
+            QStringLiteral("cycleOutboundMode") }));
 }
 
 TEST_F(HotKeyTest, ARefusedRegistrationIsLoggedAndTheNextUpdateStillRuns)
 {
     using M = KeyboardModifier;
     m_platform.refusedUsage = 9;
-    m_bindings.set({binding(HotAction::start, 9, {M::meta}), binding(HotAction::tun, 10, {M::meta})});
+    m_bindings.set({ binding(HotAction::start, 9, { M::meta }), binding(HotAction::tun, 10, { M::meta }) });
     mount();
     EXPECT_TRUE(debugLog().contains(
         QStringLiteral("[ERROR] [hotkey] update hotkeys failed | error: key taken by another program")));
     // The registration that succeeded stays until the next update.
     EXPECT_EQ(m_platform.registered.size(), 1);
-    m_bindings.set({binding(HotAction::tun, 10, {M::shift})});
+    m_bindings.set({ binding(HotAction::tun, 10, { M::shift }) });
     settle();
     EXPECT_EQ(m_platform.calls.last(), QStringLiteral("register 10 shift"));
 }
@@ -198,26 +198,26 @@ TEST(X11KeyMappingTest, UsagesAndModifiers)
         std::optional<quint32> keysym;
     };
     const Case cases[] = {
-        {0x04, XK_a},
-        {0x70004, XK_a},
-        {0x1D, XK_z},
-        {0x1E, XK_1},
-        {0x27, XK_0},
-        {0x2C, XK_space},
-        {0x3A, XK_F1},
-        {0x45, XK_F12},
-        {0x52, XK_Up},
-        {0x62, XK_KP_0},
-        {0x80004, std::nullopt},
-        {0xE0, std::nullopt},
+        { 0x04, XK_a },
+        { 0x70004, XK_a },
+        { 0x1D, XK_z },
+        { 0x1E, XK_1 },
+        { 0x27, XK_0 },
+        { 0x2C, XK_space },
+        { 0x3A, XK_F1 },
+        { 0x45, XK_F12 },
+        { 0x52, XK_Up },
+        { 0x62, XK_KP_0 },
+        { 0x80004, std::nullopt },
+        { 0xE0, std::nullopt },
     };
     for (const Case& c : cases)
         EXPECT_EQ(x11KeysymForUsage(c.usage), c.keysym) << c.usage;
 
     using M = KeyboardModifier;
-    EXPECT_EQ(x11ModifierMask({M::control, M::shift}), quint16(kX11ControlMask | kX11ShiftMask));
-    EXPECT_EQ(x11ModifierMask({M::meta, M::alt, M::capsLock}), quint16(kX11Mod4Mask | kX11Mod1Mask | kX11LockMask));
-    EXPECT_EQ(x11ModifierMask({M::fn, M::shift}), std::nullopt);
+    EXPECT_EQ(x11ModifierMask({ M::control, M::shift }), quint16(kX11ControlMask | kX11ShiftMask));
+    EXPECT_EQ(x11ModifierMask({ M::meta, M::alt, M::capsLock }), quint16(kX11Mod4Mask | kX11Mod1Mask | kX11LockMask));
+    EXPECT_EQ(x11ModifierMask({ M::fn, M::shift }), std::nullopt);
 }
 
 TEST(HotKeyPlatformTest, NoneUnderTheOffscreenPlatform)

@@ -70,7 +70,7 @@ private:
 
 Traffic traffic(qint64 up, qint64 down)
 {
-    return Traffic{Number(up), Number(down)};
+    return Traffic { Number(up), Number(down) };
 }
 
 struct TrayFixture {
@@ -78,7 +78,7 @@ struct TrayFixture {
         : icon(hasTitle)
         , controller(
               icon, [this] { return state; }, [this] { return speed; },
-              TrayActions{
+              TrayActions {
                   [this] { icon.events.append(QStringLiteral("show")); },
                   [this] { icon.events.append(QStringLiteral("front")); },
                   [this] { icon.events.append(QStringLiteral("exit")); },
@@ -101,13 +101,13 @@ TEST(TrayTextTest, SpeedsInWholeUnits)
         const char* text;
     };
     const Case cases[] = {
-        {0, "0 B"},
-        {1023, "1023 B"},
-        {1024, "1 KB"},
-        {1536, "2 KB"},
-        {1048576, "1 MB"},
-        {1024.0 * 1024 * 1024 * 1024, "1 TB"},
-        {1024.0 * 1024 * 1024 * 1024 * 1024, "1024 TB"},
+        { 0, "0 B" },
+        { 1023, "1023 B" },
+        { 1024, "1 KB" },
+        { 1536, "2 KB" },
+        { 1048576, "1 MB" },
+        { 1024.0 * 1024 * 1024 * 1024, "1 TB" },
+        { 1024.0 * 1024 * 1024 * 1024 * 1024, "1024 TB" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(wholeTrafficText(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
@@ -132,7 +132,7 @@ TEST(TrayControllerTest, BuildsIconToolTipAndTheShowAndExitMenu)
 
 TEST(TrayControllerTest, TheSpeedTitleOrTheToolTipWhereThereIsNoTitle)
 {
-    for (const bool hasTitle : {true, false}) {
+    for (const bool hasTitle : { true, false }) {
         TrayFixture tray(hasTitle);
         tray.state.showTrayTitle = true;
         tray.speed = traffic(1536, 0);
@@ -159,7 +159,8 @@ TEST(TrayControllerTest, ClicksAndMenuEntries)
     tray.icon.click(TrayEvent::leftButtonUp);
     tray.icon.click(TrayEvent::rightButtonDown);
     tray.icon.click(TrayEvent::rightButtonUp);
-    EXPECT_EQ(tray.icon.events, (QStringList{QStringLiteral("show"), QStringLiteral("front"), QStringLiteral("popUp")}));
+    EXPECT_EQ(
+        tray.icon.events, (QStringList { QStringLiteral("show"), QStringLiteral("front"), QStringLiteral("popUp") }));
 
     // The menu is replaced: an id of the old one is no entry any more.
     waitForTask(tray.controller.updateTray());
@@ -171,8 +172,8 @@ TEST(TrayControllerTest, ClicksAndMenuEntries)
     tray.icon.click(TrayEvent::menuItemClicked, tray.icon.idOf(QStringLiteral("Show")));
     tray.icon.click(TrayEvent::menuItemClicked, tray.icon.idOf(QStringLiteral("Exit")));
     EXPECT_EQ(tray.icon.events,
-        (QStringList{QStringLiteral("show"), QStringLiteral("resumeAndSchedulePause"), QStringLiteral("exit"),
-            QStringLiteral("resumeAndSchedulePause")}));
+        (QStringList { QStringLiteral("show"), QStringLiteral("resumeAndSchedulePause"), QStringLiteral("exit"),
+            QStringLiteral("resumeAndSchedulePause") }));
 
     tray.controller.destroy();
     EXPECT_TRUE(tray.icon.destroyed);
@@ -223,8 +224,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    StateProvider<TrayState> m_tray{QStringLiteral("trayStateProvider")};
-    StateProvider<TrayTitleState> m_title{QStringLiteral("trayTitleStateProvider")};
+    StateProvider<TrayState> m_tray { QStringLiteral("trayStateProvider") };
+    StateProvider<TrayTitleState> m_title { QStringLiteral("trayTitleStateProvider") };
     int m_rebuilds = 0;
     bool m_failNext = false;
     QList<std::shared_ptr<QPromise<void>>> m_gates;
@@ -234,7 +235,8 @@ protected:
 
 TEST_F(TrayWatcherTest, ChangesDuringARebuildCollapseIntoOneMore)
 {
-    TrayWatcher watcher(sourceOf<TrayState>(m_tray), sourceOf<TrayTitleState>(m_title), gatedRebuild(), {}, m_log.get());
+    TrayWatcher watcher(
+        sourceOf<TrayState>(m_tray), sourceOf<TrayTitleState>(m_title), gatedRebuild(), {}, m_log.get());
     m_tray.update([](TrayState s) {
         s.port = 1;
         return s;
@@ -255,7 +257,8 @@ TEST_F(TrayWatcherTest, ChangesDuringARebuildCollapseIntoOneMore)
 
 TEST_F(TrayWatcherTest, AFailedRebuildIsLoggedAndTheNextChangeRunsAgain)
 {
-    TrayWatcher watcher(sourceOf<TrayState>(m_tray), sourceOf<TrayTitleState>(m_title), gatedRebuild(), {}, m_log.get());
+    TrayWatcher watcher(
+        sourceOf<TrayState>(m_tray), sourceOf<TrayTitleState>(m_title), gatedRebuild(), {}, m_log.get());
     m_failNext = true;
     m_tray.update([](TrayState s) {
         s.isStart = true;
@@ -275,10 +278,14 @@ TEST_F(TrayWatcherTest, AFailedRebuildIsLoggedAndTheNextChangeRunsAgain)
 TEST_F(TrayWatcherTest, TheTitleFollowsTheTrafficWithoutARebuild)
 {
     QList<std::pair<bool, Traffic>> titles;
-    TrayWatcher watcher(sourceOf<TrayState>(m_tray), sourceOf<TrayTitleState>(m_title), gatedRebuild(),
-        [&](bool show, const Traffic& t) { titles.append({show, t}); }, m_log.get());
-    m_title.set(TrayTitleState{traffic(1, 2), true});
-    m_title.set(TrayTitleState{traffic(3, 4), true});
+    TrayWatcher watcher(
+        sourceOf<TrayState>(m_tray), sourceOf<TrayTitleState>(m_title), gatedRebuild(),
+        [&](bool show, const Traffic& t) {
+            titles.append({ show, t });
+        },
+        m_log.get());
+    m_title.set(TrayTitleState { traffic(1, 2), true });
+    m_title.set(TrayTitleState { traffic(3, 4), true });
     EXPECT_EQ(titles.size(), 2);
     EXPECT_EQ(titles.last().second, traffic(3, 4));
     EXPECT_EQ(m_rebuilds, 0);

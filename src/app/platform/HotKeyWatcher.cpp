@@ -25,8 +25,8 @@ HotKeyWatcher::HotKeyWatcher(HotKeyPlatform& platform, StateSource<QList<HotKeyA
         (m_log ? *m_log : DebugLogFile::instance()).logError(QStringLiteral("[hotkey] update hotkeys failed"), error);
     })
 {
-    m_subscription = bindings(
-        [this](const QList<HotKeyAction>&, const QList<HotKeyAction>& next) { queueUpdate(next); }, true);
+    m_subscription
+        = bindings([this](const QList<HotKeyAction>&, const QList<HotKeyAction>& next) { queueUpdate(next); }, true);
 }
 
 HotKeyWatcher::~HotKeyWatcher() = default;

@@ -31,7 +31,7 @@ QStringList MacSystemProxy::parseNetworkServices(const QString& output)
 
 QCoro::Task<QStringList> MacSystemProxy::listNetworkServices() const
 {
-    QStringList arguments{QStringLiteral("-listallnetworkservices")};
+    QStringList arguments { QStringLiteral("-listallnetworkservices") };
     ToolOutput result;
     try {
         result = co_await m_runner.runTool(m_networksetup, std::move(arguments));
@@ -45,7 +45,7 @@ QCoro::Task<QStringList> MacSystemProxy::listNetworkServices() const
 
 ShellCommand MacSystemProxy::buildBypassCommand(const QString& service, const QStringList& bypass) const
 {
-    QStringList arguments{QStringLiteral("-setproxybypassdomains"), service};
+    QStringList arguments { QStringLiteral("-setproxybypassdomains"), service };
     if (bypass.isEmpty())
         arguments.append(QStringLiteral("Empty"));
     else
@@ -58,25 +58,25 @@ QList<ShellCommand> MacSystemProxy::buildProxyOnCommands(
 {
     const QString p = QString::number(port);
     const auto command = [&](const char16_t* option, QStringList rest) {
-        QStringList arguments{QString::fromUtf16(option), service};
+        QStringList arguments { QString::fromUtf16(option), service };
         arguments.append(rest);
         return ShellCommand(m_networksetup, arguments);
     };
     return {
-        command(u"-setwebproxy", {kLoopback, p}),
-        command(u"-setsecurewebproxy", {kLoopback, p}),
-        command(u"-setsocksfirewallproxy", {kLoopback, p}),
+        command(u"-setwebproxy", { kLoopback, p }),
+        command(u"-setsecurewebproxy", { kLoopback, p }),
+        command(u"-setsocksfirewallproxy", { kLoopback, p }),
         buildBypassCommand(service, bypass),
-        command(u"-setwebproxystate", {QStringLiteral("on")}),
-        command(u"-setsecurewebproxystate", {QStringLiteral("on")}),
-        command(u"-setsocksfirewallproxystate", {QStringLiteral("on")}),
+        command(u"-setwebproxystate", { QStringLiteral("on") }),
+        command(u"-setsecurewebproxystate", { QStringLiteral("on") }),
+        command(u"-setsocksfirewallproxystate", { QStringLiteral("on") }),
     };
 }
 
 QList<ShellCommand> MacSystemProxy::buildProxyOffCommands(const QString& service) const
 {
     const auto off = [&](const char16_t* option) {
-        return ShellCommand(m_networksetup, QStringList{QString::fromUtf16(option), service, QStringLiteral("off")});
+        return ShellCommand(m_networksetup, QStringList { QString::fromUtf16(option), service, QStringLiteral("off") });
     };
     return {
         off(u"-setautoproxystate"),

@@ -37,8 +37,8 @@ public:
         , m_tray(std::make_unique<QSystemTrayIcon>())
     {
         m_tray->setContextMenu(m_menu.get());
-        QObject::connect(m_tray.get(), &QSystemTrayIcon::activated, m_tray.get(),
-            [this](QSystemTrayIcon::ActivationReason reason) {
+        QObject::connect(
+            m_tray.get(), &QSystemTrayIcon::activated, m_tray.get(), [this](QSystemTrayIcon::ActivationReason reason) {
                 if (!m_handler)
                     return;
                 if (reason == QSystemTrayIcon::Trigger)

@@ -43,8 +43,7 @@ std::optional<QString> SystemDnsManager::parseRouteInterface(const QString& rout
 std::optional<QString> SystemDnsManager::parseServiceForDevice(const QString& serviceOrder, const QString& device)
 {
     // The device name must end where the name ends: "en1" is not "en10".
-    const QRegularExpression deviceField(
-        u"Device: " % QRegularExpression::escape(device) % u"(?![A-Za-z0-9_.-])");
+    const QRegularExpression deviceField(u"Device: " % QRegularExpression::escape(device) % u"(?![A-Za-z0-9_.-])");
     const QStringList blocks = serviceOrder.split(QStringLiteral("\n\n"));
     const QString* block = nullptr;
     for (const QString& candidate : blocks) {
@@ -89,12 +88,12 @@ QStringList SystemDnsManager::parseDnsServers(const QString& output)
 
 QCoro::Task<std::optional<QString>> SystemDnsManager::findActiveNetworkService() const
 {
-    QStringList routeArguments{QStringLiteral("-n"), QStringLiteral("get"), QStringLiteral("default")};
+    QStringList routeArguments { QStringLiteral("-n"), QStringLiteral("get"), QStringLiteral("default") };
     const ToolOutput route = co_await m_runner.runTool(m_tools.route, std::move(routeArguments));
     const std::optional<QString> device = parseRouteInterface(route.output);
     if (!device)
         co_return std::nullopt;
-    QStringList orderArguments{QStringLiteral("-listnetworkserviceorder")};
+    QStringList orderArguments { QStringLiteral("-listnetworkserviceorder") };
     const ToolOutput order = co_await m_runner.runTool(m_tools.networksetup, std::move(orderArguments));
     co_return parseServiceForDevice(order.output, *device);
 }
@@ -104,7 +103,7 @@ QCoro::Task<std::optional<QStringList>> SystemDnsManager::readSystemDns()
     const std::optional<QString> service = co_await findActiveNetworkService();
     if (!service)
         co_return std::nullopt;
-    QStringList arguments{QStringLiteral("-getdnsservers"), *service};
+    QStringList arguments { QStringLiteral("-getdnsservers"), *service };
     const ToolOutput result = co_await m_runner.runTool(m_tools.networksetup, std::move(arguments));
     // A failed read prints an error, not servers: saving it would write the
     // error text back as the service's servers.
@@ -117,7 +116,7 @@ QCoro::Task<std::optional<QStringList>> SystemDnsManager::readSystemDns()
 
 QCoro::Task<int> SystemDnsManager::writeDnsServers(QString service, QStringList servers) const
 {
-    QStringList arguments{QStringLiteral("-setdnsservers"), service};
+    QStringList arguments { QStringLiteral("-setdnsservers"), service };
     if (servers.isEmpty())
         arguments.append(QStringLiteral("Empty"));
     else

@@ -14,8 +14,8 @@ class DebugLogFile;
 class SystemProxyManager final {
 public:
     // log: nullptr for the app's debug-log file.
-    explicit SystemProxyManager(ToolPaths tools = ToolPaths::platformDefault(), ToolRunner runner = ToolRunner(),
-        DebugLogFile* log = nullptr);
+    explicit SystemProxyManager(
+        ToolPaths tools = ToolPaths::platformDefault(), ToolRunner runner = ToolRunner(), DebugLogFile* log = nullptr);
 
     QCoro::Task<bool> setSystemProxy(qint64 port, QStringList bypass) const;
     QCoro::Task<bool> clearSystemProxy() const;

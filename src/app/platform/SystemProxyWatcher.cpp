@@ -15,7 +15,8 @@ SystemProxyWatcher::SystemProxyWatcher(
             .logError(QStringLiteral("[proxy] update system proxy failed"), error);
     })
 {
-    m_subscription = proxyState([this](const ProxyState&, const ProxyState& next) { queueSystemProxyUpdate(next); }, true);
+    m_subscription
+        = proxyState([this](const ProxyState&, const ProxyState& next) { queueSystemProxyUpdate(next); }, true);
 }
 
 SystemProxyWatcher::~SystemProxyWatcher() = default;

@@ -5,7 +5,7 @@ namespace vantorel {
 ToolPaths ToolPaths::platformDefault()
 {
 #if defined(Q_OS_MACOS)
-    return ToolPaths{QStringLiteral("/usr/sbin/networksetup"), QStringLiteral("/sbin/route")};
+    return ToolPaths { QStringLiteral("/usr/sbin/networksetup"), QStringLiteral("/sbin/route") };
 #else
     return onPath();
 #endif
@@ -13,7 +13,7 @@ ToolPaths ToolPaths::platformDefault()
 
 ToolPaths ToolPaths::onPath()
 {
-    return ToolPaths{QStringLiteral("networksetup"), QStringLiteral("route")};
+    return ToolPaths { QStringLiteral("networksetup"), QStringLiteral("route") };
 }
 
 } // namespace vantorel

@@ -27,7 +27,7 @@ struct ToolOutput final {
 // behind it.
 class ToolRunner final {
 public:
-    static constexpr std::chrono::milliseconds kDefaultTimeLimit{15000};
+    static constexpr std::chrono::milliseconds kDefaultTimeLimit { 15000 };
 
     explicit ToolRunner(std::chrono::milliseconds timeLimit = kDefaultTimeLimit)
         : m_timeLimit(timeLimit)

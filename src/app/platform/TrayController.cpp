@@ -7,8 +7,8 @@
 
 namespace vantorel {
 
-TrayController::TrayController(TrayIcon& icon, std::function<TrayState()> trayState,
-    std::function<Traffic()> newestTraffic, TrayActions actions)
+TrayController::TrayController(
+    TrayIcon& icon, std::function<TrayState()> trayState, std::function<Traffic()> newestTraffic, TrayActions actions)
     : m_icon(icon)
     , m_trayState(std::move(trayState))
     , m_newestTraffic(std::move(newestTraffic))
@@ -22,7 +22,7 @@ QCoro::Task<> TrayController::updateTray()
     if (m_destroyed)
         co_return;
     const TrayState state = m_trayState();
-    const Traffic traffic = m_newestTraffic ? m_newestTraffic() : Traffic{};
+    const Traffic traffic = m_newestTraffic ? m_newestTraffic() : Traffic {};
     m_icon.setIcon(iconAsset(), true);
     m_icon.setToolTip(productName());
 
@@ -31,7 +31,7 @@ QCoro::Task<> TrayController::updateTray()
     QHash<int, std::function<void()>> actions;
     const auto add = [&](TrayMenuItem::Kind kind, QString label, bool disabled, std::function<void()> action) {
         const int id = m_nextId++;
-        items.append(TrayMenuItem{id, kind, std::move(label), disabled});
+        items.append(TrayMenuItem { id, kind, std::move(label), disabled });
         if (action)
             actions.insert(id, std::move(action));
     };

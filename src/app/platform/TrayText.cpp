@@ -9,7 +9,7 @@ namespace vantorel {
 
 QString wholeTrafficText(double bytes)
 {
-    static const std::array<const char16_t*, 5> units = {u"B", u"KB", u"MB", u"GB", u"TB"};
+    static const std::array<const char16_t*, 5> units = { u"B", u"KB", u"MB", u"GB", u"TB" };
     double value = bytes;
     std::size_t unit = 0;
     while (value >= 1024 && unit < units.size() - 1) {

@@ -83,7 +83,7 @@ public:
         const xcb_keycode_t keycode = m_x.keysymToKeycode(m_display, *keysym);
         if (keycode == 0)
             throw std::runtime_error("the keyboard has no key for usage " + std::to_string(hotKey.usage));
-        Grab grab{hotKey.identifier, keycode, *mask, std::move(onKeyDown)};
+        Grab grab { hotKey.identifier, keycode, *mask, std::move(onKeyDown) };
         for (quint16 locks : lockVariants(*mask)) {
             const xcb_void_cookie_t cookie = m_x.grabKeyChecked(
                 m_connection, 1, m_root, quint16(*mask | locks), keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
@@ -107,8 +107,8 @@ public:
             return false;
         const auto* press = static_cast<const xcb_key_press_event_t*>(message);
         for (const Grab& grab : std::as_const(m_grabs)) {
-            const quint16 relevant = kX11ShiftMask | kX11ControlMask | kX11Mod1Mask | kX11Mod4Mask
-                | (grab.modifiers & kX11LockMask);
+            const quint16 relevant
+                = kX11ShiftMask | kX11ControlMask | kX11Mod1Mask | kX11Mod4Mask | (grab.modifiers & kX11LockMask);
             if (press->detail != grab.keycode || (press->state & relevant) != grab.modifiers)
                 continue;
             // Run outside the event dispatch; the handler may show windows.
@@ -128,7 +128,7 @@ private:
 
     static QList<quint16> lockVariants(quint16 mask)
     {
-        QList<quint16> variants{0, kX11Mod2Mask};
+        QList<quint16> variants { 0, kX11Mod2Mask };
         if (!(mask & kX11LockMask))
             variants << kX11LockMask << quint16(kX11LockMask | kX11Mod2Mask);
         return variants;
