@@ -3,15 +3,16 @@
 #include "host/HostProgram.h"
 #include "host/XdgAutostartLoginItem.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    QGuiApplication::setApplicationName(vantorel::productName());
-    QGuiApplication::setApplicationVersion(vantorel::appVersion());
-    QGuiApplication application(argc, argv);
+    QApplication::setApplicationName(vantorel::productName());
+    QApplication::setApplicationVersion(vantorel::appVersion());
+    // A widgets application: the tray icon needs it.
+    QApplication application(argc, argv);
 
     vantorel::host::HostProgram host(std::make_unique<vantorel::host::XdgAutostartLoginItem>(
         vantorel::host::XdgAutostartLoginItem::defaultAutostartDir(), QCoreApplication::applicationFilePath()));
@@ -20,5 +21,5 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    return QGuiApplication::exec();
+    return QApplication::exec();
 }
