@@ -19,7 +19,8 @@ namespace vantorel {
 // The state behind the toast host (MessageManager.qml): a first-in first-out
 // queue shown one message at a time, each for its duration. The root view's
 // instance is the app-wide one that showMessage reaches.
-class MessageQueue final : public QObject {
+// Not final: QML makes its creatable types by deriving from them.
+class MessageQueue : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(MessageQueue)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "components/DialogModel.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace vantorel {
+
+class OverlayStack;
+
+// Shows the dialog on the stack (the app-wide one by default) as a modal
+// route: barrier black at 38 %, closed by a tap outside, fade in 150 ms and
+// out 75 ms, the page behind blurred when asked. Resolves to what the dialog
+// closes with, or none (an invalid QVariant) when it is dismissed or there is
+// no stack. Takes the model.
+QCoro::Task<QVariant> showAppDialog(DialogModel* dialog, bool blur = true, OverlayStack* stack = nullptr);
+
+// The message dialog: true on Confirm, false on Cancel, none when dismissed.
+QCoro::Task<std::optional<bool>> showMessageDialog(const QString& message,
+    std::optional<QString> title = std::nullopt, bool cancelable = true, OverlayStack* stack = nullptr);
+
+} // namespace vantorel

@@ -1,0 +1,68 @@
+#include "components/OverlayRoute.h"
+
+#include "common/Identifiers.h"
+
+#include <QTimer>
+
+namespace vantorel {
+
+OverlayRoute::OverlayRoute(Options options, QObject* model, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_id(generateUniqueId())
+    , m_model(model)
+{
+    if (model && !model->parent())
+        model->setParent(this);
+}
+
+OverlayRoute::~OverlayRoute()
+{
+    // Whoever awaits the route is never left waiting.
+    close();
+    if (m_content)
+        delete m_content.data();
+}
+
+void OverlayRoute::setAnchor(QPointF anchor)
+{
+    if (m_anchor == anchor)
+        return;
+    m_anchor = anchor;
+    Q_EMIT anchorChanged();
+}
+
+void OverlayRoute::setContent(QQuickItem* content)
+{
+    m_content = content;
+    Q_EMIT contentChanged();
+}
+
+void OverlayRoute::close(const QVariant& result)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_result = result;
+    Q_EMIT finished(result);
+}
+
+void OverlayRoute::dismiss()
+{
+    if (m_options.barrierDismissible)
+        close();
+}
+
+void OverlayRoute::closeAfter(int milliseconds)
+{
+    QTimer::singleShot(milliseconds, this, [this] { close(); });
+}
+
+void OverlayRoute::host(QQuickItem* frame)
+{
+    if (!m_content || !frame)
+        return;
+    m_content->setParentItem(frame);
+}
+
+} // namespace vantorel

@@ -1,0 +1,152 @@
+#include "components/OverlayStack.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <qcorosignal.h>
+
+namespace vantorel {
+
+namespace {
+QPointer<OverlayStack> g_appStack;
+} // namespace
+
+OverlayStack::OverlayStack(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+OverlayStack::~OverlayStack()
+{
+    if (g_appStack == this)
+        g_appStack = nullptr;
+    const auto routes = m_routes;
+    for (const auto& route : routes)
+        delete route.data();
+}
+
+int OverlayStack::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant OverlayStack::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count() || role != RouteRole)
+        return {};
+    return QVariant::fromValue(m_routes.at(index.row()).data());
+}
+
+QHash<int, QByteArray> OverlayStack::roleNames() const
+{
+    return { { RouteRole, "route" } };
+}
+
+OverlayRoute* OverlayStack::push(OverlayRoute* route)
+{
+    route->setParent(this);
+    connect(route, &OverlayRoute::finished, this, [this, route] { removeRoute(route); });
+    connect(route, &QObject::destroyed, this, [this, route] { removeRoute(route); });
+    beginInsertRows({}, count(), count());
+    m_routes.append(route);
+    endInsertRows();
+    Q_EMIT countChanged();
+    return route;
+}
+
+void OverlayStack::removeRoute(OverlayRoute* route)
+{
+    for (int i = 0; i < m_routes.size(); ++i) {
+        if (m_routes.at(i) == route || m_routes.at(i).isNull()) {
+            beginRemoveRows({}, i, i);
+            m_routes.removeAt(i);
+            endRemoveRows();
+            Q_EMIT countChanged();
+            if (route && route->isFinished())
+                route->deleteLater();
+            return;
+        }
+    }
+}
+
+QQmlEngine* OverlayStack::engine() const
+{
+    if (m_engine)
+        return m_engine;
+    return qmlEngine(this);
+}
+
+QQuickItem* OverlayStack::create(QQmlComponent& component, OverlayRoute* route, QVariantMap properties)
+{
+    properties.insert(QStringLiteral("route"), QVariant::fromValue(route));
+    if (route->model())
+        properties.insert(QStringLiteral("model"), QVariant::fromValue(route->model()));
+    QObject* object = component.createWithInitialProperties(properties, qmlContext(this));
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        if (component.isError())
+            qWarning("Overlay view failed: %s", qPrintable(component.errorString()));
+        delete object;
+        return nullptr;
+    }
+    return item;
+}
+
+QCoro::Task<QVariant> OverlayStack::open(OverlayRoute* route, const QUrl& view, QVariantMap properties)
+{
+    QQmlEngine* qml = engine();
+    if (!qml) {
+        delete route;
+        co_return QVariant();
+    }
+    QQmlComponent component(qml, view);
+    co_return co_await openComponent(route, &component, std::move(properties));
+}
+
+QCoro::Task<QVariant> OverlayStack::openComponent(OverlayRoute* route, QQmlComponent* component, QVariantMap properties)
+{
+    QQuickItem* item = component ? create(*component, route, std::move(properties)) : nullptr;
+    co_return co_await openItem(route, item);
+}
+
+QCoro::Task<QVariant> OverlayStack::openItem(OverlayRoute* route, QQuickItem* content)
+{
+    if (!content) {
+        delete route;
+        co_return QVariant();
+    }
+    route->setContent(content);
+    QPointer<OverlayRoute> guard = push(route);
+    const QVariant result = co_await qCoro(route, &OverlayRoute::finished);
+    co_return result;
+}
+
+bool OverlayStack::back()
+{
+    OverlayRoute* route = top();
+    if (!route)
+        return false;
+    route->dismiss();
+    return true;
+}
+
+bool OverlayStack::appWide() const
+{
+    return g_appStack == this;
+}
+
+void OverlayStack::setAppWide(bool appWide)
+{
+    if (appWide == this->appWide())
+        return;
+    g_appStack = appWide ? this : nullptr;
+    Q_EMIT appWideChanged();
+}
+
+OverlayStack* OverlayStack::app()
+{
+    return g_appStack.data();
+}
+
+} // namespace vantorel

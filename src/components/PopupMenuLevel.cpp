@@ -1,0 +1,94 @@
+#include "components/PopupMenuLevel.h"
+
+#include "components/OverlayRoute.h"
+
+namespace vantorel {
+
+namespace {
+QVariantList toVariants(const QList<QPointer<PopupMenuItem>>& items)
+{
+    QVariantList list;
+    for (const auto& item : items) {
+        if (item)
+            list.append(QVariant::fromValue(item.data()));
+    }
+    return list;
+}
+} // namespace
+
+PopupMenuLevel::PopupMenuLevel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QVariantList PopupMenuLevel::items() const
+{
+    return toVariants(m_items);
+}
+
+void PopupMenuLevel::setItems(const QVariantList& items)
+{
+    m_items.clear();
+    for (const QVariant& value : items) {
+        if (auto* item = qobject_cast<PopupMenuItem*>(value.value<QObject*>()))
+            m_items.append(item);
+    }
+    Q_EMIT itemsChanged();
+}
+
+void PopupMenuLevel::setItemList(const QList<PopupMenuItem*>& items)
+{
+    m_items.clear();
+    for (PopupMenuItem* item : items)
+        m_items.append(item);
+    Q_EMIT itemsChanged();
+}
+
+QVariantList PopupMenuLevel::submenuItems() const
+{
+    return toVariants(m_submenu);
+}
+
+OverlayRoute* PopupMenuLevel::route() const
+{
+    return m_routeGuard ? static_cast<OverlayRoute*>(m_route) : nullptr;
+}
+
+void PopupMenuLevel::setRoute(OverlayRoute* route)
+{
+    m_route = route;
+    m_routeGuard = route;
+    Q_EMIT routeChanged();
+}
+
+void PopupMenuLevel::tap(int index)
+{
+    if (index < 0 || index >= m_items.size() || !m_items.at(index))
+        return;
+    QPointer<PopupMenuItem> item = m_items.at(index);
+    if (item->hasSubItems()) {
+        m_submenu.clear();
+        for (PopupMenuItem* sub : item->subItems())
+            m_submenu.append(sub);
+        m_submenuTitle = item->label();
+        m_inSubmenu = true;
+        Q_EMIT submenuChanged();
+        return;
+    }
+    if (!item->isEnabled())
+        return;
+    if (OverlayRoute* r = route())
+        r->close();
+    if (item)
+        item->trigger();
+}
+
+void PopupMenuLevel::back()
+{
+    if (!m_inSubmenu)
+        return;
+    m_inSubmenu = false;
+    Q_EMIT submenuChanged();
+}
+
+} // namespace vantorel

@@ -1,0 +1,87 @@
+#include "components/Sheets.h"
+
+#include "components/OverlayStack.h"
+#include "store/AppController.h"
+
+#include <QQmlComponent>
+
+namespace vantorel {
+
+namespace {
+
+OverlayRoute::Options sideSheet(double maxWidth, bool blur, bool scrollControlled)
+{
+    OverlayRoute::Options options;
+    options.kind = OverlayRoute::Kind::SideSheet;
+    options.barrierColor = QColor::fromRgbF(0, 0, 0, 0.32f);
+    options.barrierDismissible = true;
+    options.barrierLabel = QStringLiteral("Dismiss");
+    options.blur = blur;
+    options.maxWidth = maxWidth;
+    options.scrollControlled = scrollControlled;
+    options.enterDuration = 300;
+    options.exitDuration = 200;
+    return options;
+}
+
+OverlayRoute::Options pageRoute()
+{
+    OverlayRoute::Options options;
+    options.kind = OverlayRoute::Kind::Page;
+    options.barrierDismissible = true;
+    options.enterDuration = 200;
+    options.exitDuration = 260;
+    return options;
+}
+
+} // namespace
+
+bool readIsMobileView()
+{
+    AppController& controller = AppController::instance();
+    return controller.isAttached() && controller.container().isMobileViewProvider.value();
+}
+
+QCoro::Task<QVariant> showSheet(QQmlComponent* builder, SheetProps props, OverlayStack* stack, std::optional<bool> mobile)
+{
+    if (!stack)
+        stack = OverlayStack::app();
+    if (!stack || !builder)
+        co_return QVariant();
+    OverlayRoute::Options options;
+    if (mobile.value_or(readIsMobileView())) {
+        options.kind = OverlayRoute::Kind::BottomSheet;
+        options.barrierColor = QColor::fromRgbF(0, 0, 0, 0.32f);
+        options.barrierLabel = QStringLiteral("Dismiss");
+        options.scrollControlled = props.isScrollControlled;
+        options.enterDuration = 250;
+        options.exitDuration = 200;
+    } else {
+        options = sideSheet(kSideSheetMaxWidth, true, props.isScrollControlled);
+    }
+    co_return co_await stack->openComponent(new OverlayRoute(options, nullptr), builder);
+}
+
+QCoro::Task<QVariant> openResponsiveSheet(
+    QQmlComponent* builder, ResponsiveSheetProps props, OverlayStack* stack, std::optional<bool> mobile)
+{
+    if (!stack)
+        stack = OverlayStack::app();
+    if (!stack || !builder)
+        co_return QVariant();
+    const OverlayRoute::Options options = (props.asPage || mobile.value_or(readIsMobileView()))
+        ? pageRoute()
+        : sideSheet(props.width.value_or(kSideSheetMaxWidth), props.blur, false);
+    co_return co_await stack->openComponent(new OverlayRoute(options, nullptr), builder);
+}
+
+QCoro::Task<QVariant> showAdaptiveSheet(QQuickItem* content, OverlayStack* stack)
+{
+    if (!stack)
+        stack = OverlayStack::app();
+    if (!stack || !content)
+        co_return QVariant();
+    co_return co_await stack->openItem(new OverlayRoute(pageRoute(), nullptr), content);
+}
+
+} // namespace vantorel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/Enums.h"
+
+#include <QCoroTask>
+#include <QVariant>
+
+#include <optional>
+
+class QQmlComponent;
+class QQuickItem;
+
+namespace vantorel {
+
+class OverlayStack;
+
+struct SheetProps {
+    bool isScrollControlled = false;
+};
+
+struct ResponsiveSheetProps {
+    std::optional<double> width; // 360 when absent
+    bool blur = true;
+    bool asPage = false;
+};
+
+inline constexpr double kSideSheetMaxWidth = 360;
+
+// True on the narrow layout (isMobileViewProvider), false before the app
+// controller is attached.
+bool readIsMobileView();
+
+// The content is made from the component with `route` set (its kind tells
+// which SheetType it got). `mobile` overrides readIsMobileView (tests).
+QCoro::Task<QVariant> showSheet(QQmlComponent* builder, SheetProps props = {}, OverlayStack* stack = nullptr,
+    std::optional<bool> mobile = std::nullopt);
+QCoro::Task<QVariant> openResponsiveSheet(QQmlComponent* builder, ResponsiveSheetProps props = {},
+    OverlayStack* stack = nullptr, std::optional<bool> mobile = std::nullopt);
+// Pushes an already built view as a page; resolves to the page's result.
+QCoro::Task<QVariant> showAdaptiveSheet(QQuickItem* content, OverlayStack* stack = nullptr);
+
+} // namespace vantorel
