@@ -15,7 +15,8 @@ class ProfilesDao;
 // ProfilesHost over state providers and the profiles table.
 class StateProfilesHost final : public ProfilesHost {
 public:
-    using ProfilesState = StateProvider<QList<Profile>>;
+    // The shapes of the provider container's profilesProvider, currentProfileIdProvider and isUpdatingProvider.
+    using ProfilesState = StateProvider<QList<Profile>, ElementWiseChangeRule<QList<Profile>>>;
     using CurrentIdState = StateProvider<std::optional<qint64>>;
     using UpdatingFamily = Family<QString, StateProvider<bool>>;
 

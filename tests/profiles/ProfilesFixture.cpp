@@ -59,7 +59,7 @@ void ProfilesFixture::SetUp()
     m_files = std::make_unique<ProfileFiles>(*m_paths, *m_codec, m_core);
     QDir().mkpath(m_paths->getHomeDirPath());
     m_database = std::make_unique<db::AppDatabase>(*m_paths);
-    m_profilesState = std::make_unique<StateProvider<QList<Profile>>>(u"profilesProvider"_s);
+    m_profilesState = std::make_unique<StateProfilesHost::ProfilesState>(u"profilesProvider"_s);
     m_currentId = std::make_unique<StateProvider<std::optional<qint64>>>(u"currentProfileIdProvider"_s);
     m_updating = StateProfilesHost::makeUpdatingFamily();
     m_host = std::make_unique<StateProfilesHost>(*m_profilesState, *m_currentId, *m_updating,

@@ -66,7 +66,7 @@ protected:
     FakeProfileCore m_core;
     std::unique_ptr<ProfileFiles> m_files;
     std::unique_ptr<db::AppDatabase> m_database;
-    std::unique_ptr<StateProvider<QList<Profile>>> m_profilesState;
+    std::unique_ptr<StateProfilesHost::ProfilesState> m_profilesState;
     std::unique_ptr<StateProvider<std::optional<qint64>>> m_currentId;
     std::unique_ptr<StateProfilesHost::UpdatingFamily> m_updating;
     int m_stopCalls = 0;
