@@ -249,8 +249,9 @@ QCoro::Task<Json> runOverrideScript(QString script, Json config, std::chrono::mi
     // The future lives in its own statement: GCC 12 mishandles temporaries of
     // an awaited expression when the coroutine throws afterwards.
     QFuture<Outcome> future = startRun(std::move(script), std::move(config), timeLimit);
-    co_await future;
-    co_return unwrap(future.result());
+    // Awaited as QFuture<void>: awaiting the typed future copies its result here.
+    co_await QFuture<void>(future);
+    co_return unwrap(future.takeResult());
 }
 
 } // namespace vantorel

@@ -237,8 +237,8 @@ QCoro::Task<QList<Group>> ProxySession::fetchGroups()
     state.selectedMap = m_container.selectedMapProvider.value();
     state.proxiesData = co_await m_core.getProxies();
     QFuture<GroupsOutcome> computed = startComputeGroups(std::move(state));
-    co_await computed;
-    co_return unwrapGroups(computed.result());
+    co_await QFuture<void>(computed); // the typed await would copy the result here
+    co_return unwrapGroups(computed.takeResult());
 }
 
 QCoro::Task<> ProxySession::updateGroups()

@@ -246,10 +246,19 @@ QCoro::Task<Json> SetupPipeline::getProfileConfig(qint64 profileId)
 {
     const QString path = m_hooks.profileFilePath ? m_hooks.profileFilePath(profileId)
                                                  : AppPaths::instance().profileFilePath(QString::number(profileId));
-    const Result<AnyValue> result = co_await m_core.getConfig(path);
+    Result<AnyValue> result = co_await m_core.getConfig(path);
     if (!result.isSuccess())
         throw CoreError(result.message);
-    co_return withRulesKey(result.data ? result.data->json() : Json::object());
+    // The copy out of the reply and the key move happen in a worker.
+    QFuture<PatchOutcome> converted = QtConcurrent::run([result = std::move(result)]() -> PatchOutcome {
+        try {
+            return { withRulesKey(result.data ? result.data->json() : Json::object()), std::nullopt };
+        } catch (const std::exception& error) {
+            return { Json(), QString::fromUtf8(error.what()) };
+        }
+    });
+    co_await QFuture<void>(converted);
+    co_return unwrapPatch(converted.takeResult());
 }
 
 QCoro::Task<Json> SetupPipeline::buildRealConfig(ClashConfig realPatch, SetupState setupState)
@@ -284,8 +293,10 @@ QCoro::Task<Json> SetupPipeline::buildRealConfig(ClashConfig realPatch, SetupSta
             raw = co_await runOverrideScript(*script, std::move(raw), scriptTimeLimit);
     }
     QFuture<PatchOutcome> patched = startPatch(std::move(raw), std::move(state));
-    co_await patched;
-    co_return unwrapPatch(patched.result());
+    // Awaited as QFuture<void>: the typed await would copy the map on this thread.
+    co_await QFuture<void>(patched);
+    // takeResult moves: a copy of a large map would block this thread.
+    co_return unwrapPatch(patched.takeResult());
 }
 
 } // namespace vantorel

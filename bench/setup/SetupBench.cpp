@@ -1,0 +1,187 @@
+// Applying a large profile: the settings patch, the YAML text, encryption and
+// the write, against yaml-cpp loading and emitting the same file as the floor;
+// and the longest stretch the event loop is blocked while it all runs.
+
+#include "core/DataCodec.h"
+#include "core/RealConfig.h"
+#include "core/SetupPipeline.h"
+#include "core/YamlWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <yaml-cpp/yaml.h>
+
+#include <fstream>
+
+using namespace vantorel;
+
+namespace {
+
+// The shape of a large subscription: 5,000 proxies, 300 groups, 10,000 rules.
+Json makeProfile()
+{
+    Json config = Json::object();
+    config["mixed-port"] = 7890;
+    config["dns"] = Json { { "enable", true }, { "nameserver", Json::array({ "1.1.1.1", "8.8.8.8" }) } };
+    Json proxies = Json::array();
+    for (int i = 0; i < 5000; ++i) {
+        proxies.push_back(Json { { "name", "node-" + std::to_string(i) }, { "type", i % 2 ? "ss" : "vmess" },
+            { "server", "s" + std::to_string(i % 977) + ".example.net" }, { "port", 10000 + i },
+            { "cipher", "aes-128-gcm" }, { "password", "p" + std::to_string(i * 7919 % 100000) }, { "udp", true } });
+    }
+    config["proxies"] = std::move(proxies);
+    Json groups = Json::array();
+    for (int g = 0; g < 300; ++g) {
+        Json members = Json::array();
+        for (int m = 0; m < 40; ++m)
+            members.push_back("node-" + std::to_string((g * 131 + m * 17) % 5000));
+        if (g > 0)
+            members.push_back("group-" + std::to_string(g - 1));
+        groups.push_back(Json { { "name", "group-" + std::to_string(g) }, { "type", g % 3 ? "select" : "url-test" },
+            { "proxies", std::move(members) }, { "url", "https://t.example.com/" } });
+    }
+    config["proxy-groups"] = std::move(groups);
+    Json rules = Json::array();
+    for (int r = 0; r < 9999; ++r)
+        rules.push_back("DOMAIN-SUFFIX,d" + std::to_string(r) + ".example.org,group-" + std::to_string(r % 300));
+    rules.push_back("MATCH,group-0");
+    config["rules"] = std::move(rules);
+    return config;
+}
+
+const Json& profile()
+{
+    static const Json value = makeProfile();
+    return value;
+}
+
+MakeRealProfileState settings()
+{
+    MakeRealProfileState state;
+    state.profilesPath = QStringLiteral("/tmp/profiles");
+    state.profileId = 1;
+    for (int i = 0; i < 50; ++i)
+        state.addedRules.append(Rule { i, QStringLiteral("DOMAIN,added%1.test,MATCH").arg(i), std::nullopt });
+    return state;
+}
+
+const QByteArray& key()
+{
+    static const QByteArray value(32, '\x5a');
+    return value;
+}
+
+long peakRssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+void BM_PatchYamlEncryptWrite(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.yaml"));
+    const MakeRealProfileState patch = settings();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        Json config = patchConfigWithSettings(profile(), patch);
+        const std::string yaml = YamlWriter::write(config);
+        const QByteArray encoded = DataCodec::encodeWithKey(QByteArrayView(yaml.data(), qsizetype(yaml.size())), key());
+        writeFileAtomically(path, encoded);
+        bytes = yaml.size();
+    }
+    state.counters["yaml_bytes"] = double(bytes);
+    state.counters["peak_rss_kb"] = double(peakRssKb());
+}
+BENCHMARK(BM_PatchYamlEncryptWrite)->Unit(benchmark::kMillisecond);
+
+void BM_PatchOnly(benchmark::State& state)
+{
+    const MakeRealProfileState patch = settings();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(patchConfigWithSettings(profile(), patch));
+}
+BENCHMARK(BM_PatchOnly)->Unit(benchmark::kMillisecond);
+
+// The floor: yaml-cpp reading the same text and emitting it again.
+void BM_YamlCppLoadEmitFloor(benchmark::State& state)
+{
+    const std::string yaml = YamlWriter::write(patchConfigWithSettings(profile(), settings()));
+    for (auto _ : state) {
+        const YAML::Node node = YAML::Load(yaml);
+        YAML::Emitter out;
+        out << node;
+        benchmark::DoNotOptimize(out.c_str());
+    }
+    state.counters["peak_rss_kb"] = double(peakRssKb());
+}
+BENCHMARK(BM_YamlCppLoadEmitFloor)->Unit(benchmark::kMillisecond);
+
+// The apply's heavy stages as the pipeline runs them, with a 1 ms timer on
+// the event loop recording the longest gap between its ticks.
+QCoro::Task<> applyOffThread(QString path)
+{
+    const MakeRealProfileState patch = settings();
+    QFuture<Json> patched = QtConcurrent::run([patch] { return patchConfigWithSettings(profile(), patch); });
+    co_await QFuture<void>(patched);
+    const QString yaml = co_await encodeToYaml(patched.takeResult());
+    QFuture<QByteArray> encoded
+        = QtConcurrent::run([text = yaml] { return DataCodec::encodeWithKey(text.toUtf8(), key()); });
+    co_await QFuture<void>(encoded);
+    writeFileAtomically(path, encoded.takeResult());
+}
+
+void BM_ApplyLongestEventLoopBlock(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.yaml"));
+    qint64 longest = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QElapsedTimer gap;
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longest = std::max(longest, gap.restart());
+        });
+        gap.start();
+        ticker.start();
+        bool done = false;
+        auto run = [&]() -> QCoro::Task<> {
+            co_await applyOffThread(path);
+            done = true;
+            loop.quit();
+        };
+        auto task = run();
+        if (!done)
+            loop.exec();
+        ticker.stop();
+    }
+    state.counters["longest_block_ms"] = double(longest);
+}
+BENCHMARK(BM_ApplyLongestEventLoopBlock)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
