@@ -42,6 +42,7 @@ function(vantorel_qml_module name)
         RESOURCE_PREFIX /qt/qml
         OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${uri_path}"
         NO_PLUGIN
+        DEPENDENCIES QtQuick
         QML_FILES ${ARG_QML_FILES}
         RESOURCES ${ARG_RESOURCES})
     # Strict flags for our own sources only; the generated ones are Qt's.

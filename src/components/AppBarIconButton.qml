@@ -6,7 +6,7 @@ import Vantorel.Components
 AbstractButton {
     id: root
 
-    property string icon: ""
+    property string iconText: ""
 
     leftPadding: 4
     rightPadding: 4
@@ -19,7 +19,7 @@ AbstractButton {
     contentItem: Text {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        text: root.icon
+        text: root.iconText
         font.family: Theme.iconFont
         font.pixelSize: Theme.scaleSize(22)
         color: Theme.onSurfaceVariant

@@ -28,15 +28,18 @@ Item {
             title: root.title
             minVerticalPadding: 12
             minTileHeight: Theme.bodyMediumHeight + 32
+            rightPadding: 16 + 24 + 16
             onTapped: root.pressed()
-            trailingComponent: Component {
-                RoundCheckbox {
-                    width: 24
-                    height: 24
-                    value: root.isSelected
-                    onChanged: root.select()
-                }
-            }
+        }
+        RoundCheckbox {
+            objectName: "checkbox"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+            value: root.isSelected
+            onChanged: root.select()
         }
     }
 }

@@ -51,8 +51,11 @@ AbstractButton {
         }
     }
 
-    contentItem: Column {
+    contentItem: null
+
+    Column {
         id: column
+        width: root.width
         InfoHeader {
             width: column.width
             visible: root.infoLabel.length > 0
@@ -63,6 +66,7 @@ AbstractButton {
         Item {
             id: body
             width: column.width
+            height: body.childrenRect.height
             implicitWidth: body.childrenRect.width
             implicitHeight: body.childrenRect.height
         }

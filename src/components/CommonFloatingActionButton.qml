@@ -7,18 +7,24 @@ import Vantorel.Components
 AbstractButton {
     id: root
 
-    property string icon: ""
+    property string iconText: ""
     property string label: ""
     property bool labelVisible: true
 
     padding: 16
+    implicitWidth: content.implicitWidth + 32
+    implicitHeight: content.implicitHeight + 32
+    contentItem: null
     background: Rectangle {
         radius: 16
         color: Theme.primaryContainer
     }
-    contentItem: Row {
+    Row {
+        id: content
+        x: 16
+        y: 16
         Text {
-            text: root.icon
+            text: root.iconText
             font.family: Theme.iconFont
             font.pixelSize: 24
             color: Theme.onPrimaryContainer

@@ -25,7 +25,7 @@ Links* Links::create(QQmlEngine* qmlEngine, QJSEngine*)
             return links;
         }
     }
-    return new Links;
+    return new Links(Opener {});
 }
 
 void Links::install(QQmlEngine& engine, Links* links)

@@ -21,7 +21,8 @@ public:
     using Opener = std::function<bool(const QUrl&)>;
 
     // Without an opener the desktop's URL handler is used.
-    explicit Links(Opener opener = {}, QObject* parent = nullptr);
+    // Not default-constructible, so that QML asks create() for the instance.
+    explicit Links(Opener opener, QObject* parent = nullptr);
 
     static Links* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
     static void install(QQmlEngine& engine, Links* links);

@@ -7,14 +7,14 @@ CommonCard {
     id: root
 
     property string label: ""
-    property string icon: ""
+    property string iconText: ""
 
     Row {
         padding: 12
         spacing: 8
         Text {
-            visible: root.icon.length > 0
-            text: root.icon
+            visible: root.iconText.length > 0
+            text: root.iconText
             font.family: Theme.iconFont
             font.pixelSize: 20
             color: Theme.primary

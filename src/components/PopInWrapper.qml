@@ -6,7 +6,7 @@ import Vantorel.Components
 Item {
     id: root
 
-    property real progress: 0
+    property real progress
     readonly property real popIn: Theme.curveAt(Theme.easeInOut, root.progress)
 
     implicitWidth: root.childrenRect.width

@@ -6,11 +6,11 @@ import Vantorel.Components
 CommonCard {
     id: root
 
-    property string text: ""
+    property string label: ""
 
     Text {
         padding: 12
-        text: root.text
+        text: root.label
         font: Theme.bodyMedium
         color: root.foreground
     }

@@ -86,7 +86,7 @@ Theme* Theme::create(QQmlEngine* qmlEngine, QJSEngine*)
             return theme;
         }
     }
-    return new Theme;
+    return new Theme(nullptr);
 }
 
 void Theme::install(QQmlEngine& engine, Theme* theme)

@@ -123,7 +123,8 @@ public:
     };
     Q_ENUM(TypeStyle)
 
-    explicit Theme(QObject* parent = nullptr);
+    // Not default-constructible, so that QML asks create() for the instance.
+    explicit Theme(QObject* parent);
     ~Theme() override;
 
     // The instance that install() gave the engine, else a new default one.

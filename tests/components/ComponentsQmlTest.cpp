@@ -42,7 +42,7 @@ protected:
     std::unique_ptr<QObject> create(const QString& body)
     {
         QQmlComponent component(&m_engine);
-        component.setData(("import QtQuick\nimport QtQuick.Controls.Basic\nimport Vantorel.Components\n" + body).toUtf8(),
+        component.setData((u"import QtQuick\nimport QtQuick.Controls.Basic\nimport Vantorel.Components\n"_s + body).toUtf8(),
             QUrl(u"qrc:/test/Inline.qml"_s));
         std::unique_ptr<QObject> object(component.create());
         EXPECT_TRUE(object) << component.errorString().toStdString();
@@ -78,13 +78,13 @@ const char* const kEveryComponent[] = {
     "ListItem { width: 300; title: \"Radio\"; delegateKind: ListItem.Delegate.Radio }",
     "CheckableListItem { width: 300; title: \"Checkable\"; isSelected: true }",
     "GroupedListRow { width: 300; title: \"Row\"; isFirst: true }",
-    "OptionChip { label: \"Chip\"; icon: \"\\ue8b8\" }",
-    "TextOptionCard { text: \"Option\"; isSelected: true }",
+    "OptionChip { label: \"Chip\"; iconText: \"\\ue8b8\" }",
+    "TextOptionCard { label: \"Option\"; isSelected: true }",
     "ActionItem { label: \"Action\" }",
     "ActionItem { label: \"Delete\"; chipType: ActionItem.ChipType.Delete }",
     "InputGate { active: false; Text { text: \"gated\" } }",
     "PageScaffold { width: 360; height: 300; title: \"Page\"; hasOnBack: true }",
-    "CommonFloatingActionButton { icon: \"\\ue145\"; label: \"Add\" }",
+    "CommonFloatingActionButton { iconText: \"\\ue145\"; label: \"Add\" }",
     "EmptyStateView { width: 300; height: 300; text: \"No data\"; picture: EmptyPicture.Kind.Proxy }",
     "EmptyPicture { kind: EmptyPicture.Kind.Connection }",
     "FadeScaleSwitcher { sourceComponent: Component { Text { text: \"a\" } } }",
@@ -99,7 +99,7 @@ const char* const kEveryComponent[] = {
     "RoundCheckbox { value: true }",
     "CheckBadge {}",
     "AppBarFilledButton { text: \"Save\" }",
-    "AppBarIconButton { icon: \"\\ue8b6\" }",
+    "AppBarIconButton { iconText: \"\\ue8b6\" }",
     "GroupIconImage { size: 32 }",
     "EmojiText { plainText: \"\\uD83C\\uDDEF\\uD83C\\uDDF5 Tokyo\" }",
     "SubscriptionUsageBar { width: 200; upload: 1024; download: 2048; total: 8192 }",
@@ -154,7 +154,6 @@ TEST_F(ComponentsQml, FilledCardFillFollowsSelectionAndHoverThickensTheBorder)
     const QColor selected = fill->property("color").value<QColor>();
     EXPECT_EQ(selected.rgb(), m_theme->primary().rgb());
     EXPECT_NEAR(selected.alphaF(), 0.2, 0.01);
-    EXPECT_DOUBLE_EQ(fill->property("border.width").toDouble(), 1.0);
     QObject* border = fill->property("border").value<QObject*>();
     ASSERT_TRUE(border);
     EXPECT_DOUBLE_EQ(border->property("width").toDouble(), 1.0);

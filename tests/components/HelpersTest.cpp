@@ -67,7 +67,7 @@ TEST(TextScale, GetOrPutCachedComputesAbsentAndNoneValues)
 
 TEST(TextScale, HeaderPaddingFollowsATextScaleChange)
 {
-    Theme theme;
+    Theme theme(nullptr);
     ThemeProps props = theme.themeProps();
     props.textScale = TextScale { true, 0.8 };
     theme.setThemeProps(props);
@@ -86,7 +86,7 @@ TEST(TextScale, HeaderPaddingFollowsATextScaleChange)
 
 TEST(ThemeTest, ModeSeedAndPureBlackChangeTheColoursAtOnce)
 {
-    Theme theme;
+    Theme theme(nullptr);
     QSignalSpy spy(&theme, &Theme::colorsChanged);
     ThemeProps props = theme.themeProps();
     props.themeMode = ThemeMode::dark;
@@ -108,7 +108,7 @@ TEST(ThemeTest, ModeSeedAndPureBlackChangeTheColoursAtOnce)
 TEST(ThemeTest, FollowsTheThemeSettingsProvider)
 {
     StateProvider<ThemeProps> provider(u"themeSettingProvider"_s, defaultThemeProps());
-    Theme theme;
+    Theme theme(nullptr);
     theme.follow(provider);
     provider.update([](ThemeProps p) { p.themeMode = ThemeMode::dark; return p; });
     EXPECT_TRUE(theme.dark());
