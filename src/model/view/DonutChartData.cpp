@@ -11,7 +11,9 @@ QString DonutChartData::toString() const
 
 size_t qHash(const DonutChartData& r, size_t seed)
 {
-    return ::qHash(r._value, seed) ^ ::qHash(r.color, seed);
+    // 0.0 and -0.0 are equal, so they must hash alike.
+    const double value = r._value == 0.0 ? 0.0 : r._value;
+    return ::qHash(value, seed) ^ ::qHash(r.color, seed);
 }
 
 } // namespace vantorel
