@@ -22,6 +22,8 @@
 
 #include <fstream>
 
+#include <time.h>
+
 using namespace vantorel;
 
 namespace {
@@ -78,6 +80,13 @@ const QByteArray& key()
 {
     static const QByteArray value(32, '\x5a');
     return value;
+}
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 long peakRssKb()
@@ -150,7 +159,9 @@ void BM_ApplyLongestEventLoopBlock(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.yaml"));
     qint64 longest = 0;
+    double uiCpuMs = 0;
     for (auto _ : state) {
+        const double cpuBefore = threadCpuMs();
         QEventLoop loop;
         QElapsedTimer gap;
         QTimer ticker;
@@ -170,8 +181,12 @@ void BM_ApplyLongestEventLoopBlock(benchmark::State& state)
         if (!done)
             loop.exec();
         ticker.stop();
+        uiCpuMs = std::max(uiCpuMs, threadCpuMs() - cpuBefore);
     }
+    // A wall-clock gap also counts time the thread waited for a CPU; the
+    // thread's own CPU time is what the apply costs this thread.
     state.counters["longest_block_ms"] = double(longest);
+    state.counters["ui_thread_cpu_ms"] = uiCpuMs;
 }
 BENCHMARK(BM_ApplyLongestEventLoopBlock)->Unit(benchmark::kMillisecond)->Iterations(5);
 
