@@ -343,6 +343,9 @@ QCoro::Task<bool> CoreConnection::stopCore(bool wait)
             co_await waitForExit(process, m_options.limits.exitWait);
             if (!self)
                 co_return true;
+            // A core that ignores SIGTERM must not keep running (and holding its port).
+            if (process && process->state() != QProcess::NotRunning)
+                process->kill();
         } else {
             process->deleteLater();
         }

@@ -11,6 +11,8 @@
 #include <QCoroTimer>
 #include <QTcpServer>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -265,6 +267,20 @@ TEST_F(CoreLifecycleTest, StopDuringARestartAnswersAWaitingRequestAtOnce)
     EXPECT_TRUE(answered) << "the stop ended the request, not its time limit";
     EXPECT_EQ(m_status.value(), CoreStatus::connected);
     EXPECT_NE(connection().coreProcessId(), oldPid);
+}
+
+TEST_F(CoreLifecycleTest, StopEndsACoreThatIgnoresTermination)
+{
+    CoreLimits limits = shortLimits();
+    limits.exitWait = 300ms;
+    makeConnection(limits, QStringLiteral(VANTOREL_SOURCE_DIR "/tests/core/fakes-lifecycle/stubborn-core"));
+    ASSERT_EQ(waitForTask(service().startCore()), QString());
+    const auto pid = connection().coreProcessId();
+    ASSERT_TRUE(pid.has_value());
+
+    EXPECT_TRUE(waitForTask(service().stopCore(false)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(*pid), 0) != 0; }, 3000))
+        << "killed once the wait after SIGTERM has passed";
 }
 
 TEST_F(CoreLifecycleTest, CrashDuringASessionIsRecovered)

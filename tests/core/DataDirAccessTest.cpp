@@ -15,6 +15,7 @@
 
 using namespace vantorel;
 using namespace Qt::StringLiterals;
+using vantorel::test::waitForTask;
 
 namespace {
 
@@ -68,8 +69,8 @@ TEST_F(DataDirAccessTest, GrantsTheRunningUserOnTheFolderAndItsFoldersWhateverUs
     const auto calls = m_tools->calls("chmod");
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0], nlohmann::json({"+a", entry, m_folder.toStdString()}));
-    EXPECT_EQ(calls[1], nlohmann::json({"+a", entry, (m_folder + u"/.hidden"_s).toStdString()}));
-    EXPECT_EQ(calls[2], nlohmann::json({"+a", entry, (m_folder + u"/profiles"_s).toStdString()}));
+    EXPECT_EQ(calls[1], nlohmann::json({"+a", entry, QString(m_folder + u"/.hidden"_s).toStdString()}));
+    EXPECT_EQ(calls[2], nlohmann::json({"+a", entry, QString(m_folder + u"/profiles"_s).toStdString()}));
     EXPECT_TRUE(logText().isEmpty());
 }
 
