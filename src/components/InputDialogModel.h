@@ -12,7 +12,7 @@ namespace vantorel {
 // The one-field dialog: closes with the text on Submit when the field
 // validates, with the reset value on Reset.
 // Not final: QML makes its creatable types by deriving from them.
-class InputDialogModel : public DialogModel {
+class InputDialogModel : public vantorel::DialogModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(InputDialogModel)
@@ -25,7 +25,7 @@ class InputDialogModel : public DialogModel {
     // None (undefined) when the dialog offers no Reset.
     Q_PROPERTY(QVariant resetValue READ resetValue WRITE setResetValue NOTIFY valueChanged)
     Q_PROPERTY(bool showReset READ showReset NOTIFY valueChanged)
-    Q_PROPERTY(TextValidator* validator READ validator WRITE setValidator NOTIFY changed)
+    Q_PROPERTY(vantorel::TextValidator* validator READ validator WRITE setValidator NOTIFY changed)
     Q_PROPERTY(ValidateMode validateMode READ validateMode WRITE setValidateMode NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 

@@ -19,7 +19,7 @@ struct Field {
 // The key/value dialog: Confirm closes with the value text, or with the list
 // [key, value] when the dialog has a key field.
 // Not final: QML makes its creatable types by deriving from them.
-class KeyValueDialogModel : public DialogModel {
+class KeyValueDialogModel : public vantorel::DialogModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(KeyValueDialogModel)

@@ -8,7 +8,7 @@ namespace vantorel {
 
 // A message, or a yes/no question: Confirm gives true, Cancel false.
 // Not final: QML makes its creatable types by deriving from them.
-class MessageDialogModel : public DialogModel {
+class MessageDialogModel : public vantorel::DialogModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(MessageDialogModel)

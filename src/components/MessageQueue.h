@@ -12,7 +12,7 @@
 #include <memory>
 
 class QTimer;
-class QQuickItem;
+#include <QQuickItem>
 
 namespace vantorel {
 

@@ -11,7 +11,7 @@ namespace vantorel {
 
 // The choice of one option: choosing a row closes with that option.
 // Not final: QML makes its creatable types by deriving from them.
-class OptionsDialogModel : public DialogModel {
+class OptionsDialogModel : public vantorel::DialogModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(OptionsDialogModel)

@@ -1,5 +1,6 @@
 #include "components/OverlayGeometry.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -47,6 +48,22 @@ bool OverlayGeometry::blurAvailable(QQuickItem* item)
         return false;
     return renderer->graphicsApi() != QSGRendererInterface::Software
         && renderer->graphicsApi() != QSGRendererInterface::Unknown;
+}
+
+} // namespace vantorel
+
+namespace vantorel {
+
+QQmlComponent* OverlayGeometry::blurComponent()
+{
+    if (!m_blur) {
+        QQmlEngine* engine = qmlEngine(this);
+        if (!engine)
+            return nullptr;
+        m_blur = new QQmlComponent(engine, this);
+        m_blur->setData("import QtQuick\nimport Qt5Compat.GraphicalEffects\nGaussianBlur { samples: 16 }\n", QUrl());
+    }
+    return m_blur;
 }
 
 } // namespace vantorel

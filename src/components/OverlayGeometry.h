@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
-class QQuickItem;
+#include <QQuickItem>
 
 namespace vantorel {
 
@@ -18,6 +20,9 @@ class OverlayGeometry final : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_DISABLE_COPY_MOVE(OverlayGeometry)
+    // A Gaussian blur effect (Qt5Compat) with source, radius, samples and
+    // deviation; made here so that views need not import the compatibility module.
+    Q_PROPERTY(QQmlComponent* blurComponent READ blurComponent CONSTANT)
 
 public:
     explicit OverlayGeometry(QObject* parent = nullptr);
@@ -33,6 +38,11 @@ public:
     Q_INVOKABLE static double toastWidth(double availableWidth);
     // True when the item's window renders through a shader-capable backend.
     Q_INVOKABLE static bool blurAvailable(QQuickItem* item);
+
+    QQmlComponent* blurComponent();
+
+private:
+    QPointer<QQmlComponent> m_blur;
 };
 
 } // namespace vantorel

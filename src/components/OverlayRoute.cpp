@@ -63,6 +63,16 @@ void OverlayRoute::host(QQuickItem* frame)
     if (!m_content || !frame)
         return;
     m_content->setParentItem(frame);
+    // The content takes its frame's size; the frame sizes itself from the
+    // content's implicit size where its kind allows.
+    QPointer<QQuickItem> content = m_content;
+    auto follow = [content, frame] {
+        if (content)
+            content->setSize(frame->size());
+    };
+    follow();
+    connect(frame, &QQuickItem::widthChanged, content, follow);
+    connect(frame, &QQuickItem::heightChanged, content, follow);
 }
 
 } // namespace vantorel

@@ -25,7 +25,7 @@ class OverlayStack : public QAbstractListModel {
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(OverlayStack)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
-    Q_PROPERTY(OverlayRoute* top READ top NOTIFY countChanged)
+    Q_PROPERTY(vantorel::OverlayRoute* top READ top NOTIFY countChanged)
     Q_PROPERTY(bool appWide READ appWide WRITE setAppWide NOTIFY appWideChanged)
 
 public:

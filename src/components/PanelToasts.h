@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-class QQuickItem;
+#include <QQuickItem>
 
 namespace vantorel {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/OverlayStack.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointF>
@@ -10,8 +12,8 @@
 
 namespace vantorel {
 
-class OverlayStack;
-class OverlayRoute;
+// OverlayStack is included for the QML type information.
+// (OverlayRoute is included for the QML type information.)
 
 // The state of CommonPopupBox: opens its popup as a route of its own (a new
 // identifier each time) anchored at the trigger, and keeps the anchor on the
@@ -24,7 +26,7 @@ class PopupBoxState : public QObject {
     Q_PROPERTY(QPointF anchor READ anchor NOTIFY anchorChanged)
     Q_PROPERTY(QString routeId READ routeId NOTIFY isOpenChanged)
     // The stack to open on; the app-wide one when unset.
-    Q_PROPERTY(OverlayStack* stack READ stack WRITE setStack NOTIFY stackChanged)
+    Q_PROPERTY(vantorel::OverlayStack* stack READ stack WRITE setStack NOTIFY stackChanged)
 
 public:
     explicit PopupBoxState(QObject* parent = nullptr);

@@ -2,6 +2,8 @@
 
 #include "components/OverlayRoute.h"
 
+#include <QQmlListReference>
+
 namespace vantorel {
 
 namespace {
@@ -21,17 +23,25 @@ PopupMenuLevel::PopupMenuLevel(QObject* parent)
 {
 }
 
-QVariantList PopupMenuLevel::items() const
+QVariant PopupMenuLevel::items() const
 {
     return toVariants(m_items);
 }
 
-void PopupMenuLevel::setItems(const QVariantList& items)
+void PopupMenuLevel::setItems(const QVariant& items)
 {
     m_items.clear();
-    for (const QVariant& value : items) {
-        if (auto* item = qobject_cast<PopupMenuItem*>(value.value<QObject*>()))
-            m_items.append(item);
+    if (items.canConvert<QQmlListReference>()) {
+        const auto list = items.value<QQmlListReference>();
+        for (qsizetype i = 0; i < list.count(); ++i) {
+            if (auto* item = qobject_cast<PopupMenuItem*>(list.at(i)))
+                m_items.append(item);
+        }
+    } else {
+        for (const QVariant& value : items.toList()) {
+            if (auto* item = qobject_cast<PopupMenuItem*>(value.value<QObject*>()))
+                m_items.append(item);
+        }
     }
     Q_EMIT itemsChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/OverlayRoute.h"
 #include "components/PopupMenuItem.h"
 
 #include <QObject>
@@ -9,25 +10,26 @@
 
 namespace vantorel {
 
-class OverlayRoute;
+// (OverlayRoute is included for the QML type information.)
 
 // One level of a popup menu: its rows, and the submenu it shows in place.
 class PopupMenuLevel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(PopupMenuLevel)
-    Q_PROPERTY(QVariantList items READ items WRITE setItems NOTIFY itemsChanged)
+    // A list of PopupMenuItem (a QML list or an array).
+    Q_PROPERTY(QVariant items READ items WRITE setItems NOTIFY itemsChanged)
     Q_PROPERTY(bool inSubmenu READ inSubmenu NOTIFY submenuChanged)
     Q_PROPERTY(QVariantList submenuItems READ submenuItems NOTIFY submenuChanged)
     Q_PROPERTY(QString submenuTitle READ submenuTitle NOTIFY submenuChanged)
     // The popup's route, closed before a chosen action runs.
-    Q_PROPERTY(OverlayRoute* route READ route WRITE setRoute NOTIFY routeChanged)
+    Q_PROPERTY(vantorel::OverlayRoute* route READ route WRITE setRoute NOTIFY routeChanged)
 
 public:
     explicit PopupMenuLevel(QObject* parent = nullptr);
 
-    QVariantList items() const;
-    void setItems(const QVariantList& items);
+    QVariant items() const;
+    void setItems(const QVariant& items);
     void setItemList(const QList<PopupMenuItem*>& items);
     bool inSubmenu() const { return m_inSubmenu; }
     QVariantList submenuItems() const;

@@ -204,6 +204,13 @@ void ScaffoldState::scrolled(double towardsEnd)
     Q_EMIT fabVisibleChanged();
 }
 
+void ScaffoldState::scrollPositionChanged(double offset)
+{
+    const double previous = m_lastOffset.value_or(offset);
+    m_lastOffset = offset;
+    scrolled(offset - previous);
+}
+
 void ScaffoldState::keywordRowBuilt()
 {
     // One report per frame, with the list as it stands then.

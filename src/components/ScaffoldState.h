@@ -10,7 +10,7 @@
 #include <functional>
 #include <variant>
 
-class QQuickItem;
+#include <QQuickItem>
 
 namespace vantorel {
 
@@ -22,7 +22,7 @@ class ScaffoldAttached final : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_DISABLE_COPY_MOVE(ScaffoldAttached)
-    Q_PROPERTY(ScaffoldState* state READ state CONSTANT)
+    Q_PROPERTY(vantorel::ScaffoldState* state READ state CONSTANT)
     Q_PROPERTY(bool fabVisible READ fabVisible NOTIFY fabVisibleChanged)
 
 public:
@@ -103,6 +103,8 @@ public:
     // A scroll step in the body: towards the end hides the floating button,
     // towards the start shows it; no movement changes nothing.
     Q_INVOKABLE void scrolled(double towardsEnd);
+    // The body's list moved to this offset (scrolled by the difference).
+    Q_INVOKABLE void scrollPositionChanged(double offset);
     // The keyword row was built; reports the keywords after the frame.
     Q_INVOKABLE void keywordRowBuilt();
 
@@ -129,6 +131,7 @@ private:
     bool m_fabVisible = true;
     QStringList m_keywords;
     bool m_reportPending = false;
+    std::optional<double> m_lastOffset;
 };
 
 } // namespace vantorel

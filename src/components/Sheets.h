@@ -8,7 +8,7 @@
 #include <optional>
 
 class QQmlComponent;
-class QQuickItem;
+#include <QQuickItem>
 
 namespace vantorel {
 

@@ -9,7 +9,7 @@ namespace vantorel {
 // The multi-line text dialog: Submit closes with a non-empty text, Reset with
 // the default value.
 // Not final: QML makes its creatable types by deriving from them.
-class TextInputDialogModel : public DialogModel {
+class TextInputDialogModel : public vantorel::DialogModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(TextInputDialogModel)

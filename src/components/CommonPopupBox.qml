@@ -1,0 +1,42 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vantorel.Components
+
+// A trigger that opens a popup anchored to it; the trigger calls open().
+Item {
+    id: root
+
+    property Component popup: null
+    default property alias target: targetHolder.data
+    readonly property bool isOpen: boxState.isOpen
+    readonly property PopupBoxState state: boxState
+
+    function open(offset: point) {
+        boxState.openPopup(targetHolder, root.popup, offset);
+    }
+
+    implicitWidth: targetHolder.childrenRect.width
+    implicitHeight: targetHolder.childrenRect.height
+
+    PopupBoxState {
+        id: boxState
+    }
+
+    Item {
+        id: targetHolder
+        anchors.fill: parent
+        onXChanged: boxState.updateAnchor(targetHolder)
+        onYChanged: boxState.updateAnchor(targetHolder)
+    }
+
+    Connections {
+        target: root.Window.window
+        enabled: boxState.isOpen
+        function onWidthChanged() {
+            boxState.updateAnchor(targetHolder);
+        }
+        function onHeightChanged() {
+            boxState.updateAnchor(targetHolder);
+        }
+    }
+}

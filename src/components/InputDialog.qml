@@ -1,0 +1,72 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Vantorel.Components
+
+// The one-field dialog: Submit when the field validates, Reset when offered.
+CommonDialog {
+    id: root
+
+    required property OverlayRoute route
+    required property InputDialogModel model
+
+    title: root.model.title
+    actions: [
+        Button {
+            objectName: "reset"
+            flat: true
+            visible: root.model.showReset
+            text: root.model.resetText
+            onClicked: root.model.reset()
+        },
+        Button {
+            objectName: "submit"
+            flat: true
+            text: root.model.submitText
+            onClicked: root.model.submit()
+        }
+    ]
+
+    Row {
+        width: parent.width
+        spacing: 8
+
+        TextField {
+            id: field
+            objectName: "field"
+            width: parent.width - (suffix.visible ? suffix.width + 8 : 0)
+            text: root.model.value
+            placeholderText: root.model.labelText !== "" ? root.model.labelText : root.model.hintText
+            inputMethodHints: Qt.ImhUrlCharactersOnly
+            focus: true
+            onTextEdited: root.model.edit(field.text)
+            onActiveFocusChanged: if (!field.activeFocus) root.model.leaveField()
+            onAccepted: root.model.submit()
+            background: Rectangle {
+                radius: 4
+                color: "transparent"
+                border.width: field.activeFocus ? 2 : 1
+                border.color: root.model.errorText !== "" ? Theme.error : field.activeFocus ? Theme.primary : Theme.outline
+            }
+        }
+
+        Text {
+            id: suffix
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.model.suffixText !== ""
+            text: root.model.suffixText
+            font: Theme.bodyMedium
+            color: Theme.onSurfaceVariant
+        }
+    }
+
+    Text {
+        objectName: "error"
+        width: parent.width
+        visible: root.model.errorText !== ""
+        text: root.model.errorText
+        font: Theme.bodySmall
+        color: Theme.error
+        wrapMode: Text.Wrap
+    }
+}

@@ -1,0 +1,48 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Vantorel.Components
+
+// A message, or a yes/no question (Cancel only when cancelable).
+CommonDialog {
+    id: root
+
+    required property OverlayRoute route
+    required property MessageDialogModel model
+
+    title: root.model.title
+    actions: [
+        Button {
+            objectName: "cancel"
+            flat: true
+            visible: root.model.cancelable
+            text: root.model.cancelText
+            onClicked: root.model.cancel()
+        },
+        Button {
+            objectName: "confirm"
+            flat: true
+            text: root.model.confirmText
+            onClicked: root.model.confirm()
+        }
+    ]
+
+    Flickable {
+        width: 300
+        height: Math.min(200, message.implicitHeight)
+        contentHeight: message.implicitHeight
+        clip: true
+
+        TextEdit {
+            id: message
+            width: parent.width
+            readOnly: true
+            selectByMouse: true
+            textFormat: TextEdit.RichText
+            wrapMode: TextEdit.Wrap
+            text: root.model.message
+            font: Theme.bodyMedium
+            color: Theme.onSurfaceVariant
+        }
+    }
+}

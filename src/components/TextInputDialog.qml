@@ -1,0 +1,45 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Vantorel.Components
+
+// The multi-line text dialog: Submit with a non-empty text, Reset to the default.
+CommonDialog {
+    id: root
+
+    required property OverlayRoute route
+    required property TextInputDialogModel model
+
+    title: root.model.title
+    actions: [
+        Button {
+            objectName: "reset"
+            flat: true
+            visible: root.model.showReset
+            text: root.model.resetText
+            onClicked: root.model.reset()
+        },
+        Button {
+            objectName: "submit"
+            flat: true
+            text: root.model.submitText
+            onClicked: root.model.submit()
+        }
+    ]
+
+    TextArea {
+        id: area
+        objectName: "field"
+        width: parent.width
+        text: root.model.value
+        wrapMode: TextEdit.Wrap
+        focus: true
+        onTextChanged: root.model.edit(area.text)
+        background: Rectangle {
+            radius: 4
+            color: "transparent"
+            border.width: 1
+            border.color: area.activeFocus ? Theme.primary : Theme.outline
+        }
+    }
+}
