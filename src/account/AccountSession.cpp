@@ -1,0 +1,122 @@
+#include "account/AccountSession.h"
+
+#include "account/AccountLog.h"
+#include "store/Preferences.h"
+#include "store/SecureStore.h"
+#include "store/StoredConfigLoader.h"
+
+namespace vantorel {
+
+AccountSession::AccountSession(Preferences& preferences, SecureStore& secureStore)
+    : m_preferences(preferences)
+    , m_secureStore(secureStore)
+{
+}
+
+QCoro::Task<bool> AccountSession::saveAuthToken(QString token)
+{
+    const bool saved = co_await m_secureStore.write(securekeys::authToken(), token);
+    if (!saved)
+        AccountLog::warn(QStringLiteral("[Login] the sign-in token could not be kept in the secure store"));
+    co_return saved;
+}
+
+QCoro::Task<bool> AccountSession::removeAuthToken()
+{
+    const bool removed = co_await m_secureStore.remove(securekeys::authToken());
+    if (m_preferences.isReadable() && m_preferences.contains(prefkeys::authToken()))
+        m_preferences.remove(prefkeys::authToken());
+    co_return removed;
+}
+
+QCoro::Task<std::optional<QString>> AccountSession::readAuthToken()
+{
+    const std::optional<QString> token = co_await m_secureStore.read(securekeys::authToken());
+    co_return token;
+}
+
+bool AccountSession::cacheUserInfo(const Json& answer)
+{
+    return saveJsonPreference(userInfoKey(), answer);
+}
+
+std::optional<UserInfo> AccountSession::loadCachedUserInfo() const
+{
+    const std::optional<Json> json = readJsonPreference(userInfoKey());
+    if (!json)
+        return std::nullopt;
+    return UserInfo::fromJson(*json);
+}
+
+std::optional<QString> AccountSession::legacyToken() const
+{
+    const std::optional<Json> json = readJsonPreference(legacyTokenKey());
+    if (!json)
+        return std::nullopt;
+    const auto it = json->find("token");
+    if (it == json->end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QString AccountSession::cachedToken() const
+{
+    std::optional<QString> token;
+    try {
+        if (const auto info = loadCachedUserInfo())
+            token = info->token;
+    } catch (const std::exception&) {
+        // An unreadable record has no usable token.
+    }
+    if (!token || token->isEmpty())
+        token = legacyToken();
+    return token.value_or(QString());
+}
+
+bool AccountSession::saveAppConfigCache(const Json& data)
+{
+    return saveJsonPreference(appConfigKey(), data);
+}
+
+std::optional<PanelAppConfig> AccountSession::loadCachedAppConfig() const
+{
+    const std::optional<Json> json = readJsonPreference(appConfigKey());
+    if (!json)
+        return std::nullopt;
+    return PanelAppConfig::fromJson(*json);
+}
+
+bool AccountSession::saveJsonPreference(const QString& key, const Json& value)
+{
+    return m_preferences.setString(key, QString::fromStdString(value.dump()));
+}
+
+std::optional<Json> AccountSession::readJsonPreference(const QString& key) const
+{
+    const std::optional<Json> stored = m_preferences.value(key);
+    if (!stored || !stored->is_string())
+        return std::nullopt;
+    const std::string text = stored->get<std::string>();
+    if (text.empty())
+        return std::nullopt;
+    Json json = Json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object())
+        return std::nullopt;
+    return json;
+}
+
+QStringList AccountSession::apiCacheKeys()
+{
+    return {QStringLiteral("api:user_info"), QStringLiteral("api:app_config"), QStringLiteral("api:alert"),
+            QStringLiteral("api:notice"), QStringLiteral("api:invite"), QStringLiteral("api:shop"),
+            QStringLiteral("api:order_list"), QStringLiteral("api:order_detail"),
+            QStringLiteral("api:payment_method")};
+}
+
+void AccountSession::clearApiCache()
+{
+    for (const QString& key : apiCacheKeys())
+        m_preferences.remove(key);
+}
+
+} // namespace vantorel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "account/PanelAppConfig.h"
+#include "account/UserInfo.h"
+#include "common/Json.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vantorel {
+
+class Preferences;
+class SecureStore;
+
+// The account session's stored parts: the sign-in token in the secure store
+// (never in the preferences file), the cached user data and panel
+// configuration and the other JSON-valued keys in the preferences.
+class AccountSession final {
+public:
+    AccountSession(Preferences& preferences, SecureStore& secureStore);
+    AccountSession(const AccountSession&) = delete;
+    AccountSession& operator=(const AccountSession&) = delete;
+
+    Preferences& preferences() const { return m_preferences; }
+
+    // False when the secure store refused it.
+    QCoro::Task<bool> saveAuthToken(QString token);
+    // Also drops a token that older data left in the preferences.
+    QCoro::Task<bool> removeAuthToken();
+    QCoro::Task<std::optional<QString>> readAuthToken();
+
+    // Stores the whole decoded answer; false when the preferences were not saved.
+    bool cacheUserInfo(const Json& answer);
+    // None when the key is missing, empty or not a JSON object; AccountRecordError
+    // when a member has the wrong kind.
+    std::optional<UserInfo> loadCachedUserInfo() const;
+    // The cached data's token, else the legacy "token" object's; empty when none.
+    QString cachedToken() const;
+    // The "token" member of the legacy "token" key (nothing writes it now).
+    std::optional<QString> legacyToken() const;
+
+    bool saveAppConfigCache(const Json& data);
+    std::optional<PanelAppConfig> loadCachedAppConfig() const;
+
+    bool saveJsonPreference(const QString& key, const Json& value);
+    // None when the key is missing, empty, not a text or not a JSON object.
+    std::optional<Json> readJsonPreference(const QString& key) const;
+
+    // Removes the nine account cache keys, in their order.
+    void clearApiCache();
+    static QStringList apiCacheKeys();
+
+    static QString userInfoKey() { return QStringLiteral("api:user_info"); }
+    static QString appConfigKey() { return QStringLiteral("api:app_config"); }
+    static QString legacyTokenKey() { return QStringLiteral("token"); }
+
+private:
+    Preferences& m_preferences;
+    SecureStore& m_secureStore;
+};
+
+} // namespace vantorel
