@@ -15,8 +15,12 @@ SessionSignOut::SessionSignOut(AccountSession& session, ProfileOperations& opera
 
 QCoro::Task<void> SessionSignOut::endLocally()
 {
-    if (m_hooks.isProxyRunning && m_hooks.isProxyRunning())
-        m_operations.host().stopProxySession();
+    if (m_hooks.isProxyRunning && m_hooks.isProxyRunning()) {
+        if (m_hooks.stopProxy)
+            m_hooks.stopProxy();
+        else
+            m_operations.host().stopProxySession();
+    }
     const QList<Profile> profiles = m_operations.host().profiles();
     for (const Profile& profile : profiles)
         m_operations.deleteProfile(profile.id);

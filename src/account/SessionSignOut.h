@@ -20,6 +20,8 @@ public:
     struct Hooks {
         // A proxy session is running (its start time is set and in the past).
         std::function<bool()> isProxyRunning;
+        // stopCoreSession; when empty, the profiles host's stop.
+        std::function<void()> stopProxy;
         // authTokenProvider.
         std::function<void(std::optional<QString>)> setAuthToken;
         // switchToPage with the panel label.

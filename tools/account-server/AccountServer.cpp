@@ -427,7 +427,8 @@ Json AccountServer::userData(const User& user) const
             {"residue", "8.00 GB"},
             {"tfPercentage", user.tfPercentage},
             {"configsNodes", s(RequestCodec::encryptText(m_nodes, m_key).value_or(QString()))},
-            {"clash", s(RequestCodec::encryptText(m_clash, m_key).value_or(QString()))}};
+            {"clash", s(RequestCodec::encryptText(m_clash, m_clashUndecryptable ? QByteArray(32, 'x') : m_key)
+                            .value_or(QString()))}};
 }
 
 Json AccountServer::order(const Order& order) const

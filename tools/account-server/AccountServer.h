@@ -86,6 +86,8 @@ public:
     // The subscription the "sync" and "login" answers carry.
     void setClashConfig(const QString& yaml) { m_clash = yaml; }
     void setNodes(const QString& nodes) { m_nodes = nodes; }
+    // "clash" sealed with another key, so the client cannot open it.
+    void setClashUndecryptable(bool undecryptable) { m_clashUndecryptable = undecryptable; }
 
     // What "/manifest" lists (default: this server's base URL).
     void setManifestCandidates(const QStringList& candidates) { m_manifestCandidates = candidates; }
@@ -149,6 +151,7 @@ private:
     QList<Order> m_orders;
     QList<Ticket> m_tickets;
     QString m_clash;
+    bool m_clashUndecryptable = false;
     QString m_nodes;
     QStringList m_manifestCandidates;
     QMap<QString, QStringList> m_txtRecords;
