@@ -6,12 +6,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vantorel {
 
-QString Field::toString() const
-{
-    return u"Field(label: "_s + label + u", value: "_s + value + u", validator: "_s
-        + (validator ? u"Closure"_s : u"null"_s) + u")"_s;
-}
-
 KeyValueDialogModel::KeyValueDialogModel(QObject* parent)
     : DialogModel(parent)
 {
@@ -37,8 +31,8 @@ void KeyValueDialogModel::setFields(std::optional<Field> keyField, Field valueFi
 
 std::optional<QString> KeyValueDialogModel::check(const Field& field, const QString& text, const QString& emptyLabel)
 {
-    if (field.validator) {
-        if (auto error = field.validator(text))
+    if (field.validator && *field.validator) {
+        if (auto error = (*field.validator)(text))
             return error;
     }
     if (text.isEmpty())

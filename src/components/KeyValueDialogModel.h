@@ -2,19 +2,11 @@
 
 #include "components/DialogModel.h"
 #include "components/Validation.h"
+#include "model/view/Field.h"
 
 #include <optional>
 
 namespace vantorel {
-
-// One field of the key/value dialog.
-struct Field {
-    QString label;
-    QString value;
-    validation::Validator validator;
-
-    QString toString() const;
-};
 
 // The key/value dialog: Confirm closes with the value text, or with the list
 // [key, value] when the dialog has a key field.

@@ -29,8 +29,10 @@ MessageQueue::~MessageQueue()
 
 void MessageQueue::enqueueMessage(const QString& text, std::optional<MessageActionState> actionState)
 {
-    CommonMessage message = CommonMessage::make(text, std::move(actionState));
-    message.duration = m_duration;
+    CommonMessage message = CommonMessage::make(text);
+    message.duration = Duration::fromMilliseconds(m_duration.count());
+    if (actionState)
+        m_actions.insert(message.id, std::move(*actionState));
     m_waiting.push_back(std::move(message));
     logAppMessage(u"message: "_s + text);
     Q_EMIT waitingChanged();
@@ -47,7 +49,7 @@ void MessageQueue::showNextMessage()
     const QString id = message.id;
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
-    timer->setInterval(message.duration);
+    timer->setInterval(std::chrono::milliseconds(message.duration.inMilliseconds()));
     connect(timer, &QTimer::timeout, this, [this, id] { removeMessage(id); });
     m_timers.insert(id, timer);
     m_shown.append(std::move(message));
@@ -63,6 +65,7 @@ void MessageQueue::removeMessage(const QString& id)
         timer->deleteLater();
     }
     m_shown.removeIf([&](const CommonMessage& m) { return m.id == id; });
+    m_actions.remove(id);
     m_showing = false;
     Q_EMIT shownChanged();
     showNextMessage();
@@ -72,19 +75,17 @@ void MessageQueue::dismissMessage(const QString& id)
 {
     const auto before = m_waiting.size();
     std::erase_if(m_waiting, [&](const CommonMessage& m) { return m.id == id; });
-    if (before != m_waiting.size())
+    if (before != m_waiting.size()) {
+        m_actions.remove(id);
         Q_EMIT waitingChanged();
+    }
     if (m_timers.contains(id))
         removeMessage(id);
 }
 
 void MessageQueue::triggerAction(const QString& id)
 {
-    std::function<void()> action;
-    for (const CommonMessage& m : std::as_const(m_shown)) {
-        if (m.id == id && m.actionState)
-            action = m.actionState->action;
-    }
+    const std::function<void()> action = m_actions.value(id).action;
     dismissMessage(id);
     if (action)
         action();
@@ -102,7 +103,7 @@ bool MessageQueue::swipeEnded(const QString& id, double dx, double width)
 
 QString MessageQueue::currentActionLabel() const
 {
-    return currentHasAction() ? m_shown.last().actionState->label : QString();
+    return currentHasAction() ? m_actions.value(m_shown.last().id).label : QString();
 }
 
 bool MessageQueue::appWide() const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "components/CommonMessage.h"
+#include "components/MessageActionState.h"
+#include "model/view/CommonMessage.h"
 
 #include <QHash>
 #include <QList>
@@ -55,7 +56,7 @@ public:
     QString currentId() const { return hasMessage() ? m_shown.last().id : QString(); }
     QString currentText() const { return hasMessage() ? m_shown.last().text : QString(); }
     QString currentActionLabel() const;
-    bool currentHasAction() const { return hasMessage() && m_shown.last().actionState.has_value(); }
+    bool currentHasAction() const { return hasMessage() && m_actions.contains(m_shown.last().id); }
     int waitingCount() const { return int(m_waiting.size()); }
 
     bool appWide() const;
@@ -77,6 +78,8 @@ private:
     QList<CommonMessage> m_shown;
     std::deque<CommonMessage> m_waiting;
     QHash<QString, QTimer*> m_timers;
+    // The buttons of the messages that have one, by id.
+    QHash<QString, MessageActionState> m_actions;
     bool m_showing = false;
 };
 

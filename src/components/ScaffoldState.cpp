@@ -57,7 +57,9 @@ ScaffoldState* ScaffoldState::nearest(QObject* context)
 
 void ScaffoldState::setAppBar(std::optional<AppBarSearchState> searchState)
 {
-    m_appBar = AppBarState { std::move(searchState) };
+    AppBarState next;
+    next.searchState = std::move(searchState);
+    m_appBar = std::move(next);
     Q_EMIT appBarChanged();
 }
 

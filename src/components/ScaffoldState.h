@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/AppBarState.h"
+#include "model/view/AppBarState.h"
 
 #include <QObject>
 #include <QPointer>

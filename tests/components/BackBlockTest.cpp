@@ -1,0 +1,55 @@
+#include "components/BackBlockCounter.h"
+#include "components/BackBlockGuard.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vantorel;
+
+TEST(BackBlock, TwoScopesHoldTheBlockUntilTheLastCloses)
+{
+    StateProvider<bool> flag(QStringLiteral("backBlockProvider"), false);
+    BackBlockCounter counter(flag);
+    BackBlockCounter::install(&counter);
+
+    auto first = std::make_unique<BackBlockGuard>();
+    EXPECT_FALSE(flag.value()); // written after the frame
+    QTRY_VERIFY(flag.value());
+    auto second = std::make_unique<BackBlockGuard>();
+    EXPECT_EQ(counter.holders(), 2);
+
+    first.reset();
+    EXPECT_EQ(counter.holders(), 1);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(flag.value()); // the other scope still blocks
+
+    second.reset();
+    EXPECT_TRUE(flag.value()); // a close request before the next frame is still ignored
+    QTRY_VERIFY(!flag.value());
+    EXPECT_EQ(counter.holders(), 0);
+    BackBlockCounter::install(nullptr);
+}
+
+TEST(BackBlock, InactiveScopeHoldsNothingAndReleasesOnce)
+{
+    StateProvider<bool> flag(QStringLiteral("backBlockProvider"), false);
+    BackBlockCounter counter(flag);
+    BackBlockCounter::install(&counter);
+    BackBlockGuard guard;
+    EXPECT_EQ(counter.holders(), 1);
+    guard.setActive(false);
+    guard.setActive(false);
+    EXPECT_EQ(counter.holders(), 0);
+    guard.setActive(true);
+    EXPECT_EQ(counter.holders(), 1);
+    guard.setActive(false);
+    QTRY_VERIFY(!flag.value());
+    // More releases than holds never go below zero.
+    counter.release();
+    EXPECT_EQ(counter.holders(), 0);
+    BackBlockCounter::install(nullptr);
+}
