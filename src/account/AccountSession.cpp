@@ -107,10 +107,9 @@ std::optional<Json> AccountSession::readJsonPreference(const QString& key) const
 
 QStringList AccountSession::apiCacheKeys()
 {
-    return {QStringLiteral("api:user_info"), QStringLiteral("api:app_config"), QStringLiteral("api:alert"),
-            QStringLiteral("api:notice"), QStringLiteral("api:invite"), QStringLiteral("api:shop"),
-            QStringLiteral("api:order_list"), QStringLiteral("api:order_detail"),
-            QStringLiteral("api:payment_method")};
+    return { QStringLiteral("api:user_info"), QStringLiteral("api:app_config"), QStringLiteral("api:alert"),
+        QStringLiteral("api:notice"), QStringLiteral("api:invite"), QStringLiteral("api:shop"),
+        QStringLiteral("api:order_list"), QStringLiteral("api:order_detail"), QStringLiteral("api:payment_method") };
 }
 
 void AccountSession::clearApiCache()

@@ -8,7 +8,8 @@ namespace {
 
 [[noreturn]] void wrongKind(const char* key)
 {
-    throw AccountRecordError(QStringLiteral("Panel configuration member \"%1\" has the wrong type").arg(QLatin1String(key)));
+    throw AccountRecordError(
+        QStringLiteral("Panel configuration member \"%1\" has the wrong type").arg(QLatin1String(key)));
 }
 
 std::optional<QString> textMember(const Json& json, const char* key)
@@ -31,8 +32,7 @@ std::optional<qint64> integerMember(const Json& json, const char* key)
     return it->get<qint64>();
 }
 
-template <class T>
-void put(Json& json, const char* key, const std::optional<T>& value)
+template <class T> void put(Json& json, const char* key, const std::optional<T>& value)
 {
     if (!value)
         return;

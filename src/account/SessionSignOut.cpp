@@ -42,8 +42,8 @@ QCoro::Task<void> SessionSignOut::signOut()
     leaveSignedIn();
 }
 
-QCoro::Task<void> SessionSignOut::handleSessionExpired(std::function<bool()> pageShown,
-                                                       std::function<QCoro::Task<void>()> showExpiredDialog)
+QCoro::Task<void> SessionSignOut::handleSessionExpired(
+    std::function<bool()> pageShown, std::function<QCoro::Task<void>()> showExpiredDialog)
 {
     co_await endLocally();
     if (!pageShown || !pageShown())

@@ -35,8 +35,8 @@ public:
     QCoro::Task<void> signOut();
     // `pageShown` tells whether the account page is still shown; the dialog
     // completes when it closes.
-    QCoro::Task<void> handleSessionExpired(std::function<bool()> pageShown,
-                                           std::function<QCoro::Task<void>()> showExpiredDialog);
+    QCoro::Task<void> handleSessionExpired(
+        std::function<bool()> pageShown, std::function<QCoro::Task<void>()> showExpiredDialog);
 
     static QString expiredDialogTitle() { return QStringLiteral("登录已失效"); }
     static QString expiredDialogText() { return QStringLiteral("用户信息失效，请重新登录。"); }

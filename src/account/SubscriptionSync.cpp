@@ -40,8 +40,8 @@ QString loggableError(const std::exception& error)
 
 } // namespace
 
-SubscriptionSync::SubscriptionSync(AccountApi& api, AccountSession& session, ProfileOperations& operations,
-                                   Hooks hooks, QObject* parent)
+SubscriptionSync::SubscriptionSync(
+    AccountApi& api, AccountSession& session, ProfileOperations& operations, Hooks hooks, QObject* parent)
     : QObject(parent)
     , m_api(api)
     , m_session(session)
@@ -114,9 +114,8 @@ QCoro::Task<Json> SubscriptionSync::sendSync(QString token, std::chrono::millise
     co_return answer;
 }
 
-QCoro::Task<SubscriptionSync::RewritePlan> SubscriptionSync::planRewrite(Json answer,
-                                                                          std::optional<QString> previousNodes,
-                                                                          bool force)
+QCoro::Task<SubscriptionSync::RewritePlan> SubscriptionSync::planRewrite(
+    Json answer, std::optional<QString> previousNodes, bool force)
 {
     RewritePlan plan;
     const std::optional<QString> nodesText = textMember(answer, "configsNodes");
@@ -280,8 +279,8 @@ QCoro::Task<std::optional<UserInfo>> SubscriptionSync::refreshUserData(bool logg
             const Json answer = co_await sendSync(token, kSyncLimit);
             // Status and message only: the rest of the answer holds the token.
             if (logged)
-                AccountLog::app(QStringLiteral("[STARTUP] onRefresh sync result: ")
-                                + QString::number(statusOf(answer)) + QLatin1Char(' ') + messageOf(answer));
+                AccountLog::app(QStringLiteral("[STARTUP] onRefresh sync result: ") + QString::number(statusOf(answer))
+                    + QLatin1Char(' ') + messageOf(answer));
             if (statusOf(answer) == 1)
                 m_session.cacheUserInfo(answer);
         } catch (const std::exception& error) {
@@ -329,8 +328,8 @@ QCoro::Task<bool> SubscriptionSync::runManualSync(bool force)
         const Json answer = co_await sendSync(token, kSyncLimit);
         const int status = statusOf(answer);
         if (status != 1) {
-            AccountLog::info(QStringLiteral("[sync] status ") + QString::number(status) + QStringLiteral(": ")
-                             + messageOf(answer));
+            AccountLog::info(
+                QStringLiteral("[sync] status ") + QString::number(status) + QStringLiteral(": ") + messageOf(answer));
             co_return false;
         }
         m_session.cacheUserInfo(answer);

@@ -52,12 +52,12 @@ public:
         QString config;
     };
 
-    static constexpr std::chrono::seconds kSyncLimit {10};
-    static constexpr std::chrono::seconds kAccountPageSyncLimit {15};
+    static constexpr std::chrono::seconds kSyncLimit { 10 };
+    static constexpr std::chrono::seconds kAccountPageSyncLimit { 15 };
     static constexpr qint64 kBackgroundSyncSpacingSeconds = 29;
 
     SubscriptionSync(AccountApi& api, AccountSession& session, ProfileOperations& operations, Hooks hooks,
-                     QObject* parent = nullptr);
+        QObject* parent = nullptr);
 
     static QString subscriptionProfileLabel() { return QStringLiteral("wProxy"); }
     // "status" as an integer: an integer as it is, a numeric text parsed, else 0.

@@ -52,8 +52,7 @@ std::optional<double> realMember(const Json& json, const char* key)
     return std::nullopt;
 }
 
-template <class T>
-void put(Json& json, const char* key, const std::optional<T>& value)
+template <class T> void put(Json& json, const char* key, const std::optional<T>& value)
 {
     if (!value)
         return;

@@ -61,11 +61,12 @@ protected:
         m_files = std::make_unique<ProfileFiles>(*m_paths, *m_codec, *m_core);
         m_database = std::make_unique<db::AppDatabase>(*m_paths);
         m_profilesState = std::make_unique<StateProfilesHost::ProfilesState>(QStringLiteral("profilesProvider"));
-        m_currentId = std::make_unique<StateProvider<std::optional<qint64>>>(QStringLiteral("currentProfileIdProvider"));
+        m_currentId
+            = std::make_unique<StateProvider<std::optional<qint64>>>(QStringLiteral("currentProfileIdProvider"));
         m_updating = StateProfilesHost::makeUpdatingFamily();
         m_host = std::make_unique<StateProfilesHost>(*m_profilesState, *m_currentId, *m_updating,
             &m_database->profilesDao(),
-            StateProfilesHost::Actions {[this] { ++m_stopCalls; }, [this] { ++m_applyCalls; }});
+            StateProfilesHost::Actions { [this] { ++m_stopCalls; }, [this] { ++m_applyCalls; } });
         m_operations = std::make_unique<ProfileOperations>(*m_host, *m_files);
 
         m_preferences = std::make_unique<Preferences>(path(QStringLiteral("prefs.json")));
@@ -137,8 +138,8 @@ protected:
     using Json = AccountApi::Json;
 
     std::unique_ptr<standin::AccountServer> m_server;
-    AccountHttpClient m_shared {AccountHttpClient::Kind::Shared};
-    AccountApi m_api {m_shared};
+    AccountHttpClient m_shared { AccountHttpClient::Kind::Shared };
+    AccountApi m_api { m_shared };
     QStringList m_lines;
     QStringList m_appLines;
 

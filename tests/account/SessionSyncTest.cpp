@@ -21,9 +21,9 @@ protected:
         m_server->setClashConfig(yaml);
         m_server->setNodes(nodes);
     }
-    QString m_clash = QStringLiteral(
-        "mixed-port: 7890\nproxies:\n  - {name: node-1, type: socks5, server: 127.0.0.1, port: 1}\n"
-        "rules:\n  - MATCH,DIRECT\n");
+    QString m_clash
+        = QStringLiteral("mixed-port: 7890\nproxies:\n  - {name: node-1, type: socks5, server: 127.0.0.1, port: 1}\n"
+                         "rules:\n  - MATCH,DIRECT\n");
 
     void SetUp() override
     {
@@ -46,7 +46,7 @@ TEST_F(SubscriptionFlowTest, SignInReplacesEveryProfileByTheSubscriptionAndStore
     EXPECT_EQ(m_currentId->value(), profile.id);
     EXPECT_EQ(text(profile.id), serverClash().toUtf8());
     EXPECT_EQ(m_applyCalls, appliesBefore) << "signing in schedules no apply";
-    EXPECT_EQ(m_loadingChanges, (QList<bool> {true, false}));
+    EXPECT_EQ(m_loadingChanges, (QList<bool> { true, false }));
 
     // The token is in the secure store and the provider, never in the file.
     EXPECT_EQ(m_secureStore.values().value(QStringLiteral("auth_token")), token);
@@ -95,9 +95,9 @@ TEST_F(SubscriptionFlowTest, SyncWritesIntoTheWProxyProfileWhereverItStands)
     });
     ASSERT_EQ(profiles().first().id, mine.id);
 
-    const QString changed = QStringLiteral(
-        "mixed-port: 7890\nproxies:\n  - {name: node-2, type: socks5, server: 127.0.0.1, port: 3}\n"
-        "rules:\n  - MATCH,DIRECT\n");
+    const QString changed
+        = QStringLiteral("mixed-port: 7890\nproxies:\n  - {name: node-2, type: socks5, server: 127.0.0.1, port: 3}\n"
+                         "rules:\n  - MATCH,DIRECT\n");
     setClash(changed, QStringLiteral("[\"node-2\"]"));
     const int appliesBefore = m_applyCalls;
     EXPECT_TRUE(await(m_sync->runManualSync(false)));
@@ -188,9 +188,10 @@ TEST_F(SubscriptionFlowTest, ManualSyncWithoutTokenOrOnFailureGivesFalse)
     EXPECT_EQ(m_server->count(QStringLiteral("sync")), 0);
 
     signIn();
-    m_server->setBehaviour(QStringLiteral("sync"), {standin::AccountServer::Mode::HttpError});
+    m_server->setBehaviour(QStringLiteral("sync"), { standin::AccountServer::Mode::HttpError });
     EXPECT_FALSE(await(m_sync->runManualSync(false)));
-    m_server->setBehaviour(QStringLiteral("sync"), {standin::AccountServer::Mode::Failure, 0, QStringLiteral("busy")});
+    m_server->setBehaviour(
+        QStringLiteral("sync"), { standin::AccountServer::Mode::Failure, 0, QStringLiteral("busy") });
     EXPECT_FALSE(await(m_sync->runManualSync(false)));
     m_server->clearBehaviours();
 
@@ -236,7 +237,8 @@ TEST_F(SubscriptionFlowTest, StartupSyncOpensOneStatusCardForAnInactivePlan)
     EXPECT_EQ(cards, 1);
     EXPECT_FALSE(inactive.isStatusCardShowing());
 
-    m_server->setBehaviour(QStringLiteral("sync"), {standin::AccountServer::Mode::Failure, 0, QStringLiteral("down")});
+    m_server->setBehaviour(
+        QStringLiteral("sync"), { standin::AccountServer::Mode::Failure, 0, QStringLiteral("down") });
     await(inactive.runStartupSync());
     EXPECT_TRUE(m_appLines.contains(u"[STARTUP] appsync status≠1: down"_qs));
 }
@@ -245,7 +247,7 @@ TEST_F(SubscriptionFlowTest, SessionExpiryEndsTheSessionLocally)
 {
     const QString token = signIn();
     m_preferences->setString(QStringLiteral("app_description"), QStringLiteral("kept"));
-    m_session->saveAppConfigCache(Json {{"appName", "Demo"}});
+    m_session->saveAppConfigCache(Json { { "appName", "Demo" } });
     m_server->expireSession(email());
     m_proxyRunning = true;
 
@@ -279,8 +281,8 @@ TEST_F(SubscriptionFlowTest, SignOutStopsTheProxyAndDeletesEveryProfile)
 {
     signIn();
     addOwnProfile(QStringLiteral("Mine"), ownConfiguration("mine"));
-    const QStringList files = {m_files->profileFilePath(profiles().at(0).id),
-                               m_files->profileFilePath(profiles().at(1).id)};
+    const QStringList files
+        = { m_files->profileFilePath(profiles().at(0).id), m_files->profileFilePath(profiles().at(1).id) };
 
     m_proxyRunning = false;
     await(m_signOut->signOut());
@@ -306,7 +308,7 @@ TEST_F(SubscriptionFlowTest, NoSecretReachesTheLogsAfterAFullSession)
     EXPECT_FALSE(await(m_sync->runManualSync(true)));
     m_server->setClashUndecryptable(true);
     await(m_sync->runManualSync(true));
-    m_server->setBehaviour(QStringLiteral("sync"), {standin::AccountServer::Mode::Undecryptable});
+    m_server->setBehaviour(QStringLiteral("sync"), { standin::AccountServer::Mode::Undecryptable });
     await(m_sync->refreshUserDataForStatusCard());
     m_server->expireSession(email());
     await(m_sync->runManualSync(false));
@@ -315,21 +317,21 @@ TEST_F(SubscriptionFlowTest, NoSecretReachesTheLogsAfterAFullSession)
     EXPECT_TRUE(m_appLines.contains(u"[STARTUP] onRefresh sync result: 1 sync ok"_qs));
     const QString log = debugLogText() + m_lines.join(u'\n') + m_appLines.join(u'\n');
     ASSERT_FALSE(log.isEmpty());
-    const QStringList secrets = {token, password(), *cached->clash, *cached->configsNodes, QStringLiteral("node-1"),
-                                 QStringLiteral("just some text"), QStringLiteral("mixed-port")};
+    const QStringList secrets = { token, password(), *cached->clash, *cached->configsNodes, QStringLiteral("node-1"),
+        QStringLiteral("just some text"), QStringLiteral("mixed-port") };
     for (const QString& secret : secrets)
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
 }
 
 TEST(AccountRecordsTest, UserDataReadsNumbersFromTextsAndRefusesWrongTexts)
 {
-    const UserInfo info = UserInfo::fromJson(Json {{"days", "30"}, {"tfPercentage", "12.5"}, {"status", 1},
-                                                   {"planName", "Pro"}, {"extra", Json::array()}});
+    const UserInfo info = UserInfo::fromJson(Json { { "days", "30" }, { "tfPercentage", "12.5" }, { "status", 1 },
+        { "planName", "Pro" }, { "extra", Json::array() } });
     EXPECT_EQ(info.days, 30);
     EXPECT_EQ(info.tfPercentage, 12.5);
     EXPECT_EQ(info.planName, u"Pro"_qs);
-    EXPECT_EQ(UserInfo::fromJson(Json {{"days", "soon"}}).days, std::nullopt);
-    EXPECT_THROW(UserInfo::fromJson(Json {{"residue", 8}}), AccountRecordError);
+    EXPECT_EQ(UserInfo::fromJson(Json { { "days", "soon" } }).days, std::nullopt);
+    EXPECT_THROW(UserInfo::fromJson(Json { { "residue", 8 } }), AccountRecordError);
     EXPECT_EQ(UserInfo::fromJson(info.toJson()), info);
     EXPECT_EQ(info.toJson().dump(), R"({"planName":"Pro","days":30,"tfPercentage":12.5})");
 }
@@ -340,14 +342,15 @@ TEST(AccountRecordsTest, PanelConfigurationTypesAndAmountDivisor)
         const char* panelType;
         double divisor;
     };
-    for (const Case& c : {Case {"sspanel", 1}, Case {"SSPanel-Uim", 1}, Case {"xboard", 100}, Case {nullptr, 100}}) {
-        Json json = {{"isEmailVerify", 1}};
+    for (const Case& c :
+        { Case { "sspanel", 1 }, Case { "SSPanel-Uim", 1 }, Case { "xboard", 100 }, Case { nullptr, 100 } }) {
+        Json json = { { "isEmailVerify", 1 } };
         if (c.panelType)
             json["panelType"] = c.panelType;
         EXPECT_EQ(PanelAppConfig::fromJson(json).amountDivisor(), c.divisor) << (c.panelType ? c.panelType : "none");
     }
-    EXPECT_THROW(PanelAppConfig::fromJson(Json {{"isEmailVerify", "1"}}), AccountRecordError);
-    EXPECT_THROW(PanelAppConfig::fromJson(Json {{"appName", 3}}), AccountRecordError);
+    EXPECT_THROW(PanelAppConfig::fromJson(Json { { "isEmailVerify", "1" } }), AccountRecordError);
+    EXPECT_THROW(PanelAppConfig::fromJson(Json { { "appName", 3 } }), AccountRecordError);
 }
 
 class AccountCacheTest : public test::TempHome {
@@ -369,8 +372,8 @@ TEST_F(AccountCacheTest, JsonPreferencesReadOnlyObjects)
         const char* stored;
         bool readable;
     };
-    for (const Case& c : {Case {"", false}, Case {"[1]", false}, Case {"not json", false}, Case {"\"x\"", false},
-                          Case {"{\"a\":1}", true}}) {
+    for (const Case& c : { Case { "", false }, Case { "[1]", false }, Case { "not json", false },
+             Case { "\"x\"", false }, Case { "{\"a\":1}", true } }) {
         preferences().setString(QStringLiteral("k"), QString::fromUtf8(c.stored));
         EXPECT_EQ(session.readJsonPreference(QStringLiteral("k")).has_value(), c.readable) << c.stored;
     }
@@ -381,9 +384,9 @@ TEST_F(AccountCacheTest, JsonPreferencesReadOnlyObjects)
     EXPECT_EQ(session.cachedToken(), QString());
 
     // The legacy "token" object serves only when the cached data has none.
-    session.saveJsonPreference(QStringLiteral("token"), Json {{"token", "legacy"}});
+    session.saveJsonPreference(QStringLiteral("token"), Json { { "token", "legacy" } });
     EXPECT_EQ(session.cachedToken(), u"legacy"_qs);
-    session.cacheUserInfo(Json {{"status", 1}, {"token", "current"}});
+    session.cacheUserInfo(Json { { "status", 1 }, { "token", "current" } });
     EXPECT_EQ(session.cachedToken(), u"current"_qs);
     EXPECT_EQ(session.loadCachedUserInfo()->token, u"current"_qs);
 }
@@ -392,13 +395,15 @@ TEST_F(AccountCacheTest, ClearingTheCacheLeavesTheOtherKeys)
 {
     AccountSession session(preferences(), m_secure);
     for (const QString& key : AccountSession::apiCacheKeys())
-        session.saveJsonPreference(key, Json {{"x", 1}});
-    session.saveJsonPreference(QStringLiteral("panel_alert_dismiss_date"), Json {{"panel_alert_dismiss_date", "2024-01-02"}});
+        session.saveJsonPreference(key, Json { { "x", 1 } });
+    session.saveJsonPreference(
+        QStringLiteral("panel_alert_dismiss_date"), Json { { "panel_alert_dismiss_date", "2024-01-02" } });
     preferences().setString(QStringLiteral("app_description"), QStringLiteral("d"));
     session.clearApiCache();
     // Read back from the file, as the next start would.
     m_preferences.reset();
-    EXPECT_EQ(preferences().keys(), (QStringList {QStringLiteral("panel_alert_dismiss_date"), QStringLiteral("app_description")}));
+    EXPECT_EQ(preferences().keys(),
+        (QStringList { QStringLiteral("panel_alert_dismiss_date"), QStringLiteral("app_description") }));
 }
 
 TEST_F(AccountCacheTest, TheTokenLivesInTheSecureStoreOnly)
