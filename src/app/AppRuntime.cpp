@@ -1,65 +1,684 @@
 #include "app/AppRuntime.h"
 
+#include "account/HiddenText.h"
+#include "account/HostDiscovery.h"
+#include "account/RequestCodec.h"
+#include "app/AppHttpProxyFactory.h"
+#include "app/BrandFingerprint.h"
+#include "app/DesktopWindow.h"
+#include "app/ExitSequence.h"
+#include "app/GeoDataFiles.h"
+#include "app/InitFailure.h"
+#include "app/LoginItemManager.h"
+#include "app/RenderPauseController.h"
+#include "app/WindowExtChannel.h"
 #include "app/platform/PluginRegistry.h"
+#include "app/platform/QtTrayIcon.h"
+#include "app/platform/SystemDnsManager.h"
+#include "app/platform/SystemProxyManager.h"
+#include "app/platform/TrayController.h"
 #include "app/platform/WindowManagerPlugin.h"
-#include "common/HostChannels.h"
+#include "common/AppLog.h"
+#include "common/AppPaths.h"
+#include "common/AppVersion.h"
+#include "common/Debouncer.h"
+#include "common/DebugLogFile.h"
 #include "common/MethodChannel.h"
+#include "core/CoreConnection.h"
+#include "core/CoreLifecycle.h"
+#include "core/CoreService.h"
+#include "core/DataCodec.h"
+#include "core/DataDirAccess.h"
+#include "core/MixedPortCheck.h"
+#include "l10n/Locale.h"
+#include "l10n/MessageRegistry.h"
+#include "store/AppController.h"
+#include "store/Preferences.h"
+#include "store/ProviderContainer.h"
+#include "store/SecureStore.h"
+#include "store/StoredConfigLoader.h"
+#include "store/db/AppDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QOperatingSystemVersion>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTimer>
+
+#include <exception>
 
 namespace vantorel {
 
 namespace {
+
 const auto kRootView = QStringLiteral("qrc:/qt/qml/Vantorel/FirstView.qml");
+const auto kInitFailureView = QStringLiteral("qrc:/qt/qml/Vantorel/InitFailureView.qml");
+
+QCoro::Task<> detached(QCoro::Task<> task)
+{
+    try {
+        co_await task;
+    } catch (const std::exception& error) {
+        // What nobody waits for ends here: logged, and the app goes on.
+        logError(QStringLiteral("Uncaught async error"), QString::fromUtf8(error.what()));
+    }
 }
 
-AppRuntime::AppRuntime(AppHost host, QObject* parent)
+void runDetached(QCoro::Task<> task)
+{
+    detached(std::move(task));
+}
+
+QCoro::Task<> startSessionAtInit()
+{
+    QCoro::Task<> starting = AppController::instance().updateRunningStatus(true, true);
+    co_await starting;
+}
+
+QCoro::Task<> applyProfileForced()
+{
+    QCoro::Task<QString> applying = AppController::instance().applyProfile(true);
+    co_await applying;
+}
+
+QCoro::Task<> updateGroups()
+{
+    QCoro::Task<> updating = AppController::instance().updateGroups();
+    co_await updating;
+}
+
+QCoro::Task<> flushForExit(CoreLifecycle* lifecycle)
+{
+    // First: no debounced reaction may run during the exit, and a pending save runs now.
+    Debouncer::instance().beginExit();
+    if (lifecycle)
+        lifecycle->setExiting(true);
+    if (AppController::instance().isAttached()) {
+        QCoro::Task<> flushing = AppController::instance().flushConfigSave();
+        co_await flushing;
+    }
+}
+
+QCoro::Task<> clearProxyForExit(SystemProxyManager* manager)
+{
+    QCoro::Task<bool> clearing = manager->clearSystemProxy();
+    if (!co_await clearing)
+        throw std::runtime_error("the system proxy was not cleared on every service");
+}
+
+QCoro::Task<> restoreDnsForExit(SystemDnsManager* manager)
+{
+    QCoro::Task<> restoring = manager->setSystemDns(true);
+    co_await restoring;
+}
+
+QCoro::Task<> stopCoreForExit(CoreConnection* connection)
+{
+    QCoro::Task<> stopping = connection->shutdownCoreConnection();
+    co_await stopping;
+}
+
+QCoro::Task<> grantAccess(QString folder)
+{
+    QCoro::Task<> granting = DataDirAccess::grantDataDirAccess(std::move(folder));
+    co_await granting;
+}
+
+QCoro::Task<> writeGeoData(QString home)
+{
+    QCoro::Task<> writing = GeoDataFiles::writeGeoDataFiles(std::move(home), grantAccess);
+    co_await writing;
+}
+
+QCoro::Task<QByteArray> loadCodecKey(DataCodec* codec)
+{
+    QCoro::Task<QByteArray> loading = codec->loadKey();
+    co_return co_await loading;
+}
+
+QCoro::Task<> updateTrayNow(TrayController* tray)
+{
+    QCoro::Task<> updating = tray->updateTray();
+    co_await updating;
+}
+
+QCoro::Task<> updateAutoLaunch(LoginItemManager* manager, bool enabled)
+{
+    QCoro::Task<> updating = manager->updateAutoLaunch(enabled);
+    co_await updating;
+}
+
+QString stageTrace(const QString& stage)
+{
+    return QStringLiteral("while ") + stage + QStringLiteral(" (start-up)");
+}
+
+} // namespace
+
+AppRuntime::AppRuntime(AppHost host, AppRuntimeOptions options, QObject* parent)
     : QObject(parent)
     , m_host(host)
+    , m_options(std::move(options))
     , m_engine(std::make_unique<QQmlEngine>())
 {
+    m_homeDir = m_options.homeDir.isEmpty() ? AppPaths::instance().getHomeDirPath() : m_options.homeDir;
+    m_lock = std::make_unique<InstanceLock>(m_homeDir);
+    m_lock->setLaunchArgs(m_options.launchArgs);
+    m_exit = std::make_unique<ExitSequence>(ExitSteps{}, nullptr, m_options.exitWatchdog);
+    wireExit();
     if (m_host.plugins) {
-        // Until the full exit sequence exists, a quit request ends the event loop.
-        m_host.plugins->messenger().setHandler(channels::windowExt(), [](const MethodCall& call) {
-            if (call.method == channels::shouldTerminate())
-                QCoreApplication::exit(0);
-            return MethodResult::success();
-        });
+        // Listening from the first moment: a quit request during start-up is not lost.
+        m_windowExt = std::make_unique<WindowExtChannel>(m_host.plugins->messenger());
+        m_windowExt->addListener([this] { m_exit->requestExit(); });
+        m_loginItems = std::make_unique<LoginItemManager>(m_host.plugins->messenger());
     }
 }
 
 AppRuntime::~AppRuntime()
 {
-    if (m_host.plugins)
-        m_host.plugins->messenger().setHandler(channels::windowExt(), {});
+    if (QQuickWindow* window = m_host.window)
+        window->disconnect(this);
+    m_windowExt.reset();
     delete m_root.data();
+    if (AppController::instance().isAttached() && &AppController::instance().container() == m_container.get())
+        setAppLogSink({});
+}
+
+void AppRuntime::setStage(Stage stage)
+{
+    m_stage = stage;
+    Q_EMIT stageChanged(stage);
+}
+
+void AppRuntime::endProcess(int code)
+{
+    if (m_options.exitProcess)
+        m_options.exitProcess(code);
+    else
+        QCoreApplication::exit(code);
 }
 
 QString AppRuntime::start()
 {
     if (!m_host.window)
         return QStringLiteral("no window");
+    if (m_stage != Stage::created)
+        return {};
+    setStage(Stage::starting);
+    runDetached(runStartup());
+    return {};
+}
+
+QCoro::Task<> AppRuntime::runStartup()
+{
+    QPointer<AppRuntime> self(this);
+    QString failure;
+    try {
+        QCoro::Task<> booting = bootstrap();
+        co_await booting;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+        if (failure.isEmpty())
+            failure = QStringLiteral("unknown error");
+    }
+    if (!self)
+        co_return;
+    if (!failure.isEmpty()) {
+        const QString trace = stageTrace(m_startStage);
+        logError(QStringLiteral("App init failed"), failure, trace);
+        showInitFailure(failure, trace);
+        co_return;
+    }
+    if (m_stage != Stage::running || !m_options.runStartupSteps) {
+        Q_EMIT startupFinished();
+        co_return;
+    }
+    // The steps follow the first view, on the next turn of the event loop.
+    QTimer::singleShot(0, this, [this] { runDetached(runStartupSteps()); });
+}
+
+QCoro::Task<> AppRuntime::bootstrap()
+{
+    QPointer<AppRuntime> self(this);
+    // View-framework errors go to the debug log.
+    m_startStage = QStringLiteral("installing the error hooks");
+    connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings)
+            logError(QStringLiteral("[view] framework error: ") + warning.description(), warning.toString());
+    });
+    m_startStage = QStringLiteral("installing the request codec key");
+    RequestCodec::setCodecKey(HiddenText::codecKeyText());
+    const int osMajor = QOperatingSystemVersion::current().majorVersion();
+
+    // The lock comes before anything writes to the home folder: a second
+    // launch must leave the first one's data exactly as it was.
+    m_startStage = QStringLiteral("taking the single-instance lock");
+    if (!QDir().mkpath(m_homeDir))
+        throw FileError("Cannot create the single instance lock file: " + m_homeDir.toStdString());
+    switch (m_lock->acquireInstanceLock()) {
+    case InstanceLockResult::failed:
+        throw FileError("Cannot create the single instance lock file: " + m_lock->lockFilePath().toStdString());
+    case InstanceLockResult::heldByOther:
+        logWarning(QStringLiteral("[window] another instance owns the data directory, exiting"));
+        m_lock->notifyRunningInstance();
+        DebugLogFile::instance().waitForWrites(2000);
+        setStage(Stage::secondInstance);
+        endProcess(0);
+        co_return;
+    case InstanceLockResult::acquired:
+        break;
+    }
+
+    m_startStage = QStringLiteral("opening the stored data");
+    const QString prefsPath = QDir(m_homeDir).filePath(QStringLiteral("preferences.json"));
+    Preferences::resetInstance(std::make_unique<Preferences>(prefsPath));
+    m_preferences = &Preferences::instance();
+    m_secureStore = m_options.makeSecureStore ? m_options.makeSecureStore()
+                                              : std::make_unique<KeychainSecureStore>(productName());
+    m_storedConfig = std::make_unique<StoredConfigLoader>(*m_preferences, *m_secureStore, m_homeDir);
+    m_database = std::make_unique<db::AppDatabase>(db::AppDatabase::databaseFilePath(m_homeDir));
+
+    // Before any state is loaded, so that nothing of another brand is used or written back.
+    m_startStage = QStringLiteral("checking the brand fingerprint");
+    BrandFingerprint::Inputs brand;
+    brand.preferences = m_preferences;
+    brand.secureStore = m_secureStore.get();
+    brand.database = m_database.get();
+    brand.profilesDir = QDir(m_homeDir).filePath(QStringLiteral("profiles"));
+    const QString fingerprint = m_options.brandFingerprint.value_or(BrandFingerprint::current());
+    QCoro::Task<> brandCheck = runStartupStep(QStringLiteral("brand-fingerprint"),
+        [brand, fingerprint] { return BrandFingerprint::checkBrandFingerprint(brand, fingerprint); });
+    co_await brandCheck;
+    if (!self)
+        co_return;
+
+    m_startStage = QStringLiteral("loading the stored configuration");
+    ProviderContainerInputs inputs;
+    inputs.storedConfig = m_storedConfig.get();
+    inputs.database = m_database.get();
+    inputs.osMajorVersion = osMajor;
+    inputs.brightness
+        = QGuiApplication::palette().color(QPalette::Window).lightness() >= 128 ? Brightness::light : Brightness::dark;
+    QCoro::Task<std::unique_ptr<ProviderContainer>> building = buildProviderContainer(std::move(inputs));
+    std::unique_ptr<ProviderContainer> container = co_await building;
+    if (!self)
+        co_return;
+    m_container = std::move(container);
+
+    m_startStage = QStringLiteral("loading the language");
+    const std::optional<l10n::Locale> stored = l10n::parseLocaleText(m_container->appSettingProvider.value().locale);
+    const QList<l10n::Locale> preferred = l10n::systemPreferredLocales();
+    const l10n::Locale locale = stored ? *stored : (preferred.isEmpty() ? l10n::Locale{} : preferred.first());
+    l10n::MessageRegistry::global().loadAppLocalizations(locale);
+
+    m_startStage = QStringLiteral("setting up the window");
+    buildDesktop();
+    if (m_desktopWindow) {
+        m_desktopWindow->setupWindow(osMajor);
+        DesktopWindow* window = m_desktopWindow.get();
+        m_lock->watchActivation([window](const QStringList& args) { window->handleActivation(args); });
+    }
+    buildCore();
+    installHttpProxy();
+
+    m_startStage = QStringLiteral("starting the root view");
+    showRootView();
+    setStage(Stage::running);
+}
+
+QCoro::Task<> AppRuntime::runStartupStep(QString name, std::function<QCoro::Task<>()> action)
+{
+    try {
+        QCoro::Task<> running = action();
+        co_await running;
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("[E-INIT-02] startup step \"") + name + QStringLiteral("\" failed, continuing"),
+            QString::fromUtf8(error.what()));
+    }
+}
+
+void AppRuntime::buildDesktop()
+{
+    QQuickWindow* window = m_host.window;
+    auto* windows = m_host.plugins ? m_host.plugins->find<WindowManagerPlugin>(WindowManagerPlugin::key()) : nullptr;
+    m_renderPause = std::make_unique<RenderPauseController>(
+        RenderPauseController::windowGate(window), [](const QString& line) { logAppMessage(line); });
+    if (windows) {
+        m_desktopWindow = std::make_unique<DesktopWindow>(*windows, *m_renderPause);
+        connect(m_desktopWindow.get(), &DesktopWindow::appLinkReceived, this, &AppRuntime::appLinkReceived);
+        connect(m_desktopWindow.get(), &DesktopWindow::appLog, this, [](const QString& line) { logAppMessage(line); });
+        wireWindowEvents();
+    }
+    m_systemProxy = std::make_unique<SystemProxyManager>();
+    m_systemDns = std::make_unique<SystemDnsManager>(QDir(m_homeDir).filePath(QStringLiteral("system_dns.json")));
+    m_trayIcon = createSystemTrayIcon();
+    if (m_trayIcon) {
+        ProviderContainer* c = m_container.get();
+        TrayActions actions;
+        DesktopWindow* window = m_desktopWindow.get();
+        actions.showMainWindow = [window] {
+            if (window)
+                window->showMainWindow();
+        };
+        actions.bringToFront = actions.showMainWindow;
+        actions.exitApp = [this] { m_exit->requestExit(); };
+        RenderPauseController* pause = m_renderPause.get();
+        actions.resumeAndSchedulePause = [pause] {
+            pause->resumeRendering();
+            pause->scheduleRenderPause();
+        };
+        m_tray = std::make_unique<TrayController>(
+            *m_trayIcon,
+            [c] {
+                TrayState state;
+                const ClashConfig& patch = c->patchClashConfigProvider.value();
+                state.mode = patch.mode;
+                state.port = c->effectiveMixedPortProvider.value();
+                state.autoLaunch = c->appSettingProvider.value().autoLaunch;
+                state.systemProxy = c->networkSettingProvider.value().systemProxy;
+                state.tunEnable = patch.tun.enable;
+                state.isStart = c->isStartProvider.value();
+                state.locale = c->appSettingProvider.value().locale;
+                state.brightness = c->systemBrightnessProvider.value();
+                state.groups = c->groupsProvider.value();
+                state.selectedMap = c->selectedMapProvider.value();
+                state.showTrayTitle = c->appSettingProvider.value().showTrayTitle;
+                return state;
+            },
+            [c] {
+                const auto& traffics = c->trafficsProvider.value();
+                return traffics.isEmpty() ? Traffic{} : traffics.items().last();
+            },
+            std::move(actions));
+    }
+    wireExit();
+}
+
+void AppRuntime::buildCore()
+{
+    m_dataCodec = std::make_unique<DataCodec>(m_secureStore.get());
+    CoreConnection::Options options;
+    if (!m_options.coreExecutablePath.isEmpty())
+        options.executablePath = m_options.coreExecutablePath;
+    m_coreConnection = std::make_unique<CoreConnection>(options);
+    m_coreService = std::make_unique<CoreService>(*m_coreConnection);
+    MixedPortCheck::Options portOptions;
+    portOptions.coreExecutablePath = options.executablePath;
+    m_portCheck = std::make_unique<MixedPortCheck>(
+        m_container->patchClashConfigProvider, m_container->sessionMixedPortProvider, portOptions);
+
+    ProviderContainer* c = m_container.get();
+    DataCodec* codec = m_dataCodec.get();
+    CoreLifecycleHooks hooks;
+    hooks.isSessionRunning = [c] { return c->isStartProvider.value(); };
+    hooks.startSessionAfterRestart = startSessionAtInit;
+    hooks.applyProfileForced = applyProfileForced;
+    hooks.updateGroups = updateGroups;
+    hooks.writeGeoDataFiles = [home = m_homeDir] { return writeGeoData(home); };
+    hooks.homeDir = [home = m_homeDir] { return home; };
+    hooks.osVersion = [c] { return c->versionProvider.value(); };
+    hooks.loadDataCodecKey = [codec] { return loadCodecKey(codec); };
+    hooks.showStartError = [](const QString& text) { logWarning(QStringLiteral("[core] start error: ") + text); };
+    // The message dialog belongs to the root view; until it exists the text goes to the log.
+    hooks.showDataDirDialog = [](const QString& text) { logError(QStringLiteral("[core] ") + text); };
+    m_coreLifecycle = std::make_unique<CoreLifecycle>(
+        *m_coreService, *m_portCheck, m_container->coreStatusProvider, std::move(hooks), CoreLifecycle::Options{});
+    m_hostDiscovery = std::make_unique<HostDiscovery>(HostDiscovery::buildSettings());
+    wireExit();
+}
+
+void AppRuntime::wireExit()
+{
+    ExitSteps steps;
+    CoreLifecycle* lifecycle = m_coreLifecycle.get();
+    steps.flushState = [lifecycle] { return flushForExit(lifecycle); };
+    if (SystemDnsManager* dns = m_systemDns.get())
+        steps.restoreDns = [dns] { return restoreDnsForExit(dns); };
+    if (SystemProxyManager* proxy = m_systemProxy.get())
+        steps.clearSystemProxy = [proxy] { return clearProxyForExit(proxy); };
+    if (TrayController* tray = m_tray.get())
+        steps.removeTray = [tray] { tray->destroy(); };
+    if (CoreConnection* connection = m_coreConnection.get())
+        steps.stopCore = [connection] { return stopCoreForExit(connection); };
+    steps.logExit = [] { logAppMessage(QStringLiteral("exit")); };
+    QPointer<AppRuntime> self(this);
+    steps.closeWindow = [self] {
+        if (self && self->m_desktopWindow)
+            self->m_desktopWindow->closeForExit();
+    };
+    steps.exitProcess = [self](int code) {
+        if (self)
+            self->endProcess(code);
+        else
+            QCoreApplication::exit(code);
+    };
+    m_exit->setSteps(std::move(steps));
+}
+
+void AppRuntime::wireWindowEvents()
+{
+    DesktopWindow* window = m_desktopWindow.get();
+    RenderPauseController* pause = m_renderPause.get();
+    connect(window, &DesktopWindow::closeRequested, this, [this] { runDetached(handleWindowClose()); });
+    connect(window, &DesktopWindow::focused, this, [pause] {
+        logAppMessage(QStringLiteral("focus"));
+        pause->resumeRendering();
+    });
+    connect(window, &DesktopWindow::minimized, this, [pause] {
+        if (AppController::instance().isAttached())
+            AppController::instance().scheduleConfigSave();
+        logAppMessage(QStringLiteral("minimize"));
+        pause->scheduleRenderPause();
+    });
+    connect(window, &DesktopWindow::restored, this, [pause] {
+        logAppMessage(QStringLiteral("restore"));
+        pause->resumeRendering();
+    });
+    connect(window, &DesktopWindow::resized, this, [this](QSize size) {
+        if (!m_container)
+            return;
+        m_container->windowSettingProvider.update([size](const WindowProps& props) {
+            WindowProps next = props;
+            next.width = size.width();
+            next.height = size.height();
+            return next;
+        });
+    });
+}
+
+QCoro::Task<> AppRuntime::handleWindowClose()
+{
+    if (m_exit->isExiting() || !m_container)
+        co_return;
+    if (m_container->backBlockProvider.value())
+        co_return;
+    if (!m_container->appSettingProvider.value().minimizeOnExit) {
+        QCoro::Task<> exiting = m_exit->handleExit();
+        co_await exiting;
+        co_return;
+    }
+    QPointer<AppRuntime> self(this);
+    if (AppController::instance().isAttached()) {
+        QCoro::Task<bool> saving = AppController::instance().saveCurrentConfig();
+        co_await saving;
+    }
+    if (self && m_desktopWindow)
+        m_desktopWindow->hideMainWindow();
+}
+
+void AppRuntime::installHttpProxy()
+{
+    ProviderContainer* c = m_container.get();
+    installAppHttpProxyFactory([c] { return c->isStartProvider.value(); },
+        [c] { return static_cast<int>(c->effectiveMixedPortProvider.value()); });
+}
+
+void AppRuntime::showRootView()
+{
     QQmlComponent component(m_engine.get(), QUrl(kRootView));
     QObject* object = component.create();
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
         delete object;
-        return component.errorString();
+        throw std::runtime_error(component.errorString().toStdString());
     }
+    delete m_root.data();
     m_root = item;
     item->setParentItem(m_host.window->contentItem());
     fitRootToWindow();
-    connect(m_host.window, &QWindow::widthChanged, this, &AppRuntime::fitRootToWindow);
-    connect(m_host.window, &QWindow::heightChanged, this, &AppRuntime::fitRootToWindow);
-    // The host keeps the window hidden until the app is ready to show it.
-    if (m_host.plugins)
-        if (auto* windows = m_host.plugins->find<WindowManagerPlugin>(WindowManagerPlugin::key()))
-            windows->show();
-    return {};
+    connect(m_host.window, &QWindow::widthChanged, this, &AppRuntime::fitRootToWindow, Qt::UniqueConnection);
+    connect(m_host.window, &QWindow::heightChanged, this, &AppRuntime::fitRootToWindow, Qt::UniqueConnection);
+}
+
+void AppRuntime::showInitFailure(const QString& error, const QString& trace)
+{
+    m_initError = error;
+    delete m_root.data();
+    QQmlComponent component(m_engine.get(), QUrl(kInitFailureView));
+    // Qt 6.4 crashes in createWithInitialProperties on a component that did not load.
+    QObject* object = component.isReady() ? component.createWithInitialProperties(
+                          {{QStringLiteral("errorText"), error}, {QStringLiteral("stackTrace"), trace}})
+                                          : nullptr;
+    if (!object)
+        qWarning("init failure view: %s", qPrintable(component.errorString()));
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+        m_root = item;
+        item->setParentItem(m_host.window->contentItem());
+        fitRootToWindow();
+        connect(m_host.window, &QWindow::widthChanged, this, &AppRuntime::fitRootToWindow, Qt::UniqueConnection);
+        connect(m_host.window, &QWindow::heightChanged, this, &AppRuntime::fitRootToWindow, Qt::UniqueConnection);
+        // Index-based lookup keeps this free of string-based connects.
+        const QMetaObject* meta = item->metaObject();
+        const int index = meta->indexOfSignal("copyRequested()");
+        if (index >= 0) {
+            auto* relay = new InitFailureCopy(error, trace, item);
+            QMetaObject::connect(item, index, relay, relay->metaObject()->indexOfSlot("copy()"));
+        }
+    } else {
+        delete object;
+        logError(QStringLiteral("[window] init failure view failed: ") + component.errorString());
+    }
+    // The window exists even when the failure came before its set-up.
+    if (!m_desktopWindow && m_host.plugins) {
+        if (auto* windows = m_host.plugins->find<WindowManagerPlugin>(WindowManagerPlugin::key())) {
+            if (!m_renderPause)
+                m_renderPause = std::make_unique<RenderPauseController>(RenderPauseController::FrameGate{},
+                    RenderPauseController::AppLog{});
+            m_desktopWindow = std::make_unique<DesktopWindow>(*windows, *m_renderPause);
+        }
+    }
+    if (m_desktopWindow)
+        m_desktopWindow->showInitFailureWindow();
+    setStage(Stage::initFailed);
+    Q_EMIT startupFinished();
+}
+
+void AppRuntime::applyStartupWindowVisibility()
+{
+    if (m_windowShown || !m_desktopWindow || !AppController::instance().isAttached() || !m_container)
+        return;
+    m_windowShown = true;
+    if (m_container->appSettingProvider.value().silentLaunch)
+        m_desktopWindow->hideMainWindow();
+    else
+        m_desktopWindow->showMainWindow();
+}
+
+QCoro::Task<> AppRuntime::runStartupSteps()
+{
+    QPointer<AppRuntime> self(this);
+    AppController& controller = AppController::instance();
+    if (m_root) {
+        controller.attach(m_root, *m_container);
+        controller.setStoredConfig(m_storedConfig.get());
+        applyStartupWindowVisibility();
+    }
+    // The brand check already ran before the state was loaded.
+    RequestCodec::setCodecKey(HiddenText::codecKeyText());
+    // The host-retry dialog belongs to the root view; until then a failed discovery is only logged.
+    m_hostDiscovery->setHostRetryHook(
+        [] { logWarning(QStringLiteral("[discovery] no API host found; the retry dialog is not available yet")); });
+    if (m_options.discoverApiHost) {
+        HostDiscovery* discovery = m_hostDiscovery.get();
+        QCoro::Task<> discovering
+            = runStartupStep(QStringLiteral("host-discovery"), [discovery] { return discovery->discoverApiHostAtStartup(); });
+        co_await discovering;
+    }
+    if (!self)
+        co_return;
+    if (!m_root) {
+        logError(QStringLiteral("[E-INIT-03] navigator context is null after startup steps, exiting"));
+        DebugLogFile::instance().waitForWrites(2000);
+        endProcess(0);
+        co_return;
+    }
+    bool attached = true;
+    QString failure;
+    try {
+        controller.attach(m_root, *m_container);
+        QCoro::Task<> initialising = initApp();
+        co_await initialising;
+    } catch (const std::exception& error) {
+        attached = false;
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    if (!attached) {
+        logError(QStringLiteral("[E-INIT-02] startup step \"attach\" failed"), failure);
+        Q_EMIT startupFinished();
+        co_return;
+    }
+    controller.setInitialised();
+    Debouncer::instance().cancelDebounce(FunctionTag::loadedProvider);
+    runDetached(updateGroups());
+    m_startupDone = true;
+    Q_EMIT startupFinished();
+}
+
+QCoro::Task<> AppRuntime::initApp()
+{
+    QPointer<AppRuntime> self(this);
+    disconnect(m_engine.get(), &QQmlEngine::warnings, this, nullptr);
+    connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings) {
+            logAppMessage(QStringLiteral("exception: ") + warning.description() + QStringLiteral(" stack: ")
+                    + warning.toString(),
+                LogLevel::warning);
+            logError(QStringLiteral("[view] framework error"), warning.description(), warning.toString());
+        }
+    });
+    debugLogInfo(QStringLiteral("===== app start: Vantorel ====="));
+    DebugLogFile::instance().trimDebugLog();
+    if (m_tray)
+        runDetached(updateTrayNow(m_tray.get()));
+    if (m_loginItems)
+        runDetached(updateAutoLaunch(m_loginItems.get(), m_container->appSettingProvider.value().autoLaunch));
+    applyStartupWindowVisibility();
+    // The preferences that could not be read already ended start-up on the init-failure screen.
+    QCoro::Task<> starting = m_coreLifecycle->startCoreWithPortCheck();
+    co_await starting;
+    if (!self)
+        co_return;
+    QCoro::Task<> initialising = m_coreLifecycle->initCore();
+    co_await initialising;
+    if (!self)
+        co_return;
+    if (m_container->appSettingProvider.value().autoRun) {
+        QCoro::Task<> session = startSessionAtInit();
+        co_await session;
+    } else {
+        QCoro::Task<> applying = applyProfileForced();
+        co_await applying;
+    }
+    if (!self)
+        co_return;
+    m_container->initProvider.set(true);
 }
 
 void AppRuntime::fitRootToWindow()

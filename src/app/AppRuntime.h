@@ -1,17 +1,48 @@
 #pragma once
 
+#include "app/InstanceLock.h"
+
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QStringList>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QQuickWindow;
 
 namespace vantorel {
 
+class CoreConnection;
+class CoreLifecycle;
+class CoreService;
+class DataCodec;
+class DesktopWindow;
+class ExitSequence;
+class HostDiscovery;
+class LoginItemManager;
+class MixedPortCheck;
 class PluginRegistry;
+class Preferences;
+class ProviderContainer;
+class RenderPauseController;
+class SecureStore;
+class StoredConfigLoader;
+class SystemDnsManager;
+class SystemProxyManager;
+class TrayController;
+class TrayIcon;
+class WindowExtChannel;
+struct ToolPaths;
+
+namespace db {
+class AppDatabase;
+}
 
 // What the host program hands the app: the window and the plug-ins it registered.
 struct AppHost {
@@ -19,27 +50,118 @@ struct AppHost {
     PluginRegistry* plugins = nullptr;
 };
 
-// The running app inside the host's window: its QML engine, its root view and
-// its side of the host channels.
+// What differs between the program and a test of start-up.
+struct AppRuntimeOptions {
+    QStringList launchArgs;
+    // Empty: the platform's home folder (AppPaths).
+    QString homeDir;
+    // Default: the platform keychain.
+    std::function<std::unique_ptr<SecureStore>()> makeSecureStore;
+    // Ends the process (default: leaves the event loop with the code).
+    std::function<void(int code)> exitProcess;
+    // The steps after the first view: host discovery, core start, ...
+    bool runStartupSteps = true;
+    bool discoverApiHost = true;
+    // Default: QlxCore beside the program.
+    QString coreExecutablePath;
+    std::chrono::milliseconds exitWatchdog{8000};
+    // Default: this build's.
+    std::optional<QString> brandFingerprint;
+};
+
+// The app's composition root: builds every service in start-up order, wires
+// them, runs the steps after the first view and owns them until exit.
 class AppRuntime final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AppRuntime)
 public:
-    explicit AppRuntime(AppHost host, QObject* parent = nullptr);
+    enum class Stage { created, starting, running, initFailed, secondInstance };
+    Q_ENUM(Stage)
+
+    explicit AppRuntime(AppHost host, AppRuntimeOptions options = {}, QObject* parent = nullptr);
     ~AppRuntime() override;
 
-    // Loads the root view into the window. Answers an error text, empty on success.
+    // Starts the start-up; a failure shows the init-failure screen. Answers an
+    // error text only when there is no window to show anything in.
     QString start();
+
+    Stage stage() const { return m_stage; }
+    bool isStartupDone() const { return m_startupDone; }
+    // The error shown on the init-failure screen.
+    const QString& initError() const { return m_initError; }
 
     QQmlEngine* engine() const { return m_engine.get(); }
     QQuickItem* rootItem() const { return m_root; }
+    ProviderContainer* container() const { return m_container.get(); }
+    ExitSequence& exitSequence() const { return *m_exit; }
+    InstanceLock& instanceLock() const { return *m_lock; }
+    DesktopWindow* desktopWindow() const { return m_desktopWindow.get(); }
+    CoreConnection* coreConnection() const { return m_coreConnection.get(); }
+    const QString& homeDir() const { return m_homeDir; }
+
+    // The window's close request: hide or quit, by minimise-on-exit.
+    QCoro::Task<> handleWindowClose();
+
+Q_SIGNALS:
+    void stageChanged(vantorel::AppRuntime::Stage stage);
+    // The steps after the first view have finished (or stopped).
+    void startupFinished();
+    // Another launch's profile link.
+    void appLinkReceived(const QUrl& link);
 
 private:
+    QCoro::Task<> runStartup();
+    QCoro::Task<> bootstrap();
+    QCoro::Task<> runStartupSteps();
+    QCoro::Task<> initApp();
+    QCoro::Task<> runStartupStep(QString name, std::function<QCoro::Task<>()> action);
+    void buildCore();
+    void buildDesktop();
+    void wireExit();
+    void wireWindowEvents();
+    void installHttpProxy();
+    void applyStartupWindowVisibility();
+    void showRootView();
+    void showInitFailure(const QString& error, const QString& trace);
+    void setStage(Stage stage);
+    void endProcess(int code);
     void fitRootToWindow();
 
     AppHost m_host;
+    AppRuntimeOptions m_options;
+    QString m_homeDir;
+    Stage m_stage = Stage::created;
+    QString m_startStage;
+    QString m_initError;
+    bool m_windowShown = false;
+    bool m_startupDone = false;
+
     std::unique_ptr<QQmlEngine> m_engine;
     QPointer<QQuickItem> m_root;
+    std::unique_ptr<WindowExtChannel> m_windowExt;
+    std::unique_ptr<ExitSequence> m_exit;
+    std::unique_ptr<InstanceLock> m_lock;
+    std::unique_ptr<RenderPauseController> m_renderPause;
+    std::unique_ptr<DesktopWindow> m_desktopWindow;
+    std::unique_ptr<LoginItemManager> m_loginItems;
+
+    std::unique_ptr<SecureStore> m_secureStore;
+    Preferences* m_preferences = nullptr;
+    std::unique_ptr<StoredConfigLoader> m_storedConfig;
+    std::unique_ptr<db::AppDatabase> m_database;
+    std::unique_ptr<ProviderContainer> m_container;
+
+    std::unique_ptr<DataCodec> m_dataCodec;
+    std::unique_ptr<CoreConnection> m_coreConnection;
+    std::unique_ptr<CoreService> m_coreService;
+    std::unique_ptr<MixedPortCheck> m_portCheck;
+    std::unique_ptr<CoreLifecycle> m_coreLifecycle;
+    std::unique_ptr<HostDiscovery> m_hostDiscovery;
+
+    std::unique_ptr<SystemProxyManager> m_systemProxy;
+    std::unique_ptr<SystemDnsManager> m_systemDns;
+    std::unique_ptr<TrayIcon> m_trayIcon;
+    std::unique_ptr<TrayController> m_tray;
 };
 
 } // namespace vantorel

@@ -1,0 +1,197 @@
+#include "TempHome.h"
+#include "app/AppRuntime.h"
+#include "app/BrandFingerprint.h"
+#include "app/ExitSequence.h"
+#include "app/InitFailure.h"
+#include "app/InstanceLock.h"
+#include "app/platform/PluginRegistry.h"
+#include "app/platform/WindowExtPlugin.h"
+#include "app/platform/WindowManagerPlugin.h"
+#include "common/AppPaths.h"
+#include "common/MethodChannel.h"
+#include "store/Preferences.h"
+#include "store/ProviderContainer.h"
+#include "store/SecureStore.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+using namespace vantorel;
+
+namespace {
+
+const char* kVersion0Config = R"({"currentProfileId": 7, "proxiesStyle": {"type": "list"}})";
+
+class StartupTest : public test::TempHome {
+protected:
+    void SetUp() override
+    {
+        TempHome::SetUp();
+        AppPaths::resetInstance();
+        m_window = std::make_unique<QQuickWindow>();
+        m_plugins = std::make_unique<PluginRegistry>(m_messenger, m_window.get());
+        m_plugins->add(WindowExtPlugin::key(), std::make_unique<WindowExtPlugin>());
+        m_plugins->add(WindowManagerPlugin::key(), std::make_unique<WindowManagerPlugin>());
+    }
+    void TearDown() override
+    {
+        m_app.reset();
+        m_plugins.reset();
+        m_window.reset();
+        Preferences::resetInstance();
+        TempHome::TearDown();
+    }
+    QString dataDir() const { return path(QStringLiteral("data")); }
+    QString prefsFile() const { return QDir(dataDir()).filePath(QStringLiteral("preferences.json")); }
+
+    void writePreferences(const QByteArray& json)
+    {
+        QDir().mkpath(dataDir());
+        QFile file(prefsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(json);
+    }
+
+    AppRuntime& start()
+    {
+        AppRuntimeOptions options;
+        options.homeDir = dataDir();
+        options.launchArgs = {QStringLiteral("clashmeta://install-config?url=https%3A%2F%2Fs.example%2Fa")};
+        options.makeSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
+        options.exitProcess = [this](int code) { m_exitCodes.append(code); };
+        options.runStartupSteps = false;
+        m_app = std::make_unique<AppRuntime>(AppHost{m_window.get(), m_plugins.get()}, options);
+        QSignalSpy finished(m_app.get(), &AppRuntime::startupFinished);
+        EXPECT_EQ(m_app->start(), QString());
+        bool done = m_app->stage() == AppRuntime::Stage::secondInstance
+            || QTest::qWaitFor([&] { return finished.count() > 0 || m_app->stage() == AppRuntime::Stage::secondInstance; },
+                10000);
+        EXPECT_TRUE(done);
+        return *m_app;
+    }
+
+    // Every file below the folder with its bytes.
+    static std::map<QString, QByteArray> snapshot(const QString& dir)
+    {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            files[QDir(dir).relativeFilePath(file)] = f.readAll();
+        }
+        return files;
+    }
+
+    ChannelMessenger m_messenger;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<PluginRegistry> m_plugins;
+    std::unique_ptr<AppRuntime> m_app;
+    QList<int> m_exitCodes;
+};
+
+TEST_F(StartupTest, FreshHomeStartsWithDefaultsStoredAndTheLockHeld)
+{
+    AppRuntime& app = start();
+    ASSERT_EQ(app.stage(), AppRuntime::Stage::running) << qPrintable(app.initError());
+    ASSERT_NE(app.container(), nullptr);
+    EXPECT_TRUE(app.container()->profilesProvider.value().isEmpty());
+    EXPECT_EQ(app.container()->coreStatusProvider.value(), CoreStatus::connecting);
+    EXPECT_EQ(app.container()->currentPageLabelProvider.value(), PageLabel::dashboard);
+    EXPECT_TRUE(app.instanceLock().isHeld());
+    EXPECT_NE(app.rootItem(), nullptr);
+    EXPECT_TRUE(m_exitCodes.isEmpty());
+
+    Preferences prefs(prefsFile());
+    EXPECT_TRUE(prefs.contains(QStringLiteral("config")));
+    EXPECT_EQ(prefs.getInt(QStringLiteral("version")), 1);
+    EXPECT_EQ(prefs.getString(QStringLiteral("brand_fingerprint")), BrandFingerprint::current());
+    EXPECT_TRUE(QFile::exists(QDir(dataDir()).filePath(QStringLiteral("Qlx.lock"))));
+    EXPECT_EQ(m_window->size(), QSize(720, 720));
+}
+
+TEST_F(StartupTest, DamagedConfigurationEndsOnTheInitFailureScreen)
+{
+    writePreferences(R"({"config": "{\"appSettingProps\": 5}", "version": 1})");
+    AppRuntime& app = start();
+    ASSERT_EQ(app.stage(), AppRuntime::Stage::initFailed);
+    EXPECT_EQ(app.initError(), QStringLiteral("Local data is damaged. A reset is required to fix this issue."));
+    QQuickItem* page = app.rootItem();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->property("errorText").toString(), app.initError());
+    EXPECT_TRUE(m_window->isVisible()) << "the failure is shown in the window";
+    EXPECT_EQ(m_window->size(), QSize(720, 720));
+
+    // The copy button puts both texts on the clipboard, the same each time.
+    auto* copy = page->findChild<QObject*>(QStringLiteral("copyButton"));
+    ASSERT_NE(copy, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        QMetaObject::invokeMethod(copy, "clicked");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            initFailureDetails(app.initError(), page->property("stackTrace").toString()));
+        auto* snack = page->findChild<QObject*>(QStringLiteral("snackBar"));
+        ASSERT_NE(snack, nullptr);
+        EXPECT_TRUE(snack->property("visible").toBool());
+    }
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("=== ERROR ===\nLocal data is damaged.")));
+}
+
+TEST_F(StartupTest, DamagedTextWithTheOldKeyIsMigratedAsVersionZero)
+{
+    QByteArray prefs = R"({"config": ")";
+    prefs += QByteArray(kVersion0Config).replace("\"", "\\\"");
+    prefs += R"(", "clash_config": "{\"mixed-port\": 7890}"})";
+    writePreferences(prefs);
+    AppRuntime& app = start();
+    ASSERT_EQ(app.stage(), AppRuntime::Stage::running) << qPrintable(app.initError());
+    EXPECT_EQ(app.container()->patchClashConfigProvider.value().mixedPort, 26800);
+    EXPECT_EQ(app.container()->currentProfileIdProvider.value(), 7);
+    Preferences stored(prefsFile());
+    EXPECT_EQ(stored.getInt(QStringLiteral("version")), 1);
+    EXPECT_FALSE(stored.contains(QStringLiteral("clash_config")));
+}
+
+TEST_F(StartupTest, SecondLaunchForwardsItsArgumentsAndWritesNothingElse)
+{
+    QByteArray prefs = R"({"config": ")";
+    prefs += QByteArray(kVersion0Config).replace("\"", "\\\"");
+    prefs += R"("})";
+    writePreferences(prefs);
+    InstanceLock first(dataDir());
+    ASSERT_EQ(first.acquireInstanceLock(), InstanceLockResult::acquired);
+    const auto before = snapshot(dataDir());
+
+    AppRuntime& app = start();
+    EXPECT_EQ(app.stage(), AppRuntime::Stage::secondInstance);
+    EXPECT_EQ(m_exitCodes, QList<int>{0});
+    EXPECT_FALSE(m_window->isVisible()) << "no window of its own";
+
+    auto after = snapshot(dataDir());
+    ASSERT_TRUE(after.count(QStringLiteral("activate/launch")));
+    EXPECT_EQ(InstanceLock::parseActivation(after[QStringLiteral("activate/launch")]),
+        QStringList{QStringLiteral("clashmeta://install-config?url=https%3A%2F%2Fs.example%2Fa")});
+    after.erase(QStringLiteral("activate/launch"));
+    EXPECT_EQ(after, before) << "no migration, no database, no preferences write";
+}
+
+TEST_F(StartupTest, QuitRequestDuringStartupRunsTheExitSequence)
+{
+    AppRuntime& app = start();
+    ASSERT_EQ(app.stage(), AppRuntime::Stage::running);
+    m_plugins->find<WindowExtPlugin>(WindowExtPlugin::key())->terminate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_exitCodes.isEmpty(); }, 8000));
+    EXPECT_EQ(m_exitCodes, QList<int>{0});
+    EXPECT_TRUE(app.exitSequence().isExiting());
+}
+
+} // namespace
