@@ -12,7 +12,6 @@
 #include <QCoroFuture>
 #include <QFuture>
 
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 
@@ -177,11 +176,11 @@ TEST_F(GeoDataFilesTest, MissingFilesAreCopiedAndExistingOnesKept)
 
 TEST_F(GeoDataFilesTest, UnwritableHomeRaisesDataDirWriteException)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
-    const QString home = path(QStringLiteral("locked"));
-    QDir().mkpath(home);
-    QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // A file where a folder is needed: no one can write there, not even root.
+    QFile blocker(path(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString home = path(QStringLiteral("blocker/home"));
     bool raised = false;
     try {
         write(home);
@@ -189,7 +188,6 @@ TEST_F(GeoDataFilesTest, UnwritableHomeRaisesDataDirWriteException)
         raised = true;
         EXPECT_EQ(error.path(), home);
     }
-    QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(raised);
     m_log->waitForWrites();
     EXPECT_TRUE(read(path(QStringLiteral("debug.log"))).contains("[E-INIT-01] geo data write failed dir="));

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Starts the program as a user would (offscreen, a fresh home folder), checks
+that it creates its data files and starts the core, that a second launch hands
+its arguments over and exits, and that SIGTERM ends it with exit code 0 and no
+core left behind."""
+import json, os, signal, subprocess, sys, tempfile, time
+
+program = sys.argv[1]
+fakes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fakes")
+root = tempfile.mkdtemp(prefix="vantorel-smoke-")
+env = dict(os.environ)
+env.update({
+    "HOME": root,
+    "XDG_DATA_HOME": os.path.join(root, "data"),
+    "XDG_CONFIG_HOME": os.path.join(root, "config"),
+    "XDG_CACHE_HOME": os.path.join(root, "cache"),
+    "QT_QPA_PLATFORM": "offscreen",
+    "PATH": fakes + os.pathsep + env.get("PATH", ""),
+    "FAKE_TOOLS_LOG": os.path.join(root, "calls.log"),
+    "FAKE_NETWORK_STATE": os.path.join(root, "network.json"),
+})
+with open(env["FAKE_NETWORK_STATE"], "w") as f:
+    json.dump({"services": [{"name": "Wi-Fi", "device": "en0", "dns": ["1.1.1.1"]}], "defaultInterface": "en0"}, f)
+home = os.path.join(env["XDG_DATA_HOME"], "Vantorel")
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def wait_for(predicate, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return predicate()
+
+
+def children(pid):
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            if int(fields[1]) == pid:
+                with open("/proc/%s/comm" % entry) as f:
+                    found.append((int(entry), f.read().strip()))
+        except (OSError, IndexError, ValueError):
+            pass
+    return found
+
+
+def core_of(pid):
+    return [c for c, name in children(pid) if name.startswith("QlxCore")]
+
+
+def alive(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+log = open(os.path.join(root, "stderr.log"), "w")
+app = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
+try:
+    files = ["Qlx.lock", "preferences.json", "database.sqlite", "GEOIP.metadb", "GEOIP.dat", "GEOSITE.dat", "ASN.mmdb"]
+    check(wait_for(lambda: all(os.path.exists(os.path.join(home, n)) for n in files), 30), "data files created: " + ", ".join(files))
+    check(wait_for(lambda: core_of(app.pid), 20), "core stand-in running")
+    cores = core_of(app.pid)
+
+    second = subprocess.run([program, "clashmeta://install-config?url=https%3A%2F%2Fs.example%2Fa"], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    check(second.returncode == 0, "second launch exits with 0 (got %s)" % second.returncode)
+    debug_log = os.path.join(home, "logs", "Vantorel.log")
+    check(wait_for(lambda: os.path.exists(debug_log) and "[lock] activated by another launch args=1" in open(debug_log, encoding="utf-8", errors="replace").read(), 10),
+          "first instance received the second launch's argument")
+    check(app.poll() is None, "first instance still runs")
+
+    app.send_signal(signal.SIGTERM)
+    try:
+        code = app.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        code = None
+    check(code == 0, "SIGTERM ends the program with exit code 0 (got %s)" % code)
+    check(wait_for(lambda: not any(alive(c) for c in cores), 5), "core stand-in gone")
+finally:
+    if app.poll() is None:
+        app.kill()
+        app.wait()
+    log.close()
+
+if failures:
+    with open(os.path.join(root, "stderr.log")) as f:
+        sys.stdout.write(f.read()[-4000:])
+    print("%d passed, %d failed" % (7 - len(failures), len(failures)))
+    sys.exit(1)
+print("smoke test passed; home was", root)
