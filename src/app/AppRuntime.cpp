@@ -197,10 +197,13 @@ void AppRuntime::setStage(Stage stage)
 
 void AppRuntime::endProcess(int code)
 {
-    if (m_options.exitProcess)
+    if (m_options.exitProcess) {
         m_options.exitProcess(code);
-    else
-        QCoreApplication::exit(code);
+        return;
+    }
+    // Queued: a second launch ends before the event loop has even started.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
 QString AppRuntime::start()
@@ -454,8 +457,6 @@ void AppRuntime::wireExit()
     steps.exitProcess = [self](int code) {
         if (self)
             self->endProcess(code);
-        else
-            QCoreApplication::exit(code);
     };
     m_exit->setSteps(std::move(steps));
 }
