@@ -1,0 +1,149 @@
+#include "pages/main/DashboardViewModel.h"
+
+#include "components/TextScaling.h"
+#include "l10n/Localizer.h"
+#include "pages/main/DashboardCatalogue.h"
+#include "pages/main/MainPageServices.h"
+#include "pages/main/ReorderableGridState.h"
+#include "store/AppController.h"
+
+#include <QPointer>
+
+namespace vantorel {
+
+DashboardViewModel::DashboardViewModel(QObject* parent)
+    : QObject(parent)
+    , m_localizer(std::make_unique<l10n::Localizer>())
+{
+    connect(m_localizer.get(), &l10n::Localizer::languageChanged, this, &DashboardViewModel::revisionChanged);
+}
+
+DashboardViewModel::~DashboardViewModel() = default;
+
+void DashboardViewModel::componentComplete()
+{
+    if (const MainPageServices* services = mainPageServices(this); services && services->controller)
+        attach(*services->controller);
+}
+
+void DashboardViewModel::attach(AppController& controller)
+{
+    m_controller = &controller;
+    m_subscription = controller.container().appSettingProvider.listen(
+        [this](const AppSettingProps& previous, const AppSettingProps& next) {
+            if (previous.dashboardWidgets != next.dashboardWidgets)
+                refresh();
+        });
+    refresh();
+}
+
+void DashboardViewModel::refresh()
+{
+    if (!m_controller)
+        return;
+    const QList<DashboardWidget> shown
+        = shownDashboardWidgets(m_controller->container().appSettingProvider.value().dashboardWidgets);
+    m_shown = dashboardWidgetNames(shown);
+    m_addable = dashboardWidgetNames(addableDashboardWidgets(shown));
+    Q_EMIT widgetsChanged();
+}
+
+void DashboardViewModel::setContentWidth(double width)
+{
+    if (width == m_contentWidth)
+        return;
+    m_contentWidth = width;
+    Q_EMIT layoutChanged();
+}
+
+void DashboardViewModel::setTextScale(double scale)
+{
+    if (scale == m_textScale)
+        return;
+    m_textScale = scale;
+    Q_EMIT layoutChanged();
+}
+
+int DashboardViewModel::columns() const
+{
+    return dashboardColumns(m_contentWidth);
+}
+
+double DashboardViewModel::spacing() const
+{
+    return textscale::shrinkByTextScale(14, m_textScale);
+}
+
+void DashboardViewModel::setGrid(ReorderableGridState* grid)
+{
+    if (grid == m_grid)
+        return;
+    m_grid = grid;
+    Q_EMIT gridChanged();
+}
+
+int DashboardViewModel::revision() const
+{
+    return m_localizer->revision();
+}
+
+int DashboardViewModel::spanOf(const QString& name) const
+{
+    const auto widget = enumFromName<DashboardWidget>(name);
+    return widget ? dashboardCardKind(*widget).span : 1;
+}
+
+int DashboardViewModel::rowsOf(const QString& name) const
+{
+    const auto widget = enumFromName<DashboardWidget>(name);
+    return widget ? dashboardCardKind(*widget).rows : 1;
+}
+
+double DashboardViewModel::cardHeight(const QString& name) const
+{
+    return dashboardCardHeight(
+        rowsOf(name), textscale::scaleSize(80, m_textScale), textscale::shrinkByTextScale(14, m_textScale));
+}
+
+QString DashboardViewModel::text(const QString& key) const
+{
+    return m_localizer->text(key);
+}
+
+void DashboardViewModel::toggleEditMode()
+{
+    toggleDashboardEditMode();
+}
+
+void DashboardViewModel::saveWidgets()
+{
+    saveDashboardWidgets();
+}
+
+QCoro::Task<void> DashboardViewModel::toggleDashboardEditMode()
+{
+    QPointer<DashboardViewModel> self(this);
+    if (m_editing) {
+        co_await saveDashboardWidgets();
+        if (!self)
+            co_return;
+    }
+    self->m_editing = !self->m_editing;
+    Q_EMIT self->editingChanged();
+}
+
+QCoro::Task<void> DashboardViewModel::saveDashboardWidgets()
+{
+    QPointer<DashboardViewModel> self(this);
+    QPointer<ReorderableGridState> grid = m_grid;
+    if (!grid || !m_controller)
+        co_return;
+    co_await grid->waitForDrop();
+    if (!self || !grid)
+        co_return;
+    const QList<DashboardWidget> widgets = dashboardWidgetsFromNames(grid->latestItems());
+    self->m_controller->container().appSettingProvider.updateState(
+        [&widgets](const AppSettingProps& props) { return props.withDashboardWidgets(widgets); });
+}
+
+} // namespace vantorel

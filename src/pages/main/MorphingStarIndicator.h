@@ -1,0 +1,43 @@
+#pragma once
+
+// A rotating star whose number of points grows from 3 to 9 and back: the
+// dashboard's waiting indicator.
+
+#include <QColor>
+#include <QPainterPath>
+#include <QQuickPaintedItem>
+#include <QVariantAnimation>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantorel {
+
+// The outline of a star with a fractional number of points: the radius
+// blends the two whole-number stars around it, so it morphs smoothly.
+QPainterPath morphingStarOutline(double points, QSizeF size, double innerRatio = 0.8, double squash = 0.5);
+
+// Not final: QML derives from element types.
+class MorphingStarIndicator : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_DISABLE_COPY_MOVE(MorphingStarIndicator)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+
+public:
+    explicit MorphingStarIndicator(QQuickItem* parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void colorChanged();
+
+private:
+    QColor m_color = Qt::blue;
+    QVariantAnimation m_rotation;
+    QVariantAnimation m_morph;
+    double m_angle = 0;
+    double m_points = 3;
+};
+
+} // namespace vantorel

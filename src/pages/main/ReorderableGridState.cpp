@@ -1,0 +1,255 @@
+#include "pages/main/ReorderableGridState.h"
+
+#include "common/Debouncer.h"
+#include "pages/main/CardGridLayout.h"
+
+#include <QCoroSignal>
+#include <QPointer>
+
+namespace vantorel {
+
+ReorderableGridState::ReorderableGridState(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ReorderableGridState::~ReorderableGridState()
+{
+    if (m_debouncer)
+        m_debouncer->cancelDebounce(FunctionTag::handleWill);
+}
+
+void ReorderableGridState::setSeedItems(const QStringList& items)
+{
+    m_seedItems = items;
+    Q_EMIT seedItemsChanged();
+    if (!m_seeded && m_seedSpans.size() == items.size()) {
+        m_seeded = true;
+        publish(m_seedItems, m_seedSpans);
+    }
+}
+
+void ReorderableGridState::setSeedSpans(const QList<int>& spans)
+{
+    m_seedSpans = spans;
+    Q_EMIT seedItemsChanged();
+    if (!m_seeded && m_seedItems.size() == spans.size()) {
+        m_seeded = true;
+        publish(m_seedItems, m_seedSpans);
+    }
+}
+
+void ReorderableGridState::setColumns(int columns)
+{
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    Q_EMIT geometryChanged();
+    relayout();
+}
+
+void ReorderableGridState::setSpacing(double spacing)
+{
+    if (spacing == m_spacing)
+        return;
+    m_spacing = spacing;
+    Q_EMIT geometryChanged();
+    relayout();
+}
+
+void ReorderableGridState::setGridWidth(double width)
+{
+    if (width == m_gridWidth)
+        return;
+    m_gridWidth = width;
+    Q_EMIT geometryChanged();
+    relayout();
+}
+
+void ReorderableGridState::setHeights(const QList<double>& heights)
+{
+    if (heights == m_heights)
+        return;
+    m_heights = heights;
+    Q_EMIT geometryChanged();
+    relayout();
+}
+
+void ReorderableGridState::setHoverDelay(int ms)
+{
+    m_hoverDelay = ms;
+    Q_EMIT geometryChanged();
+}
+
+void ReorderableGridState::setDropping(bool dropping)
+{
+    if (dropping == m_dropping)
+        return;
+    m_dropping = dropping;
+    Q_EMIT droppingChanged();
+}
+
+QVariantList ReorderableGridState::positions() const
+{
+    QVariantList out;
+    for (const QPointF& p : m_positions)
+        out.append(p);
+    return out;
+}
+
+void ReorderableGridState::publish(QStringList items, QList<int> spans)
+{
+    m_items = std::move(items);
+    m_spans = std::move(spans);
+    m_latest = m_items;
+    m_heights.resize(m_items.size());
+    reset();
+    Q_EMIT itemsChanged();
+}
+
+void ReorderableGridState::reset()
+{
+    m_order.clear();
+    for (int i = 0; i < m_items.size(); ++i)
+        m_order.append(i);
+    m_dragIndex = -1;
+    m_currentSlot = -1;
+    m_heldSlot = {};
+    Q_EMIT dragChanged();
+    relayout();
+}
+
+void ReorderableGridState::relayout()
+{
+    const int n = std::max(m_columns, 1);
+    const double stride = (m_gridWidth + m_spacing) / n;
+    // The plain grid's placement gives the measured sizes; the slide places
+    // those sizes again, in display order, on the skyline.
+    QList<int> spans;
+    QList<double> heights;
+    for (int index : m_order) {
+        spans.append(index < m_spans.size() ? m_spans[index] : 1);
+        heights.append(index < m_heights.size() ? m_heights[index] : 0);
+    }
+    const CardGridPlacement plain = layoutCardGrid(spans, heights, m_gridWidth, n, m_spacing, m_spacing);
+    QList<QSizeF> sizes;
+    for (qsizetype slot = 0; slot < spans.size(); ++slot) {
+        const int k = std::clamp(spans[slot], 1, n);
+        sizes.append(QSizeF(k * stride - m_spacing, heights[slot]));
+    }
+    const QList<QPointF> slid = layoutSkyline(sizes, QSizeF(m_gridWidth + m_spacing, 0), m_spacing, m_spacing);
+    m_positions = QList<QPointF>(m_items.size());
+    m_widths = QList<double>(m_items.size());
+    for (qsizetype slot = 0; slot < m_order.size(); ++slot) {
+        m_positions[m_order[slot]] = slid.value(slot);
+        m_widths[m_order[slot]] = sizes[slot].width();
+    }
+    m_gridHeight = plain.height;
+    if (m_currentSlot >= 0 && m_currentSlot < m_order.size())
+        m_heldSlot = m_positions[m_order[m_currentSlot]];
+    Q_EMIT positionsChanged();
+}
+
+void ReorderableGridState::startDrag(int index)
+{
+    if (m_dropping || index < 0 || index >= m_items.size())
+        return;
+    reset();
+    m_dragIndex = index;
+    m_currentSlot = index;
+    m_heldSlot = m_positions.value(index);
+    Q_EMIT dragChanged();
+}
+
+void ReorderableGridState::hover(int target)
+{
+    if (!m_debouncer) {
+        hoverNow(target);
+        return;
+    }
+    QPointer<ReorderableGridState> self(this);
+    m_debouncer->debounce(
+        FunctionTag::handleWill,
+        [self, target]() {
+            if (self)
+                self->hoverNow(target);
+        },
+        std::chrono::milliseconds(m_hoverDelay), this);
+}
+
+void ReorderableGridState::hoverNow(int target)
+{
+    const int a = m_dragIndex;
+    if (a < 0 || a > m_items.size() - 1)
+        return;
+    const int p = int(m_order.indexOf(target));
+    if (p < 0 || p == m_currentSlot)
+        return;
+    m_order.move(m_currentSlot, p);
+    m_currentSlot = p;
+    Q_EMIT dragChanged();
+    relayout();
+}
+
+void ReorderableGridState::endDrag()
+{
+    if (m_debouncer)
+        m_debouncer->cancelDebounce(FunctionTag::handleWill);
+    if (m_dragIndex < 0)
+        return;
+    QStringList items = m_items;
+    QList<int> spans = m_spans;
+    QList<double> heights = m_heights;
+    items.move(m_dragIndex, m_currentSlot);
+    spans.move(m_dragIndex, m_currentSlot);
+    if (m_dragIndex < heights.size() && m_currentSlot < heights.size())
+        heights.move(m_dragIndex, m_currentSlot);
+    m_latest = items;
+    m_pendingItems = items;
+    m_pendingSpans = spans;
+    m_pendingHeights = heights;
+    setDropping(true);
+}
+
+void ReorderableGridState::finishDrop()
+{
+    if (!m_dropping)
+        return;
+    m_heights = m_pendingHeights;
+    publish(m_pendingItems, m_pendingSpans);
+    setDropping(false);
+    Q_EMIT updated();
+}
+
+void ReorderableGridState::removeItem(int index)
+{
+    if (m_dropping || index < 0 || index >= m_items.size())
+        return;
+    QStringList items = m_items;
+    QList<int> spans = m_spans;
+    items.removeAt(index);
+    spans.removeAt(index);
+    if (index < m_heights.size())
+        m_heights.removeAt(index);
+    publish(items, spans);
+    Q_EMIT updated();
+}
+
+void ReorderableGridState::appendItem(const QString& key, int span)
+{
+    QStringList items = m_items;
+    QList<int> spans = m_spans;
+    items.append(key);
+    spans.append(span);
+    publish(items, spans);
+    Q_EMIT updated();
+}
+
+QCoro::Task<void> ReorderableGridState::waitForDrop()
+{
+    QPointer<ReorderableGridState> self(this);
+    while (self && self->m_dropping)
+        co_await qCoro(self.data(), &ReorderableGridState::droppingChanged);
+}
+
+} // namespace vantorel
