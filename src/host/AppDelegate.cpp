@@ -2,6 +2,8 @@
 
 #include "app/platform/PluginRegistry.h"
 #include "app/platform/WindowExtPlugin.h"
+#include "common/HostChannels.h"
+#include "common/MethodChannel.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -10,6 +12,8 @@
 #include <QWindow>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -56,13 +60,66 @@ AppDelegate::~AppDelegate()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    {
+        const std::lock_guard lock(m_watchdogMutex);
+        m_watchdogCancelled = true;
+    }
+    m_watchdogWake.notify_all();
+    if (m_watchdog.joinable())
+        m_watchdog.join();
 }
 
 AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate()
 {
+    startExitWatchdog();
+    if (!m_plugins.messenger().hasHandler(channels::windowExt())) {
+        // The app does not listen yet: kept, and sent as soon as it does.
+        m_quitPending = true;
+        return TerminateReply::Cancel;
+    }
+    sendQuit();
+    return TerminateReply::Cancel;
+}
+
+void AppDelegate::sendQuit()
+{
     if (auto* windowExt = m_plugins.find<WindowExtPlugin>(WindowExtPlugin::key()))
         windowExt->terminate();
-    return TerminateReply::Cancel;
+}
+
+void AppDelegate::deliverPendingQuit()
+{
+    if (!m_quitPending || !m_plugins.messenger().hasHandler(channels::windowExt()))
+        return;
+    m_quitPending = false;
+    sendQuit();
+}
+
+void AppDelegate::setExitWatchdog(std::chrono::milliseconds limit, std::function<void()> onExpired)
+{
+    m_watchdogLimit = limit;
+    m_onWatchdog = std::move(onExpired);
+}
+
+void AppDelegate::startExitWatchdog()
+{
+    if (m_watchdog.joinable())
+        return;
+    const auto limit = m_watchdogLimit;
+    std::function<void()> onExpired = m_onWatchdog;
+    m_watchdog = std::thread([this, limit, onExpired] {
+        std::unique_lock lock(m_watchdogMutex);
+        if (m_watchdogWake.wait_for(lock, limit, [this] { return m_watchdogCancelled; }))
+            return;
+        lock.unlock();
+        if (onExpired) {
+            onExpired();
+            return;
+        }
+        // The app did not end the process in time.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)

@@ -9,6 +9,8 @@
 #include "host/LoginItemService.h"
 #include "host/MainWindow.h"
 
+#include <QCoreApplication>
+
 namespace vantorel::host {
 
 HostProgram::HostProgram(std::unique_ptr<LoginItemService> loginItems)
@@ -33,7 +35,16 @@ HostProgram::~HostProgram()
 
 QString HostProgram::startApp()
 {
-    m_app = std::make_unique<AppRuntime>(AppHost{m_window.get(), m_plugins.get()});
+    AppRuntimeOptions options;
+    options.launchArgs = QCoreApplication::arguments().mid(1);
+    return startApp(std::move(options));
+}
+
+QString HostProgram::startApp(AppRuntimeOptions options)
+{
+    m_app = std::make_unique<AppRuntime>(AppHost{m_window.get(), m_plugins.get()}, std::move(options));
+    // The app listens on window_ext from here on: a quit request kept until now goes through.
+    m_delegate->deliverPendingQuit();
     return m_app->start();
 }
 

@@ -6,8 +6,9 @@
 
 #include <memory>
 
+#include "app/AppRuntime.h"
+
 namespace vantorel {
-class AppRuntime;
 class PluginRegistry;
 } // namespace vantorel
 
@@ -28,6 +29,7 @@ public:
 
     // Starts the app in the window. Answers an error text, empty on success.
     QString startApp();
+    QString startApp(AppRuntimeOptions options);
 
     MainWindow& window() const { return *m_window; }
     ChannelMessenger& messenger() { return m_messenger; }

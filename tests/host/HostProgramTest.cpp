@@ -9,6 +9,7 @@
 #include "host/MainWindow.h"
 #include "host/TitleStrip.h"
 #include "host/XdgAutostartLoginItem.h"
+#include "store/SecureStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 
 using namespace vantorel;
@@ -109,6 +112,8 @@ protected:
     {
         TempHome::SetUp();
         m_host = std::make_unique<HostProgram>(std::make_unique<MemoryLoginItems>());
+        // The real watchdog would end the test binary.
+        m_host->delegate().setExitWatchdog(std::chrono::hours(1), [] {});
     }
     void TearDown() override
     {
@@ -172,9 +177,15 @@ TEST_F(HostProgramTest, WindowIsFixedHiddenAtLaunchAndShownByTheApp)
     EXPECT_EQ(window.minimumSize(), QSize(720, 720));
     EXPECT_EQ(window.maximumSize(), QSize(720, 720));
 
-    ASSERT_EQ(m_host->startApp(), QString());
-    EXPECT_TRUE(window.isVisible());
+    AppRuntimeOptions options;
+    options.homeDir = path(QStringLiteral("data"));
+    options.makeSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
+    options.exitProcess = [](int) {};
+    options.discoverApiHost = false;
+    ASSERT_EQ(m_host->startApp(options), QString());
     ASSERT_NE(m_host->app(), nullptr);
+    // The app shows the window once its start-up steps run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 10000));
 
     window.resize(900, 500);
     QCoreApplication::processEvents();
@@ -184,6 +195,30 @@ TEST_F(HostProgramTest, WindowIsFixedHiddenAtLaunchAndShownByTheApp)
     EXPECT_EQ(window.titleStrip()->y(), 0);
     EXPECT_EQ(window.titleStrip()->width(), 720);
     EXPECT_LT(window.titleStrip()->z(), 0) << "the strip lies beneath the app's content";
+}
+
+TEST_F(HostProgramTest, QuitBeforeTheAppListensIsKeptUntilItDoes)
+{
+    EXPECT_EQ(m_host->delegate().applicationShouldTerminate(), AppDelegate::TerminateReply::Cancel);
+    EXPECT_TRUE(m_host->delegate().isQuitPending());
+    QStringList received;
+    m_host->messenger().setHandler(channels::windowExt(), [&](const MethodCall& c) {
+        received << c.method;
+        return MethodResult::success();
+    });
+    m_host->delegate().deliverPendingQuit();
+    EXPECT_EQ(received, QStringList{QStringLiteral("shouldTerminate")});
+    EXPECT_FALSE(m_host->delegate().isQuitPending());
+    m_host->delegate().deliverPendingQuit();
+    EXPECT_EQ(received.size(), 1) << "delivered once";
+}
+
+TEST_F(HostProgramTest, HostEndsTheProcessWhenTheAppNeverAnswers)
+{
+    std::atomic<bool> ended = false;
+    m_host->delegate().setExitWatchdog(std::chrono::milliseconds(50), [&] { ended = true; });
+    m_host->delegate().applicationShouldTerminate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 3000));
 }
 
 TEST_F(HostProgramTest, ClosingTheWindowKeepsTheProcessAlive)

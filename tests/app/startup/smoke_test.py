@@ -3,7 +3,7 @@
 that it creates its data files and starts the core, that a second launch hands
 its arguments over and exits, and that SIGTERM ends it with exit code 0 and no
 core left behind."""
-import json, os, signal, subprocess, sys, tempfile, time
+import json, os, shutil, signal, subprocess, sys, tempfile, time
 
 program = sys.argv[1]
 fakes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fakes")
@@ -102,4 +102,5 @@ if failures:
         sys.stdout.write(f.read()[-4000:])
     print("%d passed, %d failed" % (7 - len(failures), len(failures)))
     sys.exit(1)
-print("smoke test passed; home was", root)
+shutil.rmtree(root, ignore_errors=True)
+print("smoke test passed")
