@@ -63,7 +63,9 @@ void OverlayStack::removeRoute(OverlayRoute* route)
             m_routes.removeAt(i);
             endRemoveRows();
             Q_EMIT countChanged();
-            if (route && route->isFinished())
+            // An awaited route goes when its awaiter has resumed: the awaiter
+            // is resumed through a queued call that a deletion would drop.
+            if (route && route->isFinished() && !m_awaited.contains(route))
                 route->deleteLater();
             return;
         }
@@ -82,11 +84,23 @@ QQuickItem* OverlayStack::create(QQmlComponent& component, OverlayRoute* route, 
     properties.insert(QStringLiteral("route"), QVariant::fromValue(route));
     if (route->model())
         properties.insert(QStringLiteral("model"), QVariant::fromValue(route->model()));
-    QObject* object = component.createWithInitialProperties(properties, qmlContext(this));
+    QObject* object = component.beginCreate(qmlContext(this) ? qmlContext(this) : engine()->rootContext());
+    if (!object) {
+        qWarning("Overlay view failed: %s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    // A page's own content need not declare route or model.
+    for (auto it = properties.begin(); it != properties.end();) {
+        if (object->metaObject()->indexOfProperty(it.key().toUtf8().constData()) < 0)
+            it = properties.erase(it);
+        else
+            ++it;
+    }
+    component.setInitialProperties(object, properties);
+    component.completeCreate();
     auto* item = qobject_cast<QQuickItem*>(object);
-    if (!item) {
-        if (component.isError())
-            qWarning("Overlay view failed: %s", qPrintable(component.errorString()));
+    if (!item || component.isError()) {
+        qWarning("Overlay view failed: %s", qPrintable(component.errorString()));
         delete object;
         return nullptr;
     }
@@ -117,8 +131,12 @@ QCoro::Task<QVariant> OverlayStack::openItem(OverlayRoute* route, QQuickItem* co
         co_return QVariant();
     }
     route->setContent(content);
+    m_awaited.insert(route);
     QPointer<OverlayRoute> guard = push(route);
     const QVariant result = co_await qCoro(route, &OverlayRoute::finished);
+    m_awaited.remove(route);
+    if (guard)
+        guard->deleteLater();
     co_return result;
 }
 

@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QCoroTask>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -74,6 +75,7 @@ private:
     void removeRoute(OverlayRoute* route);
 
     QList<QPointer<OverlayRoute>> m_routes;
+    QSet<const OverlayRoute*> m_awaited;
     QPointer<QQmlEngine> m_engine;
 };
 

@@ -7,6 +7,9 @@
 
 #include <memory>
 
+// QTest's QTRY macros do not report to GoogleTest.
+#define WAIT_FOR(expr) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(expr); }, 5000)) << #expr
+
 using namespace vantorel;
 
 TEST(BackBlock, TwoScopesHoldTheBlockUntilTheLastCloses)
@@ -17,7 +20,7 @@ TEST(BackBlock, TwoScopesHoldTheBlockUntilTheLastCloses)
 
     auto first = std::make_unique<BackBlockGuard>();
     EXPECT_FALSE(flag.value()); // written after the frame
-    QTRY_VERIFY(flag.value());
+    WAIT_FOR(flag.value());
     auto second = std::make_unique<BackBlockGuard>();
     EXPECT_EQ(counter.holders(), 2);
 
@@ -29,7 +32,7 @@ TEST(BackBlock, TwoScopesHoldTheBlockUntilTheLastCloses)
 
     second.reset();
     EXPECT_TRUE(flag.value()); // a close request before the next frame is still ignored
-    QTRY_VERIFY(!flag.value());
+    WAIT_FOR(!flag.value());
     EXPECT_EQ(counter.holders(), 0);
     BackBlockCounter::install(nullptr);
 }
@@ -47,7 +50,7 @@ TEST(BackBlock, InactiveScopeHoldsNothingAndReleasesOnce)
     guard.setActive(true);
     EXPECT_EQ(counter.holders(), 1);
     guard.setActive(false);
-    QTRY_VERIFY(!flag.value());
+    WAIT_FOR(!flag.value());
     // More releases than holds never go below zero.
     counter.release();
     EXPECT_EQ(counter.holders(), 0);

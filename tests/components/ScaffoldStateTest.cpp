@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// QTest's QTRY macros do not report to GoogleTest.
+#define WAIT_FOR(expr) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(expr); }, 5000)) << #expr
+
 using namespace vantorel;
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,7 +76,7 @@ TEST(ScaffoldKeywords, AddedOnceRemovedAndReportedAfterTheFrame)
     EXPECT_EQ(state.keywords(), (QStringList { u"hk"_s, u"jp"_s }));
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(updated.count(), 0);
-    QTRY_COMPARE(updated.count(), 1);
+    WAIT_FOR((updated.count()) == (1));
     EXPECT_EQ(updated.at(0).at(0).toStringList(), (QStringList { u"hk"_s, u"jp"_s }));
     state.removeKeyword(u"nope"_s);
     state.removeKeyword(u"hk"_s);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// QTest's QTRY macros do not report to GoogleTest.
+#define WAIT_FOR(expr) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(expr); }, 5000)) << #expr
+
 using namespace vantorel;
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
@@ -57,10 +60,10 @@ TEST(ToastQueue, ShowsOneAtATimeInArrivalOrderEachForItsDuration)
     // Each is logged once, when asked for.
     EXPECT_EQ(log.lines, (QStringList { u"[APP] message: first"_s, u"[APP] message: second"_s, u"[APP] message: first"_s }));
 
-    QTRY_COMPARE_WITH_TIMEOUT(queue.currentText(), u"second"_s, 1000);
+    WAIT_FOR((queue.currentText()) == (u"second"_s));
     EXPECT_GE(clock.elapsed(), 55);
     EXPECT_EQ(queue.shownMessages().size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!queue.hasMessage() && queue.waitingCount() == 0, 2000);
+    WAIT_FOR(!queue.hasMessage() && queue.waitingCount() == 0);
     EXPECT_GE(clock.elapsed(), 170);
     EXPECT_EQ(recorder.shown, (QStringList { u"first"_s, u"second"_s, u"first"_s }));
     EXPECT_EQ(log.lines.size(), 3);

@@ -1,0 +1,351 @@
+// Offscreen views of the overlays: each one opens on the overlay layer, shows
+// what its model says and closes with its value, or with none by the barrier.
+#include "components/BackBlockCounter.h"
+#include "components/ComponentsModule.h"
+#include "components/Dialogs.h"
+#include "components/InputDialogModel.h"
+#include "components/MessageQueue.h"
+#include "components/OverlayStack.h"
+#include "components/PanelToasts.h"
+#include "components/PopupBoxState.h"
+#include "components/PopupMenuLevel.h"
+#include "components/ScaffoldState.h"
+#include "components/Sheets.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// QTest's QTRY macros do not report to GoogleTest.
+#define WAIT_FOR(expr) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(expr); }, 5000)) << #expr
+
+using namespace vantorel;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class OverlayView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerComponentsModule(m_engine);
+        m_root = create(R"(
+import QtQuick
+import Vantorel.Components
+Item {
+    width: 720
+    height: 720
+    MessageManager {
+        objectName: "host"
+        anchors.fill: parent
+        Item { id: page; anchors.fill: parent }
+        OverlayLayer { objectName: "layer"; anchors.fill: parent; backdrop: page }
+    }
+})");
+        ASSERT_TRUE(m_root);
+        m_root->setParentItem(m_window.contentItem());
+        m_window.resize(720, 720);
+        m_window.show();
+        m_stack = m_root->findChild<QQuickItem*>(u"layer"_s)->property("stack").value<OverlayStack*>();
+        ASSERT_TRUE(m_stack);
+    }
+
+    QQuickItem* create(const char* qml)
+    {
+        QQmlComponent component(&m_engine);
+        component.setData(qml, QUrl(u"qrc:/test/View.qml"_s));
+        auto* item = qobject_cast<QQuickItem*>(component.create());
+        if (!item)
+            ADD_FAILURE() << component.errorString().toStdString();
+        return item;
+    }
+
+    QQmlComponent* component(const char* qml)
+    {
+        auto* c = new QQmlComponent(&m_engine, m_root);
+        c->setData(qml, QUrl(u"qrc:/test/Sheet.qml"_s));
+        if (c->isError())
+            ADD_FAILURE() << c->errorString().toStdString();
+        return c;
+    }
+
+    QObject* inTop(const QString& name) const
+    {
+        QQuickItem* content = m_stack->top() ? m_stack->top()->content() : nullptr;
+        return content ? content->findChild<QObject*>(name) : nullptr;
+    }
+
+    static void click(QObject* button)
+    {
+        ASSERT_TRUE(button);
+        QMetaObject::invokeMethod(button, "clicked");
+    }
+
+    // The task's value once it has one; the awaiting coroutine owns the task.
+    template <class T> static std::shared_ptr<std::optional<T>> capture(QCoro::Task<T>&& task)
+    {
+        auto result = std::make_shared<std::optional<T>>();
+        store(std::move(task), result);
+        return result;
+    }
+    template <class T> static QCoro::Task<> store(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> result)
+    {
+        *result = co_await std::move(task);
+    }
+    static QCoro::Task<> flagWhenDone(QCoro::Task<> task, bool* done)
+    {
+        co_await std::move(task);
+        *done = true;
+    }
+
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    QQuickItem* m_root = nullptr;
+    OverlayStack* m_stack = nullptr;
+};
+
+} // namespace
+
+TEST_F(OverlayView, MessageDialogConfirmCancelAndBarrier)
+{
+    auto confirmed = capture(showMessageDialog(u"Sure?"_s, std::nullopt, true, m_stack));
+    ASSERT_EQ(m_stack->count(), 1);
+    EXPECT_EQ(m_stack->top()->barrierLabel(), u"Dismiss"_s);
+    EXPECT_TRUE(m_stack->top()->blur());
+    EXPECT_TRUE(inTop(u"cancel"_s)->property("visible").toBool());
+    click(inTop(u"confirm"_s));
+    WAIT_FOR(confirmed->has_value());
+    EXPECT_EQ(**confirmed, std::optional<bool>(true));
+    EXPECT_EQ(m_stack->count(), 0);
+
+    auto cancelled = capture(showMessageDialog(u"Sure?"_s, u"Title"_s, true, m_stack));
+    click(inTop(u"cancel"_s));
+    WAIT_FOR(cancelled->has_value());
+    EXPECT_EQ(**cancelled, std::optional<bool>(false));
+
+    // Not cancelable: Confirm only; a tap on the barrier gives none.
+    auto dismissed = capture(showMessageDialog(u"Info"_s, std::nullopt, false, m_stack));
+    EXPECT_FALSE(inTop(u"cancel"_s)->property("visible").toBool());
+    QTest::qWait(200); // the barrier fades in
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(5, 5));
+    WAIT_FOR(dismissed->has_value());
+    EXPECT_EQ(**dismissed, std::nullopt);
+    EXPECT_EQ(m_stack->count(), 0);
+}
+
+TEST_F(OverlayView, InputDialogShowsResetOnlyForAnotherValueAndKeepsInvalidInputOpen)
+{
+    auto* dialog = new InputDialogModel;
+    dialog->setTitle(u"Keep-alive"_s);
+    dialog->setValue(u"30"_s);
+    dialog->setResetValue(u"30"_s);
+    dialog->setRule([](const QString& text) -> std::optional<QString> {
+        return text.isEmpty() ? std::optional(u"empty"_s) : std::nullopt;
+    });
+    auto result = capture(showAppDialog(dialog, true, m_stack));
+    EXPECT_FALSE(inTop(u"reset"_s)->property("visible").toBool());
+    dialog->edit(QString());
+    click(inTop(u"submit"_s));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(result->has_value());
+    EXPECT_TRUE(inTop(u"error"_s)->property("visible").toBool());
+    dialog->edit(u"45"_s);
+    click(inTop(u"submit"_s));
+    WAIT_FOR(result->has_value());
+    EXPECT_EQ(**result, QVariant(u"45"_s));
+
+    auto* other = new InputDialogModel;
+    other->setValue(u"60"_s);
+    other->setResetValue(u"30"_s);
+    auto reset = capture(showAppDialog(other, false, m_stack));
+    EXPECT_TRUE(inTop(u"reset"_s)->property("visible").toBool());
+    click(inTop(u"reset"_s));
+    WAIT_FOR(reset->has_value());
+    EXPECT_EQ(**reset, QVariant(u"30"_s));
+}
+
+TEST_F(OverlayView, SheetsTakeTheirFormAndCloseWithNoneByTheBarrier)
+{
+    QQmlComponent* sheet = component(R"(
+import QtQuick
+import Vantorel.Components
+SheetScaffold {
+    title: "Options"
+    implicitWidth: 280
+    Rectangle { width: 100; height: 120 }
+})");
+    auto side = capture(showSheet(sheet, {}, m_stack, false));
+    ASSERT_EQ(m_stack->count(), 1);
+    OverlayRoute* route = m_stack->top();
+    EXPECT_EQ(route->kind(), OverlayRoute::Kind::SideSheet);
+    EXPECT_EQ(route->maxWidth(), 360);
+    EXPECT_TRUE(route->blur());
+    QQuickItem* panel = route->content()->parentItem();
+    // Narrower than the maximum: as wide as the content, touching the right edge.
+    WAIT_FOR((panel->x()) == (720.0 - 280.0));
+    EXPECT_EQ(panel->width(), 280);
+    route->dismiss();
+    WAIT_FOR(side->has_value());
+    EXPECT_FALSE((*side)->isValid());
+
+    auto bottom = capture(showSheet(sheet, {}, m_stack, true));
+    EXPECT_EQ(m_stack->top()->kind(), OverlayRoute::Kind::BottomSheet);
+    EXPECT_TRUE(inTop(u"dragHandle"_s)->property("visible").toBool());
+    m_stack->top()->close(u"picked"_s);
+    WAIT_FOR(bottom->has_value());
+    EXPECT_EQ(**bottom, QVariant(u"picked"_s));
+
+    auto asPage = capture(openResponsiveSheet(sheet, { std::nullopt, false, true }, m_stack, false));
+    EXPECT_EQ(m_stack->top()->kind(), OverlayRoute::Kind::Page);
+    EXPECT_TRUE(m_stack->back());
+    WAIT_FOR(asPage->has_value());
+
+    auto unblurred = capture(openResponsiveSheet(sheet, { 300.0, false, false }, m_stack, false));
+    EXPECT_EQ(m_stack->top()->kind(), OverlayRoute::Kind::SideSheet);
+    EXPECT_FALSE(m_stack->top()->blur());
+    EXPECT_EQ(m_stack->top()->maxWidth(), 300);
+    m_stack->top()->dismiss();
+    WAIT_FOR(unblurred->has_value());
+}
+
+TEST_F(OverlayView, PopupMenuOpensAtItsTriggerAndClosesBeforeTheAction)
+{
+    QQuickItem* trigger = create("import QtQuick\nItem { x: 690; y: 40; width: 24; height: 24 }");
+    trigger->setParentItem(m_root);
+    QQmlComponent* menu = component(R"(
+import QtQuick
+import Vantorel.Components
+PopupMenuItems {
+    items: [
+        PopupMenuItem { objectName: "delete"; label: "Delete"; isDanger: true; onPressed: {} },
+        PopupMenuItem { label: "Disabled" }
+    ]
+})");
+    PopupBoxState box;
+    box.setStack(m_stack);
+    box.openPopup(trigger, menu);
+    ASSERT_TRUE(box.isOpen());
+    const QString firstId = box.routeId();
+    OverlayRoute* route = m_stack->top();
+    EXPECT_EQ(route->kind(), OverlayRoute::Kind::Popup);
+    EXPECT_EQ(route->anchor(), QPointF(690, 40));
+    WAIT_FOR(route->content()->width() >= 200);
+    // Near the right edge the popup still ends 16 points inside it.
+    WAIT_FOR((route->content()->parentItem()->x() + route->content()->width()) == (720.0 - 16.0));
+    auto* level = route->content()->findChild<PopupMenuLevel*>();
+    ASSERT_TRUE(level);
+    level->tap(1); // disabled
+    EXPECT_TRUE(box.isOpen());
+    auto* item = route->content()->findChild<PopupMenuItem*>(u"delete"_s);
+    ASSERT_TRUE(item);
+    bool routeClosedWhenPressed = false;
+    QObject::connect(item, &PopupMenuItem::pressed, [&] { routeClosedWhenPressed = route->isFinished(); });
+    level->tap(0);
+    WAIT_FOR(!box.isOpen());
+    EXPECT_TRUE(routeClosedWhenPressed);
+
+    box.openPopup(trigger, menu);
+    EXPECT_NE(box.routeId(), firstId);
+    m_stack->top()->dismiss();
+    WAIT_FOR(!box.isOpen());
+}
+
+TEST_F(OverlayView, PanelToastsCloseOnlyThemselves)
+{
+    bool firstClosed = false, secondClosed = false;
+    flagWhenDone(showPanelToast(u"saved"_s, PanelToastStyle::Type::Success, m_stack, 50), &firstClosed);
+    flagWhenDone(showPanelToast(u"failed"_s, PanelToastStyle::Type::Error, m_stack, 60000), &secondClosed);
+    ASSERT_EQ(m_stack->count(), 2);
+    EXPECT_EQ(m_stack->top()->barrierLabel(), u"PanelToast"_s);
+    EXPECT_EQ(m_stack->top()->enterDuration(), 320);
+    WAIT_FOR(firstClosed);
+    EXPECT_FALSE(secondClosed);
+    ASSERT_EQ(m_stack->count(), 1);
+    EXPECT_EQ(inTop(u"toastMessage"_s)->property("text").toString(), u"failed"_s);
+    m_stack->top()->close();
+    WAIT_FOR(secondClosed);
+
+    // A page that is gone gets no toast.
+    auto* page = new QQuickItem;
+    QPointer<QQuickItem> guard(page);
+    delete page;
+    showPageToast(guard.data(), u"late"_s, true, m_stack);
+    EXPECT_EQ(m_stack->count(), 0);
+}
+
+TEST_F(OverlayView, ToastHostShowsTheQueueAboveThePage)
+{
+    auto* host = m_root->findChild<QQuickItem*>(u"host"_s);
+    auto* queue = host->property("queue").value<MessageQueue*>();
+    ASSERT_TRUE(queue);
+    EXPECT_EQ(MessageQueue::nearest(m_root->findChild<QQuickItem*>(u"layer"_s)), queue);
+    queue->enqueue(u"Copied"_s);
+    auto* text = host->findChild<QQuickItem*>(u"toastText"_s);
+    EXPECT_EQ(text->property("text").toString(), u"Copied"_s);
+    auto* area = host->findChild<QQuickItem*>(u"toastArea"_s);
+    EXPECT_EQ(area->y(), 84 + 8);
+    WAIT_FOR(area->height() >= 54);
+    queue->dismissMessage(queue->currentId());
+    WAIT_FOR((area->height()) == (0.0));
+}
+
+TEST_F(OverlayView, ScaffoldSearchBlocksTheWindowCloseUntilItCloses)
+{
+    StateProvider<bool> flag(u"backBlockProvider"_s, false);
+    BackBlockCounter counter(flag);
+    BackBlockCounter::install(&counter);
+    QQuickItem* scaffold = create(R"(
+import QtQuick
+import Vantorel.Components
+CommonScaffold {
+    width: 720; height: 600
+    title: "Proxies"
+    searchable: true
+    property string lastQuery: "none"
+    onSearch: query => lastQuery = query
+    Item { objectName: "body" }
+})");
+    scaffold->setParentItem(m_root);
+    auto* state = scaffold->property("state").value<ScaffoldState*>();
+    ASSERT_TRUE(state);
+    auto* button = scaffold->findChild<QQuickItem*>(u"searchButton"_s);
+    EXPECT_TRUE(button->isVisible());
+    click(button);
+    EXPECT_TRUE(state->isAppBarSearchActive());
+    EXPECT_TRUE(scaffold->findChild<QQuickItem*>(u"searchField"_s)->isVisible());
+    WAIT_FOR(flag.value());
+    state->editSearch(u"hk"_s);
+    EXPECT_EQ(scaffold->property("lastQuery").toString(), u"hk"_s);
+    // The body's views reach the scaffold.
+    EXPECT_EQ(ScaffoldState::nearest(scaffold->findChild<QQuickItem*>(u"body"_s)), state);
+    click(scaffold->findChild<QQuickItem*>(u"searchBack"_s));
+    EXPECT_FALSE(state->isAppBarSearchActive());
+    EXPECT_EQ(scaffold->property("lastQuery").toString(), QString());
+    WAIT_FOR(!flag.value());
+    delete scaffold;
+    BackBlockCounter::install(nullptr);
+}
+
+TEST_F(OverlayView, AuthTextFieldRevealsOnlyPasswords)
+{
+    QQuickItem* password = create(
+        "import QtQuick\nimport Vantorel.Components\nAuthTextField { isPassword: true; hintText: \"Password\" }");
+    QQuickItem* email = create("import QtQuick\nimport Vantorel.Components\nAuthTextField { hintText: \"Email\" }");
+    EXPECT_TRUE(password->property("obscured").toBool());
+    auto* eye = password->findChild<QQuickItem*>(u"eyeButton"_s);
+    EXPECT_TRUE(eye->property("visible").toBool());
+    click(eye);
+    EXPECT_FALSE(password->property("obscured").toBool());
+    click(eye);
+    EXPECT_TRUE(password->property("obscured").toBool());
+    EXPECT_FALSE(email->property("obscured").toBool());
+    EXPECT_FALSE(email->findChild<QQuickItem*>(u"eyeButton"_s)->property("visible").toBool());
+    delete password;
+    delete email;
+}
