@@ -1,6 +1,7 @@
 // Offscreen QML tests of the shared components: what they show for a few
 // inputs, that opening and closing them leaves nothing behind, and screenshots
 // of a page with every component in light and dark for review.
+#include "WaitFor.h"
 #include "components/ComponentsModule.h"
 #include "components/Links.h"
 #include "components/Theme.h"
@@ -163,7 +164,7 @@ TEST_F(ComponentsQml, FilledCardFillFollowsSelectionAndHoverThickensTheBorder)
     window.resize(200, 100);
     window.show();
     QTest::mouseMove(&window, QPoint(50, 25));
-    QTRY_COMPARE(border->property("width").toDouble(), 1.2);
+    VT_WAIT_FOR((border->property("width").toDouble()) == 1.2);
 }
 
 TEST_F(ComponentsQml, SwitchRowTappedOnItsTitleFlipsOnce)
@@ -213,7 +214,7 @@ TEST_F(ComponentsQml, GroupIconFallsBackForEmptyAndBrokenSources)
     }();
     auto good = create(u"GroupIconImage { size: 24; source: \"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64())
         + u"\" }"_s);
-    QTRY_VERIFY(!good->property("showsFallback").toBool());
+    VT_WAIT_FOR(!good->property("showsFallback").toBool());
 }
 
 TEST_F(ComponentsQml, ChevronCreatedExpandedStartsTurned)
@@ -221,7 +222,7 @@ TEST_F(ComponentsQml, ChevronCreatedExpandedStartsTurned)
     auto chevron = create(u"ExpandChevron { expanded: true }"_s);
     EXPECT_DOUBLE_EQ(chevron->property("rotation").toDouble(), 180.0);
     chevron->setProperty("expanded", false);
-    QTRY_COMPARE(chevron->property("rotation").toDouble(), 0.0);
+    VT_WAIT_FOR((chevron->property("rotation").toDouble()) == 0.0);
 }
 
 TEST_F(ComponentsQml, PictureWithoutItsAssetShowsTheErrorIcon)
@@ -229,7 +230,7 @@ TEST_F(ComponentsQml, PictureWithoutItsAssetShowsTheErrorIcon)
     auto picture = create(u"EmptyPicture { pathOverride: \"assets/images/empty/missing.svg\" }"_s);
     auto* icon = child(picture.get(), u"errorIcon"_s);
     ASSERT_TRUE(icon);
-    QTRY_VERIFY(icon->property("visible").toBool());
+    VT_WAIT_FOR(icon->property("visible").toBool());
 }
 
 TEST_F(ComponentsQml, RichTextLinksOpenOnlyWebAddresses)
