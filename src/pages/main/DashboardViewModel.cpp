@@ -93,6 +93,14 @@ int DashboardViewModel::spanOf(const QString& name) const
     return widget ? dashboardCardKind(*widget).span : 1;
 }
 
+QList<int> DashboardViewModel::spansOf(const QStringList& names) const
+{
+    QList<int> spans;
+    for (const QString& name : names)
+        spans.append(spanOf(name));
+    return spans;
+}
+
 int DashboardViewModel::rowsOf(const QString& name) const
 {
     const auto widget = enumFromName<DashboardWidget>(name);

@@ -58,6 +58,7 @@ public:
     int revision() const;
 
     Q_INVOKABLE int spanOf(const QString& name) const;
+    Q_INVOKABLE QList<int> spansOf(const QStringList& names) const;
     Q_INVOKABLE int rowsOf(const QString& name) const;
     // dashboardCardHeight of the card's rows at the current text scale.
     Q_INVOKABLE double cardHeight(const QString& name) const;

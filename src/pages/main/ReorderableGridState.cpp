@@ -4,6 +4,7 @@
 #include "pages/main/CardGridLayout.h"
 
 #include <QCoroSignal>
+#include <QRectF>
 #include <QPointer>
 
 namespace vantorel {
@@ -243,6 +244,28 @@ void ReorderableGridState::appendItem(const QString& key, int span)
     spans.append(span);
     publish(items, spans);
     Q_EMIT updated();
+}
+
+void ReorderableGridState::hoverAt(QPointF point)
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (i == m_dragIndex)
+            continue;
+        const QRectF rect(m_positions.value(i), QSizeF(m_widths.value(i), m_heights.value(i)));
+        if (rect.contains(point)) {
+            hover(i);
+            return;
+        }
+    }
+}
+
+void ReorderableGridState::setItemHeight(int index, double height)
+{
+    if (index < 0 || index >= m_heights.size() || m_heights[index] == height)
+        return;
+    m_heights[index] = height;
+    Q_EMIT geometryChanged();
+    relayout();
 }
 
 QCoro::Task<void> ReorderableGridState::waitForDrop()

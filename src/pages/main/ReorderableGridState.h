@@ -92,6 +92,9 @@ public:
     Q_INVOKABLE void finishDrop();
     Q_INVOKABLE void removeItem(int index);
     Q_INVOKABLE void appendItem(const QString& key, int span);
+    // The hover step for whichever other card lies under the point (grid coordinates).
+    Q_INVOKABLE void hoverAt(QPointF point);
+    Q_INVOKABLE void setItemHeight(int index, double height);
     Q_INVOKABLE int slotOf(int index) const { return int(m_order.indexOf(index)); }
 
 Q_SIGNALS:

@@ -1,0 +1,124 @@
+// The donut's data rules and arcs, the line chart's normalising and the
+// memory polling.
+#include "DashboardFixture.h"
+#include "pages/main/DonutChart.h"
+#include "pages/main/LineChart.h"
+#include "pages/main/MemoryMonitor.h"
+
+#include <QCoroTimer>
+#include <QTest>
+
+#include <numbers>
+
+using namespace vantorel;
+
+namespace {
+
+TEST(Donut, ZeroTotalsDrawTwoEqualSectors)
+{
+    const QList<DonutChartData> data { { 0, Qt::red }, { 0, Qt::blue } };
+    const QList<DonutArc> arcs = donutArcs(data, QSizeF(100, 60), 10);
+    ASSERT_EQ(arcs.size(), 2);
+    EXPECT_DOUBLE_EQ(arcs[0].sweepRadians, arcs[1].sweepRadians);
+    EXPECT_EQ(DonutChartData(0, Qt::red).toString(), u"DonutChartData{_value: 1}"_qs);
+}
+
+TEST(Donut, DerivedItemsAreNotIncrementedAgain)
+{
+    const QList<DonutChartData> old { { 99, Qt::red } };
+    const QList<DonutChartData> next { { 99, Qt::red } };
+    const QList<DonutChartData> at1 = deriveDonutData(old, next, 1);
+    ASSERT_EQ(at1.size(), 1);
+    EXPECT_NEAR(at1[0].value(), 100, 1e-9);
+}
+
+TEST(Donut, ALengthChangeJumpsToTheNewData)
+{
+    const QList<DonutChartData> old { { 1, Qt::red } };
+    const QList<DonutChartData> next { { 5, Qt::red }, { 7, Qt::blue } };
+    EXPECT_EQ(deriveDonutData(old, next, 0.3), next);
+}
+
+TEST(Donut, SmallValuesTweenFromTheZeroLevel)
+{
+    const QList<DonutChartData> old { DonutChartData::stored(0.05, Qt::red) };
+    const QList<DonutChartData> next { DonutChartData::stored(10, Qt::red) };
+    EXPECT_DOUBLE_EQ(deriveDonutData(old, next, 0)[0].value(), 0);
+    EXPECT_NEAR(deriveDonutData(old, next, 0.5)[0].value(), 1, 1e-9);
+}
+
+TEST(Donut, AnUpdateDuringTheTweenStartsFromWhatIsDrawn)
+{
+    DonutChart chart;
+    chart.setDuration(300);
+    chart.setColors({ Qt::red, Qt::blue });
+    chart.setValues({ 0, 0 });
+    chart.setValues({ 1000, 10 });
+    QTest::qWait(100);
+    const QList<DonutChartData> before = chart.drawnData();
+    chart.setValues({ 5000, 10 });
+    const QList<DonutChartData> after = chart.drawnData();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_NEAR(after[0].value(), before[0].value(), 1e-9);
+}
+
+TEST(Donut, RingFitsTheShorterSide)
+{
+    const QList<DonutArc> arcs = donutArcs({ { 1, Qt::red } }, QSizeF(200, 40), 10);
+    ASSERT_EQ(arcs.size(), 1);
+    const double d = (20 - 5) * 2.0;
+    const double g = 2 * 1.2 * std::asin(10 / d);
+    EXPECT_NEAR(arcs[0].sweepRadians, 2 * std::numbers::pi - g, 1e-9);
+}
+
+TEST(LineChart, NormalisesAndFlattensEqualValues)
+{
+    EXPECT_TRUE(normaliseLinePoints({ { 1, 1 } }).isEmpty());
+    EXPECT_EQ(normaliseLinePoints({ { 0, 5 }, { 2, 5 }, { 4, 5 } }),
+        (QList<QPointF> { { 0, 0 }, { 0.5, 0 }, { 1, 0 } }));
+    EXPECT_EQ(normaliseLinePoints({ { 0, 0 }, { 1, 10 } }), (QList<QPointF> { { 0, 0 }, { 1, 1 } }));
+}
+
+TEST(LineChart, TwoPointsMakeAStraightLineInTheUpperPart)
+{
+    const QPainterPath path = linePath({ { 0, 0 }, { 1, 1 } }, QSizeF(100, 100));
+    EXPECT_EQ(path.elementCount(), 2);
+    EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(0, 70));
+    EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(100, 0));
+}
+
+QCoro::Task<std::optional<qint64>> answer(std::optional<qint64> value)
+{
+    co_return value;
+}
+
+TEST(Memory, AnAnswerThatIsNotAWholeNumberDoesNotEndThePolling)
+{
+    int reads = 0;
+    MemoryMonitor monitor({ []() { return qint64(1000); }, []() { return true; },
+        [&reads]() { return answer(++reads == 1 ? std::nullopt : std::optional<qint64>(24)); } });
+    monitor.setInterval(10);
+    monitor.startPolling();
+    QTRY_VERIFY_WITH_TIMEOUT(reads >= 2, 2000);
+    EXPECT_EQ(monitor.memory.value(), 1024);
+    monitor.stopPolling();
+    const int stopped = reads;
+    QTest::qWait(50);
+    EXPECT_EQ(reads, stopped);
+}
+
+TEST(Memory, WithoutTheCoreOnlyTheAppCounts)
+{
+    bool asked = false;
+    MemoryMonitor monitor({ []() { return qint64(4096); }, []() { return false; },
+        [&asked]() {
+            asked = true;
+            return answer(1);
+        } });
+    monitor.setInterval(10);
+    monitor.startPolling();
+    QTRY_COMPARE_WITH_TIMEOUT(monitor.memory.value(), 4096, 2000);
+    EXPECT_FALSE(asked);
+}
+
+} // namespace
