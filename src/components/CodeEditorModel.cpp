@@ -1,0 +1,285 @@
+#include "components/CodeEditorModel.h"
+
+#include "components/CodeHighlighter.h"
+#include "l10n/Localizer.h"
+
+#include <QQuickTextDocument>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+namespace vantorel {
+
+CodeEditorModel::CodeEditorModel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+CodeEditorModel::~CodeEditorModel() = default;
+
+QTextDocument* CodeEditorModel::textDocument() const
+{
+    return m_document ? m_document->textDocument() : nullptr;
+}
+
+void CodeEditorModel::setDocument(QQuickTextDocument* document)
+{
+    if (m_document == document)
+        return;
+    if (QTextDocument* old = textDocument())
+        disconnect(old, nullptr, this, nullptr);
+    m_document = document;
+    if (QTextDocument* doc = textDocument()) {
+        connect(doc, &QTextDocument::contentsChanged, this, &CodeEditorModel::onContentsChanged);
+        connect(doc, &QTextDocument::blockCountChanged, this, [this](int count) {
+            if (count == m_lineCount)
+                return;
+            m_lineCount = count;
+            Q_EMIT lineCountChanged();
+        });
+        m_lineCount = doc->blockCount();
+        Q_EMIT lineCountChanged();
+    }
+    attachHighlighter();
+    onContentsChanged();
+    Q_EMIT documentChanged();
+}
+
+void CodeEditorModel::setLanguages(const QStringList& languages)
+{
+    if (m_languages == languages)
+        return;
+    m_languages = languages;
+    attachHighlighter();
+    Q_EMIT languagesChanged();
+}
+
+void CodeEditorModel::setContent(const QString& content)
+{
+    if (m_content == content)
+        return;
+    m_content = content;
+    m_revision = -1;
+    onContentsChanged();
+    Q_EMIT contentChanged();
+}
+
+void CodeEditorModel::setTitle(const QString& title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    updateCanSave();
+    Q_EMIT titleChanged();
+}
+
+void CodeEditorModel::setCurrentTitle(const QString& title)
+{
+    if (m_currentTitle == title)
+        return;
+    m_currentTitle = title;
+    updateCanSave();
+}
+
+QList<Language> CodeEditorModel::parseLanguages(const QStringList& names)
+{
+    QList<Language> out;
+    for (const QString& name : names) {
+        if (name == u"yaml")
+            out << Language::yaml;
+        else if (name == u"javascript" || name == u"javaScript")
+            out << Language::javaScript;
+        else if (name == u"json")
+            out << Language::json;
+    }
+    return out;
+}
+
+void CodeEditorModel::attachHighlighter()
+{
+    m_highlighter.reset();
+    QTextDocument* doc = textDocument();
+    const QList<Language> languages = parseLanguages(m_languages);
+    if (doc && !languages.isEmpty())
+        m_highlighter = std::make_unique<CodeHighlighter>(doc, languages);
+}
+
+QString CodeEditorModel::label(const QString& key) const
+{
+    return l10n::Localizer().text(key);
+}
+
+QString CodeEditorModel::text() const
+{
+    QTextDocument* doc = textDocument();
+    return doc ? doc->toPlainText() : m_content;
+}
+
+void CodeEditorModel::onContentsChanged()
+{
+    QTextDocument* doc = textDocument();
+    if (doc && doc->revision() == m_revision)
+        return;
+    m_revision = doc ? doc->revision() : -1;
+    // The length first: most edits change it, and reading a large text is not free.
+    const bool differs = doc && (doc->characterCount() - 1 != m_content.size() || doc->toPlainText() != m_content);
+    m_textDiffers = differs;
+    updateCanSave();
+    if (m_findOpen && !m_findText.isEmpty())
+        search();
+}
+
+void CodeEditorModel::updateCanSave()
+{
+    const bool next = m_textDiffers || m_currentTitle != m_title;
+    if (next == m_canSave)
+        return;
+    m_canSave = next;
+    Q_EMIT canSaveChanged();
+}
+
+void CodeEditorModel::setFindText(const QString& text)
+{
+    if (m_findText == text)
+        return;
+    m_findText = text;
+    search();
+    Q_EMIT findChanged();
+}
+
+void CodeEditorModel::setCaseSensitive(bool on)
+{
+    if (m_caseSensitive == on)
+        return;
+    m_caseSensitive = on;
+    search();
+    Q_EMIT findChanged();
+}
+
+void CodeEditorModel::setRegex(bool on)
+{
+    if (m_regex == on)
+        return;
+    m_regex = on;
+    search();
+    Q_EMIT findChanged();
+}
+
+QString CodeEditorModel::resultText() const
+{
+    if (!hasResult())
+        return QStringLiteral("none");
+    return QString::number(m_current + 1) + u'/' + QString::number(m_matches.size());
+}
+
+void CodeEditorModel::openFind(const QString& selectedText)
+{
+    if (!selectedText.isEmpty() && !selectedText.contains(u'\n') && !selectedText.contains(QChar(0x2029)))
+        m_findText = selectedText;
+    m_findOpen = true;
+    search();
+    Q_EMIT findChanged();
+}
+
+void CodeEditorModel::closeFind()
+{
+    m_findOpen = false;
+    m_matches.clear();
+    m_current = -1;
+    Q_EMIT findChanged();
+}
+
+QList<CodeEditorModel::Match> CodeEditorModel::findMatches(
+    const QString& text, const QString& pattern, bool caseSensitive, bool regex)
+{
+    QList<Match> out;
+    if (pattern.isEmpty())
+        return out;
+    if (regex) {
+        QRegularExpression expression(pattern,
+            QRegularExpression::MultilineOption
+                | (caseSensitive ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption));
+        if (!expression.isValid())
+            return out;
+        auto it = expression.globalMatch(text);
+        while (it.hasNext()) {
+            const auto match = it.next();
+            // An empty match finds nothing to show.
+            if (match.capturedLength() > 0)
+                out << Match { int(match.capturedStart()), int(match.capturedLength()) };
+        }
+        return out;
+    }
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (qsizetype at = text.indexOf(pattern, 0, cs); at >= 0; at = text.indexOf(pattern, at + pattern.size(), cs))
+        out << Match { int(at), int(pattern.size()) };
+    return out;
+}
+
+void CodeEditorModel::search()
+{
+    // Selecting the current match edits the document's cursor, which reports
+    // a change of contents: no search from inside a search.
+    if (m_searching)
+        return;
+    m_searching = true;
+    const auto oldMatches = m_matches;
+    const int oldCurrent = m_current;
+    const int previousStart = matchStart();
+    m_matches = m_findOpen ? findMatches(text(), m_findText, m_caseSensitive, m_regex) : QList<Match>();
+    m_current = -1;
+    if (!m_matches.isEmpty()) {
+        // Stay at the match that was current, or the first one after it.
+        m_current = 0;
+        for (int i = 0; i < m_matches.size(); ++i) {
+            if (m_matches.at(i).start >= previousStart) {
+                m_current = i;
+                break;
+            }
+        }
+    }
+    if (oldMatches != m_matches || oldCurrent != m_current || !m_findOpen)
+        Q_EMIT findChanged();
+    m_searching = false;
+}
+
+void CodeEditorModel::next()
+{
+    if (!hasResult())
+        return;
+    m_current = (m_current + 1) % int(m_matches.size());
+    Q_EMIT findChanged();
+}
+
+void CodeEditorModel::previous()
+{
+    if (!hasResult())
+        return;
+    m_current = (m_current + int(m_matches.size()) - 1) % int(m_matches.size());
+    Q_EMIT findChanged();
+}
+
+QStringList CodeEditorModel::contextMenuEntries(int selectionStart, int selectionEnd, bool readOnly) const
+{
+    const bool selected = selectionEnd > selectionStart;
+    const int length = textDocument() ? textDocument()->characterCount() - 1 : int(m_content.size());
+    QStringList out;
+    if (selected)
+        out << QStringLiteral("copy");
+    if (!readOnly)
+        out << QStringLiteral("paste");
+    if (selected && !readOnly)
+        out << QStringLiteral("cut");
+    if (selected && !(selectionStart == 0 && selectionEnd == length))
+        out << QStringLiteral("selectAll");
+    return out;
+}
+
+void CodeEditorModel::runEntry(const QString& entry, QObject* editor) const
+{
+    static const QStringList actions { QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("cut"),
+        QStringLiteral("selectAll") };
+    if (editor && actions.contains(entry))
+        QMetaObject::invokeMethod(editor, entry.toLatin1().constData());
+}
+
+} // namespace vantorel

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "model/Enums.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#include <QQuickTextDocument>
+
+class QTextDocument;
+
+namespace vantorel {
+
+class CodeHighlighter;
+
+// The code-editor page's state: the highlighting of its document, whether
+// saving is possible, the find with its options and "n/m" result, and the
+// entries of the context menu. The page's text lives in the document; it is
+// read only when a comparison or a search needs it.
+// Not final: QML makes its creatable types by deriving from them.
+class CodeEditorModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_DISABLE_COPY_MOVE(CodeEditorModel)
+    Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
+    Q_PROPERTY(QStringList languages READ languages WRITE setLanguages NOTIFY languagesChanged)
+    Q_PROPERTY(QString content READ content WRITE setContent NOTIFY contentChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(QString currentTitle READ currentTitle WRITE setCurrentTitle NOTIFY canSaveChanged)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY lineCountChanged)
+    Q_PROPERTY(QString findText READ findText WRITE setFindText NOTIFY findChanged)
+    Q_PROPERTY(bool caseSensitive READ caseSensitive WRITE setCaseSensitive NOTIFY findChanged)
+    Q_PROPERTY(bool regex READ regex WRITE setRegex NOTIFY findChanged)
+    Q_PROPERTY(bool findOpen READ findOpen NOTIFY findChanged)
+    Q_PROPERTY(int matchCount READ matchCount NOTIFY findChanged)
+    Q_PROPERTY(int currentMatch READ currentMatch NOTIFY findChanged)
+    Q_PROPERTY(bool hasResult READ hasResult NOTIFY findChanged)
+    Q_PROPERTY(QString resultText READ resultText NOTIFY findChanged)
+    Q_PROPERTY(int matchStart READ matchStart NOTIFY findChanged)
+    Q_PROPERTY(int matchEnd READ matchEnd NOTIFY findChanged)
+
+public:
+    struct Match {
+        int start = 0;
+        int length = 0;
+        friend bool operator==(const Match&, const Match&) = default;
+    };
+
+    explicit CodeEditorModel(QObject* parent = nullptr);
+    ~CodeEditorModel() override;
+
+    QQuickTextDocument* document() const { return m_document; }
+    void setDocument(QQuickTextDocument* document);
+    QStringList languages() const { return m_languages; }
+    void setLanguages(const QStringList& languages);
+    QString content() const { return m_content; }
+    void setContent(const QString& content);
+    QString title() const { return m_title; }
+    void setTitle(const QString& title);
+    QString currentTitle() const { return m_currentTitle; }
+    void setCurrentTitle(const QString& title);
+
+    bool canSave() const { return m_canSave; }
+    int lineCount() const { return m_lineCount; }
+
+    QString findText() const { return m_findText; }
+    void setFindText(const QString& text);
+    bool caseSensitive() const { return m_caseSensitive; }
+    void setCaseSensitive(bool on);
+    bool regex() const { return m_regex; }
+    void setRegex(bool on);
+    bool findOpen() const { return m_findOpen; }
+    int matchCount() const { return int(m_matches.size()); }
+    int currentMatch() const { return m_current; }
+    bool hasResult() const { return !m_matches.isEmpty() && m_current >= 0; }
+    // "none" without a result, else "2/7".
+    QString resultText() const;
+    int matchStart() const { return hasResult() ? m_matches.at(m_current).start : -1; }
+    int matchEnd() const { return hasResult() ? m_matches.at(m_current).start + m_matches.at(m_current).length : -1; }
+
+    // The text of a message key in the current language.
+    Q_INVOKABLE QString label(const QString& key) const;
+    // The whole text (lines joined with line breaks).
+    Q_INVOKABLE QString text() const;
+    // Opens the find panel; a selection within one line becomes the search text.
+    Q_INVOKABLE void openFind(const QString& selectedText);
+    Q_INVOKABLE void closeFind();
+    Q_INVOKABLE void search();
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void previous();
+    // The context menu's entries for the selection: "copy", "paste", "cut", "selectAll".
+    Q_INVOKABLE QStringList contextMenuEntries(int selectionStart, int selectionEnd, bool readOnly) const;
+
+    // Runs the editor's action of a context-menu entry.
+    Q_INVOKABLE void runEntry(const QString& entry, QObject* editor) const;
+
+    // The matches of a pattern in a text: plain or regular expression, with or without case.
+    static QList<Match> findMatches(const QString& text, const QString& pattern, bool caseSensitive, bool regex);
+    static QList<Language> parseLanguages(const QStringList& names);
+
+Q_SIGNALS:
+    void documentChanged();
+    void languagesChanged();
+    void contentChanged();
+    void titleChanged();
+    void canSaveChanged();
+    void lineCountChanged();
+    void findChanged();
+
+private:
+    void attachHighlighter();
+    void onContentsChanged();
+    void updateCanSave();
+    QTextDocument* textDocument() const;
+
+    QPointer<QQuickTextDocument> m_document;
+    std::unique_ptr<CodeHighlighter> m_highlighter;
+    QStringList m_languages;
+    QString m_content;
+    QString m_title;
+    QString m_currentTitle;
+    bool m_textDiffers = false;
+    // The document revision last compared; selections and formats leave it.
+    int m_revision = -1;
+    bool m_canSave = false;
+    int m_lineCount = 1;
+    QString m_findText;
+    bool m_caseSensitive = false;
+    bool m_regex = false;
+    bool m_findOpen = false;
+    QList<Match> m_matches;
+    int m_current = -1;
+    bool m_searching = false;
+};
+
+} // namespace vantorel

@@ -1,0 +1,294 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantorel.Components
+
+// The full-page text editor: an editable or fixed title, the text with
+// highlighting, line numbers, find, undo and redo. The caller gets the result
+// through saveRequested and decides on leaving through closeRequested.
+FocusScope {
+    id: root
+    objectName: "CodeEditorPage"
+
+    property string title
+    property string content
+    // "yaml", "javascript", "json".
+    property var languages: []
+    property bool allowImport: false
+    property bool titleEditable: true
+    // Without a save action the page is read-only.
+    property bool readOnly: false
+    property bool mobile: false
+
+    readonly property CodeEditorModel model: editorModel
+    readonly property TextArea editor: textArea
+
+    signal saveRequested(string title, string content)
+    // The user wants to leave; the caller closes the page when it may.
+    signal closeRequested(string title, string content)
+    signal importUrlRequested()
+    signal importFileRequested()
+
+    // Replaces the whole text (an import), the caret at the start.
+    function replaceText(text: string) {
+        textArea.text = text
+        textArea.cursorPosition = 0
+    }
+    function openFind() {
+        editorModel.openFind(textArea.selectedText)
+        findField.selectAll()
+        findField.forceActiveFocus()
+    }
+    function requestClose() {
+        root.closeRequested(titleField.text, textArea.text)
+    }
+
+    CodeEditorModel {
+        id: editorModel
+        document: textArea.textDocument
+        languages: root.languages
+        content: root.content
+        title: root.title
+        currentTitle: titleField.text
+        onFindChanged: if (editorModel.hasResult) textArea.select(editorModel.matchStart, editorModel.matchEnd)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#fafafa"
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 56
+            spacing: 4
+
+            TextField {
+                id: titleField
+                objectName: "titleField"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                text: root.title
+                enabled: root.titleEditable
+                maximumLength: 40
+                placeholderText: editorModel.label("unnamed")
+                font: Theme.titleLarge
+                background: null
+            }
+            AppBarIconButton {
+                objectName: "saveButton"
+                visible: !root.readOnly
+                enabled: editorModel.canSave
+                iconText: "save"
+                onClicked: root.saveRequested(titleField.text, textArea.text)
+            }
+            AppBarIconButton {
+                id: moreButton
+                objectName: "moreButton"
+                iconText: "more_vert"
+                onClicked: moreMenu.popup(moreButton, 0, root.mobile ? moreButton.height : moreButton.height + 20)
+            }
+            Item { Layout.preferredWidth: 8 }
+        }
+
+        // The find panel, while a search is open.
+        Rectangle {
+            objectName: "findPanel"
+            Layout.fillWidth: true
+            Layout.preferredHeight: editorModel.findOpen ? 52 : 0
+            Layout.bottomMargin: editorModel.findOpen ? 8 : 0
+            visible: editorModel.findOpen
+            color: Theme.surface
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 8
+
+                TextField {
+                    id: findField
+                    objectName: "findField"
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 360
+                    text: editorModel.findText
+                    font: Theme.bodyMedium
+                    onTextEdited: editorModel.findText = text
+                    onAccepted: {
+                        editorModel.next()
+                        findField.forceActiveFocus()
+                    }
+                }
+                Button {
+                    objectName: "caseToggle"
+                    text: "Aa"
+                    checkable: true
+                    checked: editorModel.caseSensitive
+                    flat: !checked
+                    implicitWidth: 28
+                    implicitHeight: 28
+                    onToggled: editorModel.caseSensitive = checked
+                }
+                Button {
+                    objectName: "regexToggle"
+                    text: ".*"
+                    checkable: true
+                    checked: editorModel.regex
+                    flat: !checked
+                    implicitWidth: 28
+                    implicitHeight: 28
+                    onToggled: editorModel.regex = checked
+                }
+                Item { Layout.preferredWidth: 4 }
+                Text {
+                    objectName: "resultLabel"
+                    text: editorModel.resultText
+                    font: Theme.bodyMedium
+                    color: Theme.onSurface
+                }
+                Item { Layout.fillWidth: true }
+                AppBarIconButton {
+                    objectName: "previousMatch"
+                    iconText: "arrow_upward"
+                    enabled: editorModel.hasResult
+                    onClicked: editorModel.previous()
+                }
+                AppBarIconButton {
+                    objectName: "nextMatch"
+                    iconText: "arrow_downward"
+                    enabled: editorModel.hasResult
+                    onClicked: editorModel.next()
+                }
+                AppBarIconButton {
+                    objectName: "closeFind"
+                    iconText: "close"
+                    onClicked: editorModel.closeFind()
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            CodeGutter {
+                id: gutter
+                Layout.fillHeight: true
+                Layout.preferredWidth: preferredWidth
+                lineCount: editorModel.lineCount
+                lineHeight: textArea.lineHeight
+                contentY: flick.contentY
+                topPadding: textArea.topPadding
+                font: textArea.font
+                color: "#a0a1a7"
+            }
+
+            ScrollView {
+                id: scroll
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                readonly property Flickable flick: flick
+                Flickable {
+                    id: flick
+                    contentWidth: textArea.implicitWidth
+                    contentHeight: textArea.implicitHeight
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+
+                    TextArea.flickable: TextArea {
+                        id: textArea
+                        objectName: "editorText"
+                        // Lines do not wrap, so all lines have one height.
+                        readonly property real lineHeight: fontMetrics.lineSpacing
+                        text: root.content
+                        readOnly: root.readOnly
+                        activeFocusOnPress: !root.readOnly
+                        cursorVisible: !root.readOnly && activeFocus
+                        wrapMode: TextEdit.NoWrap
+                        textFormat: TextEdit.PlainText
+                        selectByMouse: true
+                        persistentSelection: true
+                        leftPadding: 0
+                        rightPadding: 16
+                        topPadding: 0
+                        bottomPadding: 0
+                        color: "#383a42"
+                        font.family: Theme.monoFont
+                        font.pixelSize: Theme.scaleSize(Theme.bodyLarge.pixelSize > 0 ? Theme.bodyLarge.pixelSize : 16)
+                        background: null
+
+                        FontMetrics {
+                            id: fontMetrics
+                            font: textArea.font
+                        }
+                        TapHandler {
+                            acceptedButtons: Qt.RightButton
+                            onTapped: contextMenu.showAt(point.position)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Menu {
+        id: moreMenu
+        objectName: "moreMenu"
+        MenuItem {
+            objectName: "searchEntry"
+            text: editorModel.label("search")
+            onTriggered: root.openFind()
+        }
+        MenuItem {
+            objectName: "undoEntry"
+            text: editorModel.label("undo")
+            enabled: textArea.canUndo
+            onTriggered: textArea.undo()
+        }
+        MenuItem {
+            objectName: "redoEntry"
+            text: editorModel.label("redo")
+            enabled: textArea.canRedo
+            onTriggered: textArea.redo()
+        }
+        Menu {
+            id: importMenu
+            objectName: "externalFetch"
+            title: editorModel.label("externalFetch")
+            enabled: root.allowImport && !root.readOnly
+            MenuItem {
+                text: editorModel.label("importUrl")
+                onTriggered: root.importUrlRequested()
+            }
+            MenuItem {
+                text: editorModel.label("importFile")
+                onTriggered: root.importFileRequested()
+            }
+        }
+    }
+
+    Menu {
+        id: contextMenu
+        objectName: "contextMenu"
+        property var entries: []
+        function showAt(position: point) {
+            entries = editorModel.contextMenuEntries(textArea.selectionStart, textArea.selectionEnd, root.readOnly)
+            if (entries.length > 0)
+                popup(textArea, position.x, position.y)
+        }
+        Repeater {
+            model: contextMenu.entries
+            delegate: MenuItem {
+                required property string modelData
+                text: editorModel.label(modelData)
+                onTriggered: editorModel.runEntry(modelData, textArea)
+            }
+        }
+    }
+}

@@ -1,0 +1,65 @@
+#include "shell/RootView.h"
+
+#include "components/ComponentsModule.h"
+#include "components/TextScaling.h"
+#include "components/Theme.h"
+#include "shell/AppGradient.h"
+#include "shell/ShellContext.h"
+#include "store/AppController.h"
+#include "store/ProviderContainer.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace vantorel {
+
+namespace {
+const auto kRootViewUrl = QStringLiteral("qrc:/qt/qml/Vantorel/Shell/RootView.qml");
+}
+
+void registerShellModule(QQmlEngine& engine, const ShellServices& given)
+{
+    ShellServices services = given;
+    if (!services.theme) {
+        auto* theme = new Theme(&engine);
+        theme->follow(services.container->themeSettingProvider);
+        theme->setSystemTextScale(clampedTextScale(textscale::systemFactor()));
+        services.theme = theme;
+    }
+    registerComponentsModule(engine, services.theme);
+    if (!ShellContext::of(&engine))
+        ShellContext::install(engine, new ShellContext(services, &engine));
+}
+
+QQuickItem* RootView::create(QQmlEngine& engine, QQuickItem* parent, const ShellServices& services)
+{
+    registerShellModule(engine, services);
+    QQmlComponent component(&engine, QUrl(kRootViewUrl));
+    if (component.isError()) {
+        Q_EMIT engine.warnings(component.errors());
+        return nullptr;
+    }
+    QObject* object = component.beginCreate(engine.rootContext());
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        delete object;
+        Q_EMIT engine.warnings(component.errors());
+        return nullptr;
+    }
+    item->setParent(parent);
+    item->setParentItem(parent);
+    component.completeCreate();
+    return item;
+}
+
+QQuickItem* RootView::create(QQmlEngine& engine, QQuickItem* parent, ProviderContainer& container,
+    AppController& controller)
+{
+    ShellServices services;
+    services.container = &container;
+    services.controller = &controller;
+    return create(engine, parent, services);
+}
+
+} // namespace vantorel

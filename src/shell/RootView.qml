@@ -1,0 +1,103 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Vantorel.Components
+import Vantorel.Shell
+
+// The top of the view tree: the gradient, the managers around the root
+// navigator, and the first page chosen by the account token.
+Item {
+    id: root
+    objectName: "RootView"
+    anchors.fill: parent
+
+    readonly property StackView rootNavigator: navigator
+    readonly property OverlayStack overlays: overlayLayer.stack
+
+    AppBackground {
+        anchors.fill: parent
+    }
+
+    PreReleaseBanner {
+        id: content
+        anchors.fill: parent
+
+        MessageManager {
+            anchors.fill: parent
+            appWide: true
+
+            Item {
+                id: frame
+                objectName: "viewSizeRecorder"
+                anchors.fill: parent
+                onWidthChanged: Shell.recordViewSize(width, height)
+                onHeightChanged: Shell.recordViewSize(width, height)
+
+                // Room for the window's hidden title bar.
+                Item {
+                    id: titleStrip
+                    width: parent.width
+                    height: 28
+                }
+
+                StackView {
+                    id: navigator
+                    objectName: "rootNavigator"
+                    anchors.top: titleStrip.bottom
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    focus: true
+                    initialItem: Shell.signedIn ? homeShell : authNavigator
+
+                    pushEnter: AppPageTransition { forwards: true }
+                    pushExit: Transition {}
+                    popEnter: Transition {}
+                    popExit: AppPageTransition { forwards: false }
+                    replaceEnter: Transition {}
+                    replaceExit: Transition {}
+                }
+            }
+        }
+    }
+
+    OverlayLayer {
+        id: overlayLayer
+        anchors.fill: parent
+        appWide: true
+        backdrop: content
+    }
+
+    Connections {
+        target: Shell
+        function onSignedInChanged() {
+            navigator.replace(null, Shell.signedIn ? homeShell : authNavigator)
+        }
+    }
+
+    Component {
+        id: homeShell
+        HomeShell {}
+    }
+    Component {
+        id: authNavigator
+        AuthNavigator {}
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+W"]
+        autoRepeat: true
+        context: Qt.ApplicationShortcut
+        onActivated: Shell.handleWindowClose()
+    }
+
+    // Every press resumes rendering; the handler only watches, so the press
+    // goes on to the pages below.
+    Item {
+        anchors.fill: parent
+        z: 1000
+        PointHandler {
+            onActiveChanged: if (active) Shell.pointerPressed()
+        }
+    }
+}

@@ -1,0 +1,233 @@
+// The root view and the home shell offscreen: the first page follows the
+// token, every navigation item is reachable, back goes to the nested
+// navigator or closes the window, and a screenshot for review.
+#include "ShellTestSupport.h"
+
+#include "shell/AppGradient.h"
+#include "shell/HomeShellModel.h"
+#include "shell/PageHelpers.h"
+
+#include <QDir>
+#include <cmath>
+#include <QImage>
+#include <QQmlComponent>
+#include <gtest/gtest.h>
+
+using namespace vantorel;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Delegates of repeaters are found through the item tree, not the object tree.
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QString topName(const test::ShellHarness& shell)
+{
+    QQuickItem* top = shell.navigatorTop();
+    return top ? top->objectName() : QString();
+}
+
+HomeShellModel* shellModel(const test::ShellHarness& shell)
+{
+    auto* home = shell.find<QQuickItem>(u"HomeShell"_s);
+    return home ? qvariant_cast<HomeShellModel*>(home->property("model")) : nullptr;
+}
+
+QStringList visibleLabels(HomeShellModel* model)
+{
+    QStringList out;
+    for (int i = 0; i < model->rowCount(); ++i)
+        out << model->data(model->index(i), HomeShellModel::LabelRole).toString();
+    return out;
+}
+
+TEST(RootView, FirstPageFollowsTheToken)
+{
+    test::ShellHarness shell;
+    ASSERT_TRUE(shell.root);
+    EXPECT_EQ(topName(shell), u"AuthNavigator"_s);
+    auto* auth = shell.navigatorTop();
+    auto* login = qvariant_cast<QQuickItem*>(auth->property("currentItem"));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->objectName(), u"/auth/login"_s);
+
+    // An empty token is no token.
+    shell.container->authTokenProvider.set(QString());
+    EXPECT_EQ(topName(shell), u"AuthNavigator"_s);
+
+    shell.container->authTokenProvider.set(u"token"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return topName(shell) == u"HomeShell"_s; }));
+
+    shell.container->authTokenProvider.set(std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return topName(shell) == u"AuthNavigator"_s; }));
+    // The shell went with the sign-out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.find<QQuickItem>(u"HomeShell"_s); }));
+}
+
+TEST(RootView, StartsOnTheHomeShellWithAToken)
+{
+    test::ShellHarness shell(u"token"_s);
+    EXPECT_EQ(topName(shell), u"HomeShell"_s);
+}
+
+TEST(HomeShell, DesktopBarReachesEveryVisibleItem)
+{
+    test::ShellHarness shell(u"token"_s);
+    HomeShellModel* model = shellModel(shell);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(visibleLabels(model), (QStringList { u"panel"_s, u"account"_s, u"more"_s }));
+    // The start-up label is not on the bar: the first button is highlighted.
+    EXPECT_EQ(shell.container->currentPageLabelProvider.value(), PageLabel::dashboard);
+    EXPECT_EQ(model->currentIndex(), 0);
+    EXPECT_EQ(model->currentPageIndex(), -1);
+
+    AppSettingProps settings = shell.container->appSettingProvider.value();
+    settings.isAnimateToPage = false;
+    shell.container->appSettingProvider.set(settings);
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window));
+    auto* home = shell.find<QQuickItem>(u"HomeShell"_s);
+    const QStringList labels = visibleLabels(model);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* button = findItem(shell.root, u"navButton:"_s + labels[i]);
+        ASSERT_TRUE(button) << labels[i].toStdString();
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(&shell.window, Qt::LeftButton, {}, centre.toPoint());
+        EXPECT_EQ(enumValueName(shell.container->currentPageLabelProvider.value()), labels[i]);
+        EXPECT_EQ(model->currentIndex(), i);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(home->property("position").toDouble() - i) < 0.001; }))
+            << labels[i].toStdString();
+        auto* page = findItem(shell.root, u"page:"_s + labels[i]);
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->property("active").toBool());
+    }
+}
+
+TEST(HomeShell, OpenLogsAddsAndRemovesTheLogsButton)
+{
+    test::ShellHarness shell(u"token"_s);
+    HomeShellModel* model = shellModel(shell);
+    ASSERT_TRUE(model);
+    AppSettingProps settings = shell.container->appSettingProvider.value();
+    settings.openLogs = true;
+    settings.isAnimateToPage = false;
+    shell.container->appSettingProvider.set(settings);
+    EXPECT_EQ(visibleLabels(model), (QStringList { u"panel"_s, u"account"_s, u"more"_s, u"logs"_s }));
+
+    model->switchToLabel(u"logs"_s);
+    auto* home = shell.find<QQuickItem>(u"HomeShell"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(home->property("position").toDouble() - 3) < 0.001; }));
+
+    settings.openLogs = false;
+    shell.container->appSettingProvider.set(settings);
+    EXPECT_EQ(visibleLabels(model), (QStringList { u"panel"_s, u"account"_s, u"more"_s }));
+    EXPECT_EQ(model->currentIndex(), 0);
+    EXPECT_EQ(model->currentPageIndex(), -1);
+}
+
+TEST(HomeShell, AnimatedSwitchesEndOnTheLastLabel)
+{
+    test::ShellHarness shell(u"token"_s);
+    HomeShellModel* model = shellModel(shell);
+    ASSERT_TRUE(model);
+    auto* home = shell.find<QQuickItem>(u"HomeShell"_s);
+    model->switchToPage(2);
+    model->switchToPage(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(home->property("position").toDouble() - 1) < 0.001; }));
+    QTest::qWait(400); // past the first animation's length: nothing moves it back
+    EXPECT_NEAR(home->property("position").toDouble(), 1.0, 0.001);
+}
+
+TEST(HomeShell, MobileWidthShowsTheThreePanelItems)
+{
+    test::ShellHarness shell(u"token"_s, 500, 700);
+    HomeShellModel* model = shellModel(shell);
+    ASSERT_TRUE(model);
+    AppSettingProps settings = shell.container->appSettingProvider.value();
+    settings.openLogs = true;
+    shell.container->appSettingProvider.set(settings);
+    EXPECT_TRUE(model->mobile());
+    EXPECT_EQ(visibleLabels(model), (QStringList { u"panel"_s, u"account"_s, u"more"_s }));
+}
+
+TEST(HomeShell, BackGoesBackInThePageOrClosesTheWindow)
+{
+    test::ShellHarness shell(u"token"_s);
+    HomeShellModel* model = shellModel(shell);
+    ASSERT_TRUE(model);
+    model->switchToPage(0);
+    auto* home = shell.find<QQuickItem>(u"HomeShell"_s);
+    auto* page = qvariant_cast<QQuickItem*>(home->property("currentPage"));
+    ASSERT_TRUE(page);
+
+    QMetaObject::invokeMethod(home, "back");
+    EXPECT_EQ(shell.windowCloses, 1);
+
+    // A page with its own navigator two deep goes back one step instead.
+    QQmlComponent nested(&shell.engine);
+    nested.setData("import QtQuick\nimport QtQuick.Controls\n"
+                   "StackView { id: s\ninitialItem: Item {}\nfunction pushOne() { s.push(extra) }\n"
+                   "Component { id: extra; Item {} } }",
+        QUrl(u"qrc:/t.qml"_s));
+    auto* stack = qobject_cast<QQuickItem*>(nested.create());
+    ASSERT_TRUE(stack) << nested.errorString().toStdString();
+    stack->setParentItem(page);
+    QMetaObject::invokeMethod(stack, "pushOne");
+    ASSERT_EQ(stack->property("depth").toInt(), 2);
+    QMetaObject::invokeMethod(home, "back");
+    EXPECT_EQ(stack->property("depth").toInt(), 1);
+    EXPECT_EQ(shell.windowCloses, 1);
+    delete stack;
+}
+
+TEST(HomeShell, ScreenshotForReview)
+{
+    test::ShellHarness shell(u"token"_s);
+    ASSERT_TRUE(shell.root);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window));
+    QTest::qWait(50);
+    const QImage image = shell.window.grabWindow();
+    ASSERT_FALSE(image.isNull());
+    const QString path = QDir(QStringLiteral(VANTOREL_BIN_DIR)).filePath(u"../home-shell.png"_s);
+    EXPECT_TRUE(image.save(path));
+}
+
+TEST(RootView, GradientAndTextScale)
+{
+    const QColor seed(0xFF2979FF);
+    const auto light = appGradientColors(seed, false);
+    ASSERT_EQ(light.size(), 3);
+    // 45 % of the seed over white.
+    EXPECT_NEAR(light[0].redF(), 0x29 / 255.0 * 0.45 + 0.55, 0.01);
+    const auto dark = appGradientColors(seed, true);
+    EXPECT_NEAR(dark[1].blueF(), 0xFF / 255.0 * 0.12 + 0x1D / 255.0 * 0.88, 0.01);
+    EXPECT_DOUBLE_EQ(clampedTextScale(1.3), 1.1);
+    EXPECT_DOUBLE_EQ(clampedTextScale(0.8), 1.0);
+    EXPECT_DOUBLE_EQ(clampedTextScale(0), 1.0);
+}
+
+TEST(PageHelpers, TextOrEmptyAndToday)
+{
+    EXPECT_EQ(textOrEmpty(u"null"_s), QString());
+    EXPECT_EQ(textOrEmpty(u" "_s), u" "_s);
+    EXPECT_EQ(textOrEmpty(u"{}"_s), QString());
+    EXPECT_EQ(textOrEmpty(u"[]"_s), QString());
+    EXPECT_EQ(textOrEmpty(5), QString());
+    EXPECT_EQ(textOrEmpty(QVariant()), QString());
+    EXPECT_EQ(textOrEmpty(u"x"_s), u"x"_s);
+    EXPECT_EQ(todayDateText(QDate(2025, 3, 5)), u"2025-03-05"_s);
+}
+
+} // namespace
