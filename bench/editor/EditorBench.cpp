@@ -1,0 +1,101 @@
+// The code editor on a 5 MB YAML configuration: the time until the page is
+// first shown with its text, and the time of one typed character.
+#include "components/ComponentsModule.h"
+#include "components/Theme.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace vantorel;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A deterministic configuration of proxies and rules of about the given size.
+QString makeYaml(qsizetype bytes)
+{
+    QString text = u"mixed-port: 7890\nproxies:\n"_s;
+    for (int i = 0; text.size() < bytes; ++i) {
+        text += u"  - name: \"node-"_s + QString::number(i) + u"\"\n    type: ss\n    server: 10.0."_s
+            + QString::number(i % 250) + u'.' + QString::number(i % 200) + u"\n    port: "_s
+            + QString::number(1000 + i % 5000) + u"\n    cipher: aes-128-gcm # default\n    udp: true\n"_s;
+    }
+    return text;
+}
+
+struct EditorFixture {
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> page;
+
+    void open(const QString& text)
+    {
+        registerComponentsModule(engine, new Theme(&engine));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vantorel.Components\n"
+                          "CodeEditorPage { width: 720; height: 560; languages: [\"yaml\"] }",
+            QUrl(u"qrc:/bench/Editor.qml"_s));
+        page.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
+        page->setProperty("content", text);
+        component.completeCreate();
+        page->setParentItem(window.contentItem());
+        window.resize(720, 560);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the window was not exposed");
+        window.grabWindow(); // the first complete frame
+    }
+};
+
+const QString& yaml5MB()
+{
+    static const QString text = makeYaml(5 * 1024 * 1024);
+    return text;
+}
+
+void BM_OpenFirstDisplay(benchmark::State& state)
+{
+    const QString& text = yaml5MB();
+    for (auto _ : state) {
+        EditorFixture fixture;
+        fixture.open(text);
+    }
+    state.SetLabel("5 MB YAML");
+}
+BENCHMARK(BM_OpenFirstDisplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Keystroke(benchmark::State& state)
+{
+    EditorFixture fixture;
+    fixture.open(yaml5MB());
+    auto* editor = qvariant_cast<QQuickItem*>(fixture.page->property("editor"));
+    editor->forceActiveFocus();
+    editor->setProperty("cursorPosition", 100);
+    for (auto _ : state) {
+        QTest::keyClick(&fixture.window, Qt::Key_A);
+        fixture.window.grabWindow();
+    }
+}
+BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
