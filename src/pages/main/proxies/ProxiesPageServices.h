@@ -1,0 +1,32 @@
+#pragma once
+
+// What the proxies page uses beyond the providers, given to its view model by
+// the composition root (or a test). Each call is optional; a missing one is
+// skipped.
+
+#include "pages/main/proxies/DelayTester.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+
+namespace vantorel {
+
+class AppController;
+
+struct ProxiesPageServices {
+    AppController* controller = nullptr;
+    // The core's delay test of one proxy (asyncTestDelay).
+    TestDelayCall testDelay;
+    // Switches the core's group to proxy; the page debounces the calls.
+    std::function<QCoro::Task<QString>(QString group, QString proxy)> changeProxy;
+    // Runs after a switch: closes (true) or resets the core's connections.
+    std::function<void(bool close)> afterChange;
+    // Debounced group reload (tag updateGroups).
+    std::function<void()> scheduleUpdateGroups;
+    // A general toast.
+    std::function<void(QString)> showMessage;
+};
+
+} // namespace vantorel
