@@ -18,6 +18,7 @@
 #include "app/platform/SystemProxyManager.h"
 #include "app/platform/TrayController.h"
 #include "app/platform/WindowManagerPlugin.h"
+#include "app/wiring/AppServices.h"
 #include "common/AppLog.h"
 #include "common/AppPaths.h"
 #include "common/AppVersion.h"
@@ -48,6 +49,7 @@
 #include <QQuickWindow>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <exception>
@@ -92,10 +94,31 @@ QCoro::Task<> updateGroups()
     co_await updating;
 }
 
-QCoro::Task<> flushForExit(CoreLifecycle* lifecycle)
+// The system proxy and DNS are set through the system's network tools; where
+// they are missing (everywhere but macOS, unless stand-ins are on PATH) the
+// app leaves the system settings alone.
+bool systemNetworkToolsAvailable()
+{
+#if defined(Q_OS_MACOS)
+    return true;
+#else
+    return !QStandardPaths::findExecutable(QStringLiteral("networksetup")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("route")).isEmpty();
+#endif
+}
+
+QCoro::Task<> restoreDnsAfterCrash(SystemDnsManager* manager)
+{
+    QCoro::Task<> restoring = manager->restoreAfterCrash();
+    co_await restoring;
+}
+
+QCoro::Task<> flushForExit(CoreLifecycle* lifecycle, AppServices* services)
 {
     // First: no debounced reaction may run during the exit, and a pending save runs now.
     Debouncer::instance().beginExit();
+    if (services)
+        services->shutdown();
     if (lifecycle)
         lifecycle->setExiting(true);
     if (AppController::instance().isAttached()) {
@@ -357,8 +380,12 @@ void AppRuntime::buildDesktop()
         connect(m_desktopWindow.get(), &DesktopWindow::appLog, this, [](const QString& line) { logAppMessage(line); });
         wireWindowEvents();
     }
-    m_systemProxy = std::make_unique<SystemProxyManager>();
-    m_systemDns = std::make_unique<SystemDnsManager>(QDir(m_homeDir).filePath(QStringLiteral("system_dns.json")));
+    if (systemNetworkToolsAvailable()) {
+        m_systemProxy = std::make_unique<SystemProxyManager>();
+        m_systemDns = std::make_unique<SystemDnsManager>(QDir(m_homeDir).filePath(QStringLiteral("system_dns.json")));
+    } else {
+        logAppMessage(QStringLiteral("[platform] no network tools found: the system proxy and DNS are left alone"));
+    }
     m_trayIcon = createSystemTrayIcon();
     if (m_trayIcon) {
         ProviderContainer* c = m_container.get();
@@ -432,6 +459,9 @@ void AppRuntime::buildCore()
     m_coreLifecycle = std::make_unique<CoreLifecycle>(
         *m_coreService, *m_portCheck, m_container->coreStatusProvider, std::move(hooks), CoreLifecycle::Options{});
     m_hostDiscovery = std::make_unique<HostDiscovery>(HostDiscovery::buildSettings());
+    m_services = std::make_unique<AppServices>(AppServicesInputs { *m_container, *m_database, *m_secureStore,
+        *m_preferences, *m_coreConnection, *m_coreService, *m_coreLifecycle, *m_dataCodec, m_homeDir,
+        options.executablePath, m_desktopWindow.get(), m_systemProxy.get(), m_systemDns.get(), m_tray.get() });
     wireExit();
 }
 
@@ -439,7 +469,8 @@ void AppRuntime::wireExit()
 {
     ExitSteps steps;
     CoreLifecycle* lifecycle = m_coreLifecycle.get();
-    steps.flushState = [lifecycle] { return flushForExit(lifecycle); };
+    AppServices* services = m_services.get();
+    steps.flushState = [lifecycle, services] { return flushForExit(lifecycle, services); };
     if (SystemDnsManager* dns = m_systemDns.get())
         steps.restoreDns = [dns] { return restoreDnsForExit(dns); };
     if (SystemProxyManager* proxy = m_systemProxy.get())
@@ -622,6 +653,7 @@ QCoro::Task<> AppRuntime::runStartupSteps()
     QString failure;
     try {
         controller.attach(m_root, *m_container);
+        m_services->attachToController();
         QCoro::Task<> initialising = initApp();
         co_await initialising;
     } catch (const std::exception& error) {
@@ -638,6 +670,7 @@ QCoro::Task<> AppRuntime::runStartupSteps()
     controller.setInitialised();
     Debouncer::instance().cancelDebounce(FunctionTag::loadedProvider);
     runDetached(updateGroups());
+    m_services->onStartupFinished();
     m_startupDone = true;
     Q_EMIT startupFinished();
 }
@@ -661,6 +694,14 @@ QCoro::Task<> AppRuntime::initApp()
     if (m_loginItems)
         runDetached(updateAutoLaunch(m_loginItems.get(), m_container->appSettingProvider.value().autoLaunch));
     applyStartupWindowVisibility();
+    // A list of DNS servers that a crashed run left changed goes back before TUN can start.
+    if (SystemDnsManager* dns = m_systemDns.get()) {
+        QCoro::Task<> restoring
+            = runStartupStep(QStringLiteral("system-dns-restore"), [dns] { return restoreDnsAfterCrash(dns); });
+        co_await restoring;
+        if (!self)
+            co_return;
+    }
     // The preferences that could not be read already ended start-up on the init-failure screen.
     QCoro::Task<> starting = m_coreLifecycle->startCoreWithPortCheck();
     co_await starting;
@@ -670,6 +711,9 @@ QCoro::Task<> AppRuntime::initApp()
     co_await initialising;
     if (!self)
         co_return;
+    // The profile pass needs the core's validation.
+    if (m_container->coreStatusProvider.value() == CoreStatus::connected)
+        m_services->onCoreReady();
     if (m_container->appSettingProvider.value().autoRun) {
         QCoro::Task<> session = startSessionAtInit();
         co_await session;

@@ -18,6 +18,7 @@ class QQuickWindow;
 
 namespace vantorel {
 
+class AppServices;
 class CoreConnection;
 class CoreLifecycle;
 class CoreService;
@@ -97,6 +98,8 @@ public:
     InstanceLock& instanceLock() const { return *m_lock; }
     DesktopWindow* desktopWindow() const { return m_desktopWindow.get(); }
     CoreConnection* coreConnection() const { return m_coreConnection.get(); }
+    // The wired services; null before the core objects exist.
+    AppServices* services() const { return m_services.get(); }
     const QString& homeDir() const { return m_homeDir; }
 
     // The window's close request: hide or quit, by minimise-on-exit.
@@ -162,6 +165,8 @@ private:
     std::unique_ptr<SystemDnsManager> m_systemDns;
     std::unique_ptr<TrayIcon> m_trayIcon;
     std::unique_ptr<TrayController> m_tray;
+    // Last: it holds pointers to everything above.
+    std::unique_ptr<AppServices> m_services;
 };
 
 } // namespace vantorel

@@ -1,0 +1,400 @@
+#include "app/wiring/AppServices.h"
+
+#include "account/AccountApi.h"
+#include "account/AccountHttpClient.h"
+#include "account/AccountSession.h"
+#include "account/ApiHelper.h"
+#include "account/KnownApiHosts.h"
+#include "account/SessionSignOut.h"
+#include "account/SubscriptionSync.h"
+#include "app/DesktopWindow.h"
+#include "app/platform/HotKeyPlatform.h"
+#include "app/platform/HotKeyWatcher.h"
+#include "app/platform/StateSource.h"
+#include "app/platform/SystemProxyManager.h"
+#include "app/platform/SystemProxyWatcher.h"
+#include "app/wiring/CoreFeed.h"
+#include "app/wiring/ShellBridge.h"
+#include "common/AppLog.h"
+#include "common/AppPaths.h"
+#include "common/DebugLogFile.h"
+#include "common/Debouncer.h"
+#include "core/ConfigUpdateQueue.h"
+#include "core/CoreConnection.h"
+#include "core/CoreControl.h"
+#include "core/CoreEventDispatcher.h"
+#include "core/CoreEventHandlers.h"
+#include "core/CoreLifecycle.h"
+#include "core/CoreService.h"
+#include "core/DataCodec.h"
+#include "core/LandingConfig.h"
+#include "core/ProxySession.h"
+#include "core/SetupPipeline.h"
+#include "core/TunAuthorization.h"
+#include "profiles/CoreProfileCore.h"
+#include "profiles/ProfileAutoUpdater.h"
+#include "profiles/ProfileFetcher.h"
+#include "profiles/ProfileFiles.h"
+#include "profiles/ProfileOperations.h"
+#include "profiles/StateProfilesHost.h"
+#include "profiles/SubscriptionDownloader.h"
+#include "store/AppController.h"
+#include "store/Preferences.h"
+#include "store/ProviderContainer.h"
+#include "store/SecureStore.h"
+#include "store/db/AppDatabase.h"
+#include "store/listeners/AppStateListener.h"
+#include "store/listeners/CoreStateListener.h"
+#include "store/listeners/ListenerSelectors.h"
+#include "store/listeners/QuickActions.h"
+#include "store/listeners/TrayStateListener.h"
+#include "store/selectors/CoreFacingState.h"
+#include "store/view/ViewSelectors.h"
+
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QTimer>
+
+#include <chrono>
+
+namespace vantorel {
+
+namespace {
+
+// The account sync waits this long after the start-up steps.
+constexpr std::chrono::seconds kStartupSyncDelay { 3 };
+
+QCoro::Task<> detachedTask(QCoro::Task<> task, QString what)
+{
+    try {
+        co_await task;
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("Uncaught async error"), what + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    }
+}
+
+void runDetached(QCoro::Task<> task, QString what)
+{
+    detachedTask(std::move(task), std::move(what));
+}
+
+QCoro::Task<> applyProfileDetached()
+{
+    QCoro::Task<QString> applying = AppController::instance().applyProfile();
+    co_await applying;
+}
+
+QCoro::Task<> stopSession()
+{
+    QCoro::Task<> stopping = AppController::instance().updateRunningStatus(false);
+    co_await stopping;
+}
+
+QCoro::Task<std::optional<Profile>> downloadIfMissing(ProfileFetcher* fetcher, ProfileOperations* operations, Profile profile)
+{
+    QCoro::Task<std::optional<Profile>> downloading = fetcher->downloadProfileIfMissing(std::move(profile));
+    std::optional<Profile> downloaded = co_await downloading;
+    if (downloaded)
+        downloaded = operations->putProfile(*downloaded);
+    co_return downloaded;
+}
+
+QCoro::Task<QByteArray> encodeWith(DataCodec* codec, QByteArray plain)
+{
+    QCoro::Task<QByteArray> encoding = codec->encode(std::move(plain));
+    co_return co_await encoding;
+}
+
+QCoro::Task<Result<bool>> authorizeWith(TunAuthorization* tun, bool wanted)
+{
+    QCoro::Task<Result<bool>> authorizing = tun->authorizeCore(wanted);
+    co_return co_await authorizing;
+}
+
+QCoro::Task<> injectLanding(Json& config, LandingConfig* landing)
+{
+    QCoro::Task<> injecting = injectLandingProxy(config, *landing);
+    co_await injecting;
+}
+
+QCoro::Task<> restartWith(CoreLifecycle* lifecycle, bool start)
+{
+    QCoro::Task<> restarting = lifecycle->restartCore(start);
+    co_await restarting;
+}
+
+QCoro::Task<> recoverWith(CoreLifecycle* lifecycle, QString reason, bool restoreStart)
+{
+    QCoro::Task<> recovering = lifecycle->autoRecoverCore(std::move(reason), restoreStart);
+    co_await recovering;
+}
+
+QCoro::Task<QString> applyWith(SetupPipeline* pipeline, bool silence, bool force, std::function<void()> sent)
+{
+    QCoro::Task<QString> applying = pipeline->applyProfile(silence, force, std::move(sent));
+    co_return co_await applying;
+}
+
+QCoro::Task<> stopTickWith(ProxySession* session)
+{
+    QCoro::Task<> stopping = session->stopCoreSession();
+    co_await stopping;
+}
+
+// After a successful setup: the providers the new configuration brought, and
+// the landing proxy in global mode.
+QCoro::Task<> afterSetupWith(CoreService* service, ProviderContainer* container, ProxySession* session)
+{
+    QCoro::Task<QList<ExternalProvider>> loading = service->getExternalProviders();
+    QList<ExternalProvider> providers = co_await loading;
+    container->providersProvider.set(std::move(providers));
+    session->switchGlobalToLanding();
+}
+
+QCoro::Task<> loadLanding(LandingConfig* landing)
+{
+    QCoro::Task<> loading = landing->loadLandingConfig();
+    co_await loading;
+}
+
+QCoro::Task<> startupSync(SubscriptionSync* sync)
+{
+    QCoro::Task<> syncing = sync->runStartupSync();
+    co_await syncing;
+}
+
+void toast(const QString& text)
+{
+    // The toast host belongs to the root view; until it is there the text goes to the log.
+    logWarning(QStringLiteral("[app] ") + text);
+}
+
+} // namespace
+
+AppServices::AppServices(AppServicesInputs inputs)
+    : m_in(std::move(inputs))
+{
+    const AppPaths& app = AppPaths::instance();
+    m_paths = std::make_unique<AppPaths>(m_in.homeDir, app.getTemporaryDirPath(), app.getDownloadsDirPath());
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_landing = std::make_unique<LandingConfig>(m_in.secureStore);
+    runDetached(loadLanding(m_landing.get()), QStringLiteral("landing config"));
+
+    ProviderContainer* c = &m_in.container;
+    CoreLifecycle* lifecycle = &m_in.lifecycle;
+    TunAuthorizationHooks tunHooks;
+    tunHooks.realTunEnabled = [c] { return c->realTunEnableProvider.value(); };
+    tunHooks.setRealTunEnabled = [c](bool on) { c->realTunEnableProvider.set(on); };
+    tunHooks.switchStoredTunOff = [c] {
+        c->patchClashConfigProvider.updateStateUnlessNull([](const ClashConfig& patch) {
+            ClashConfig next = patch;
+            next.tun.enable = false;
+            return next;
+        });
+    };
+    tunHooks.restartCore = [lifecycle] { return restartWith(lifecycle, false); };
+    m_tun = std::make_unique<TunAuthorization>(m_in.coreExecutablePath, std::move(tunHooks));
+
+    buildProfiles();
+    buildCoreSide();
+    buildAccount();
+}
+
+AppServices::~AppServices()
+{
+    shutdown();
+    if (AppController::instance().coreActions() == m_coreControl.get())
+        AppController::instance().registerCoreActions(nullptr);
+    if (m_dispatcher && m_eventHandlers)
+        m_dispatcher->removeCoreEventListener(m_eventHandlers.get());
+}
+
+void AppServices::buildProfiles()
+{
+    ProviderContainer& c = m_in.container;
+    StateProfilesHost::Actions actions;
+    actions.stopProxySession = [] { runDetached(stopSession(), QStringLiteral("stop session")); };
+    actions.scheduleApplyProfile = [] {
+        Debouncer::instance().debounce(
+            FunctionTag::applyProfile, [] { runDetached(applyProfileDetached(), QStringLiteral("apply profile")); });
+    };
+    m_profilesHost = std::make_unique<StateProfilesHost>(c.profilesProvider, c.currentProfileIdProvider,
+        c.isUpdatingProvider, &m_in.database.profilesDao(), std::move(actions));
+    m_profileCore = std::make_unique<CoreProfileCore>(m_in.service);
+    m_files = std::make_unique<ProfileFiles>(*m_paths, m_in.codec, *m_profileCore);
+    ProviderContainer* container = &c;
+    m_downloader = std::make_unique<SubscriptionDownloader>(
+        *m_network, [container] { return container->patchClashConfigProvider.value().globalUa.value_or(QString()); });
+    m_fetcher = std::make_unique<ProfileFetcher>(*m_downloader, *m_files);
+    m_operations = std::make_unique<ProfileOperations>(*m_profilesHost, *m_files);
+    m_autoUpdater = std::make_unique<ProfileAutoUpdater>(*m_operations, *m_fetcher);
+}
+
+void AppServices::buildCoreSide()
+{
+    ProviderContainer* c = &m_in.container;
+    CoreLifecycle* lifecycle = &m_in.lifecycle;
+    CoreService* service = &m_in.service;
+    DataCodec* codec = &m_in.codec;
+    TunAuthorization* tun = m_tun.get();
+    LandingConfig* landing = m_landing.get();
+    ProfileFetcher* fetcher = m_fetcher.get();
+    ProfileOperations* operations = m_operations.get();
+    ProfileFiles* files = m_files.get();
+    AppPaths* paths = m_paths.get();
+    SubscriptionDownloader* downloader = m_downloader.get();
+
+    SetupPipelineHooks hooks;
+    hooks.isCoreRestarting = [lifecycle] { return lifecycle->isRestarting(); };
+    hooks.downloadProfileIfMissing
+        = [fetcher, operations](Profile profile) { return downloadIfMissing(fetcher, operations, std::move(profile)); };
+    hooks.authorizeCore = [tun](bool wanted) { return authorizeWith(tun, wanted); };
+    hooks.injectLandingProxy = [landing](Json& config) { return injectLanding(config, landing); };
+    hooks.encode = [codec](QByteArray plain) { return encodeWith(codec, std::move(plain)); };
+    hooks.apiBaseUrl = []() -> std::optional<QString> {
+        const QString base = ApiHelper::baseURL();
+        if (base.isEmpty())
+            return std::nullopt;
+        return base;
+    };
+    hooks.candidateHosts = [] { return KnownApiHosts::hosts(); };
+    hooks.defaultUserAgent = [downloader] { return downloader->userAgent(); };
+    hooks.profileFilePath = [files](qint64 id) { return files->profileFilePath(id); };
+    hooks.profilesDirPath = [paths] { return paths->getProfilesDirPath(); };
+    hooks.scriptsDirPath = [paths] { return paths->scriptsDirPath(); };
+    hooks.configFilePath = [paths] { return paths->getConfigFilePath(); };
+    hooks.isCoreFailure = [lifecycle](const QString& text) { return lifecycle->isCoreFailure(text); };
+    hooks.autoRecoverCore
+        = [lifecycle](QString reason, bool restoreStart) { return recoverWith(lifecycle, std::move(reason), restoreStart); };
+    hooks.showMessage = toast;
+    // The session and the pipeline call each other: the session reads the
+    // pipeline when it applies, after both exist.
+    ProxySessionHooks sessionHooks;
+    sessionHooks.isInitialised = [] { return AppController::instance().isInitialised(); };
+    sessionHooks.isRestartInFlight = [lifecycle] { return lifecycle->isRestartInFlight(); };
+    sessionHooks.restartCore = [lifecycle](bool start) { return restartWith(lifecycle, start); };
+    sessionHooks.applyProfile = [this](bool silence, bool force, std::function<void()> sent) {
+        return applyWith(m_pipeline.get(), silence, force, std::move(sent));
+    };
+    sessionHooks.activeLandingProxy = [landing] { return landing->activeLandingProxy(); };
+    m_session = std::make_unique<ProxySession>(*c, *service, std::move(sessionHooks));
+
+    ProxySession* session = m_session.get();
+    hooks.stopCoreSession = [session] { return stopTickWith(session); };
+    hooks.afterSetup = [service, c, session] { return afterSetupWith(service, c, session); };
+    m_pipeline = std::make_unique<SetupPipeline>(*c, *service, std::move(hooks));
+    m_coreControl = std::make_unique<CoreControl>(*m_pipeline, *m_session);
+
+    m_dispatcher = std::make_unique<CoreEventDispatcher>();
+    m_dispatcher->attach(m_in.connection);
+    CoreEventTargets targets { c->logsProvider, c->requestsProvider, c->providersProvider,
+        [c](const Delay& delay) { c->delayDataSourceProvider.putDelay(delay); },
+        [session] { session->scheduleUpdateGroups(); }, [c] { return c->isStartProvider.value(); },
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, toast, toast };
+    m_eventHandlers = std::make_unique<CoreEventHandlers>(*lifecycle, std::move(targets), CoreEventHandlers::Options {});
+    m_dispatcher->addCoreEventListener(m_eventHandlers.get());
+
+    m_views = std::make_unique<ViewSelectors>(*c);
+    m_listenerSelectors = std::make_unique<ListenerSelectors>(*c, *m_views);
+    ListenerSelectors* selectors = m_listenerSelectors.get();
+    ConfigUpdateInputs updates { c->coreStatusProvider, [selectors] { return selectors->updateParamsProvider.value(); },
+        [] { return AppController::instance().isInitialised(); },
+        [tun](bool wanted) { return authorizeWith(tun, wanted); }, [c] { return c->realTunEnableProvider.value(); },
+        [](const QString& text) {
+            logWarning(QStringLiteral("[core] update config failed: ") + text);
+            toast(text);
+        } };
+    m_configUpdates = std::make_unique<ConfigUpdateQueue>(*service, std::move(updates), ConfigUpdateQueue::Options {});
+    m_coreFeed = std::make_unique<CoreFeed>(*m_configUpdates, *service);
+    m_shell = std::make_unique<ShellBridge>(m_in.window, m_in.systemDns, m_in.tray);
+}
+
+void AppServices::buildAccount()
+{
+    ProviderContainer* c = &m_in.container;
+    m_accountClient = std::make_unique<AccountHttpClient>(AccountHttpClient::Kind::Shared, m_network.get());
+    m_accountApi = std::make_unique<AccountApi>(*m_accountClient, &AccountHttpClient::loginClient());
+    m_accountSession = std::make_unique<AccountSession>(m_in.preferences, m_in.secureStore);
+
+    SubscriptionSync::Hooks hooks;
+    hooks.isAppInitialised = [] { return AppController::instance().isInitialised(); };
+    hooks.setAuthToken = [c](std::optional<QString> token) { c->authTokenProvider.set(std::move(token)); };
+    hooks.setProfilesLoading = [](bool loading) {
+        if (!AppController::instance().isAttached())
+            return;
+        if (loading)
+            AppController::instance().beginLoading(LoadingTag::profiles);
+        else
+            AppController::instance().finishLoadingAfterMinimum(LoadingTag::profiles);
+    };
+    // The message dialog belongs to the root view; until it is there the failure is logged.
+    hooks.reportFailure = [](const QString& title, const QString& message) {
+        logWarning(QStringLiteral("[account] ") + title + QStringLiteral(": ") + message);
+    };
+    m_subscriptionSync = std::make_unique<SubscriptionSync>(*m_accountApi, *m_accountSession, *m_operations, std::move(hooks));
+
+    SessionSignOut::Hooks signOutHooks;
+    signOutHooks.isProxyRunning = [c] { return c->isStartProvider.value(); };
+    signOutHooks.setAuthToken = [c](std::optional<QString> token) { c->authTokenProvider.set(std::move(token)); };
+    signOutHooks.switchToPanelPage = [c] { c->currentPageLabelProvider.set(PageLabel::panel); };
+    m_signOut = std::make_unique<SessionSignOut>(*m_accountSession, *m_operations, std::move(signOutHooks));
+}
+
+void AppServices::attachToController()
+{
+    AppController& controller = AppController::instance();
+    controller.registerCoreActions(m_coreControl.get());
+    if (m_appListener)
+        return;
+    m_appListener = std::make_unique<AppStateListener>(controller, *m_listenerSelectors, m_shell.get());
+    m_coreListener = std::make_unique<CoreStateListener>(controller, *m_listenerSelectors, m_coreFeed.get());
+    if (m_in.tray)
+        m_trayListener = std::make_unique<TrayStateListener>(*m_views, *m_shell);
+    m_quickActions = std::make_unique<QuickActions>(controller, m_shell.get());
+
+    ProviderContainer& c = m_in.container;
+    if (m_in.systemProxy) {
+        m_proxyState.emplace(select(&proxyStateFor, c.isStartProvider, c.networkSettingProvider, c.effectiveMixedPortProvider));
+        m_proxyWatcher = std::make_unique<SystemProxyWatcher>(*m_in.systemProxy, sourceOf<ProxyState>(*m_proxyState));
+    }
+    m_hotKeyPlatform = createHotKeyPlatform();
+    if (m_hotKeyPlatform) {
+        QuickActions* quick = m_quickActions.get();
+        HotKeyHandlers handlers;
+        handlers.toggleCoreRunning = [quick] { quick->toggleCoreRunning(); };
+        handlers.toggleWindowVisibility = [quick] { quick->toggleWindowVisibility(); };
+        handlers.cycleOutboundMode = [quick] { quick->cycleOutboundMode(); };
+        handlers.toggleSystemProxy = [quick] { quick->toggleSystemProxy(); };
+        handlers.toggleTun = [quick] { quick->toggleTun(); };
+        m_hotKeys = std::make_unique<HotKeyWatcher>(
+            *m_hotKeyPlatform, sourceOf<QList<HotKeyAction>>(c.hotKeyActionsProvider), std::move(handlers));
+    }
+}
+
+void AppServices::onCoreReady()
+{
+    m_autoUpdater->startStartUpPass();
+}
+
+void AppServices::onStartupFinished()
+{
+    if (m_shutDown)
+        return;
+    m_autoUpdater->scheduleProfileAutoUpdate();
+    SubscriptionSync* sync = m_subscriptionSync.get();
+    QTimer::singleShot(kStartupSyncDelay, m_subscriptionSync.get(), [sync, this] {
+        if (!m_shutDown)
+            runDetached(startupSync(sync), QStringLiteral("start-up sync"));
+    });
+}
+
+void AppServices::shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    if (m_autoUpdater)
+        m_autoUpdater->cancel();
+}
+
+} // namespace vantorel

@@ -1,0 +1,168 @@
+#pragma once
+
+// Everything the running app needs between the core link and the views: the
+// setup pipeline and proxy session behind the app controller's core actions,
+// the core's events and configuration pushes, the app-level listeners, the
+// profiles, the account and the long-lived platform watchers. Built by the
+// composition root once the state and the core link exist.
+
+#include "model/state/ProxyState.h"
+#include "store/state/Selector.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace vantorel {
+
+class AccountApi;
+class AccountHttpClient;
+class AccountSession;
+class AppPaths;
+class AppStateListener;
+class ConfigUpdateQueue;
+class CoreConnection;
+class CoreControl;
+class CoreEventDispatcher;
+class CoreEventHandlers;
+class CoreFeed;
+class CoreLifecycle;
+class CoreProfileCore;
+class CoreService;
+class CoreStateListener;
+class DataCodec;
+class DesktopWindow;
+class HotKeyPlatform;
+class HotKeyWatcher;
+class LandingConfig;
+class ListenerSelectors;
+class Preferences;
+class ProfileAutoUpdater;
+class ProfileFetcher;
+class ProfileFiles;
+class ProfileOperations;
+class ProviderContainer;
+class ProxySession;
+class QuickActions;
+class SecureStore;
+class SessionSignOut;
+class SetupPipeline;
+class ShellBridge;
+class StateProfilesHost;
+class SubscriptionDownloader;
+class SubscriptionSync;
+class SystemDnsManager;
+class SystemProxyManager;
+class SystemProxyWatcher;
+class TrayController;
+class TrayStateListener;
+class TunAuthorization;
+class ViewSelectors;
+
+namespace db {
+class AppDatabase;
+}
+
+struct AppServicesInputs {
+    ProviderContainer& container;
+    db::AppDatabase& database;
+    SecureStore& secureStore;
+    Preferences& preferences;
+    CoreConnection& connection;
+    CoreService& service;
+    CoreLifecycle& lifecycle;
+    DataCodec& codec;
+    QString homeDir;
+    QString coreExecutablePath;
+    // Missing where the platform has none.
+    DesktopWindow* window = nullptr;
+    SystemProxyManager* systemProxy = nullptr;
+    SystemDnsManager* systemDns = nullptr;
+    TrayController* tray = nullptr;
+};
+
+class AppServices final {
+public:
+    explicit AppServices(AppServicesInputs inputs);
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    // After the controller is attached: the controller's core actions, the
+    // listeners and the watchers.
+    void attachToController();
+    // After the core started and was initialised.
+    void onCoreReady();
+    // At the end of the start-up steps: the profile schedule, then the
+    // account sync a little later.
+    void onStartupFinished();
+    // At exit: no further timed work.
+    void shutdown();
+
+    SetupPipeline& setupPipeline() const { return *m_pipeline; }
+    ProxySession& proxySession() const { return *m_session; }
+    ProfileOperations& profileOperations() const { return *m_operations; }
+    ProfileFiles& profileFiles() const { return *m_files; }
+    ProfileAutoUpdater& profileAutoUpdater() const { return *m_autoUpdater; }
+    QuickActions* quickActions() const { return m_quickActions.get(); }
+    SubscriptionSync& subscriptionSync() const { return *m_subscriptionSync; }
+    SessionSignOut& sessionSignOut() const { return *m_signOut; }
+    AccountSession& accountSession() const { return *m_accountSession; }
+    ShellBridge& shell() const { return *m_shell; }
+    ConfigUpdateQueue& configUpdates() const { return *m_configUpdates; }
+    ViewSelectors* viewSelectors() const { return m_views.get(); }
+
+private:
+    void buildProfiles();
+    void buildCoreSide();
+    void buildAccount();
+
+    AppServicesInputs m_in;
+    std::unique_ptr<AppPaths> m_paths;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+
+    std::unique_ptr<LandingConfig> m_landing;
+    std::unique_ptr<TunAuthorization> m_tun;
+
+    std::unique_ptr<StateProfilesHost> m_profilesHost;
+    std::unique_ptr<CoreProfileCore> m_profileCore;
+    std::unique_ptr<ProfileFiles> m_files;
+    std::unique_ptr<SubscriptionDownloader> m_downloader;
+    std::unique_ptr<ProfileFetcher> m_fetcher;
+    std::unique_ptr<ProfileOperations> m_operations;
+    std::unique_ptr<ProfileAutoUpdater> m_autoUpdater;
+
+    std::unique_ptr<SetupPipeline> m_pipeline;
+    std::unique_ptr<ProxySession> m_session;
+    std::unique_ptr<CoreControl> m_coreControl;
+    std::unique_ptr<CoreEventDispatcher> m_dispatcher;
+    std::unique_ptr<CoreEventHandlers> m_eventHandlers;
+    std::unique_ptr<ConfigUpdateQueue> m_configUpdates;
+    std::unique_ptr<CoreFeed> m_coreFeed;
+    std::unique_ptr<ShellBridge> m_shell;
+
+    std::unique_ptr<ViewSelectors> m_views;
+    std::unique_ptr<ListenerSelectors> m_listenerSelectors;
+    std::unique_ptr<AppStateListener> m_appListener;
+    std::unique_ptr<CoreStateListener> m_coreListener;
+    std::unique_ptr<TrayStateListener> m_trayListener;
+    std::unique_ptr<QuickActions> m_quickActions;
+    std::optional<Selector<ProxyState>> m_proxyState;
+    std::unique_ptr<SystemProxyWatcher> m_proxyWatcher;
+    std::unique_ptr<HotKeyPlatform> m_hotKeyPlatform;
+    std::unique_ptr<HotKeyWatcher> m_hotKeys;
+
+    std::unique_ptr<AccountHttpClient> m_accountClient;
+    std::unique_ptr<AccountApi> m_accountApi;
+    std::unique_ptr<AccountSession> m_accountSession;
+    std::unique_ptr<SubscriptionSync> m_subscriptionSync;
+    std::unique_ptr<SessionSignOut> m_signOut;
+
+    bool m_shutDown = false;
+};
+
+} // namespace vantorel
