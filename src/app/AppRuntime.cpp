@@ -33,6 +33,7 @@
 #include "core/MixedPortCheck.h"
 #include "l10n/Locale.h"
 #include "l10n/MessageRegistry.h"
+#include "shell/RootView.h"
 #include "store/AppController.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
@@ -552,12 +553,20 @@ void AppRuntime::installHttpProxy()
 
 void AppRuntime::showRootView()
 {
-    QQmlComponent component(m_engine.get(), QUrl(kRootView));
-    QObject* object = component.create();
-    auto* item = qobject_cast<QQuickItem*>(object);
-    if (!item) {
-        delete object;
-        throw std::runtime_error(component.errorString().toStdString());
+    QQuickItem* item = nullptr;
+    if (m_container && AppController::instance().isAttached()) {
+        item = RootView::create(*m_engine, m_host.window->contentItem(), *m_container, AppController::instance());
+        if (!item)
+            throw std::runtime_error("the root view could not be built");
+    } else {
+        // Without state (a start-up that stopped early) the first view stands in.
+        QQmlComponent component(m_engine.get(), QUrl(kRootView));
+        QObject* object = component.create();
+        item = qobject_cast<QQuickItem*>(object);
+        if (!item) {
+            delete object;
+            throw std::runtime_error(component.errorString().toStdString());
+        }
     }
     delete m_root.data();
     m_root = item;

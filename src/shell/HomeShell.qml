@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Vantorel.Components
 import Vantorel.Shell
 
@@ -19,8 +18,14 @@ FocusScope {
         id: shellModel
         context: Shell
         onPageRequested: (index, immediate) => root.showPage(index, immediate || !shellModel.animateToPage)
-        onCountChanged: Qt.callLater(root.settle)
-        onCurrentIndexChanged: Qt.callLater(root.settle)
+        onCountChanged: settleLater.restart()
+        onCurrentIndexChanged: settleLater.restart()
+    }
+    // Settles once the page strip has taken its new geometry.
+    Timer {
+        id: settleLater
+        interval: 0
+        onTriggered: root.settle()
     }
 
     function showPage(index: int, immediate: bool) {
@@ -37,9 +42,7 @@ FocusScope {
             strip.x = -shellModel.currentPageIndex * root.width
     }
     function back() {
-        const navigator = shellModel.handleShellBack(root.currentPage, root)
-        if (navigator)
-            navigator.pop()
+        shellModel.popShellBack(root.currentPage, root)
     }
 
     onWidthChanged: settle()

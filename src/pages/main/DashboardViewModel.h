@@ -35,7 +35,7 @@ class DashboardViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int columns READ columns NOTIFY layoutChanged)
     Q_PROPERTY(double spacing READ spacing NOTIFY layoutChanged)
     Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY layoutChanged)
-    Q_PROPERTY(ReorderableGridState* grid READ grid WRITE setGrid NOTIFY gridChanged)
+    Q_PROPERTY(vantorel::ReorderableGridState* grid READ grid WRITE setGrid NOTIFY gridChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:

@@ -7,9 +7,9 @@
 
 namespace vantorel {
 
-QString DonutChartData::toString() const
+QString DonutSector::toString() const
 {
-    return u"DonutChartData{_value: " + QString::number(m_value) + u'}';
+    return u"DonutSector{_value: " + QString::number(m_value) + u'}';
 }
 
 namespace {
@@ -21,26 +21,26 @@ double logLevel(double v)
 
 } // namespace
 
-QList<DonutChartData> deriveDonutData(const QList<DonutChartData>& oldData, const QList<DonutChartData>& newData, double t)
+QList<DonutSector> deriveDonutData(const QList<DonutSector>& oldData, const QList<DonutSector>& newData, double t)
 {
     if (newData.isEmpty() || oldData.size() != newData.size())
         return newData;
-    QList<DonutChartData> out;
+    QList<DonutSector> out;
     out.reserve(newData.size());
     for (qsizetype i = 0; i < newData.size(); ++i) {
         const double a = logLevel(oldData[i].value());
         const double b = logLevel(newData[i].value());
         const double m = a + (b - a) * t;
-        out.append(DonutChartData::stored(m > 0 ? std::pow(10.0, m - 1) : 0, newData[i].color()));
+        out.append(DonutSector::stored(m > 0 ? std::pow(10.0, m - 1) : 0, newData[i].color()));
     }
     return out;
 }
 
-QList<DonutArc> donutArcs(const QList<DonutChartData>& data, QSizeF size, double stroke)
+QList<DonutArc> donutArcs(const QList<DonutSector>& data, QSizeF size, double stroke)
 {
     QList<DonutArc> arcs;
     double sum = 0;
-    for (const DonutChartData& d : data)
+    for (const DonutSector& d : data)
         sum += d.value();
     if (data.isEmpty() || !(sum > 0))
         return arcs;
@@ -51,7 +51,7 @@ QList<DonutArc> donutArcs(const QList<DonutChartData>& data, QSizeF size, double
     const double g = 2 * 1.2 * std::asin(std::min(stroke / d, 1.0));
     const double n = double(data.size());
     double a = g / 2 - std::numbers::pi / 2;
-    for (const DonutChartData& item : data) {
+    for (const DonutSector& item : data) {
         const double sweep = item.value() / sum * (2 * std::numbers::pi - n * g);
         if (!(sweep > 0))
             continue;
@@ -111,9 +111,9 @@ void DonutChart::setStroke(double stroke)
 
 void DonutChart::rebuild()
 {
-    QList<DonutChartData> next;
+    QList<DonutSector> next;
     for (qsizetype i = 0; i < m_values.size(); ++i)
-        next.append(DonutChartData(m_values[i], m_colors.value(i, Qt::gray)));
+        next.append(DonutSector(m_values[i], m_colors.value(i, Qt::gray)));
     if (next == m_new)
         return;
     // An update during the tween starts from what is drawn now, not from the
@@ -131,7 +131,7 @@ void DonutChart::rebuild()
     update();
 }
 
-QList<DonutChartData> DonutChart::drawnData() const
+QList<DonutSector> DonutChart::drawnData() const
 {
     if (m_cachedT != m_t) {
         m_cached = deriveDonutData(m_old, m_new, m_t);
@@ -143,7 +143,7 @@ QList<DonutChartData> DonutChart::drawnData() const
 void DonutChart::paint(QPainter* painter)
 {
     // A copy: a change of the data while painting cannot disturb the loop.
-    const QList<DonutChartData> data = drawnData();
+    const QList<DonutSector> data = drawnData();
     const QSizeF canvas = size();
     const double d = (std::min(canvas.width(), canvas.height()) / 2 - m_stroke / 2) * 2;
     const QRectF circle(canvas.width() / 2 - d / 2, canvas.height() / 2 - d / 2, d, d);

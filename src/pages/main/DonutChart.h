@@ -12,23 +12,23 @@
 namespace vantorel {
 
 // One sector: stores value + 1, so that a zero still gets a visible sector.
-struct DonutChartData final {
-    DonutChartData(double value, QColor color)
+struct DonutSector final {
+    DonutSector(double value, QColor color)
         : m_value(value + 1)
         , m_color(color)
     {
     }
     // A sector of an already stored value (derived data: no second + 1).
-    static DonutChartData stored(double storedValue, QColor color)
+    static DonutSector stored(double storedValue, QColor color)
     {
-        DonutChartData d(0, color);
+        DonutSector d(0, color);
         d.m_value = storedValue;
         return d;
     }
     double value() const { return m_value; }
     QColor color() const { return m_color; }
     QString toString() const;
-    friend bool operator==(const DonutChartData&, const DonutChartData&) = default;
+    friend bool operator==(const DonutSector&, const DonutSector&) = default;
 
 private:
     double m_value;
@@ -36,7 +36,7 @@ private:
 };
 
 // The data drawn at t between old and new.
-QList<DonutChartData> deriveDonutData(const QList<DonutChartData>& oldData, const QList<DonutChartData>& newData, double t);
+QList<DonutSector> deriveDonutData(const QList<DonutSector>& oldData, const QList<DonutSector>& newData, double t);
 
 struct DonutArc {
     double startRadians;
@@ -44,7 +44,7 @@ struct DonutArc {
     QColor color;
 };
 // The arcs of the data in a canvas of the given size with the given stroke.
-QList<DonutArc> donutArcs(const QList<DonutChartData>& data, QSizeF size, double stroke);
+QList<DonutArc> donutArcs(const QList<DonutSector>& data, QSizeF size, double stroke);
 
 // Not final: QML derives from element types.
 class DonutChart : public QQuickPaintedItem {
@@ -69,7 +69,7 @@ public:
     void setStroke(double stroke);
 
     // What the next paint draws.
-    QList<DonutChartData> drawnData() const;
+    QList<DonutSector> drawnData() const;
     void paint(QPainter* painter) override;
 
 Q_SIGNALS:
@@ -82,13 +82,13 @@ private:
 
     QList<double> m_values;
     QList<QColor> m_colors;
-    QList<DonutChartData> m_old;
-    QList<DonutChartData> m_new;
+    QList<DonutSector> m_old;
+    QList<DonutSector> m_new;
     QVariantAnimation m_animation;
     double m_t = 1;
     double m_stroke = 10;
     mutable double m_cachedT = -1;
-    mutable QList<DonutChartData> m_cached;
+    mutable QList<DonutSector> m_cached;
 };
 
 } // namespace vantorel

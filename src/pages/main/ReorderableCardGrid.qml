@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Vantorel.Components
 import Vantorel.Pages.Main
 
 // Edit mode's grid: cards jiggle and carry a delete button; a held card

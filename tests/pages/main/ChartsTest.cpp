@@ -16,33 +16,33 @@ namespace {
 
 TEST(Donut, ZeroTotalsDrawTwoEqualSectors)
 {
-    const QList<DonutChartData> data { { 0, Qt::red }, { 0, Qt::blue } };
+    const QList<DonutSector> data { { 0, Qt::red }, { 0, Qt::blue } };
     const QList<DonutArc> arcs = donutArcs(data, QSizeF(100, 60), 10);
     ASSERT_EQ(arcs.size(), 2);
     EXPECT_DOUBLE_EQ(arcs[0].sweepRadians, arcs[1].sweepRadians);
-    EXPECT_EQ(DonutChartData(0, Qt::red).toString(), u"DonutChartData{_value: 1}"_qs);
+    EXPECT_EQ(DonutSector(0, Qt::red).toString(), u"DonutSector{_value: 1}"_qs);
 }
 
 TEST(Donut, DerivedItemsAreNotIncrementedAgain)
 {
-    const QList<DonutChartData> old { { 99, Qt::red } };
-    const QList<DonutChartData> next { { 99, Qt::red } };
-    const QList<DonutChartData> at1 = deriveDonutData(old, next, 1);
+    const QList<DonutSector> old { { 99, Qt::red } };
+    const QList<DonutSector> next { { 99, Qt::red } };
+    const QList<DonutSector> at1 = deriveDonutData(old, next, 1);
     ASSERT_EQ(at1.size(), 1);
     EXPECT_NEAR(at1[0].value(), 100, 1e-9);
 }
 
 TEST(Donut, ALengthChangeJumpsToTheNewData)
 {
-    const QList<DonutChartData> old { { 1, Qt::red } };
-    const QList<DonutChartData> next { { 5, Qt::red }, { 7, Qt::blue } };
+    const QList<DonutSector> old { { 1, Qt::red } };
+    const QList<DonutSector> next { { 5, Qt::red }, { 7, Qt::blue } };
     EXPECT_EQ(deriveDonutData(old, next, 0.3), next);
 }
 
 TEST(Donut, SmallValuesTweenFromTheZeroLevel)
 {
-    const QList<DonutChartData> old { DonutChartData::stored(0.05, Qt::red) };
-    const QList<DonutChartData> next { DonutChartData::stored(10, Qt::red) };
+    const QList<DonutSector> old { DonutSector::stored(0.05, Qt::red) };
+    const QList<DonutSector> next { DonutSector::stored(10, Qt::red) };
     EXPECT_DOUBLE_EQ(deriveDonutData(old, next, 0)[0].value(), 0);
     EXPECT_NEAR(deriveDonutData(old, next, 0.5)[0].value(), 1, 1e-9);
 }
@@ -55,9 +55,9 @@ TEST(Donut, AnUpdateDuringTheTweenStartsFromWhatIsDrawn)
     chart.setValues({ 0, 0 });
     chart.setValues({ 1000, 10 });
     QTest::qWait(100);
-    const QList<DonutChartData> before = chart.drawnData();
+    const QList<DonutSector> before = chart.drawnData();
     chart.setValues({ 5000, 10 });
-    const QList<DonutChartData> after = chart.drawnData();
+    const QList<DonutSector> after = chart.drawnData();
     ASSERT_EQ(after.size(), 2);
     EXPECT_NEAR(after[0].value(), before[0].value(), 1e-9);
 }
