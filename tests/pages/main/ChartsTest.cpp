@@ -1,5 +1,6 @@
 // The donut's data rules and arcs, the line chart's normalising and the
 // memory polling.
+#include "WaitFor.h"
 #include "DashboardFixture.h"
 #include "pages/main/DonutChart.h"
 #include "pages/main/LineChart.h"
@@ -99,7 +100,7 @@ TEST(Memory, AnAnswerThatIsNotAWholeNumberDoesNotEndThePolling)
         [&reads]() { return answer(++reads == 1 ? std::nullopt : std::optional<qint64>(24)); } });
     monitor.setInterval(10);
     monitor.startPolling();
-    QTRY_VERIFY_WITH_TIMEOUT(reads >= 2, 2000);
+    VT_WAIT_FOR_MS(reads >= 2, 2000);
     EXPECT_EQ(monitor.memory.value(), 1024);
     monitor.stopPolling();
     const int stopped = reads;
@@ -117,7 +118,7 @@ TEST(Memory, WithoutTheCoreOnlyTheAppCounts)
         } });
     monitor.setInterval(10);
     monitor.startPolling();
-    QTRY_COMPARE_WITH_TIMEOUT(monitor.memory.value(), 4096, 2000);
+    VT_WAIT_FOR_MS((monitor.memory.value()) == (4096), 2000);
     EXPECT_FALSE(asked);
 }
 

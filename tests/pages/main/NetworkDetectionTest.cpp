@@ -1,5 +1,6 @@
 // The public-IP race against local stand-in services: the first usable answer
 // wins, failures only count, and a newer check always decides the state.
+#include "WaitFor.h"
 #include "DashboardFixture.h"
 #include "IpLookupServer.h"
 #include "pages/main/DashboardCardsModel.h"
@@ -35,7 +36,7 @@ TEST_F(NetworkDetection, FirstUsableAnswerWinsOverSlowAndFailingServices)
     detector.setServices({ service(slow), service(failing), service(wrongType), service(fast, "query", "countryCode") });
     detector.runPublicIpCheck();
     EXPECT_TRUE(detector.state.value().isLoading);
-    QTRY_VERIFY_WITH_TIMEOUT(!detector.state.value().isLoading, 2000);
+    VT_WAIT_FOR_MS(!detector.state.value().isLoading, 2000);
     ASSERT_TRUE(detector.state.value().ipInfo);
     EXPECT_EQ(detector.state.value().ipInfo->ip, u"203.0.113.7"_qs);
     EXPECT_EQ(countryFlag(detector.state.value().ipInfo->countryCode), u"🇩🇪"_qs);
@@ -47,7 +48,7 @@ TEST_F(NetworkDetection, AllFailingEndsLoadingWithoutAnAddress)
     IpLookupServer garbled(200, "not json");
     detector.setServices({ service(failing), service(garbled) });
     detector.runPublicIpCheck();
-    QTRY_VERIFY_WITH_TIMEOUT(!detector.state.value().isLoading, 2000);
+    VT_WAIT_FOR_MS(!detector.state.value().isLoading, 2000);
     EXPECT_FALSE(detector.state.value().ipInfo);
     // Idle without a result: a resume asks for a new check.
     const qint64 before = container->checkIpNumProvider.value();
@@ -61,13 +62,13 @@ TEST_F(NetworkDetection, ANewerCheckWinsOverAnOlderOne)
     detector.setServices({ service(old) });
     detector.runPublicIpCheck();
     const qint64 firstStamp = detector.runStamp();
-    QTRY_VERIFY_WITH_TIMEOUT(old.requests == 1, 2000);
+    VT_WAIT_FOR_MS(old.requests == 1, 2000);
 
     IpLookupServer newer(200, R"({"ip":"203.0.113.9","cc":"JP"})", 50);
     detector.setServices({ service(newer) });
     detector.runPublicIpCheck();
     EXPECT_GT(detector.runStamp(), firstStamp);
-    QTRY_VERIFY_WITH_TIMEOUT(!detector.state.value().isLoading, 2000);
+    VT_WAIT_FOR_MS(!detector.state.value().isLoading, 2000);
     ASSERT_TRUE(detector.state.value().ipInfo);
     EXPECT_EQ(detector.state.value().ipInfo->ip, u"203.0.113.9"_qs);
     // The older check's answer would have arrived by now; it changed nothing.
@@ -80,11 +81,11 @@ TEST_F(NetworkDetection, ANewerFailingCheckEndsItsLoadingState)
     IpLookupServer old(200, R"({"ip":"198.51.100.1","cc":"US"})", 400);
     detector.setServices({ service(old) });
     detector.runPublicIpCheck();
-    QTRY_VERIFY_WITH_TIMEOUT(old.requests == 1, 2000);
+    VT_WAIT_FOR_MS(old.requests == 1, 2000);
     IpLookupServer failing(500, "{}");
     detector.setServices({ service(failing) });
     detector.runPublicIpCheck();
-    QTRY_VERIFY_WITH_TIMEOUT(!detector.state.value().isLoading, 2000);
+    VT_WAIT_FOR_MS(!detector.state.value().isLoading, 2000);
     QTest::qWait(500);
     EXPECT_FALSE(detector.state.value().isLoading);
     EXPECT_FALSE(detector.state.value().ipInfo);
@@ -95,7 +96,7 @@ TEST_F(NetworkDetection, StoppedProxyKeepsAKnownAddressWithoutARequest)
     IpLookupServer fast(200, R"({"ip":"203.0.113.7","cc":"DE"})");
     detector.setServices({ service(fast) });
     detector.runPublicIpCheck();
-    QTRY_VERIFY_WITH_TIMEOUT(detector.state.value().ipInfo.has_value(), 2000);
+    VT_WAIT_FOR_MS(detector.state.value().ipInfo.has_value(), 2000);
     detector.runPublicIpCheck();
     EXPECT_FALSE(detector.state.value().isLoading);
     QTest::qWait(50);

@@ -1,5 +1,6 @@
 // The reorderable grid's state: hover moves, the drop, deleting and the
 // stored order after leaving edit mode.
+#include "WaitFor.h"
 #include "DashboardFixture.h"
 #include "pages/main/DashboardViewModel.h"
 #include "pages/main/ReorderableGridState.h"
@@ -80,7 +81,7 @@ TEST_F(Reorder, LeavingEditModeStoresTheOrderOnScreen)
     page.toggleEditMode(); // waits for the drop
     EXPECT_TRUE(page.editing());
     edit.finishDrop();
-    QTRY_VERIFY(!page.editing());
+    VT_WAIT_FOR(!page.editing());
     EXPECT_EQ(page.shown(), edit.items());
     EXPECT_EQ(container->appSettingProvider.value().dashboardWidgets.at(2), DashboardWidget::networkSpeed);
 }

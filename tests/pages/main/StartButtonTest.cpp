@@ -1,4 +1,5 @@
 // The start button: one session call per burst of presses, with the last state.
+#include "WaitFor.h"
 #include "DashboardFixture.h"
 #include "pages/main/MainPageServices.h"
 #include "pages/main/StartButtonModel.h"
@@ -34,7 +35,7 @@ TEST_F(StartButton, StartThenStopWithin300MsMakesOneStopCall)
     model.press();
     EXPECT_FALSE(model.running());
     EXPECT_TRUE(debouncer.isWaiting(FunctionTag::updateStatus));
-    QTRY_VERIFY_WITH_TIMEOUT(!debouncer.isWaiting(FunctionTag::updateStatus), 2000);
+    VT_WAIT_FOR_MS(!debouncer.isWaiting(FunctionTag::updateStatus), 2000);
     ASSERT_EQ(actions.calls.size(), 1);
     EXPECT_FALSE(actions.calls[0].first);
     // Not initialised yet: the call asks for the first start.
