@@ -25,13 +25,13 @@ protected:
     }
 
     QString token() { return QString::fromStdString(loginAnswer()["token"].get<std::string>()); }
-    Json loginAnswer() { return test::await(m_api.login(QStringLiteral("demo@example.com"), QStringLiteral("s3cret-pass"))); }
+    Json loginAnswer() { return test::waitForTask(m_api.login(QStringLiteral("demo@example.com"), QStringLiteral("s3cret-pass"))); }
 
     template <class Task>
     QString errorOf(Task&& task)
     {
         try {
-            test::await(std::forward<Task>(task));
+            test::waitForTask(std::forward<Task>(task));
         } catch (const AccountError& error) {
             return error.message();
         }
@@ -72,13 +72,13 @@ TEST_F(AccountApiTest, SameActionTwiceHasTwoUrls)
 TEST_F(AccountApiTest, ActionsSendTheirFields)
 {
     const QString t = token();
-    test::await(m_api.registerAccount(QStringLiteral("new@example.com"), QStringLiteral("pw"), std::nullopt,
+    test::waitForTask(m_api.registerAccount(QStringLiteral("new@example.com"), QStringLiteral("pw"), std::nullopt,
                                          std::nullopt));
-    test::await(m_api.inviteDetails(t, 2));
-    test::await(m_api.transfer(t, 10));
-    test::await(m_api.ticket(t, 42));
-    test::await(m_api.config());
-    test::await(m_api.notice());
+    test::waitForTask(m_api.inviteDetails(t, 2));
+    test::waitForTask(m_api.transfer(t, 10));
+    test::waitForTask(m_api.ticket(t, 42));
+    test::waitForTask(m_api.config());
+    test::waitForTask(m_api.notice());
     const auto& r = server().received();
     ASSERT_EQ(r.size(), 7);
     EXPECT_EQ(r[1].params, (Json{{"email", "new@example.com"}, {"password", "pw"}})) << "no email_code member";
@@ -96,13 +96,13 @@ TEST_F(AccountApiTest, AnswersAndFailuresAsTheCallerSeesThem)
     const QString t = token();
     // Plain answer (nothing encrypted) is read as it came.
     server().setBehaviour(QStringLiteral("shop"), {Mode::Plain, 0, {}, 1});
-    EXPECT_EQ(test::await(m_api.shop(t))["data"].size(), 2u);
+    EXPECT_EQ(test::waitForTask(m_api.shop(t))["data"].size(), 2u);
     // Undecryptable payload: an ordinary failure with "error".
     server().setBehaviour(QStringLiteral("shop"), {Mode::Undecryptable, 0, {}, 1});
-    EXPECT_EQ(test::await(m_api.shop(t)), (Json{{"status", 0}, {"msg", "error"}}));
+    EXPECT_EQ(test::waitForTask(m_api.shop(t)), (Json{{"status", 0}, {"msg", "error"}}));
     // Every status counts for "shop": a 500 with a JSON object is decoded.
     server().setBehaviour(QStringLiteral("shop"), {Mode::HttpError, 0, {}, 1});
-    EXPECT_EQ(test::await(m_api.shop(t))["msg"], "server error");
+    EXPECT_EQ(test::waitForTask(m_api.shop(t))["msg"], "server error");
     // "sync" accepts 2xx only.
     server().setBehaviour(QStringLiteral("sync"), {Mode::HttpError, 0, {}, 1});
     EXPECT_EQ(errorOf(m_api.sync(t)), u"HTTP status 500");
@@ -116,7 +116,7 @@ TEST_F(AccountApiTest, AnswersAndFailuresAsTheCallerSeesThem)
     EXPECT_EQ(errorOf(m_api.sync(t, 200ms)), u"Request timed out");
     // An expired session answers with the message the account page reacts to.
     server().expireSession(QStringLiteral("demo@example.com"));
-    const Json expired = test::await(m_api.sync(t));
+    const Json expired = test::waitForTask(m_api.sync(t));
     EXPECT_EQ(expired["status"], 0);
     EXPECT_EQ(expired["msg"], "User information error");
 }
@@ -141,18 +141,18 @@ TEST_F(AccountApiTest, OrderAnswersInBothShapes)
             << c.name;
     const QString t = token();
     server().setBehaviour(QStringLiteral("saveOrder"), {Mode::OrderShape, 0, {}, 1});
-    const Json order = test::await(m_api.saveOrder(t, 1, QStringLiteral("month_price"), std::nullopt));
+    const Json order = test::waitForTask(m_api.saveOrder(t, 1, QStringLiteral("month_price"), std::nullopt));
     EXPECT_EQ(order["status"], 1);
     EXPECT_TRUE(order["data"].is_string());
     server().setBehaviour(QStringLiteral("orderDetail"), {Mode::NotJson, 0, {}, 1});
-    EXPECT_EQ(test::await(m_api.orderDetail(t, QStringLiteral("x")))["msg"], "Response parse failed");
+    EXPECT_EQ(test::waitForTask(m_api.orderDetail(t, QStringLiteral("x")))["msg"], "Response parse failed");
 }
 
 TEST_F(AccountApiTest, SaveOrderResendsOnMinusOneWithABound)
 {
     const QString t = token();
     server().setBehaviour(QStringLiteral("saveOrder"), {Mode::Pending, 0, {}, 2});
-    const Json order = test::await(m_api.saveOrder(t, 2, QStringLiteral("year_price"), QStringLiteral("HALF")));
+    const Json order = test::waitForTask(m_api.saveOrder(t, 2, QStringLiteral("year_price"), QStringLiteral("HALF")));
     EXPECT_EQ(order["status"], 1);
     EXPECT_EQ(server().count(QStringLiteral("saveOrder")), 3);
     const auto& r = server().received();
@@ -161,10 +161,10 @@ TEST_F(AccountApiTest, SaveOrderResendsOnMinusOneWithABound)
     // The service never stops answering -1: the resending ends at its bound.
     m_api.setSaveOrderResend(3, 10ms);
     server().setBehaviour(QStringLiteral("saveOrder"), {Mode::Pending, 0, {}, -1});
-    EXPECT_EQ(test::await(m_api.saveOrder(t, 2, QStringLiteral("year_price"), std::nullopt))["status"], -1);
+    EXPECT_EQ(test::waitForTask(m_api.saveOrder(t, 2, QStringLiteral("year_price"), std::nullopt))["status"], -1);
     EXPECT_EQ(server().count(QStringLiteral("saveOrder")), 3 + 4);
     // Leaving the page ends it too.
-    test::await(m_api.saveOrder(t, 2, QStringLiteral("year_price"), std::nullopt, [] { return true; }));
+    test::waitForTask(m_api.saveOrder(t, 2, QStringLiteral("year_price"), std::nullopt, [] { return true; }));
     EXPECT_EQ(server().count(QStringLiteral("saveOrder")), 3 + 4 + 1);
 }
 
@@ -172,12 +172,12 @@ TEST_F(AccountApiTest, OrderFlowToPaidTrade)
 {
     const QString t = token();
     const QString trade = QString::fromStdString(
-        test::await(m_api.saveOrder(t, 1, QStringLiteral("month_price"), std::nullopt))["data"].get<std::string>());
-    EXPECT_EQ(test::await(m_api.orderDetail(t, trade))["data"]["total_amount"], 1000);
-    EXPECT_EQ(test::await(m_api.checkout(t, trade, QStringLiteral("1")))["status"], 1);
-    EXPECT_FALSE(AccountApi::isTradePaid(test::await(m_api.checkTrade(t, trade))));
+        test::waitForTask(m_api.saveOrder(t, 1, QStringLiteral("month_price"), std::nullopt))["data"].get<std::string>());
+    EXPECT_EQ(test::waitForTask(m_api.orderDetail(t, trade))["data"]["total_amount"], 1000);
+    EXPECT_EQ(test::waitForTask(m_api.checkout(t, trade, QStringLiteral("1")))["status"], 1);
+    EXPECT_FALSE(AccountApi::isTradePaid(test::waitForTask(m_api.checkTrade(t, trade))));
     server().markPaid(trade);
-    EXPECT_TRUE(AccountApi::isTradePaid(test::await(m_api.checkTrade(t, trade))));
+    EXPECT_TRUE(AccountApi::isTradePaid(test::waitForTask(m_api.checkTrade(t, trade))));
     EXPECT_FALSE(AccountApi::isTradePaid({{"status", "3"}}));
 }
 
@@ -215,7 +215,7 @@ TEST_F(AccountApiTest, StandInProgramServesTheDemoAccount)
     const QString line = QString::fromUtf8(process.readLine()).trimmed();
     ASSERT_TRUE(line.startsWith(u"listening ")) << line.toStdString();
     ApiHelper::setBaseURL(QStringLiteral("http://127.0.0.1:") + line.mid(10));
-    const Json answer = test::await(m_api.login(QStringLiteral("a@b.c"), QStringLiteral("pw")));
+    const Json answer = test::waitForTask(m_api.login(QStringLiteral("a@b.c"), QStringLiteral("pw")));
     EXPECT_EQ(answer["status"], 1);
     EXPECT_TRUE(RequestCodec::decryptApiText(QString::fromStdString(answer["clash"].get<std::string>())));
     process.kill();

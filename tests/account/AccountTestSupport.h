@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountServer.h"
+#include "AwaitTask.h"
 
 #include "account/AccountLog.h"
 #include "account/ApiHelper.h"
@@ -8,12 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoroTask>
 #include <QStringList>
 
-#include <exception>
 #include <memory>
-#include <optional>
 
 namespace vantorel::test {
 
@@ -23,47 +21,6 @@ inline const QString kTestKeyHex = QStringLiteral("000102030405060708090a0b0c0d0
 inline QByteArray testKey()
 {
     return QByteArray::fromHex(kTestKeyHex.toLatin1());
-}
-
-template <class T>
-QCoro::Task<std::optional<T>> catching(QCoro::Task<T> inner, std::exception_ptr& caught)
-{
-    try {
-        co_return co_await std::move(inner);
-    } catch (...) {
-        caught = std::current_exception();
-        co_return std::nullopt;
-    }
-}
-
-inline QCoro::Task<bool> catchingVoid(QCoro::Task<void> inner, std::exception_ptr& caught)
-{
-    try {
-        co_await std::move(inner);
-    } catch (...) {
-        caught = std::current_exception();
-    }
-    co_return true;
-}
-
-// Runs a task to its end in a nested event loop and hands back its result,
-// or rethrows its exception (QCoro::waitFor would wait for ever on one).
-template <class T>
-T await(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    auto result = QCoro::waitFor(catching(std::move(task), error));
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
-inline void await(QCoro::Task<void> task)
-{
-    std::exception_ptr error;
-    QCoro::waitFor(catchingVoid(std::move(task), error));
-    if (error)
-        std::rethrow_exception(error);
 }
 
 // A stand-in on a free loopback port, the codec key installed, no base URL,

@@ -29,13 +29,13 @@ TEST_F(HostDiscoveryTest, ManifestCandidateVerifiedAndSelected)
 {
     HostDiscovery discovery(settings({manifest()}));
     discovery.setHostRetryHook([this] { ++failures; });
-    EXPECT_EQ(test::await(discovery.getApiBaseUrl()), server().baseUrl());
+    EXPECT_EQ(test::waitForTask(discovery.getApiBaseUrl()), server().baseUrl());
     EXPECT_EQ(ApiHelper::baseURL(), server().baseUrl());
     EXPECT_TRUE(KnownApiHosts::contains(QStringLiteral("127.0.0.1")));
     EXPECT_EQ(failures, 0);
     EXPECT_TRUE(m_lines.contains(QStringLiteral("[discovery] 已选 baseURL: 127.*.*.*"))) << m_lines.join(u'\n').toStdString();
     // Known: nothing is sent again.
-    EXPECT_EQ(test::await(discovery.getApiBaseUrl()), server().baseUrl());
+    EXPECT_EQ(test::waitForTask(discovery.getApiBaseUrl()), server().baseUrl());
     EXPECT_EQ(server().manifestHits(), 1);
     EXPECT_EQ(server().count(QStringLiteral("config")), 1);
     for (const QString& line : m_lines)
@@ -49,7 +49,7 @@ TEST_F(HostDiscoveryTest, EmptyManifestMovesOnQuietlyAndDeadFirstHostLoses)
     server().setBehaviour(QStringLiteral("manifest"), {Mode::Failure, 0, {}, -1}); // 200, empty body
     second.setManifestCandidates({deadUrl(), second.baseUrl()});
     HostDiscovery discovery(settings({manifest(), second.baseUrl() + QStringLiteral("/manifest")}));
-    EXPECT_EQ(test::await(discovery.getApiBaseUrl(0)), second.baseUrl());
+    EXPECT_EQ(test::waitForTask(discovery.getApiBaseUrl(0)), second.baseUrl());
     EXPECT_EQ(server().manifestHits(), 1);
     EXPECT_TRUE(m_lines.contains(QStringLiteral("[discovery] 候选 2 个（来源：HTTP）")));
     EXPECT_FALSE(m_lines.join(u'\n').contains(u"DoH"));
@@ -61,7 +61,7 @@ TEST_F(HostDiscoveryTest, OnlyTheLastCandidateAnswersAndWins)
     ASSERT_TRUE(c.listen());
     server().setManifestCandidates({deadUrl(), QStringLiteral("http://127.0.0.1:19"), c.baseUrl()});
     HostDiscovery discovery(settings({manifest()}));
-    EXPECT_EQ(test::await(discovery.getApiBaseUrl(0)), c.baseUrl());
+    EXPECT_EQ(test::waitForTask(discovery.getApiBaseUrl(0)), c.baseUrl());
 }
 
 TEST_F(HostDiscoveryTest, TxtRecordSplitIntoStringsThroughRacingResolvers)
@@ -71,7 +71,7 @@ TEST_F(HostDiscoveryTest, TxtRecordSplitIntoStringsThroughRacingResolvers)
     const QString query = server().baseUrl() + QStringLiteral("/dns-query");
     HostDiscovery discovery(settings({QStringLiteral("DNS://api.example.test")},
                                      {deadUrl() + QStringLiteral("/resolve"), query, query, resolve}));
-    EXPECT_EQ(test::await(discovery.getApiBaseUrl(0)), server().baseUrl());
+    EXPECT_EQ(test::waitForTask(discovery.getApiBaseUrl(0)), server().baseUrl());
     EXPECT_TRUE(m_lines.contains(QStringLiteral("[discovery] HTTP manifest 无候选 → 尝试 DNS(DoH)")));
     EXPECT_TRUE(m_lines.contains(QStringLiteral("[discovery] DoH 命中: ap***.test → 1 候选")))
         << m_lines.join(u'\n').toStdString();
@@ -85,7 +85,7 @@ TEST_F(HostDiscoveryTest, UnverifiedCandidateIsNotMadeTheBaseUrl)
     server().setManifestCandidates({stranger.baseUrl()});
     HostDiscovery discovery(settings({manifest()}));
     discovery.setHostRetryHook([this] { ++failures; });
-    EXPECT_FALSE(test::await(discovery.getApiBaseUrl(1)));
+    EXPECT_FALSE(test::waitForTask(discovery.getApiBaseUrl(1)));
     EXPECT_TRUE(ApiHelper::baseURL().isEmpty());
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(server().manifestHits(), 2) << "first round and one retry";
@@ -101,7 +101,7 @@ TEST_F(HostDiscoveryTest, EverySourceFailing)
     HostDiscovery discovery(settings({manifest(), QStringLiteral("dns://missing.example.test")},
                                      {resolve, resolve, resolve, resolve}));
     discovery.setHostRetryHook([this] { ++failures; });
-    EXPECT_FALSE(test::await(discovery.getApiBaseUrl(0)));
+    EXPECT_FALSE(test::waitForTask(discovery.getApiBaseUrl(0)));
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(m_lines.contains(QStringLiteral("[discovery] DoH 未取到 TXT: mi***.test")));
     EXPECT_TRUE(m_lines.contains(QStringLiteral("[discovery] 本次失败：HTTP 与 DNS 均无候选地址")));
@@ -114,11 +114,11 @@ TEST_F(HostDiscoveryTest, CallersShareOneRunAndStartUpWaitsFiveSecondsAtMost)
     auto s = settings({manifest()});
     s.startupWait = 50ms;
     HostDiscovery discovery(s);
-    test::await(discovery.discoverApiHostAtStartup());
+    test::waitForTask(discovery.discoverApiHostAtStartup());
     EXPECT_TRUE(m_appLines.contains(QStringLiteral("[INIT] No available API host found. Please check network.")));
     EXPECT_TRUE(discovery.isRunning());
     // A second caller joins the run that start-up left going.
-    EXPECT_EQ(test::await(discovery.getApiBaseUrl()), server().baseUrl());
+    EXPECT_EQ(test::waitForTask(discovery.getApiBaseUrl()), server().baseUrl());
     EXPECT_EQ(server().manifestHits(), 1);
     EXPECT_FALSE(discovery.isRunning());
 }
@@ -133,10 +133,10 @@ TEST_F(HostDiscoveryTest, RetryMakesTheOlderRunStale)
     HostDiscovery discovery(s);
     discovery.setHostRetryHook([this] { ++failures; });
     auto older = discovery.getApiBaseUrl(3, 10ms);
-    test::await(std::move(older));
+    test::waitForTask(std::move(older));
     QTest::qWait(50); // the first round has failed; the run waits for its retry
     server().setManifestCandidates({});
-    EXPECT_TRUE(test::await(discovery.retryApiHostDiscovery()));
+    EXPECT_TRUE(test::waitForTask(discovery.retryApiHostDiscovery()));
     EXPECT_EQ(discovery.generation(), 1);
     QTest::qWait(400);
     EXPECT_TRUE(m_lines.contains(QStringLiteral("[discovery] 本轮发现被重置打断，放弃")));

@@ -31,16 +31,16 @@ TEST_F(NoSecretsInLogTest, FullSessionLeavesNoSecretInAnyLogLine)
                              {},
                              std::chrono::seconds(5),
                              std::chrono::seconds(40)});
-    ASSERT_TRUE(test::await(discovery.getApiBaseUrl(0)));
+    ASSERT_TRUE(test::waitForTask(discovery.getApiBaseUrl(0)));
 
     AccountHttpClient shared(AccountHttpClient::Kind::Shared);
     AccountApi api(shared);
-    const auto login = test::await(api.login(QStringLiteral("demo@example.com"), QStringLiteral("pa55-word-xyz")));
+    const auto login = test::waitForTask(api.login(QStringLiteral("demo@example.com"), QStringLiteral("pa55-word-xyz")));
     const QString token = QString::fromStdString(login["token"].get<std::string>());
-    const auto sync = test::await(api.sync(token));
+    const auto sync = test::waitForTask(api.sync(token));
     const QString clash = *RequestCodec::decryptApiText(QString::fromStdString(sync["clash"].get<std::string>()));
     server().setBehaviour(QStringLiteral("sync"), {standin::AccountServer::Mode::NotJson, 0, {}, 1});
-    EXPECT_ANY_THROW(test::await(api.sync(token)));
+    EXPECT_ANY_THROW(test::waitForTask(api.sync(token)));
 
     qInstallMessageHandler(previous);
     g_qtLines = nullptr;

@@ -105,23 +105,23 @@ protected:
     // The sign-in page's part: the answer cached, then finishLogin.
     QString signIn()
     {
-        const Json answer = await(m_api.login(email(), password()));
+        const Json answer = waitForTask(m_api.login(email(), password()));
         EXPECT_EQ(SubscriptionSync::statusOf(answer), 1);
         m_session->cacheUserInfo(answer);
         const QString token = AccountApi::loginTokenOf(answer).value_or(QString());
-        await(m_sync->finishLogin(token));
+        waitForTask(m_sync->finishLogin(token));
         return token;
     }
 
     // A profile of the user's own, stored through the operations.
     Profile addOwnProfile(const QString& label, const QByteArray& content)
     {
-        const Profile saved = await(m_files->saveProfileContent(newProfile(label), content));
+        const Profile saved = waitForTask(m_files->saveProfileContent(newProfile(label), content));
         return m_operations->addProfileAndSelect(saved);
     }
 
     QList<Profile> profiles() const { return m_profilesState->value(); }
-    QByteArray text(qint64 id) { return await(m_files->readProfileText(id)); }
+    QByteArray text(qint64 id) { return waitForTask(m_files->readProfileText(id)); }
     std::optional<Profile> profileLabelled(const QString& label) const
     {
         for (const Profile& profile : profiles())

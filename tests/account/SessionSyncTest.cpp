@@ -8,7 +8,7 @@
 namespace vantorel {
 namespace {
 
-using test::await;
+using test::waitForTask;
 using test::ownConfiguration;
 using Json = AccountApi::Json;
 
@@ -100,7 +100,7 @@ TEST_F(SubscriptionFlowTest, SyncWritesIntoTheWProxyProfileWhereverItStands)
                          "rules:\n  - MATCH,DIRECT\n");
     setClash(changed, QStringLiteral("[\"node-2\"]"));
     const int appliesBefore = m_applyCalls;
-    EXPECT_TRUE(await(m_sync->runManualSync(false)));
+    EXPECT_TRUE(waitForTask(m_sync->runManualSync(false)));
 
     EXPECT_EQ(text(mine.id), ownConfiguration("mine"));
     EXPECT_EQ(text(subscriptionId), changed.toUtf8());
@@ -112,9 +112,9 @@ TEST_F(SubscriptionFlowTest, SyncWritesIntoTheWProxyProfileWhereverItStands)
 TEST_F(SubscriptionFlowTest, SyncWithoutAWProxyProfileCreatesOne)
 {
     // Signed in elsewhere: the user data is cached, no profile exists yet.
-    const Json answer = await(m_api.login(email(), password()));
+    const Json answer = waitForTask(m_api.login(email(), password()));
     m_session->cacheUserInfo(answer);
-    EXPECT_TRUE(await(m_sync->runManualSync(false)));
+    EXPECT_TRUE(waitForTask(m_sync->runManualSync(false)));
     ASSERT_EQ(profiles().size(), 1);
     EXPECT_EQ(profiles().first().label, u"wProxy");
     EXPECT_EQ(m_currentId->value(), profiles().first().id);
@@ -123,7 +123,7 @@ TEST_F(SubscriptionFlowTest, SyncWithoutAWProxyProfileCreatesOne)
     const Profile mine = addOwnProfile(QStringLiteral("Mine"), ownConfiguration("mine"));
     m_operations->deleteProfile(profiles().first().id);
     ASSERT_EQ(profiles().size(), 1);
-    EXPECT_TRUE(await(m_sync->runManualSync(false)));
+    EXPECT_TRUE(waitForTask(m_sync->runManualSync(false)));
     EXPECT_EQ(text(mine.id), ownConfiguration("mine"));
     ASSERT_TRUE(profileLabelled(QStringLiteral("wProxy")));
     EXPECT_EQ(text(profileLabelled(QStringLiteral("wProxy"))->id), serverClash().toUtf8());
@@ -135,21 +135,21 @@ TEST_F(SubscriptionFlowTest, TheNodeSetDecidesARewrite)
     const qint64 id = profiles().first().id;
     const int validated = [this] { return m_applyCalls; }();
     // First sync after sign-in: the cached node set is the sign-in's, unchanged.
-    EXPECT_TRUE(await(m_sync->runManualSync(false)));
+    EXPECT_TRUE(waitForTask(m_sync->runManualSync(false)));
     EXPECT_EQ(m_applyCalls, validated) << "same node set, file in place: untouched";
 
     // The file went missing: rewritten.
     QFile::remove(m_files->profileFilePath(id));
-    EXPECT_TRUE(await(m_sync->runManualSync(false)));
+    EXPECT_TRUE(waitForTask(m_sync->runManualSync(false)));
     EXPECT_EQ(text(id), serverClash().toUtf8());
     EXPECT_EQ(m_applyCalls, validated + 1);
 
     // Force rewrites an unchanged node set.
-    EXPECT_TRUE(await(m_sync->runManualSync(true)));
+    EXPECT_TRUE(waitForTask(m_sync->runManualSync(true)));
     EXPECT_EQ(m_applyCalls, validated + 2);
 
     // Only the plain node set counts, not its codec text (new on every answer).
-    EXPECT_TRUE(await(m_sync->runManualSync(false)));
+    EXPECT_TRUE(waitForTask(m_sync->runManualSync(false)));
     EXPECT_EQ(m_applyCalls, validated + 2);
 }
 
@@ -160,11 +160,11 @@ TEST_F(SubscriptionFlowTest, ARejectedConfigurationKeepsTheWorkingProfile)
     setClash(QStringLiteral("just some text"), QStringLiteral("[\"node-9\"]"));
     const int appliesBefore = m_applyCalls;
 
-    EXPECT_FALSE(await(m_sync->runManualSync(false)));
+    EXPECT_FALSE(waitForTask(m_sync->runManualSync(false)));
     EXPECT_TRUE(text(id).contains("node-1"));
     EXPECT_EQ(m_applyCalls, appliesBefore);
     // The user data is cached all the same: the next sync tries again.
-    await(m_sync->runBackgroundSync());
+    waitForTask(m_sync->runBackgroundSync());
     EXPECT_TRUE(text(id).contains("node-1"));
     EXPECT_EQ(profiles().size(), 1);
 }
@@ -176,7 +176,7 @@ TEST_F(SubscriptionFlowTest, AnUndecryptableSubscriptionIsNoSuccess)
     setClash(QStringLiteral("mixed-port: 1\nproxies: []\n"), QStringLiteral("[\"node-7\"]"));
     m_server->setClashUndecryptable(true);
 
-    EXPECT_FALSE(await(m_sync->runManualSync(true)));
+    EXPECT_FALSE(waitForTask(m_sync->runManualSync(true)));
     EXPECT_TRUE(text(id).contains("node-1"));
     // The user data was still cached.
     EXPECT_EQ(RequestCodec::decryptApiText(*m_session->loadCachedUserInfo()->configsNodes), u"[\"node-7\"]"_qs);
@@ -184,19 +184,19 @@ TEST_F(SubscriptionFlowTest, AnUndecryptableSubscriptionIsNoSuccess)
 
 TEST_F(SubscriptionFlowTest, ManualSyncWithoutTokenOrOnFailureGivesFalse)
 {
-    EXPECT_FALSE(await(m_sync->runManualSync(false)));
+    EXPECT_FALSE(waitForTask(m_sync->runManualSync(false)));
     EXPECT_EQ(m_server->count(QStringLiteral("sync")), 0);
 
     signIn();
     m_server->setBehaviour(QStringLiteral("sync"), { standin::AccountServer::Mode::HttpError });
-    EXPECT_FALSE(await(m_sync->runManualSync(false)));
+    EXPECT_FALSE(waitForTask(m_sync->runManualSync(false)));
     m_server->setBehaviour(
         QStringLiteral("sync"), { standin::AccountServer::Mode::Failure, 0, QStringLiteral("busy") });
-    EXPECT_FALSE(await(m_sync->runManualSync(false)));
+    EXPECT_FALSE(waitForTask(m_sync->runManualSync(false)));
     m_server->clearBehaviours();
 
     QSignalSpy raised(m_sync.get(), &SubscriptionSync::panelRefreshRequested);
-    EXPECT_TRUE(await(m_sync->syncAndRequestPanelRefresh()));
+    EXPECT_TRUE(waitForTask(m_sync->syncAndRequestPanelRefresh()));
     EXPECT_EQ(raised.count(), 1);
     EXPECT_TRUE(m_sync->isPanelRefreshRequested());
 }
@@ -205,10 +205,10 @@ TEST_F(SubscriptionFlowTest, BackgroundSyncsAreThirtySecondsApart)
 {
     signIn();
     const QDateTime start = QDateTime::currentDateTimeUtc();
-    await(m_sync->runBackgroundSync(start));
-    await(m_sync->runBackgroundSync(start.addSecs(29)));
+    waitForTask(m_sync->runBackgroundSync(start));
+    waitForTask(m_sync->runBackgroundSync(start.addSecs(29)));
     EXPECT_EQ(m_server->count(QStringLiteral("sync")), 1);
-    await(m_sync->runBackgroundSync(start.addSecs(30)));
+    waitForTask(m_sync->runBackgroundSync(start.addSecs(30)));
     EXPECT_EQ(m_server->count(QStringLiteral("sync")), 2);
 }
 
@@ -223,23 +223,23 @@ TEST_F(SubscriptionFlowTest, StartupSyncOpensOneStatusCardForAnInactivePlan)
         co_return;
     };
     SubscriptionSync sync(m_api, *m_session, *m_operations, hooks);
-    await(sync.runStartupSync());
+    waitForTask(sync.runStartupSync());
     EXPECT_EQ(cards, 0);
     EXPECT_TRUE(m_appLines.contains(u"[STARTUP] appsync OK — plan/traffic refreshed"_qs));
 
     hooks.isSubscriptionActive = [](const UserInfo&) { return false; };
     SubscriptionSync inactive(m_api, *m_session, *m_operations, hooks);
     inactive.setStatusCardShowing(true);
-    await(inactive.runStartupSync());
+    waitForTask(inactive.runStartupSync());
     EXPECT_EQ(cards, 0) << "a card is already open";
     inactive.setStatusCardShowing(false);
-    await(inactive.runStartupSync());
+    waitForTask(inactive.runStartupSync());
     EXPECT_EQ(cards, 1);
     EXPECT_FALSE(inactive.isStatusCardShowing());
 
     m_server->setBehaviour(
         QStringLiteral("sync"), { standin::AccountServer::Mode::Failure, 0, QStringLiteral("down") });
-    await(inactive.runStartupSync());
+    waitForTask(inactive.runStartupSync());
     EXPECT_TRUE(m_appLines.contains(u"[STARTUP] appsync status≠1: down"_qs));
 }
 
@@ -252,7 +252,7 @@ TEST_F(SubscriptionFlowTest, SessionExpiryEndsTheSessionLocally)
     m_proxyRunning = true;
 
     // The account page's sync sees "User information error".
-    const Json answer = await(m_api.sync(token));
+    const Json answer = waitForTask(m_api.sync(token));
     EXPECT_EQ(SubscriptionSync::statusOf(answer), 0);
     EXPECT_EQ(SubscriptionSync::messageOf(answer), u"User information error");
 
@@ -263,7 +263,7 @@ TEST_F(SubscriptionFlowTest, SessionExpiryEndsTheSessionLocally)
         EXPECT_EQ(m_authToken, token) << "still signed in while the dialog is open";
         co_return;
     };
-    await(m_signOut->handleSessionExpired([&] { return shown; }, dialog));
+    waitForTask(m_signOut->handleSessionExpired([&] { return shown; }, dialog));
 
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(m_sessionStops, 1);
@@ -285,7 +285,7 @@ TEST_F(SubscriptionFlowTest, SignOutStopsTheProxyAndDeletesEveryProfile)
         = { m_files->profileFilePath(profiles().at(0).id), m_files->profileFilePath(profiles().at(1).id) };
 
     m_proxyRunning = false;
-    await(m_signOut->signOut());
+    waitForTask(m_signOut->signOut());
     EXPECT_EQ(m_sessionStops, 0) << "no proxy was running";
     EXPECT_TRUE(profiles().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(files[0]) && !QFileInfo::exists(files[1]); }));
@@ -302,17 +302,17 @@ TEST_F(SubscriptionFlowTest, NoSecretReachesTheLogsAfterAFullSession)
     const QString token = signIn();
     const std::optional<UserInfo> cached = m_session->loadCachedUserInfo();
     ASSERT_TRUE(cached && cached->clash && cached->configsNodes);
-    await(m_sync->runStartupSync());
-    await(m_sync->refreshUserDataForStatusCard());
+    waitForTask(m_sync->runStartupSync());
+    waitForTask(m_sync->refreshUserDataForStatusCard());
     setClash(QStringLiteral("just some text"), QStringLiteral("[\"node-3\"]"));
-    EXPECT_FALSE(await(m_sync->runManualSync(true)));
+    EXPECT_FALSE(waitForTask(m_sync->runManualSync(true)));
     m_server->setClashUndecryptable(true);
-    await(m_sync->runManualSync(true));
+    waitForTask(m_sync->runManualSync(true));
     m_server->setBehaviour(QStringLiteral("sync"), { standin::AccountServer::Mode::Undecryptable });
-    await(m_sync->refreshUserDataForStatusCard());
+    waitForTask(m_sync->refreshUserDataForStatusCard());
     m_server->expireSession(email());
-    await(m_sync->runManualSync(false));
-    await(m_signOut->signOut());
+    waitForTask(m_sync->runManualSync(false));
+    waitForTask(m_signOut->signOut());
 
     EXPECT_TRUE(m_appLines.contains(u"[STARTUP] onRefresh sync result: 1 sync ok"_qs));
     const QString log = debugLogText() + m_lines.join(u'\n') + m_appLines.join(u'\n');
@@ -409,18 +409,18 @@ TEST_F(AccountCacheTest, ClearingTheCacheLeavesTheOtherKeys)
 TEST_F(AccountCacheTest, TheTokenLivesInTheSecureStoreOnly)
 {
     AccountSession session(preferences(), m_secure);
-    EXPECT_TRUE(await(session.saveAuthToken(QStringLiteral("tok-123"))));
-    EXPECT_EQ(await(session.readAuthToken()), u"tok-123"_qs);
+    EXPECT_TRUE(waitForTask(session.saveAuthToken(QStringLiteral("tok-123"))));
+    EXPECT_EQ(waitForTask(session.readAuthToken()), u"tok-123"_qs);
     EXPECT_FALSE(preferences().contains(QStringLiteral("auth_token")));
 
     // A token that older data left in the preferences goes with the removal.
     preferences().setString(QStringLiteral("auth_token"), QStringLiteral("tok-old"));
-    EXPECT_TRUE(await(session.removeAuthToken()));
+    EXPECT_TRUE(waitForTask(session.removeAuthToken()));
     EXPECT_FALSE(preferences().contains(QStringLiteral("auth_token")));
-    EXPECT_EQ(await(session.readAuthToken()), std::nullopt);
+    EXPECT_EQ(waitForTask(session.readAuthToken()), std::nullopt);
 
     m_secure.setFailing(true);
-    EXPECT_FALSE(await(session.saveAuthToken(QStringLiteral("tok-456"))));
+    EXPECT_FALSE(waitForTask(session.saveAuthToken(QStringLiteral("tok-456"))));
     EXPECT_FALSE(preferences().contains(QStringLiteral("auth_token"))) << "never a plain-file fallback";
 }
 

@@ -1,6 +1,6 @@
 #include "app/FileSaver.h"
 #include "TempHome.h"
-#include "WaitForTask.h"
+#include "AwaitTask.h"
 #include "app/LinkOpener.h"
 #include "common/AppPaths.h"
 #include "common/DebugLogFile.h"

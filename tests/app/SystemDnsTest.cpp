@@ -1,5 +1,5 @@
 #include "FakeNetwork.h"
-#include "WaitForTask.h"
+#include "AwaitTask.h"
 #include "app/platform/SystemDnsManager.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "FakeNetwork.h"
-#include "WaitForTask.h"
+#include "AwaitTask.h"
 #include "app/platform/MacSystemProxy.h"
 #include "app/platform/SystemProxyManager.h"
 #include "app/platform/SystemProxyWatcher.h"

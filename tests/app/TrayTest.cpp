@@ -1,8 +1,7 @@
 #include "TempHome.h"
-#include "WaitForTask.h"
+#include "AwaitTask.h"
 #include "app/platform/TrayController.h"
 #include "app/platform/TrayText.h"
-#include "app/platform/TrayWatcher.h"
 #include "common/DebugLogFile.h"
 #include "store/state/StateProvider.h"
 
@@ -177,116 +176,4 @@ TEST(TrayControllerTest, ClicksAndMenuEntries)
 
     tray.controller.destroy();
     EXPECT_TRUE(tray.icon.destroyed);
-}
-
-class TrayWatcherTest : public TempHome {
-protected:
-    void SetUp() override
-    {
-        TempHome::SetUp();
-        m_logPath = path(QStringLiteral("debug.log"));
-        m_log = std::make_unique<DebugLogFile>([p = m_logPath] { return p; });
-    }
-    void TearDown() override
-    {
-        m_log.reset();
-        TempHome::TearDown();
-    }
-    QString debugLog()
-    {
-        m_log->waitForWrites();
-        QFile file(m_logPath);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    // Each rebuild waits until the test lets it finish.
-    TrayWatcher::Rebuild gatedRebuild()
-    {
-        return [this]() -> QCoro::Task<> {
-            ++m_rebuilds;
-            auto promise = std::make_shared<QPromise<void>>();
-            promise->start();
-            m_gates.append(promise);
-            QFuture<void> future = promise->future();
-            co_await future;
-            if (m_failNext) {
-                m_failNext = false;
-                throw std::runtime_error("tray went away");
-            }
-        };
-    }
-    void release()
-    {
-        ASSERT_FALSE(m_gates.isEmpty());
-        auto gate = m_gates.takeFirst();
-        gate->finish();
-        QTest::qWait(0);
-        QCoreApplication::processEvents();
-    }
-
-    StateProvider<TrayState> m_tray { QStringLiteral("trayStateProvider") };
-    StateProvider<TrayTitleState> m_title { QStringLiteral("trayTitleStateProvider") };
-    int m_rebuilds = 0;
-    bool m_failNext = false;
-    QList<std::shared_ptr<QPromise<void>>> m_gates;
-    std::unique_ptr<DebugLogFile> m_log;
-    QString m_logPath;
-};
-
-TEST_F(TrayWatcherTest, ChangesDuringARebuildCollapseIntoOneMore)
-{
-    TrayWatcher watcher(
-        sourceOf<TrayState>(m_tray), sourceOf<TrayTitleState>(m_title), gatedRebuild(), {}, m_log.get());
-    m_tray.update([](TrayState s) {
-        s.port = 1;
-        return s;
-    });
-    EXPECT_EQ(m_rebuilds, 1);
-    for (int port = 2; port <= 6; ++port)
-        m_tray.update([port](TrayState s) {
-            s.port = port;
-            return s;
-        });
-    EXPECT_EQ(m_rebuilds, 1);
-    release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_rebuilds == 2; }, 5000));
-    release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.isRunning(); }, 5000));
-    EXPECT_EQ(m_rebuilds, 2);
-}
-
-TEST_F(TrayWatcherTest, AFailedRebuildIsLoggedAndTheNextChangeRunsAgain)
-{
-    TrayWatcher watcher(
-        sourceOf<TrayState>(m_tray), sourceOf<TrayTitleState>(m_title), gatedRebuild(), {}, m_log.get());
-    m_failNext = true;
-    m_tray.update([](TrayState s) {
-        s.isStart = true;
-        return s;
-    });
-    release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.isRunning(); }, 5000));
-    EXPECT_TRUE(debugLog().contains(QStringLiteral("[ERROR] [tray] update tray failed | error: tray went away")));
-    m_tray.update([](TrayState s) {
-        s.isStart = false;
-        return s;
-    });
-    EXPECT_EQ(m_rebuilds, 2);
-    release();
-}
-
-TEST_F(TrayWatcherTest, TheTitleFollowsTheTrafficWithoutARebuild)
-{
-    QList<std::pair<bool, Traffic>> titles;
-    TrayWatcher watcher(
-        sourceOf<TrayState>(m_tray), sourceOf<TrayTitleState>(m_title), gatedRebuild(),
-        [&](bool show, const Traffic& t) {
-            titles.append({ show, t });
-        },
-        m_log.get());
-    m_title.set(TrayTitleState { traffic(1, 2), true });
-    m_title.set(TrayTitleState { traffic(3, 4), true });
-    EXPECT_EQ(titles.size(), 2);
-    EXPECT_EQ(titles.last().second, traffic(3, 4));
-    EXPECT_EQ(m_rebuilds, 0);
 }

@@ -4,7 +4,7 @@
 #include "common/Json.h"
 
 #include "TempHome.h"
-#include "WaitForTask.h"
+#include "AwaitTask.h"
 #include "common/DebugLogFile.h"
 #include "core/CoreConnection.h"
 #include "core/CoreService.h"

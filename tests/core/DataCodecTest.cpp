@@ -5,7 +5,7 @@
 #include <QCoroTask>
 #include <QCryptographicHash>
 
-#include "WaitForTask.h"
+#include "AwaitTask.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "LifecycleFakes.h"
 #include "TempHome.h"
-#include "WaitForTask.h"
+#include "AwaitTask.h"
 #include "common/DebugLogFile.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "core/OverrideScript.h"
 
-#include "WaitForTask.h"
+#include "AwaitTask.h"
 
 #include <gtest/gtest.h>
 

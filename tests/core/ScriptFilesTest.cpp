@@ -1,5 +1,5 @@
 #include "TempHome.h"
-#include "WaitForTask.h"
+#include "AwaitTask.h"
 
 #include "core/OverrideScript.h"
 #include "core/ScriptFiles.h"

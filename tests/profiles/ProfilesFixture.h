@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../core/WaitForTask.h"
+#include "AwaitTask.h"
 #include "TempHome.h"
 
 #include "SubscriptionServer.h"

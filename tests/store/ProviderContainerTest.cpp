@@ -20,7 +20,7 @@
 #include <limits>
 
 using namespace vantorel;
-using vantorel::test::runTask;
+using vantorel::test::waitForTask;
 
 namespace {
 
@@ -365,7 +365,7 @@ protected:
         inputs.storedConfig = m_loader.get();
         inputs.database = m_db.get();
         inputs.osMajorVersion = 14;
-        m_container = runTask(buildProviderContainer(inputs));
+        m_container = waitForTask(buildProviderContainer(inputs));
         return *m_container;
     }
 
@@ -411,7 +411,7 @@ TEST_F(StartupTest, BuildsFromTheStoresAndTheDatabase)
 TEST_F(StartupTest, DatabaseBackedProvidersWriteOptimisticallyAndFollowTheQueries)
 {
     ProviderContainer& c = build();
-    EXPECT_EQ(runTask(c.readScripts()), QList<Script>());
+    EXPECT_EQ(waitForTask(c.readScripts()), QList<Script>());
     Script s;
     s.id = 3;
     s.label = QStringLiteral("rewrite");
@@ -426,7 +426,7 @@ TEST_F(StartupTest, DatabaseBackedProvidersWriteOptimisticallyAndFollowTheQuerie
     EXPECT_EQ(c.profileAddedRulesProvider(11).value().valueOr({}).size(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.addedRuleStreamProvider(11).value().valueOr({}).size() == 1; }, 10000))
         << "the effective rules follow the watched query";
-    EXPECT_EQ(runTask(c.readAddedRules(11)).size(), 1);
+    EXPECT_EQ(waitForTask(c.readAddedRules(11)).size(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.profileAddedRulesProvider(11).value().valueOr({}).size() == 1; }, 10000));
 
     // A write made elsewhere reaches the provider through the watched query.
@@ -441,7 +441,7 @@ TEST_F(StartupTest, DamagedConfigurationStopsTheBuild)
     ProviderContainerInputs inputs;
     inputs.storedConfig = m_loader.get();
     inputs.database = m_db.get();
-    EXPECT_THROW(runTask(buildProviderContainer(inputs)), DamagedDataError);
+    EXPECT_THROW(waitForTask(buildProviderContainer(inputs)), DamagedDataError);
 }
 
 TEST_F(StartupTest, ControllerReadsWritesAndFlushesThePendingSave)
@@ -467,13 +467,13 @@ TEST_F(StartupTest, ControllerReadsWritesAndFlushesThePendingSave)
     controller.beginLoading(LoadingTag::proxies);
     EXPECT_TRUE(c.loadingProvider(LoadingTag::proxies).value());
     EXPECT_EQ(controller.readMixedPort(), 26800);
-    EXPECT_EQ(runTask(controller.applyProfile()), QString()) << "no core control: skipped";
+    EXPECT_EQ(waitForTask(controller.applyProfile()), QString()) << "no core control: skipped";
 
     c.overrideDnsProvider.set(true);
     controller.scheduleConfigSave();
     EXPECT_FALSE(Config::fromJson(json::parse(*m_prefs->getString(QStringLiteral("config")))).overrideDns)
         << "debounced";
-    runTask(controller.flushConfigSave());
+    waitForTask(controller.flushConfigSave());
     EXPECT_TRUE(Config::fromJson(json::parse(*m_prefs->getString(QStringLiteral("config")))).overrideDns)
         << "the exit's flush stores the last change";
     Preferences reread(m_prefs->filePath());

@@ -9,7 +9,7 @@
 
 using namespace vantorel;
 using vantorel::test::fileBytes;
-using vantorel::test::runTask;
+using vantorel::test::waitForTask;
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
             co_return config;
         };
     }
-    Config load() { return runTask(m_loader->loadStoredConfig(m_loader->readConfigPreference(), recordingMigration(), m_converter)); }
+    Config load() { return waitForTask(m_loader->loadStoredConfig(m_loader->readConfigPreference(), recordingMigration(), m_converter)); }
     Json storedConfig() const { return json::parse(*m_prefs->getString(QStringLiteral("config"))); }
 
     MemorySecureStore m_secure;
@@ -176,7 +176,7 @@ TEST_F(StoredConfigTest, Version0FixtureIsMigratedOnceWithItsSecretsMoved)
         return MigrationData{renamed, {rule}, {}, {}, {}};
     };
 
-    EXPECT_EQ(runTask(m_loader->readAuthToken()), QStringLiteral("tok-123"));
+    EXPECT_EQ(waitForTask(m_loader->readAuthToken()), QStringLiteral("tok-123"));
     const Config config = load();
 
     EXPECT_EQ(convertedFrom, home() + QLatin1Char('|') + home());
@@ -203,10 +203,10 @@ TEST_F(StoredConfigTest, Version0FixtureIsMigratedOnceWithItsSecretsMoved)
     Preferences reopened(prefsFile());
     StoredConfigLoader next(reopened, m_secure, home());
     m_migrations.clear();
-    const Config again = runTask(next.loadStoredConfig(next.readConfigPreference(), recordingMigration()));
+    const Config again = waitForTask(next.loadStoredConfig(next.readConfigPreference(), recordingMigration()));
     EXPECT_TRUE(m_migrations.isEmpty());
     EXPECT_EQ(again, config);
-    EXPECT_EQ(runTask(next.readAuthToken()), QStringLiteral("tok-123"));
+    EXPECT_EQ(waitForTask(next.readAuthToken()), QStringLiteral("tok-123"));
 }
 
 TEST_F(StoredConfigTest, OtherVersionsHandTheMapOnWithEmptyLists)
@@ -234,18 +234,18 @@ TEST_F(StoredConfigTest, SecretsNeverReachThePreferencesFile)
     Config config;
     config.davProps = DAVProps{QStringLiteral("https://dav.example.test"), QStringLiteral("ann"),
         QStringLiteral("pw-in-memory"), QStringLiteral("backup.zip")};
-    EXPECT_TRUE(runTask(m_loader->saveConfigPreference(config)));
+    EXPECT_TRUE(waitForTask(m_loader->saveConfigPreference(config)));
     EXPECT_FALSE(fileBytes(prefsFile()).contains("pw-in-memory"));
     EXPECT_EQ(m_secure.values().value(securekeys::davPassword()), QStringLiteral("pw-in-memory"));
 
     // Read back: the password comes from the secure store.
-    const Config loaded = runTask(m_loader->fillDavPassword(Config::fromJson(storedConfig())));
+    const Config loaded = waitForTask(m_loader->fillDavPassword(Config::fromJson(storedConfig())));
     EXPECT_EQ(loaded, config);
 
     // A failing secure store is not replaced by the file: the password is not stored.
     m_secure.setFailing(true);
     config.davProps->password = QStringLiteral("second-pw");
-    EXPECT_TRUE(runTask(m_loader->saveConfigPreference(config)));
+    EXPECT_TRUE(waitForTask(m_loader->saveConfigPreference(config)));
     EXPECT_FALSE(fileBytes(prefsFile()).contains("second-pw"));
 }
 
@@ -253,14 +253,14 @@ TEST_F(StoredConfigTest, TokenStaysInThePreferencesUntilTheSecureStoreTakesIt)
 {
     m_prefs->setString(QStringLiteral("auth_token"), QStringLiteral("tok-9"));
     m_secure.setFailing(true);
-    EXPECT_EQ(runTask(m_loader->readAuthToken()), QStringLiteral("tok-9"));
+    EXPECT_EQ(waitForTask(m_loader->readAuthToken()), QStringLiteral("tok-9"));
     EXPECT_TRUE(m_prefs->contains(QStringLiteral("auth_token"))) << "removing it now would sign the user out";
     m_secure.setFailing(false);
-    EXPECT_EQ(runTask(m_loader->readAuthToken()), QStringLiteral("tok-9"));
+    EXPECT_EQ(waitForTask(m_loader->readAuthToken()), QStringLiteral("tok-9"));
     EXPECT_FALSE(m_prefs->contains(QStringLiteral("auth_token")));
-    EXPECT_EQ(runTask(m_loader->readAuthToken()), QStringLiteral("tok-9"));
+    EXPECT_EQ(waitForTask(m_loader->readAuthToken()), QStringLiteral("tok-9"));
     m_secure.setFailing(true);
-    EXPECT_EQ(runTask(m_loader->readAuthToken()), std::nullopt) << "a failing store counts as holding none";
+    EXPECT_EQ(waitForTask(m_loader->readAuthToken()), std::nullopt) << "a failing store counts as holding none";
 }
 
 TEST_F(StoredConfigTest, UnreadablePreferencesFileStopsStartUp)
@@ -270,6 +270,6 @@ TEST_F(StoredConfigTest, UnreadablePreferencesFileStopsStartUp)
     Preferences broken(prefsFile());
     StoredConfigLoader loader(broken, m_secure, home());
     EXPECT_THROW(loader.readConfigPreference(), DamagedDataError);
-    EXPECT_THROW(runTask(loader.loadStoredConfig(std::nullopt, recordingMigration())), DamagedDataError);
+    EXPECT_THROW(waitForTask(loader.loadStoredConfig(std::nullopt, recordingMigration())), DamagedDataError);
     EXPECT_EQ(fileBytes(prefsFile()), QByteArray("garbage"));
 }

@@ -1,5 +1,5 @@
 #include "TempHome.h"
-#include "../WaitForTask.h"
+#include "AwaitTask.h"
 #include "app/BrandFingerprint.h"
 #include "app/GeoDataFiles.h"
 #include "common/DebugLogFile.h"
