@@ -39,6 +39,7 @@
 #include "common/OrderedSet.h"
 #include "model/AnyValue.h"
 #include "model/DateTime.h"
+#include "model/DateTimeJson.h"
 #include "model/Duration.h"
 #include "model/Enums.h"
 #include "model/Number.h"

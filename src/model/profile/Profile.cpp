@@ -30,7 +30,7 @@ Json Profile::toJson() const
     json["label"] = vantorel::toJson(label);
     json["currentGroupName"] = vantorel::toJson(currentGroupName);
     json["url"] = vantorel::toJson(url);
-    json["lastUpdateDate"] = recordjson::writeDateTime(lastUpdateDate);
+    json["lastUpdateDate"] = vantorel::toJson(lastUpdateDate);
     json["autoUpdateDuration"] = vantorel::toJson(autoUpdateDuration.microseconds);
     json["subscriptionInfo"] = vantorel::toJson(subscriptionInfo);
     json["autoUpdate"] = vantorel::toJson(autoUpdate);
@@ -51,7 +51,7 @@ Profile Profile::fromJson(const Json& json)
         in.read("label", profile.label);
         profile.currentGroupName = in.get<QString>("currentGroupName");
         in.read("url", profile.url);
-        profile.lastUpdateDate = recordjson::readDateTime(in, "lastUpdateDate");
+        profile.lastUpdateDate = in.get<DateTime>("lastUpdateDate");
         profile.autoUpdateDuration = Duration::fromMicroseconds(in.require<qint64>("autoUpdateDuration"));
         profile.subscriptionInfo = in.get<SubscriptionInfo>("subscriptionInfo");
         in.read("autoUpdate", profile.autoUpdate);

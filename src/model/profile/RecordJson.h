@@ -4,15 +4,9 @@
 
 #include "model/RecordSupport.h"
 
-#include <optional>
 #include <utility>
 
 namespace vantorel::recordjson {
-
-// An ISO-8601 text under key, or nothing when absent or null; text that does not
-// parse throws JsonError at the key.
-std::optional<DateTime> readDateTime(const JsonFields& in, std::string_view key);
-Json writeDateTime(const std::optional<DateTime>& value);
 
 // Runs read(); a JsonError from it is rethrown with the record named by its id
 // ("Profile 42"), so a failure in a long list of records says which one it was.

@@ -1,6 +1,6 @@
 #include "model/protocol/ExternalProvider.h"
 
-#include "model/protocol/IsoDateTime.h"
+#include "model/DateTimeJson.h"
 
 namespace vantorel {
 
@@ -26,7 +26,7 @@ Json ExternalProvider::toJson() const
     json["count"] = vantorel::toJson(count);
     json["subscription-info"] = subscriptionInfo ? subscriptionInfo->toJson() : Json(nullptr);
     json["vehicle-type"] = vantorel::toJson(vehicleType);
-    json["update-at"] = protocoljson::writeDateTime(updateAt);
+    json["update-at"] = vantorel::toJson(updateAt);
     return json;
 }
 
@@ -46,7 +46,7 @@ ExternalProvider ExternalProvider::fromJson(const Json& json)
         }
     }
     provider.vehicleType = in.require<QString>("vehicle-type");
-    provider.updateAt = protocoljson::requireDateTime(in, "ExternalProvider", "update-at");
+    provider.updateAt = in.require<DateTime>("update-at");
     return provider;
 }
 

@@ -1,6 +1,6 @@
 #include "model/protocol/TrackerInfo.h"
 
-#include "model/protocol/IsoDateTime.h"
+#include "model/DateTimeJson.h"
 
 namespace vantorel {
 
@@ -26,7 +26,7 @@ Json TrackerInfo::toJson() const
     json["id"] = vantorel::toJson(id);
     json["upload"] = vantorel::toJson(upload);
     json["download"] = vantorel::toJson(download);
-    json["start"] = protocoljson::writeDateTime(start);
+    json["start"] = vantorel::toJson(start);
     json["metadata"] = metadata.toJson();
     json["chains"] = vantorel::toJson(chains);
     json["rule"] = vantorel::toJson(rule);
@@ -43,7 +43,7 @@ TrackerInfo TrackerInfo::fromJson(const Json& json)
     info.id = in.require<QString>("id");
     in.read("upload", info.upload);
     in.read("download", info.download);
-    info.start = protocoljson::requireDateTime(in, "TrackerInfo", "start");
+    info.start = in.require<DateTime>("start");
     info.metadata = in.require<Metadata>("metadata");
     info.chains = in.require<QList<QString>>("chains");
     info.rule = in.require<QString>("rule");
