@@ -1,25 +1,22 @@
 #include "account/PanelAppConfig.h"
 
 #include "account/AccountRecordError.h"
+#include "account/CachedRecordJson.h"
 
 namespace vantorel {
 
 namespace {
 
-[[noreturn]] void wrongKind(const char* key)
+using cachedrecord::put;
+
+QString wrongKindMessage()
 {
-    throw AccountRecordError(
-        QStringLiteral("Panel configuration member \"%1\" has the wrong type").arg(QLatin1String(key)));
+    return QStringLiteral("Panel configuration member \"%1\" has the wrong type");
 }
 
 std::optional<QString> textMember(const Json& json, const char* key)
 {
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null())
-        return std::nullopt;
-    if (!it->is_string())
-        wrongKind(key);
-    return QString::fromStdString(it->get<std::string>());
+    return cachedrecord::textMember(json, key, wrongKindMessage());
 }
 
 std::optional<qint64> integerMember(const Json& json, const char* key)
@@ -28,18 +25,8 @@ std::optional<qint64> integerMember(const Json& json, const char* key)
     if (it == json.end() || it->is_null())
         return std::nullopt;
     if (!it->is_number_integer())
-        wrongKind(key);
+        throw AccountRecordError(wrongKindMessage().arg(QLatin1String(key)));
     return it->get<qint64>();
-}
-
-template <class T> void put(Json& json, const char* key, const std::optional<T>& value)
-{
-    if (!value)
-        return;
-    if constexpr (std::is_same_v<T, QString>)
-        json[key] = value->toStdString();
-    else
-        json[key] = *value;
 }
 
 } // namespace

@@ -1,19 +1,17 @@
 #include "account/UserInfo.h"
 
 #include "account/AccountRecordError.h"
+#include "account/CachedRecordJson.h"
 
 namespace vantorel {
 
 namespace {
 
+using cachedrecord::put;
+
 std::optional<QString> textMember(const Json& json, const char* key)
 {
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null())
-        return std::nullopt;
-    if (!it->is_string())
-        throw AccountRecordError(QStringLiteral("User data member \"%1\" is not a text").arg(QLatin1String(key)));
-    return QString::fromStdString(it->get<std::string>());
+    return cachedrecord::textMember(json, key, QStringLiteral("User data member \"%1\" is not a text"));
 }
 
 std::optional<qint64> integerMember(const Json& json, const char* key)
@@ -50,16 +48,6 @@ std::optional<double> realMember(const Json& json, const char* key)
             return value;
     }
     return std::nullopt;
-}
-
-template <class T> void put(Json& json, const char* key, const std::optional<T>& value)
-{
-    if (!value)
-        return;
-    if constexpr (std::is_same_v<T, QString>)
-        json[key] = value->toStdString();
-    else
-        json[key] = *value;
 }
 
 } // namespace
