@@ -16,28 +16,13 @@ namespace vantorel {
 
 namespace {
 
-QString errorText(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CoreError& error) {
-        return error.message();
-    } catch (const JsonError& error) {
-        return QString::fromUtf8(error.what());
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return u"unknown error"_s;
-    }
-}
-
 // Awaits a handler that was started, so that its failure is still reported.
 QCoro::Task<> watchHandler(QCoro::Task<> handler, QString failureLine, DebugLogFile* log)
 {
     try {
         co_await std::move(handler);
     } catch (...) {
-        log->logError(failureLine, errorText(std::current_exception()));
+        log->logError(failureLine, errorTextOf(std::current_exception()));
     }
 }
 
@@ -125,7 +110,7 @@ void CoreEventDispatcher::deliver(CoreEventListener* listener, const CoreEvent& 
             break;
         }
     } catch (...) {
-        debugLog().logError(failureLine, errorText(std::current_exception()));
+        debugLog().logError(failureLine, errorTextOf(std::current_exception()));
     }
 }
 

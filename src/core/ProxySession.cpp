@@ -17,19 +17,6 @@ namespace vantorel {
 
 namespace {
 
-QString errorTextOf(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const CoreError& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 struct GroupsOutcome {
     QList<Group> groups;
     std::optional<QString> error;

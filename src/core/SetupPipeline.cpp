@@ -101,19 +101,6 @@ QString SetupPipeline::errorKind(const std::exception_ptr& error)
     }
 }
 
-QString SetupPipeline::errorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const CoreError& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 DebugLogFile& SetupPipeline::debugLog() const
 {
     return m_hooks.debugLog ? *m_hooks.debugLog : DebugLogFile::instance();
@@ -162,7 +149,7 @@ QCoro::Task<QString> SetupPipeline::applyTask(std::function<void()> onSetupSent)
         co_return QString();
     }
 
-    const QString text = errorText(failure);
+    const QString text = errorTextOf(failure);
     debugLog().logError(
         u"[E-SETUP-01] applyProfile setup failed (stage=" % m_setupStage % u", type=" % errorKind(failure) % u')', text);
     const bool started = m_container.isStartProvider.value();

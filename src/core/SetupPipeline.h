@@ -83,7 +83,6 @@ public:
 
     // Names the kind of an error for the setup failure line.
     static QString errorKind(const std::exception_ptr& error);
-    static QString errorText(const std::exception_ptr& error);
 
 private:
     QCoro::Task<> setupProfile(std::function<void()> onSetupSent);

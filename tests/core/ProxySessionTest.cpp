@@ -1,4 +1,4 @@
-#include "CoreLinkFixture.h"
+#include "PipelineFixture.h"
 
 #include "common/Debouncer.h"
 #include "core/ProxySession.h"
@@ -34,32 +34,13 @@ rules:
   - MATCH,Proxy
 )";
 
-class ProxySessionTest : public CoreLinkTest {
+class ProxySessionTest : public PipelineTest {
 protected:
     void SetUp() override
     {
-        CoreLinkTest::SetUp();
-        makeConnection(shortLimits());
-        startAndInit();
-        m_prefs = std::make_unique<Preferences>(path(u"preferences.json"_s));
-        m_loader = std::make_unique<StoredConfigLoader>(*m_prefs, m_secure, home());
-        m_db = std::make_unique<db::AppDatabase>(db::AppDatabase::databaseFilePath(home()));
-        ProviderContainerInputs inputs;
-        inputs.storedConfig = m_loader.get();
-        inputs.database = m_db.get();
-        inputs.osMajorVersion = 14;
-        m_container = waitForTask(buildProviderContainer(inputs));
+        PipelineTest::SetUp();
         m_container->initProvider.set(true);
-
-        SetupPipelineHooks hooks;
-        hooks.encode = [key = m_key](QByteArray plain) -> QCoro::Task<QByteArray> {
-            co_return DataCodec::encodeWithKey(plain, key);
-        };
-        hooks.profileFilePath = [this](qint64 id) { return path(u"profiles/"_s + QString::number(id) + u".yaml"_s); };
-        hooks.profilesDirPath = [this] { return path(u"profiles"_s); };
-        hooks.configFilePath = [this] { return path(u"config.yaml"_s); };
-        hooks.debugLog = m_log.get();
-        m_pipeline = std::make_unique<SetupPipeline>(*m_container, service(), hooks);
+        m_pipeline = std::make_unique<SetupPipeline>(*m_container, service(), pipelineHooks());
 
         ProxySessionHooks sessionHooks;
         sessionHooks.isInitialised = [] { return true; };
@@ -85,19 +66,10 @@ protected:
     void TearDown() override
     {
         m_session.reset();
-        m_pipeline.reset();
-        m_container.reset();
-        m_db.reset();
-        CoreLinkTest::TearDown();
+        PipelineTest::TearDown();
     }
 
     Debouncer m_debouncer;
-    MemorySecureStore m_secure;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<StoredConfigLoader> m_loader;
-    std::unique_ptr<db::AppDatabase> m_db;
-    std::unique_ptr<ProviderContainer> m_container;
-    std::unique_ptr<SetupPipeline> m_pipeline;
     std::unique_ptr<ProxySession> m_session;
 };
 

@@ -1,4 +1,4 @@
-#include "CoreLinkFixture.h"
+#include "PipelineFixture.h"
 
 #include "core/RealConfig.h"
 #include "core/SetupPipeline.h"
@@ -38,47 +38,19 @@ rules:
   - MATCH,Proxy
 )";
 
-class SetupPipelineTest : public CoreLinkTest {
+class SetupPipelineTest : public PipelineTest {
 protected:
     void SetUp() override
     {
-        CoreLinkTest::SetUp();
-        makeConnection(shortLimits());
-        startAndInit();
-        m_prefs = std::make_unique<Preferences>(path(u"preferences.json"_s));
-        m_loader = std::make_unique<StoredConfigLoader>(*m_prefs, m_secure, home());
-        m_db = std::make_unique<db::AppDatabase>(db::AppDatabase::databaseFilePath(home()));
-        ProviderContainerInputs inputs;
-        inputs.storedConfig = m_loader.get();
-        inputs.database = m_db.get();
-        inputs.osMajorVersion = 14;
-        m_container = waitForTask(buildProviderContainer(inputs));
-
-        SetupPipelineHooks hooks;
-        hooks.encode = [key = m_key](QByteArray plain) -> QCoro::Task<QByteArray> {
-            co_return DataCodec::encodeWithKey(plain, key);
-        };
-        hooks.profileFilePath = [this](qint64 id) { return profilePath(id); };
-        hooks.profilesDirPath = [this] { return path(u"profiles"_s); };
+        PipelineTest::SetUp();
+        SetupPipelineHooks hooks = pipelineHooks();
         hooks.scriptsDirPath = [this] { return path(u"scripts"_s); };
-        hooks.configFilePath = [this] { return path(u"config.yaml"_s); };
         hooks.apiBaseUrl = [] { return std::optional<QString>(u"https://api.account.test/v1"_s); };
         hooks.candidateHosts = [] { return QList<QString> { u"10.9.8.7"_s, u"bad.test,DIRECT\nMATCH"_s }; };
         hooks.showMessage = [this](const QString& text) { m_toasts.append(text); };
-        hooks.debugLog = m_log.get();
         m_pipeline = std::make_unique<SetupPipeline>(*m_container, service(), hooks);
         m_pipeline->scriptTimeLimit = 300ms;
     }
-
-    void TearDown() override
-    {
-        m_pipeline.reset();
-        m_container.reset();
-        m_db.reset();
-        CoreLinkTest::TearDown();
-    }
-
-    QString profilePath(qint64 id) const { return path(u"profiles/"_s + QString::number(id) + u".yaml"_s); }
 
     void addProfile(OverwriteType type = OverwriteType::standard, std::optional<qint64> scriptId = std::nullopt)
     {
@@ -114,12 +86,6 @@ protected:
         return result;
     }
 
-    MemorySecureStore m_secure;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<StoredConfigLoader> m_loader;
-    std::unique_ptr<db::AppDatabase> m_db;
-    std::unique_ptr<ProviderContainer> m_container;
-    std::unique_ptr<SetupPipeline> m_pipeline;
     QList<QString> m_toasts;
 };
 
