@@ -5,7 +5,7 @@
 #include "account/BuildSecrets.h"
 #include "account/DiscoveryRun.h"
 #include "account/HiddenText.h"
-#include "account/KnownApiHosts.h"
+#include "common/Formatting.h"
 #include "account/RequestCodec.h"
 #include "account/TextRace.h"
 
@@ -180,7 +180,7 @@ QCoro::Task<HostDiscoveryResult> HostDiscovery::runDiscoveryRound()
     }
     AccountLog::info(QStringLiteral("[discovery] 候选 ") + QString::number(candidates->size())
                      + QStringLiteral(" 个（来源：") + source + QStringLiteral("）"));
-    KnownApiHosts::collectCandidateHosts(*candidates);
+    AccountServiceHosts::instance().collectCandidateHosts(*candidates);
     if (!self)
         co_return {};
     const auto winner = co_await verifyCandidates(*candidates);

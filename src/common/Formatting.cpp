@@ -1,6 +1,7 @@
 #include "common/Formatting.h"
 
 #include <QStringBuilder>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +181,16 @@ void AccountServiceHosts::add(const QString& host)
     const QString lower = host.toLower();
     if (!lower.isEmpty())
         m_hosts.insert(lower);
+}
+
+void AccountServiceHosts::collectCandidateHosts(const QList<QString>& candidates)
+{
+    for (const QString& candidate : candidates) {
+        QString text = candidate.trimmed();
+        if (!text.contains(QStringLiteral("://")))
+            text.prepend(QStringLiteral("scheme://"));
+        add(QUrl(text).host());
+    }
 }
 
 QString resolveAppHttpProxy(const QUrl& url, bool isStart, int mixedPort, const AccountServiceHosts& hosts)

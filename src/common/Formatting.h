@@ -70,10 +70,15 @@ struct InterfaceAddresses {
 QString pickLocalIpAddress(const QList<InterfaceAddresses>& interfaces);
 
 // The hosts of every candidate address of the account API (lower case), in insertion order.
+// The process-wide instance only grows: account host discovery fills it, the app's proxy
+// choice and the core configuration's direct rules read it.
 class AccountServiceHosts final {
 public:
     static AccountServiceHosts& instance();
     void add(const QString& host);
+    // Adds the host of each candidate base URL (trimmed, "scheme://" put in front when it
+    // has none); empty hosts are skipped.
+    void collectCandidateHosts(const QList<QString>& candidates);
     bool contains(const QString& host) const { return m_hosts.contains(host.toLower()); }
     const OrderedSet<QString>& hosts() const { return m_hosts; }
 

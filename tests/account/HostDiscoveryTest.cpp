@@ -1,7 +1,7 @@
 #include "AccountTestSupport.h"
 
 #include "account/HostDiscovery.h"
-#include "account/KnownApiHosts.h"
+#include "common/Formatting.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -31,7 +31,7 @@ TEST_F(HostDiscoveryTest, ManifestCandidateVerifiedAndSelected)
     discovery.setHostRetryHook([this] { ++failures; });
     EXPECT_EQ(test::waitForTask(discovery.getApiBaseUrl()), server().baseUrl());
     EXPECT_EQ(ApiHelper::baseURL(), server().baseUrl());
-    EXPECT_TRUE(KnownApiHosts::contains(QStringLiteral("127.0.0.1")));
+    EXPECT_TRUE(AccountServiceHosts::instance().contains(QStringLiteral("127.0.0.1")));
     EXPECT_EQ(failures, 0);
     EXPECT_TRUE(m_lines.contains(QStringLiteral("[discovery] 已选 baseURL: 127.*.*.*"))) << m_lines.join(u'\n').toStdString();
     // Known: nothing is sent again.
@@ -91,7 +91,7 @@ TEST_F(HostDiscoveryTest, UnverifiedCandidateIsNotMadeTheBaseUrl)
     EXPECT_EQ(server().manifestHits(), 2) << "first round and one retry";
     EXPECT_TRUE(m_lines.contains(QStringLiteral("[discovery] 第 1/1 次自动重试，0s 后开始")));
     EXPECT_TRUE(m_lines.contains(QStringLiteral("[discovery] 本次失败：候选全部验证失败")));
-    EXPECT_TRUE(KnownApiHosts::contains(QStringLiteral("127.0.0.1")));
+    EXPECT_TRUE(AccountServiceHosts::instance().contains(QStringLiteral("127.0.0.1")));
 }
 
 TEST_F(HostDiscoveryTest, EverySourceFailing)

@@ -4,7 +4,6 @@
 #include "account/AccountHttpClient.h"
 #include "account/AccountSession.h"
 #include "account/ApiHelper.h"
-#include "account/KnownApiHosts.h"
 #include "account/SessionSignOut.h"
 #include "account/SubscriptionSync.h"
 #include "app/DesktopWindow.h"
@@ -19,6 +18,7 @@
 #include "common/AppPaths.h"
 #include "common/DebugLogFile.h"
 #include "common/Debouncer.h"
+#include "common/Formatting.h"
 #include "core/ConfigUpdateQueue.h"
 #include "core/CoreConnection.h"
 #include "core/CoreControl.h"
@@ -257,7 +257,7 @@ void AppServices::buildCoreSide()
             return std::nullopt;
         return base;
     };
-    hooks.candidateHosts = [] { return KnownApiHosts::hosts(); };
+    hooks.candidateHosts = [] { return AccountServiceHosts::instance().hosts().values(); };
     hooks.defaultUserAgent = [downloader] { return downloader->userAgent(); };
     hooks.profileFilePath = [files](qint64 id) { return files->profileFilePath(id); };
     hooks.profilesDirPath = [paths] { return paths->getProfilesDirPath(); };
