@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import Vantorel.Components
 import Vantorel.Shell
 
@@ -42,7 +43,7 @@ FocusScope {
             strip.x = -shellModel.currentPageIndex * root.width
     }
     function back() {
-        shellModel.popShellBack(root.currentPage, root)
+        (shellModel.handleShellBack(root.currentPage, root) as StackView)?.pop()
     }
 
     onWidthChanged: settle()

@@ -164,12 +164,6 @@ QObject* HomeShellModel::handleShellBack(QQuickItem* currentPage, QQuickItem* sh
     return nullptr;
 }
 
-void HomeShellModel::popShellBack(QQuickItem* currentPage, QQuickItem* shell)
-{
-    if (QObject* navigator = handleShellBack(currentPage, shell))
-        QMetaObject::invokeMethod(navigator, "pop");
-}
-
 void HomeShellModel::setPageSource(PageLabel label, const QUrl& source)
 {
     pageSources().insert(label, source);

@@ -60,8 +60,6 @@ public:
     // The shell's back: the navigator of the current page that goes back one
     // step, or none after the window close ran (the page had nowhere to go).
     Q_INVOKABLE QObject* handleShellBack(QQuickItem* currentPage, QQuickItem* shell);
-    // The back action of the shell: pops the navigator handleShellBack finds.
-    Q_INVOKABLE void popShellBack(QQuickItem* currentPage, QQuickItem* shell);
 
     // Which view each page label shows; an unset label shows an empty place.
     static void setPageSource(PageLabel label, const QUrl& source);
