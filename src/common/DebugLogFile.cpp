@@ -4,11 +4,14 @@
 #include "common/AppVersion.h"
 #include "common/Formatting.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringBuilder>
+
+#include <cstdlib>
 
 namespace vantorel {
 
@@ -20,19 +23,32 @@ DebugLogFile::DebugLogFile(std::function<QString()> pathProvider)
 
 DebugLogFile::~DebugLogFile()
 {
+    shutdown();
+}
+
+void DebugLogFile::shutdown()
+{
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
 }
 
 DebugLogFile& DebugLogFile::instance()
 {
     // Never destroyed: lines written during static destruction must still find it.
-    static DebugLogFile* file = new DebugLogFile(
-        [] { return QDir(AppPaths::instance().getLogsDirPath()).filePath(sanitizeFileName(productName()) + u".log"); });
+    static DebugLogFile* file = [] {
+        auto* created = new DebugLogFile(
+            [] { return QDir(AppPaths::instance().getLogsDirPath()).filePath(sanitizeFileName(productName()) + u".log"); });
+        // The writer must be done before the process tears down the statics it
+        // uses (paths, patterns): stop it with the application, or at exit.
+        qAddPostRoutine([] { instance().shutdown(); });
+        std::atexit([] { instance().shutdown(); });
+        return created;
+    }();
     return *file;
 }
 
@@ -98,6 +114,8 @@ void DebugLogFile::enqueue(Operation operation)
 {
     {
         const std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return;
         m_queue.push_back(Item { {}, std::move(operation) });
         ++m_queued;
     }
@@ -108,6 +126,9 @@ void DebugLogFile::enqueueLine(QString line)
 {
     {
         const std::lock_guard lock(m_mutex);
+        // After shutdown nothing can be written safely any more.
+        if (m_stopping)
+            return;
         m_queue.push_back(Item { std::move(line), {} });
         ++m_queued;
     }

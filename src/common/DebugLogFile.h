@@ -57,6 +57,8 @@ public:
 
     // Blocks until every operation queued so far has run (tests, exit). False on timeout.
     bool waitForWrites(int timeoutMs = 30000);
+    // Writes what is queued, then stops the writer; later lines are dropped.
+    void shutdown();
 
     static QString levelText(AppLogLevel level);
     static QString formatLine(const QString& timestamp, AppLogLevel level, const QString& message);
