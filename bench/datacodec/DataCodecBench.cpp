@@ -42,4 +42,3 @@ BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -191,12 +191,3 @@ void BM_ApplyLongestEventLoopBlock(benchmark::State& state)
 BENCHMARK(BM_ApplyLongestEventLoopBlock)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -90,4 +90,3 @@ BENCHMARK(BM_YamlCppEmitter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
