@@ -1,4 +1,4 @@
-#include "TempHome.h"
+#include "../AppHostFixture.h"
 #include "app/AppRuntime.h"
 #include "app/BrandFingerprint.h"
 #include "app/ExitSequence.h"
@@ -31,26 +31,8 @@ namespace {
 
 const char* kVersion0Config = R"({"currentProfileId": 7, "proxiesStyle": {"type": "list"}})";
 
-class StartupTest : public test::TempHome {
+class StartupTest : public test::AppHostFixture {
 protected:
-    void SetUp() override
-    {
-        TempHome::SetUp();
-        AppPaths::resetInstance();
-        m_window = std::make_unique<QQuickWindow>();
-        m_plugins = std::make_unique<PluginRegistry>(m_messenger, m_window.get());
-        m_plugins->add(WindowExtPlugin::key(), std::make_unique<WindowExtPlugin>());
-        m_plugins->add(WindowManagerPlugin::key(), std::make_unique<WindowManagerPlugin>());
-    }
-    void TearDown() override
-    {
-        m_app.reset();
-        m_plugins.reset();
-        m_window.reset();
-        Preferences::resetInstance();
-        TempHome::TearDown();
-    }
-    QString dataDir() const { return path(QStringLiteral("data")); }
     QString prefsFile() const { return QDir(dataDir()).filePath(QStringLiteral("preferences.json")); }
 
     void writePreferences(const QByteArray& json)
@@ -93,11 +75,6 @@ protected:
         return files;
     }
 
-    ChannelMessenger m_messenger;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<PluginRegistry> m_plugins;
-    std::unique_ptr<AppRuntime> m_app;
-    QList<int> m_exitCodes;
 };
 
 TEST_F(StartupTest, FreshHomeStartsWithDefaultsStoredAndTheLockHeld)

@@ -1,4 +1,4 @@
-#include "TempHome.h"
+#include "../AppHostFixture.h"
 #include "app/AppRuntime.h"
 #include "app/ExitSequence.h"
 #include "app/platform/PluginRegistry.h"
@@ -94,33 +94,9 @@ QByteArray generatedProfile()
                              "  - MATCH,DIRECT\n");
 }
 
-class EndToEndTest : public test::TempHome {
+class EndToEndTest : public test::AppHostFixture {
 protected:
-    void SetUp() override
-    {
-        TempHome::SetUp();
-        AppPaths::resetInstance();
-        m_window = std::make_unique<QQuickWindow>();
-        m_plugins = std::make_unique<PluginRegistry>(m_messenger, m_window.get());
-        m_plugins->add(WindowExtPlugin::key(), std::make_unique<WindowExtPlugin>());
-        m_plugins->add(WindowManagerPlugin::key(), std::make_unique<WindowManagerPlugin>());
-    }
-    void TearDown() override
-    {
-        m_app.reset();
-        m_plugins.reset();
-        m_window.reset();
-        Preferences::resetInstance();
-        TempHome::TearDown();
-    }
-    QString dataDir() const { return path(QStringLiteral("data")); }
-
-    ChannelMessenger m_messenger;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<PluginRegistry> m_plugins;
-    std::unique_ptr<AppRuntime> m_app;
     SecureStore* m_store = nullptr;
-    QList<int> m_exitCodes;
 };
 
 // The whole run, once per process (the app controller binds once): start-up
