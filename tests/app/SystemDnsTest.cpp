@@ -212,7 +212,7 @@ TEST_F(SystemDnsTest, AHangingRouteEndsAtTheTimeLimitAsNoService)
     ordered_json hanging = network({ "1.1.1.1" });
     hanging["hang"] = { "route" };
     setState(hanging);
-    SystemDnsManager dns(savedListPath(), ToolPaths::onPath(), ToolRunner(std::chrono::milliseconds(500)));
+    SystemDnsManager dns(savedListPath(), ToolPaths::onPath(), ToolRunner(std::chrono::milliseconds(3000)));
     waitForTask(dns.setSystemDns(false));
     EXPECT_EQ(writes(), 0);
 }

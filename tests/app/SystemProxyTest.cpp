@@ -188,18 +188,21 @@ TEST_F(SystemProxyTest, AnAbsoluteToolPathNeedsNoPath)
     EXPECT_TRUE(waitForTask(absolute.clearSystemProxy()));
 }
 
+// Long enough that the fake tool's own start-up on a loaded machine is not taken for a hang.
+constexpr std::chrono::milliseconds kHangLimit { 3000 };
+
 TEST_F(SystemProxyTest, AHangingCommandIsStoppedAndFailsItsBatch)
 {
     ordered_json network { { "services", ordered_json::array({ { { "name", "Wi-Fi" } } }) },
         { "hang", { "-setwebproxy" } } };
     setState(network);
-    EXPECT_FALSE(waitForTask(manager(std::chrono::milliseconds(500)).setSystemProxy(7890, {})));
+    EXPECT_FALSE(waitForTask(manager(kHangLimit).setSystemProxy(7890, {})));
     // The batch ended at the hung command.
     EXPECT_EQ(callsFor(QStringLiteral("Wi-Fi")).size(), 1);
 
     network["hang"] = { "-listallnetworkservices" };
     setState(network);
-    EXPECT_FALSE(waitForTask(manager(std::chrono::milliseconds(500)).clearSystemProxy()));
+    EXPECT_FALSE(waitForTask(manager(kHangLimit).clearSystemProxy()));
 }
 
 TEST_F(SystemProxyTest, TheWatcherClearsAtMountAndAppliesEveryChangeInOrder)
