@@ -24,6 +24,7 @@ Item {
         isSelected: root.isSelected
         onClicked: root.pressed()
         ListItem {
+            id: row
             width: card.width
             title: root.title
             minVerticalPadding: 12
@@ -35,7 +36,9 @@ Item {
             objectName: "checkbox"
             anchors.right: parent.right
             anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
+            // Centred on the row, not on the card's body, whose height
+            // follows the card's and so its content.
+            anchors.verticalCenter: row.verticalCenter
             width: 24
             height: 24
             value: root.isSelected

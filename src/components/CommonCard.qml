@@ -4,7 +4,8 @@ import QtQuick.Controls.Basic
 import Vantorel.Components
 
 // The app's card: a rounded button whose fill, border and shadow follow its
-// type, selection and hover state. Content goes into `data` (default).
+// type, selection and hover state. Content goes into `data` (default); a
+// child that fills or centres itself in it needs the card's height set.
 AbstractButton {
     id: root
 
@@ -24,8 +25,8 @@ AbstractButton {
     hoverEnabled: root.pressable
     enabled: true
     padding: 0
-    implicitWidth: Math.max(column.implicitWidth, 48)
-    implicitHeight: column.implicitHeight
+    implicitWidth: Math.max(body.implicitWidth, 48)
+    implicitHeight: (header.visible ? header.height : 0) + body.implicitHeight
 
     background: Item {
         Rectangle {
@@ -53,22 +54,26 @@ AbstractButton {
 
     contentItem: null
 
-    Column {
-        id: column
+    // Header and body are placed by bindings, not a positioner: a positioner
+    // lays out only at the next polish, so a card measured or re-labelled
+    // before that drew its content below its background.
+    InfoHeader {
+        id: header
+        objectName: "cardHeader"
         width: root.width
-        InfoHeader {
-            width: column.width
-            visible: root.infoLabel.length > 0
-            label: root.infoLabel
-            icon: root.infoIcon
-            bottomPaddingOverride: 0
-        }
-        Item {
-            id: body
-            width: column.width
-            height: body.childrenRect.height
-            implicitWidth: body.childrenRect.width
-            implicitHeight: body.childrenRect.height
-        }
+        visible: root.infoLabel.length > 0
+        label: root.infoLabel
+        icon: root.infoIcon
+        bottomPaddingOverride: 0
+    }
+    Item {
+        id: body
+        objectName: "cardBody"
+        y: header.visible ? header.height : 0
+        width: root.width
+        // The child is flexible: a card made taller gives it the rest.
+        height: Math.max(body.implicitHeight, root.height - body.y)
+        implicitWidth: body.childrenRect.width
+        implicitHeight: body.childrenRect.height
     }
 }

@@ -167,6 +167,49 @@ TEST_F(ComponentsQml, FilledCardFillFollowsSelectionAndHoverThickensTheBorder)
     VT_WAIT_FOR((border->property("width").toDouble()) == 1.2);
 }
 
+// The card's rectangle in the window's coordinates.
+static QRectF sceneRect(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+TEST_F(ComponentsQml, CardWithAnInfoHeaderHoldsHeaderAndContentInsideItsBackground)
+{
+    auto object = create(u"CommonCard { width: 200; infoLabel: \"Info\"; infoIcon: \"\\ue88e\"\n"
+                         u" Rectangle { objectName: \"content\"; width: 180; height: 50 } }"_s);
+    auto* card = qobject_cast<QQuickItem*>(object.get());
+    QQuickWindow window;
+    card->setParentItem(window.contentItem());
+    window.resize(300, 300);
+    window.show();
+    QCoreApplication::processEvents();
+    auto* header = child(card, u"cardHeader"_s);
+    auto* content = child(card, u"content"_s);
+    auto* fill = child(card, u"cardFill"_s);
+    ASSERT_TRUE(header && content && fill);
+    ASSERT_TRUE(header->isVisible());
+    // The header has the shared padding above and none below.
+    const double padding = m_theme->property("infoPadding").toDouble();
+    EXPECT_GT(header->height(), padding);
+    EXPECT_DOUBLE_EQ(card->implicitHeight(), header->height() + 50);
+    EXPECT_DOUBLE_EQ(card->height(), header->height() + 50);
+    const QRectF background = sceneRect(fill);
+    EXPECT_TRUE(background.contains(sceneRect(header)));
+    EXPECT_TRUE(background.contains(sceneRect(content))) << "content at y " << sceneRect(content).y();
+    EXPECT_DOUBLE_EQ(sceneRect(content).top(), sceneRect(header).bottom());
+
+    // Without a header the content starts at the top; a taller card gives the
+    // content the rest of its height.
+    card->setProperty("infoLabel", QString());
+    EXPECT_DOUBLE_EQ(card->implicitHeight(), 50);
+    EXPECT_DOUBLE_EQ(sceneRect(content).top(), sceneRect(fill).top());
+    card->setProperty("infoLabel", u"Info"_s);
+    card->setHeight(300);
+    auto* body = child(card, u"cardBody"_s);
+    ASSERT_TRUE(body);
+    EXPECT_DOUBLE_EQ(body->height(), 300 - header->height());
+}
+
 TEST_F(ComponentsQml, SwitchRowTappedOnItsTitleFlipsOnce)
 {
     auto row = create(u"ListItem { width: 300; title: \"Switch\"; delegateKind: ListItem.Delegate.Switch; value: false }"_s);
