@@ -19,32 +19,54 @@ void RichContent::setText(const QString& text)
 
 void RichContent::setLinkColor(const QColor& color)
 {
-    if (color == m_linkColor)
+    if (color == m_style.primary)
         return;
-    m_linkColor = color;
+    m_style.primary = color;
+    rebuild();
+}
+
+void RichContent::setTextColor(const QColor& color)
+{
+    if (color == m_style.text)
+        return;
+    m_style.text = color;
+    rebuild();
+}
+
+void RichContent::setCodeBackground(const QColor& color)
+{
+    if (color == m_style.codeBackground)
+        return;
+    m_style.codeBackground = color;
+    rebuild();
+}
+
+void RichContent::setTextScale(double scale)
+{
+    if (qFuzzyCompare(scale, m_style.scale))
+        return;
+    m_style.scale = scale;
+    rebuild();
+}
+
+void RichContent::componentComplete()
+{
+    m_complete = true;
     rebuild();
 }
 
 void RichContent::rebuild()
 {
+    if (!m_complete)
+        return;
     // Oversized texts are shown as plain text, cut, never parsed as markup.
     const bool tooLarge = m_text.size() > richtext::kMaxRichTextLength;
     const QString text = tooLarge ? m_text.left(richtext::kMaxRichTextLength) : m_text;
     const auto kind = tooLarge ? richtext::ContentKind::plain : richtext::detectContentKind(text);
-    switch (kind) {
-    case richtext::ContentKind::html:
-        m_kind = Kind::Html;
-        m_display = text;
-        break;
-    case richtext::ContentKind::markdown:
-        m_kind = Kind::Markdown;
-        m_display = text;
-        break;
-    case richtext::ContentKind::plain:
-        m_kind = Kind::Plain;
-        m_display = richtext::linksToHtml(richtext::findLinks(text), m_linkColor);
-        break;
-    }
+    m_kind = kind == richtext::ContentKind::html ? Kind::Html
+        : kind == richtext::ContentKind::markdown    ? Kind::Markdown
+                                                     : Kind::Plain;
+    m_display = richtext::richDocumentHtml(kind, text, m_style);
     Q_EMIT changed();
 }
 

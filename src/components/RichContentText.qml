@@ -13,6 +13,9 @@ TextEdit {
         id: model
         text: root.content
         linkColor: Theme.primary
+        textColor: Theme.onSurface
+        codeBackground: Theme.surfaceContainer
+        textScale: Theme.textScale
     }
 
     readOnly: true
@@ -20,7 +23,7 @@ TextEdit {
     wrapMode: TextEdit.Wrap
     color: Theme.onSurface
     font.pixelSize: 15 * Theme.textScale
-    textFormat: model.kind === RichContent.Markdown ? TextEdit.MarkdownText : TextEdit.RichText
+    textFormat: TextEdit.RichText
     text: model.display
     onLinkActivated: link => Links.openLinkText(link)
 

@@ -13,10 +13,14 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -109,6 +113,7 @@ const char* const kEveryComponent[] = {
     "RuleSwitchItem { width: 300; rule: \"DOMAIN,example.com,DIRECT\"; value: true }",
     "RuleSelectItem { width: 300; rule: \"MATCH,PROXY\" }",
     "RichContentText { width: 300; content: \"See www.example.com.\" }",
+    "RichContentText { width: 300; content: \"## Notice\\n\\n> quoted **text**\\n\\n```\\nblock\\n```\\n\\nInline `code`.\" }",
     "Item { Flickable { id: f; width: 100; height: 100; contentHeight: 300 } ScrollToEndBox { flickable: f; autoScrollToEnd: true; itemCount: 3 } }",
 };
 
@@ -283,6 +288,106 @@ TEST_F(ComponentsQml, RichTextLinksOpenOnlyWebAddresses)
     QMetaObject::invokeMethod(text.get(), "linkActivated", Q_ARG(QString, u"www.example.com"_s));
     QMetaObject::invokeMethod(text.get(), "linkActivated", Q_ARG(QString, u"file:///etc/passwd"_s));
     EXPECT_EQ(m_opened, (QList<QUrl> { QUrl(u"https://www.example.com"_s) }));
+}
+
+// The document a RichContentText shows, and the format at a piece of its text.
+static QTextDocument* shownDocument(QObject* text)
+{
+    auto* document = text->property("textDocument").value<QQuickTextDocument*>();
+    return document ? document->textDocument() : nullptr;
+}
+
+static QTextCharFormat formatAt(QTextDocument* document, const QString& piece)
+{
+    const QTextCursor found = document->find(piece);
+    EXPECT_FALSE(found.isNull()) << piece.toStdString();
+    QTextCursor cursor(document);
+    cursor.setPosition(found.selectionStart() + 1);
+    return cursor.charFormat();
+}
+
+static QTextBlockFormat blockAt(QTextDocument* document, const QString& piece)
+{
+    return document->find(piece).block().blockFormat();
+}
+
+TEST_F(ComponentsQml, MarkdownIsShownWithItsStyleSheet)
+{
+    auto text = create(uR"(RichContentText { width: 400; content: "# Title\n\n## Second\n\n### Third\n\n)"
+                       uR"(Some **bold** and *slanted* with [a link](https://example.com/x) and `snippet`.\n\n)"
+                       uR"(> quoted\n\n```\nblock line\n```\n\n![pic](https://example.com/p.png)\n" })"_s);
+    ASSERT_TRUE(text);
+    QTextDocument* document = shownDocument(text.get());
+    ASSERT_TRUE(document);
+    const QColor onSurface = m_theme->onSurface();
+    const QColor primary = m_theme->primary();
+
+    struct Heading {
+        const char16_t* text;
+        int pixelSize;
+        int weight;
+    };
+    for (const Heading& h : { Heading { u"Title", 20, QFont::Bold }, Heading { u"Second", 18, QFont::Bold },
+             Heading { u"Third", 16, QFont::DemiBold } }) {
+        const QTextCharFormat format = formatAt(document, QString::fromUtf16(h.text));
+        EXPECT_EQ(format.font().pixelSize(), h.pixelSize) << QString::fromUtf16(h.text).toStdString();
+        EXPECT_EQ(format.fontWeight(), h.weight) << QString::fromUtf16(h.text).toStdString();
+        EXPECT_EQ(format.foreground().color().rgb(), onSurface.rgb());
+    }
+
+    const QTextCharFormat body = formatAt(document, u"Some"_s);
+    EXPECT_EQ(body.foreground().color().rgb(), onSurface.rgb());
+    const QTextBlockFormat paragraph = blockAt(document, u"Some"_s);
+    EXPECT_EQ(paragraph.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    EXPECT_DOUBLE_EQ(paragraph.lineHeight(), 150);
+    EXPECT_GE(formatAt(document, u"bold"_s).fontWeight(), int(QFont::Bold));
+    EXPECT_TRUE(formatAt(document, u"slanted"_s).fontItalic());
+
+    const QTextCharFormat link = formatAt(document, u"a link"_s);
+    EXPECT_EQ(link.anchorHref(), u"https://example.com/x"_s);
+    EXPECT_EQ(link.foreground().color().rgb(), primary.rgb());
+    EXPECT_TRUE(link.fontUnderline());
+
+    const QTextCharFormat code = formatAt(document, u"snippet"_s);
+    EXPECT_TRUE(code.fontFamilies().toStringList().contains(Theme::monoFont()));
+    EXPECT_EQ(code.foreground().color().rgb(), primary.rgb());
+    EXPECT_EQ(code.background().color().rgb(), m_theme->surfaceContainer().rgb());
+
+    EXPECT_EQ(blockAt(document, u"block line"_s).background().color().rgb(), m_theme->surfaceContainer().rgb());
+    EXPECT_TRUE(formatAt(document, u"block line"_s).fontFamilies().toStringList().contains(Theme::monoFont()));
+
+    const QTextBlockFormat quote = blockAt(document, u"quoted"_s);
+    EXPECT_EQ(quote.background().color().rgb(), primary.rgb());
+    EXPECT_NEAR(quote.background().color().alphaF(), 0.05, 0.01);
+    EXPECT_DOUBLE_EQ(quote.leftMargin(), 12);
+
+    // The picture loads through the app's image provider (proxy and size limit).
+    QString image;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                image = it.fragment().charFormat().toImageFormat().name();
+    EXPECT_EQ(image, u"image://vantorel/https%3A%2F%2Fexample.com%2Fp.png"_s);
+
+    QMetaObject::invokeMethod(text.get(), "linkActivated", Q_ARG(QString, link.anchorHref()));
+    EXPECT_EQ(m_opened, (QList<QUrl> { QUrl(u"https://example.com/x"_s) }));
+}
+
+TEST_F(ComponentsQml, HtmlAndPlainTextGetTheBaseStyleAndProxiedPictures)
+{
+    auto html = create(uR"(RichContentText { width: 400; content: "<p>Hello <img src=\"http://example.com/a.gif\"></p>" })"_s);
+    QTextDocument* document = shownDocument(html.get());
+    ASSERT_TRUE(document);
+    EXPECT_DOUBLE_EQ(blockAt(document, u"Hello"_s).lineHeight(), 150);
+    EXPECT_TRUE(html->property("text").toString().contains(u"image://vantorel/http%3A%2F%2Fexample.com%2Fa.gif"_s));
+
+    auto plain = create(uR"(RichContentText { width: 400; content: "Go to www.example.com." })"_s);
+    document = shownDocument(plain.get());
+    ASSERT_TRUE(document);
+    EXPECT_DOUBLE_EQ(blockAt(document, u"Go to"_s).lineHeight(), 150);
+    const QTextCharFormat link = formatAt(document, u"www.example.com"_s);
+    EXPECT_EQ(link.anchorHref(), u"www.example.com"_s);
+    EXPECT_EQ(link.foreground().color().rgb(), m_theme->primary().rgb());
 }
 
 TEST_F(ComponentsQml, ScreenshotsOfEveryComponentInLightAndDark)
