@@ -6,7 +6,8 @@ import Vantorel.Components
 
 // A list row. With the switch delegate the trailing view is a switch and a tap
 // anywhere flips it once; with the radio delegate the radio sits at the end and
-// the row's own trailing view moves to the leading place.
+// the row's own trailing view moves to the leading place. With an input,
+// options or open delegate a tap opens its dialog or page.
 ItemDelegate {
     id: root
 
@@ -17,6 +18,7 @@ ItemDelegate {
     property Component leadingComponent: null
     property Component trailingComponent: null
     property int delegateKind: ListItem.Delegate.None
+    property ListItemDelegate delegate: null
     property bool value: false
     property real minVerticalPadding: 12
     property real minTileHeight: 0
@@ -33,7 +35,9 @@ ItemDelegate {
     background: Item {}
 
     onClicked: {
-        if (root.delegateKind === ListItem.Delegate.None)
+        if (root.delegate !== null)
+            root.delegate.activate()
+        else if (root.delegateKind === ListItem.Delegate.None)
             root.tapped()
         else
             root.toggled(root.delegateKind === ListItem.Delegate.Switch ? !root.value : true)

@@ -349,3 +349,150 @@ TEST_F(OverlayView, AuthTextFieldRevealsOnlyPasswords)
     delete password;
     delete email;
 }
+
+TEST_F(OverlayView, ListItemDelegatesOpenTheirDialogOrPageAndPassOnTheAnswer)
+{
+    QQuickItem* rows = create(R"(
+import QtQuick
+import Vantorel.Components
+Column {
+    id: rows
+    width: 300
+    property string interval: "30"
+    property string mode: "rule"
+    property string pageResult: ""
+    ListItem {
+        objectName: "inputRow"
+        width: 300
+        title: "Keep-alive"
+        delegate: ListItemInputDelegate {
+            title: "Interval"
+            value: rows.interval
+            resetValue: "30"
+            suffixText: "Seconds"
+            onChanged: result => rows.interval = result === undefined ? "none" : result
+        }
+    }
+    ListItem {
+        objectName: "optionsRow"
+        width: 300
+        title: "Mode"
+        delegate: ListItemOptionsDelegate {
+            title: "Mode"
+            options: ["rule", "global", "direct"]
+            value: rows.mode
+            textBuilder: option => option.toUpperCase()
+            onChanged: result => rows.mode = result === undefined ? "none" : result
+        }
+    }
+    ListItem {
+        objectName: "openRow"
+        width: 300
+        title: "Details"
+        delegate: ListItemOpenDelegate {
+            page: Component {
+                PageScaffold {
+                    objectName: "openedPage"
+                    property OverlayRoute route
+                    title: "Details"
+                }
+            }
+            onResult: value => rows.pageResult = value === undefined ? "none" : value
+        }
+    }
+})");
+    ASSERT_TRUE(rows);
+    rows->setParentItem(m_root);
+    for (QQuickItem* row : rows->childItems())
+        if (auto* delegate = row->property("delegate").value<QObject*>())
+            delegate->setProperty("stack", QVariant::fromValue(m_stack));
+    const auto tap = [&](const char* name) {
+        auto* row = rows->findChild<QQuickItem*>(QString::fromUtf8(name));
+        ASSERT_TRUE(row);
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    };
+
+    // Input: the dialog opens with the row's value and no Reset (it is the
+    // reset value); the submitted text is written back.
+    tap("inputRow");
+    WAIT_FOR(m_stack->count() == 1);
+    auto* field = inTop(u"field"_s);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), u"30"_s);
+    EXPECT_FALSE(inTop(u"reset"_s)->property("visible").toBool());
+    EXPECT_EQ(m_stack->top()->kind(), OverlayRoute::Kind::Dialog);
+    WAIT_FOR(field->property("activeFocus").toBool());
+    QTest::keyClick(&m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&m_window, '4');
+    QTest::keyClick(&m_window, '5');
+    click(inTop(u"submit"_s));
+    WAIT_FOR(rows->property("interval").toString() == u"45"_s);
+    WAIT_FOR(m_stack->count() == 0);
+    // Dismissed by the barrier: the delegate hears none.
+    tap("inputRow");
+    WAIT_FOR(m_stack->count() == 1);
+    EXPECT_TRUE(inTop(u"reset"_s)->property("visible").toBool());
+    m_stack->top()->dismiss();
+    WAIT_FOR(rows->property("interval").toString() == u"none"_s);
+    WAIT_FOR(m_stack->count() == 0);
+
+    // Options: one row per option with the builder's label, the current one
+    // marked; the chosen option is written back.
+    tap("optionsRow");
+    WAIT_FOR(m_stack->count() == 1);
+    QQuickItem* list = qobject_cast<QQuickItem*>(inTop(u"options"_s));
+    ASSERT_TRUE(list);
+    QQuickItem* global = nullptr;
+    QStringList labels;
+    WAIT_FOR(list->property("count").toInt() == 3);
+    QCoreApplication::processEvents();
+    QList<QQuickItem*> items { list };
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items += items.at(i)->childItems();
+    for (QQuickItem* item : std::as_const(items)) {
+        if (!item->inherits("QQuickRadioDelegate"))
+            continue;
+        labels << item->property("text").toString();
+        if (item->property("text").toString() == u"RULE"_s) {
+            EXPECT_TRUE(item->property("checked").toBool());
+        }
+        if (item->property("text").toString() == u"GLOBAL"_s)
+            global = item;
+    }
+    labels.sort();
+    EXPECT_EQ(labels, (QStringList { u"DIRECT"_s, u"GLOBAL"_s, u"RULE"_s }));
+    ASSERT_TRUE(global);
+    // Tapped where it stands once the dialog has finished coming in.
+    QTest::qWait(m_stack->top()->enterDuration() + 100);
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, global->mapToScene(QPointF(global->width() / 2, global->height() / 2)).toPoint());
+    WAIT_FOR(rows->property("mode").toString() == u"global"_s);
+    WAIT_FOR(m_stack->count() == 0);
+
+    // Open: the page is pushed as a page, also on the wide layout; what it
+    // closes with reaches the delegate.
+    tap("openRow");
+    WAIT_FOR(m_stack->count() == 1);
+    EXPECT_EQ(m_stack->top()->kind(), OverlayRoute::Kind::Page);
+    EXPECT_TRUE(m_stack->top()->content()->objectName() == u"openedPage"_s || inTop(u"openedPage"_s));
+    m_stack->top()->close(u"saved"_s);
+    WAIT_FOR(rows->property("pageResult").toString() == u"saved"_s);
+}
+
+TEST_F(OverlayView, ARowGoneWhileItsDialogIsOpenIsNotCalled)
+{
+    QQuickItem* row = create(R"(
+import QtQuick
+import Vantorel.Components
+ListItem {
+    title: "Gone"
+    delegate: ListItemInputDelegate { title: "Gone" }
+})");
+    ASSERT_TRUE(row);
+    auto* delegate = row->property("delegate").value<QObject*>();
+    delegate->setProperty("stack", QVariant::fromValue(m_stack));
+    QMetaObject::invokeMethod(row, "clicked");
+    WAIT_FOR(m_stack->count() == 1);
+    delete row;
+    m_stack->top()->close(u"late"_s);
+    WAIT_FOR(m_stack->count() == 0);
+}
