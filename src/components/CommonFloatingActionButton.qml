@@ -3,13 +3,18 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vantorel.Components
 
-// An extended floating button whose label folds away while `labelVisible` is off.
+// An extended floating button whose label folds away while the nearest
+// scaffold hides its floating button (always shown without a scaffold).
 AbstractButton {
     id: root
 
     property string iconText: ""
     property string label: ""
-    property bool labelVisible: true
+    // Re-read when the button is placed, since the scaffold is found by parent.
+    readonly property bool labelVisible: {
+        root.parent;
+        return root.ScaffoldState.fabVisible;
+    }
 
     padding: 16
     implicitWidth: content.implicitWidth + 32
@@ -31,6 +36,7 @@ AbstractButton {
         }
         Item {
             id: labelBox
+            objectName: "fabLabelBox"
             clip: true
             height: labelText.implicitHeight
             width: root.labelVisible ? labelText.implicitWidth + 8 : 0
@@ -39,6 +45,7 @@ AbstractButton {
             Behavior on opacity { NumberAnimation { duration: 200 } }
             Text {
                 id: labelText
+                objectName: "fabLabel"
                 x: 8
                 text: root.label
                 wrapMode: Text.NoWrap

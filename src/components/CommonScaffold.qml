@@ -208,6 +208,7 @@ Item {
         clip: true
     }
 
+    // The button itself reads the scaffold's visibility and folds its label.
     Loader {
         objectName: "fabHolder"
         anchors.right: parent.right
@@ -215,18 +216,5 @@ Item {
         anchors.margins: 16
         active: root.floatingActionButton !== null
         sourceComponent: root.floatingActionButton
-        opacity: scaffoldState.fabVisible ? 1 : 0
-        scale: scaffoldState.fabVisible ? 1 : 0.6
-        visible: opacity > 0
-        Behavior on opacity {
-            NumberAnimation {
-                duration: Theme.durationShort
-            }
-        }
-        Behavior on scale {
-            NumberAnimation {
-                duration: Theme.durationShort
-            }
-        }
     }
 }

@@ -15,6 +15,7 @@ Text {
 
     ToolTip {
         id: tip
+        objectName: "fullText"
         text: root.text
         visible: false
     }

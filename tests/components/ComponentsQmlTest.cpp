@@ -393,6 +393,28 @@ TEST_F(ComponentsQml, HtmlAndPlainTextGetTheBaseStyleAndProxiedPictures)
     EXPECT_EQ(link.foreground().color().rgb(), m_theme->primary().rgb());
 }
 
+TEST_F(ComponentsQml, CutTooltipTextShowsItsWholeTextOnLongPress)
+{
+    for (const double narrower : { 0.0, 1.0 }) {
+        auto object = create(u"TooltipText { text: \"A label that may be cut\" }"_s);
+        auto* text = qobject_cast<QQuickItem*>(object.get());
+        QQuickWindow window;
+        text->setParentItem(window.contentItem());
+        window.resize(400, 100);
+        window.show();
+        text->setWidth(text->property("measuredWidth").toDouble() - narrower);
+        auto* tip = object->findChild<QObject*>(u"fullText"_s);
+        ASSERT_TRUE(tip);
+        const QPoint inside = text->mapToScene(QPointF(2, text->height() / 2)).toPoint();
+        QTest::mousePress(&window, Qt::LeftButton, {}, inside);
+        QTest::qWait(1200);
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, inside);
+        EXPECT_EQ(tip->property("opened").toBool() || tip->property("visible").toBool(), narrower > 0)
+            << "narrowed by " << narrower;
+        EXPECT_EQ(tip->property("text").toString(), u"A label that may be cut"_s);
+    }
+}
+
 TEST_F(ComponentsQml, ScreenshotsOfEveryComponentInLightAndDark)
 {
     QString page = u"Rectangle { width: 720; height: 1500; color: Theme.surface\n Flow { anchors.fill: parent; anchors.margins: 12; spacing: 12\n"_s;

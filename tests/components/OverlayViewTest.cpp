@@ -496,3 +496,49 @@ ListItem {
     m_stack->top()->close(u"late"_s);
     WAIT_FOR(m_stack->count() == 0);
 }
+
+TEST_F(OverlayView, FloatingButtonFoldsItsLabelWhileTheScaffoldBodyScrollsDown)
+{
+    QQuickItem* scaffold = create(R"(
+import QtQuick
+import Vantorel.Components
+CommonScaffold {
+    id: page
+    width: 400; height: 400
+    title: "Logs"
+    scrollTarget: list
+    floatingActionButton: Component { CommonFloatingActionButton { objectName: "fab"; iconText: "\ue145"; label: "Add" } }
+    Flickable { id: list; objectName: "list"; width: 400; height: 300; contentHeight: 2000 }
+})");
+    ASSERT_TRUE(scaffold);
+    scaffold->setParentItem(m_root);
+    auto* list = scaffold->findChild<QQuickItem*>(u"list"_s);
+    QQuickItem* fab = nullptr;
+    WAIT_FOR((fab = scaffold->findChild<QQuickItem*>(u"fab"_s)) != nullptr);
+    auto* labelBox = fab->findChild<QQuickItem*>(u"fabLabelBox"_s);
+    ASSERT_TRUE(labelBox);
+    EXPECT_TRUE(fab->property("labelVisible").toBool());
+    const double shown = labelBox->width();
+    EXPECT_GT(shown, 8);
+
+    // A scroll gesture moves the list in steps; the first one sets out from
+    // where the list stands.
+    list->setProperty("contentY", 50);
+    list->setProperty("contentY", 200);
+    EXPECT_FALSE(fab->property("labelVisible").toBool());
+    WAIT_FOR(labelBox->width() == 0.0);
+    WAIT_FOR(labelBox->opacity() == 0.4);
+    // The button stays: only its label folds away.
+    EXPECT_TRUE(fab->isVisible());
+    EXPECT_DOUBLE_EQ(fab->opacity(), 1.0);
+    list->setProperty("contentY", 100);
+    EXPECT_TRUE(fab->property("labelVisible").toBool());
+    WAIT_FOR(labelBox->width() == shown);
+    delete scaffold;
+
+    // Without a scaffold the label always shows.
+    QQuickItem* alone = create("import QtQuick\nimport Vantorel.Components\nCommonFloatingActionButton { label: \"Add\" }");
+    ASSERT_TRUE(alone);
+    EXPECT_TRUE(alone->property("labelVisible").toBool());
+    delete alone;
+}
