@@ -13,7 +13,7 @@ AbstractButton {
     // Re-read when the button is placed, since the scaffold is found by parent.
     readonly property bool labelVisible: {
         root.parent;
-        return root.ScaffoldState.fabVisible;
+        return ScaffoldState.fabVisible;
     }
 
     padding: 16

@@ -47,7 +47,7 @@ private:
 class ScaffoldState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_ATTACHED(ScaffoldAttached)
+    QML_ATTACHED(vantorel::ScaffoldAttached)
     Q_DISABLE_COPY_MOVE(ScaffoldState)
     // The page offers search (it gave the scaffold a search state).
     Q_PROPERTY(bool searchable READ searchable WRITE setSearchable NOTIFY appBarChanged)
