@@ -248,6 +248,23 @@ TEST_F(ScriptsPageTest, NewScriptWithoutTitleAsksForANameThatMustBeFreeAndNotEmp
     EXPECT_EQ(fileText(listed().last().id), u"const main = (c) => null;"_s);
 }
 
+TEST_F(ScriptsPageTest, AFileErrorEndsTheSaveBeforeTheListAndTheTableChange)
+{
+    // A plain file where the scripts folder belongs: no script file can be written.
+    writeTextFile(scriptsDir(), u"in the way"_s);
+    ScriptsViewModel* model = openPage();
+    model->add();
+    VT_WAIT_FOR(model->editor() != nullptr);
+    typeInEditor(model, u"doomed"_s, u"const main = (c) => c;"_s);
+    pressSave(model);
+    QTest::qWait(100);
+
+    EXPECT_TRUE(model->editor()) << "the editor keeps the text";
+    EXPECT_EQ(m_stack->count(), 1);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(rows().isEmpty());
+}
+
 TEST_F(ScriptsPageTest, EditSavesTheNewTextUnderTheSameId)
 {
     const Script first = seed(u"first"_s, u"one"_s);
