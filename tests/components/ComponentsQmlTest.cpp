@@ -103,6 +103,7 @@ const char* const kEveryComponent[] = {
     "ExpandChevron { expanded: true }",
     "FloatingButtonLayer { width: 200; height: 200 }",
     "Flickable { width: 100; height: 100; contentHeight: 400; ScrollBar.vertical: CommonScrollbar { thumbVisibility: true } }",
+    "ListView { id: l; width: 100; height: 100; model: 20; delegate: Text { required property int index; text: index } AppScrollBehavior { flickable: l } }",
     "TooltipText { width: 40; text: \"A long text that is cut\" }",
     "RoundCheckbox { value: true }",
     "CheckBadge {}",
@@ -413,6 +414,33 @@ TEST_F(ComponentsQml, CutTooltipTextShowsItsWholeTextOnLongPress)
             << "narrowed by " << narrower;
         EXPECT_EQ(tip->property("text").toString(), u"A label that may be cut"_s);
     }
+}
+
+TEST_F(ComponentsQml, AppScrollBehaviorStopsAtTheEndsAndGivesVerticalListsTheScrollbar)
+{
+    auto vertical = create(u"ListView { id: l; width: 100; height: 100; model: 50\n"
+                           u" delegate: Text { required property int index; height: 20; text: index }\n"
+                           u" AppScrollBehavior { objectName: \"behavior\"; flickable: l } }"_s);
+    auto horizontal = create(u"ListView { id: l; width: 100; height: 100; model: 50; orientation: ListView.Horizontal\n"
+                             u" delegate: Text { required property int index; width: 20; text: index }\n"
+                             u" AppScrollBehavior { objectName: \"behavior\"; flickable: l } }"_s);
+    ASSERT_TRUE(vertical && horizontal);
+    for (QObject* list : { vertical.get(), horizontal.get() })
+        EXPECT_EQ(list->property("boundsBehavior").toInt(), 0); // Flickable.StopAtBounds
+
+    auto* bar = vertical->findChild<QQuickItem*>(u"appScrollbar"_s);
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->parentItem(), qobject_cast<QQuickItem*>(vertical.get()));
+    EXPECT_DOUBLE_EQ(bar->x(), 100 - bar->width());
+    EXPECT_NEAR(bar->property("size").toDouble(), 100.0 / 1000.0, 0.01);
+    vertical->setProperty("contentY", 450);
+    EXPECT_NEAR(bar->property("position").toDouble(), 0.45, 0.01);
+
+    auto* none = horizontal->findChild<QQuickItem*>(u"appScrollbar"_s);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->isVisible());
+    EXPECT_FALSE(horizontal->findChild<QObject*>(u"behavior"_s)->property("showsScrollbar").toBool());
 }
 
 TEST_F(ComponentsQml, ScreenshotsOfEveryComponentInLightAndDark)
