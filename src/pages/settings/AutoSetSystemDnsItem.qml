@@ -7,13 +7,13 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    required property NetworkSettingsModel model
-
-    title: root.model.text("autoSetSystemDns")
+    title: settings.text("autoSetSystemDns")
     subtitle: ""
     delegateKind: ListItem.Delegate.Switch
-    value: root.model.autoSetSystemDns
+    value: settings.autoSetSystemDns
     leftPadding: 16
     rightPadding: 8
-    onToggled: (next) => { root.model.autoSetSystemDns = next }
+    onToggled: (next) => { settings.autoSetSystemDns = next }
+
+    NetworkSettingsModel { id: settings }
 }

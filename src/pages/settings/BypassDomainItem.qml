@@ -3,18 +3,21 @@ import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
-// Opens the list editor over the bypass entries; the edited list is written
-// back when the editor closes.
+// Opens the list editor over the bypass entries; the list it hands back is
+// written when it closes.
 ListItem {
     id: root
 
-    required property NetworkSettingsModel model
-    // Raised for the page that hosts the list editor.
-    signal editRequested(var entries)
-
-    title: root.model.text("bypassDomain")
-    subtitle: root.model.text("bypassDomainDesc")
+    title: settings.text("bypassDomain")
+    subtitle: settings.text("bypassDomainDesc")
     leftPadding: 16
     rightPadding: 16
-    onClicked: root.editRequested(root.model.bypassDomain)
+    onTapped: settings.editBypassDomain(editorPage)
+
+    NetworkSettingsModel { id: settings }
+
+    Component {
+        id: editorPage
+        ListInputPage { objectName: "bypassDomainEditor" }
+    }
 }

@@ -1,13 +1,20 @@
 #include "pages/settings/NetworkSettingsModel.h"
 
 #include "common/EnumInfo.h"
+#include "components/Dialogs.h"
+#include "components/OptionsDialogModel.h"
+#include "components/Sheets.h"
+#include "l10n/AppLocalizations.h"
 #include "l10n/Localizer.h"
 #include "pages/settings/NetworkWriters.h"
 #include "store/AppController.h"
 
 #include <QHash>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 namespace vantorel {
 
@@ -48,15 +55,33 @@ void NetworkSettingsModel::attach(AppController& controller)
 {
     m_controller = &controller;
     ProviderContainer& c = controller.container();
-    m_subscriptions.push_back(c.networkSettingProvider.listen([this](const auto&, const auto&) { Q_EMIT networkChanged(); }));
-    m_subscriptions.push_back(c.patchClashConfigProvider.listen([this](const ClashConfig& a, const ClashConfig& b) {
-        if (a.tun != b.tun)
-            Q_EMIT tunChanged();
+    m_subscriptions.push_back(c.networkSettingProvider.listen([this](const NetworkProps& a, const NetworkProps& b) {
+        if (a.systemProxy != b.systemProxy)
+            Q_EMIT systemProxyChanged();
+        if (a.bypassDomain != b.bypassDomain)
+            Q_EMIT bypassDomainChanged();
+        if (a.autoSetSystemDns != b.autoSetSystemDns)
+            Q_EMIT autoSetSystemDnsChanged();
     }));
-    m_subscriptions.push_back(c.vpnSettingProvider.listen([this](const auto&, const auto&) { Q_EMIT vpnChanged(); }));
-    Q_EMIT networkChanged();
+    m_subscriptions.push_back(c.patchClashConfigProvider.listen([this](const ClashConfig& a, const ClashConfig& b) {
+        if (readTunEnable(a) != readTunEnable(b))
+            Q_EMIT tunChanged();
+        if (a.tun.stack != b.tun.stack)
+            Q_EMIT stackChanged();
+    }));
+    m_subscriptions.push_back(c.vpnSettingProvider.listen([this](const VpnProps& a, const VpnProps& b) {
+        if (a.enable != b.enable)
+            Q_EMIT vpnChanged();
+        if (a.systemProxy != b.systemProxy)
+            Q_EMIT vpnSystemProxyChanged();
+    }));
+    Q_EMIT systemProxyChanged();
+    Q_EMIT bypassDomainChanged();
+    Q_EMIT autoSetSystemDnsChanged();
     Q_EMIT tunChanged();
+    Q_EMIT stackChanged();
     Q_EMIT vpnChanged();
+    Q_EMIT vpnSystemProxyChanged();
 }
 
 bool NetworkSettingsModel::systemProxy() const
@@ -125,6 +150,52 @@ void NetworkSettingsModel::setStack(const QString& value)
     const auto stack = enumFromName<TunStack>(value);
     if (m_controller && stack)
         m_controller->container().patchClashConfigProvider.updateState(copyConfigWithTunStack(*stack));
+}
+
+void NetworkSettingsModel::chooseStack()
+{
+    chooseStackTask();
+}
+
+QCoro::Task<> NetworkSettingsModel::chooseStackTask()
+{
+    QPointer<NetworkSettingsModel> self(this);
+    auto* dialog = new OptionsDialogModel;
+    dialog->setTitle(l10n::AppLocalizations::current().stackMode());
+    QVariantList options;
+    for (const QString& name : stacks())
+        options.append(name);
+    dialog->setOptions(options);
+    dialog->setValue(stack());
+    QCoro::Task<QVariant> shown = showAppDialog(dialog);
+    const QVariant chosen = co_await std::move(shown);
+    if (self && chosen.isValid())
+        self->setStack(chosen.toString());
+}
+
+void NetworkSettingsModel::editBypassDomain(QQmlComponent* page)
+{
+    editBypassDomainTask(page);
+}
+
+QCoro::Task<> NetworkSettingsModel::editBypassDomainTask(QQmlComponent* page)
+{
+    if (!page)
+        co_return;
+    QPointer<NetworkSettingsModel> self(this);
+    const QVariantMap properties { { QStringLiteral("title"), l10n::AppLocalizations::current().bypassDomain() },
+        { QStringLiteral("items"), bypassDomain() } };
+    QQmlContext* context = page->creationContext() ? page->creationContext() : qmlContext(this);
+    auto* content = qobject_cast<QQuickItem*>(page->createWithInitialProperties(properties, context));
+    if (!content) {
+        qWarning("Bypass editor failed: %s", qPrintable(page->errorString()));
+        co_return;
+    }
+    QCoro::Task<QVariant> shown = showAdaptiveSheet(content);
+    const QVariant result = co_await std::move(shown);
+    // Closed without a list (none): treated as cancelled.
+    if (self && result.isValid())
+        self->setBypassDomain(result.toStringList());
 }
 
 QStringList NetworkSettingsModel::stacks() const

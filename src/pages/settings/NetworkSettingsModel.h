@@ -6,7 +6,9 @@
 
 #include "store/state/Subscription.h"
 
+#include <QCoroTask>
 #include <QObject>
+#include <QQmlComponent>
 #include <QQmlParserStatus>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -28,14 +30,15 @@ class NetworkSettingsModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(NetworkSettingsModel)
-    Q_PROPERTY(bool systemProxy READ systemProxy WRITE setSystemProxy NOTIFY networkChanged)
-    Q_PROPERTY(QStringList bypassDomain READ bypassDomain WRITE setBypassDomain NOTIFY networkChanged)
-    Q_PROPERTY(bool autoSetSystemDns READ autoSetSystemDns WRITE setAutoSetSystemDns NOTIFY networkChanged)
+    // One change signal per field, so that only the row of a changed field redraws.
+    Q_PROPERTY(bool systemProxy READ systemProxy WRITE setSystemProxy NOTIFY systemProxyChanged)
+    Q_PROPERTY(QStringList bypassDomain READ bypassDomain WRITE setBypassDomain NOTIFY bypassDomainChanged)
+    Q_PROPERTY(bool autoSetSystemDns READ autoSetSystemDns WRITE setAutoSetSystemDns NOTIFY autoSetSystemDnsChanged)
     Q_PROPERTY(bool tun READ tun WRITE setTun NOTIFY tunChanged)
-    Q_PROPERTY(QString stack READ stack WRITE setStack NOTIFY tunChanged)
+    Q_PROPERTY(QString stack READ stack WRITE setStack NOTIFY stackChanged)
     Q_PROPERTY(QStringList stacks READ stacks CONSTANT)
     Q_PROPERTY(bool vpn READ vpn WRITE setVpn NOTIFY vpnChanged)
-    Q_PROPERTY(bool vpnSystemProxy READ vpnSystemProxy WRITE setVpnSystemProxy NOTIFY vpnChanged)
+    Q_PROPERTY(bool vpnSystemProxy READ vpnSystemProxy WRITE setVpnSystemProxy NOTIFY vpnSystemProxyChanged)
 
 public:
     explicit NetworkSettingsModel(QObject* parent = nullptr);
@@ -63,13 +66,25 @@ public:
 
     Q_INVOKABLE QString text(const QString& key) const;
 
+    // The options dialog over the three stacks; a dismissed dialog writes nothing.
+    Q_INVOKABLE void chooseStack();
+    // Opens the list editor page made from the component (with `title` and
+    // `items`) over the bypass entries; the list it closes with is written.
+    Q_INVOKABLE void editBypassDomain(QQmlComponent* page);
+    QCoro::Task<> chooseStackTask();
+    QCoro::Task<> editBypassDomainTask(QQmlComponent* page);
+
     void classBegin() override { }
     void componentComplete() override;
 
 Q_SIGNALS:
-    void networkChanged();
+    void systemProxyChanged();
+    void bypassDomainChanged();
+    void autoSetSystemDnsChanged();
     void tunChanged();
+    void stackChanged();
     void vpnChanged();
+    void vpnSystemProxyChanged();
 
 private:
     AppController* m_controller = nullptr;

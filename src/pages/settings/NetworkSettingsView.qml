@@ -10,14 +10,14 @@ ListView {
     clip: true
     bottomMargin: 16
     model: ObjectModel {
-        ListHeader { width: root.width; title: rows.text("system") }
-        SystemProxyItem { width: root.width; model: rows }
-        BypassDomainItem { width: root.width; model: rows }
-        ListHeader { width: root.width; title: rows.text("options") }
-        TunItem { width: root.width; model: rows }
-        AutoSetSystemDnsItem { width: root.width; model: rows }
-        StackModeItem { width: root.width; model: rows }
+        ListHeader { width: root.width; title: texts.text("system") }
+        SystemProxyItem { objectName: "systemProxyItem"; width: root.width }
+        BypassDomainItem { objectName: "bypassDomainItem"; width: root.width }
+        ListHeader { width: root.width; title: texts.text("options") }
+        TunItem { objectName: "tunItem"; width: root.width }
+        AutoSetSystemDnsItem { objectName: "autoSetSystemDnsItem"; width: root.width }
+        StackModeItem { objectName: "stackModeItem"; width: root.width }
     }
 
-    NetworkSettingsModel { id: rows }
+    NetworkSettingsModel { id: texts }
 }

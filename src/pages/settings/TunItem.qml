@@ -7,13 +7,13 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    required property NetworkSettingsModel model
-
-    title: root.model.text("tun")
-    subtitle: root.model.text("tunDesc")
+    title: settings.text("tun")
+    subtitle: settings.text("tunDesc")
     delegateKind: ListItem.Delegate.Switch
-    value: root.model.tun
+    value: settings.tun
     leftPadding: 16
     rightPadding: 8
-    onToggled: (next) => { root.model.tun = next }
+    onToggled: (next) => { settings.tun = next }
+
+    NetworkSettingsModel { id: settings }
 }

@@ -7,13 +7,13 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    required property NetworkSettingsModel model
-
     title: "VPN"
-    subtitle: root.model.text("vpnEnableDesc")
+    subtitle: settings.text("vpnEnableDesc")
     delegateKind: ListItem.Delegate.Switch
-    value: root.model.vpn
+    value: settings.vpn
     leftPadding: 16
     rightPadding: 8
-    onToggled: (next) => { root.model.vpn = next }
+    onToggled: (next) => { settings.vpn = next }
+
+    NetworkSettingsModel { id: settings }
 }

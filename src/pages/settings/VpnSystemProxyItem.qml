@@ -7,13 +7,13 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    required property NetworkSettingsModel model
-
-    title: root.model.text("systemProxy")
-    subtitle: root.model.text("systemProxyDesc")
+    title: settings.text("systemProxy")
+    subtitle: settings.text("systemProxyDesc")
     delegateKind: ListItem.Delegate.Switch
-    value: root.model.vpnSystemProxy
+    value: settings.vpnSystemProxy
     leftPadding: 16
     rightPadding: 8
-    onToggled: (next) => { root.model.vpnSystemProxy = next }
+    onToggled: (next) => { settings.vpnSystemProxy = next }
+
+    NetworkSettingsModel { id: settings }
 }

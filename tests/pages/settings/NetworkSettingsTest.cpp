@@ -1,0 +1,503 @@
+// The network page offscreen: its rows show and write their one field (saved
+// to a real preferences file), the stack choice, and the bypass list editor
+// with its add, edit, delete, reset and leave flows.
+#include "AwaitTask.h"
+#include "ItemTree.h"
+#include "TempHome.h"
+#include "WaitFor.h"
+
+#include "components/ComponentsModule.h"
+#include "components/KeyValueDialogModel.h"
+#include "components/MessageDialogModel.h"
+#include "components/OptionsDialogModel.h"
+#include "components/OverlayStack.h"
+#include "model/config/Tun.h"
+#include "pages/settings/ListInputModel.h"
+#include "pages/settings/NetworkSettingsModel.h"
+#include "pages/settings/NetworkWriters.h"
+#include "store/AppController.h"
+#include "store/Preferences.h"
+#include "store/ProviderContainer.h"
+#include "store/SecureStore.h"
+#include "store/StoredConfigLoader.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace vantorel;
+using namespace vantorel::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+Config startConfig()
+{
+    Config config;
+    // Fields the rows must keep as they are.
+    config.patchClashConfig.tun.device = u"utun9"_s;
+    config.patchClashConfig.tun.dnsHijack = { u"any:53"_s, u"tcp://any:53"_s };
+    config.patchClashConfig.tun.routeAddress = { u"10.0.0.0/8"_s };
+    config.patchClashConfig.mixedPort = 7777;
+    config.networkProps.bypassDomain = { u"a.com"_s, u"b.com"_s };
+    config.vpnProps.ipv6 = true;
+    return config;
+}
+
+class NetworkPage : public TempHome {
+protected:
+    void SetUp() override
+    {
+        TempHome::SetUp();
+        prefs = std::make_unique<Preferences>(path(u"prefs.json"_s));
+        loader = std::make_unique<StoredConfigLoader>(*prefs, secure, home());
+        container = std::make_unique<ProviderContainer>(
+            makeStartupAppState(13, Brightness::light), startConfig(), std::nullopt);
+        controller.attach(nullptr, *container);
+        controller.setStoredConfig(loader.get());
+        registerComponentsModule(engine);
+        installSettingsPageController(engine, &controller);
+
+        QQmlComponent component(&engine);
+        component.setData(R"(
+import QtQuick
+import Vantorel.Components
+import Vantorel.Pages.Settings
+Item {
+    width: 720
+    height: 720
+    Item {
+        id: page
+        anchors.fill: parent
+        NetworkSettingsView { objectName: "view"; width: 720; height: 600 }
+        Row {
+            y: 600
+            VpnItem { objectName: "vpnItem"; width: 360 }
+            VpnSystemProxyItem { objectName: "vpnSystemProxyItem"; width: 360 }
+        }
+    }
+    OverlayLayer { objectName: "layer"; anchors.fill: parent; appWide: true; backdrop: page }
+}
+)",
+            QUrl(u"qrc:/test/NetworkPage.qml"_s));
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        root->setParentItem(window.contentItem());
+        window.resize(720, 720);
+        window.show();
+        stack = root->findChild<QQuickItem*>(u"layer"_s)->property("stack").value<OverlayStack*>();
+        ASSERT_TRUE(stack);
+    }
+
+    void TearDown() override
+    {
+        root.reset();
+        TempHome::TearDown();
+    }
+
+    QQuickItem* item(const QString& name) const
+    {
+        auto* found = root->findChild<QQuickItem*>(name);
+        EXPECT_TRUE(found) << name.toStdString();
+        return found;
+    }
+
+    // A real click in the middle of the item.
+    void click(QQuickItem* target)
+    {
+        ASSERT_TRUE(target);
+        ASSERT_TRUE(target->isVisible());
+        // Layouts settle (polish) on the next frame.
+        QTest::qWait(50);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // What the preferences file holds once the configuration is saved.
+    Config savedConfig()
+    {
+        EXPECT_TRUE(waitForTask(controller.saveCurrentConfig()));
+        Preferences reread(path(u"prefs.json"_s));
+        const auto text = reread.getString(u"config"_s);
+        EXPECT_TRUE(text.has_value());
+        return text ? Config::fromJson(json::parse(*text)) : Config {};
+    }
+
+    Config current() const
+    {
+        Config config;
+        config.networkProps = container->networkSettingProvider.value();
+        config.patchClashConfig = container->patchClashConfigProvider.value();
+        config.vpnProps = container->vpnSettingProvider.value();
+        return config;
+    }
+
+    template <class T> T* topModel() const
+    {
+        return stack->top() ? qobject_cast<T*>(stack->top()->model()) : nullptr;
+    }
+    QQuickItem* topContent() const { return stack->top() ? stack->top()->content() : nullptr; }
+
+    MemorySecureStore secure;
+    std::unique_ptr<Preferences> prefs;
+    std::unique_ptr<StoredConfigLoader> loader;
+    std::unique_ptr<ProviderContainer> container;
+    AppController controller;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+    OverlayStack* stack = nullptr;
+};
+
+struct SwitchRow {
+    const char* name;
+    std::function<bool(const Config&)> field;
+};
+
+TEST_F(NetworkPage, EachSwitchRowFlipsOnlyItsFieldByTapAndBySwitchAndSavesIt)
+{
+    const SwitchRow rows[] = {
+        { "systemProxyItem", [](const Config& c) { return c.networkProps.systemProxy; } },
+        { "tunItem", [](const Config& c) { return c.patchClashConfig.tun.enable; } },
+        { "autoSetSystemDnsItem", [](const Config& c) { return c.networkProps.autoSetSystemDns; } },
+        { "vpnItem", [](const Config& c) { return c.vpnProps.enable; } },
+        { "vpnSystemProxyItem", [](const Config& c) { return c.vpnProps.systemProxy; } },
+    };
+    for (const SwitchRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        QQuickItem* rowItem = item(QString::fromLatin1(row.name));
+        ASSERT_TRUE(rowItem);
+        const Config before = current();
+        const bool start = row.field(before);
+
+        // A tap on the title flips the field, as the switch does.
+        click(rowItem);
+        Config after = current();
+        EXPECT_EQ(row.field(after), !start);
+        EXPECT_EQ(rowItem->property("value").toBool(), !start);
+        EXPECT_EQ(rowItem->findChild<QQuickItem*>(u"rowSwitch"_s)->property("checked").toBool(), !start);
+        EXPECT_EQ(row.field(savedConfig()), !start);
+
+        // Nothing else changed: flipping back restores the record exactly.
+        click(rowItem->findChild<QQuickItem*>(u"rowSwitch"_s));
+        EXPECT_EQ(current().networkProps, before.networkProps);
+        EXPECT_EQ(current().patchClashConfig, before.patchClashConfig);
+        EXPECT_EQ(current().vpnProps, before.vpnProps);
+        EXPECT_EQ(rowItem->property("value").toBool(), start);
+    }
+    const Config saved = savedConfig();
+    EXPECT_EQ(saved.patchClashConfig.tun, startConfig().patchClashConfig.tun);
+    EXPECT_EQ(saved.vpnProps, startConfig().vpnProps);
+}
+
+TEST_F(NetworkPage, RowsShowWritesMadeElsewhereThroughTheSharedWriters)
+{
+    QQuickItem* systemProxy = item(u"systemProxyItem"_s);
+    QQuickItem* tun = item(u"tunItem"_s);
+    QSignalSpy tunRedraws(tun, SIGNAL(valueChanged()));
+    // The dashboard's button writes through the same function.
+    container->networkSettingProvider.updateState(copyNetworkPropsWithSystemProxy(true));
+    EXPECT_TRUE(systemProxy->property("value").toBool());
+    // Only the changed row redraws.
+    EXPECT_EQ(tunRedraws.count(), 0);
+    container->patchClashConfigProvider.updateStateUnlessNull(copyConfigWithTunEnable(true));
+    EXPECT_TRUE(tun->property("value").toBool());
+    EXPECT_EQ(tunRedraws.count(), 1);
+    container->vpnSettingProvider.updateState(copyVpnPropsWithEnable(true));
+    EXPECT_TRUE(item(u"vpnItem"_s)->property("value").toBool());
+    EXPECT_EQ(container->vpnSettingProvider.value().ipv6, true);
+}
+
+TEST_F(NetworkPage, StackModeStoresTheChoiceWhileTheCoreStillGetsMixed)
+{
+    QQuickItem* row = item(u"stackModeItem"_s);
+    EXPECT_EQ(row->property("subtitle").toString(), u"mixed"_s);
+
+    click(row);
+    auto* dialog = topModel<OptionsDialogModel>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->title(), u"Stack mode"_s);
+    EXPECT_EQ(dialog->labels(), (QStringList { u"gvisor"_s, u"system"_s, u"mixed"_s }));
+    EXPECT_EQ(dialog->currentIndex(), 2);
+    dialog->choose(0);
+    VT_WAIT_FOR(row->property("subtitle").toString() == u"gvisor"_s);
+    const Tun stored = container->patchClashConfigProvider.value().tun;
+    EXPECT_EQ(stored.stack, TunStack::gvisor);
+    EXPECT_EQ(stored.device, u"utun9"_s);
+    EXPECT_EQ(tunForRouteMode(stored, RouteMode::config).stack, TunStack::mixed);
+    EXPECT_EQ(savedConfig().patchClashConfig.tun.stack, TunStack::gvisor);
+
+    // Dismissed without a choice: nothing is written.
+    VT_WAIT_FOR(stack->count() == 0);
+    click(row);
+    ASSERT_TRUE(topModel<OptionsDialogModel>());
+    EXPECT_EQ(topModel<OptionsDialogModel>()->currentIndex(), 0);
+    stack->top()->dismiss();
+    VT_WAIT_FOR(stack->count() == 0);
+    EXPECT_EQ(container->patchClashConfigProvider.value().tun.stack, TunStack::gvisor);
+}
+
+class BypassEditor : public NetworkPage {
+protected:
+    // Opens the editor from the row and gives its working list.
+    ListInputModel* open()
+    {
+        click(item(u"bypassDomainItem"_s));
+        QQuickItem* page = topContent();
+        EXPECT_TRUE(page);
+        if (!page)
+            return nullptr;
+        EXPECT_EQ(page->objectName(), u"bypassDomainEditor"_s);
+        EXPECT_EQ(stack->top()->kind(), OverlayRoute::Kind::Page);
+        // The page slides in; taps land once it is in place.
+        EXPECT_TRUE(QTest::qWaitFor([page] { return page->mapToScene(QPointF(0, 0)).x() == 0; }, 2000));
+        return page->property("editor").value<ListInputModel*>();
+    }
+    QQuickItem* inPage(const QString& name) const
+    {
+        // The page of the editor, also while a dialog lies above it.
+        for (int i = stack->count() - 1; i >= 0; --i) {
+            if (stack->at(i)->kind() == OverlayRoute::Kind::Page)
+                return findItem(stack->at(i)->content(), name);
+        }
+        return nullptr;
+    }
+    bool shown(const QString& name) const
+    {
+        QQuickItem* found = inPage(name);
+        return found && found->isVisible();
+    }
+    // Types into the add/edit dialog on top and confirms.
+    void confirmValue(const QString& text)
+    {
+        auto* dialog = topModel<KeyValueDialogModel>();
+        ASSERT_TRUE(dialog);
+        dialog->editValue(text);
+        dialog->confirm();
+    }
+    void back() { click(inPage(u"backButton"_s)); }
+    QStringList stored() const { return container->networkSettingProvider.value().bypassDomain; }
+};
+
+TEST_F(BypassEditor, AddRefusesADuplicateThenAppendsAndLeavingWritesTheList)
+{
+    ListInputModel* editor = open();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->items(), (QStringList { u"a.com"_s, u"b.com"_s }));
+    EXPECT_TRUE(shown(u"addButton"_s));
+    EXPECT_FALSE(shown(u"resetButton"_s));
+    EXPECT_EQ(inPage(u"title"_s)->property("text").toString(), u"Bypass domain"_s);
+
+    click(inPage(u"addButton"_s));
+    auto* dialog = topModel<KeyValueDialogModel>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->title(), u"Add"_s);
+    EXPECT_FALSE(dialog->hasKey());
+    EXPECT_EQ(dialog->valueLabel(), u"Value"_s);
+    confirmValue(u"a.com"_s);
+    EXPECT_EQ(dialog->valueError(), u"Current Value already exists"_s);
+    EXPECT_FALSE(dialog->closed());
+    confirmValue(QString());
+    EXPECT_FALSE(dialog->closed());
+    confirmValue(u"*.local"_s);
+    VT_WAIT_FOR(editor->items().size() == 3);
+    EXPECT_EQ(editor->items().last(), u"*.local"_s);
+    EXPECT_TRUE(shown(u"resetButton"_s));
+    // The page writes nothing itself.
+    EXPECT_EQ(stored(), (QStringList { u"a.com"_s, u"b.com"_s }));
+
+    VT_WAIT_FOR(topModel<KeyValueDialogModel>() == nullptr);
+    back();
+    VT_WAIT_FOR(stored().size() == 3);
+    EXPECT_EQ(stored(), (QStringList { u"a.com"_s, u"b.com"_s, u"*.local"_s }));
+    EXPECT_EQ(savedConfig().networkProps.bypassDomain, stored());
+    EXPECT_EQ(item(u"bypassDomainItem"_s)->property("subtitle").toString(),
+        u"Only takes effect when the system proxy is enabled"_s);
+}
+
+TEST_F(BypassEditor, EditKeepsItsOwnValueAndReplacesInPlace)
+{
+    ListInputModel* editor = open();
+    ASSERT_TRUE(editor);
+    editor->edit(u"a.com"_s);
+    auto* dialog = topModel<KeyValueDialogModel>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->title(), u"Edit"_s);
+    EXPECT_EQ(dialog->valueText(), u"a.com"_s);
+    // Confirming the edited value unchanged is accepted and changes nothing.
+    dialog->confirm();
+    VT_WAIT_FOR(topModel<KeyValueDialogModel>() == nullptr);
+    EXPECT_FALSE(editor->hasChanges());
+    EXPECT_FALSE(shown(u"resetButton"_s));
+
+    editor->edit(u"a.com"_s);
+    confirmValue(u"b.com"_s);
+    EXPECT_EQ(topModel<KeyValueDialogModel>()->valueError(), u"Current Value already exists"_s);
+    confirmValue(u"c.com"_s);
+    VT_WAIT_FOR(editor->items().first() == u"c.com"_s);
+    EXPECT_EQ(editor->items(), (QStringList { u"c.com"_s, u"b.com"_s }));
+
+    // A dismissed dialog changes nothing.
+    VT_WAIT_FOR(topModel<KeyValueDialogModel>() == nullptr);
+    editor->edit(u"b.com"_s);
+    ASSERT_TRUE(topModel<KeyValueDialogModel>());
+    stack->top()->dismiss();
+    VT_WAIT_FOR(topModel<KeyValueDialogModel>() == nullptr);
+    EXPECT_EQ(editor->items(), (QStringList { u"c.com"_s, u"b.com"_s }));
+}
+
+TEST_F(BypassEditor, SelectionDeletesAndBackFirstOnlyClearsIt)
+{
+    ListInputModel* editor = open();
+    ASSERT_TRUE(editor);
+    QQuickItem* firstCheckbox = inPage(u"rowCheckbox"_s);
+    click(firstCheckbox);
+    EXPECT_EQ(editor->selection(), QStringList { u"a.com"_s });
+    EXPECT_TRUE(shown(u"deleteButton"_s));
+    EXPECT_TRUE(shown(u"selectAllButton"_s));
+    EXPECT_FALSE(shown(u"addButton"_s));
+    EXPECT_FALSE(shown(u"resetButton"_s));
+
+    // In selection mode a tap on a row selects instead of editing.
+    editor->toggleSelected(u"b.com"_s);
+    back();
+    EXPECT_TRUE(editor->selection().isEmpty());
+    EXPECT_EQ(stack->count(), 1);
+
+    editor->toggleAllSelected();
+    EXPECT_EQ(editor->selection().size(), 2);
+    editor->toggleAllSelected();
+    EXPECT_TRUE(editor->selection().isEmpty());
+
+    editor->toggleSelected(u"a.com"_s);
+    click(inPage(u"deleteButton"_s));
+    EXPECT_EQ(editor->items(), QStringList { u"b.com"_s });
+    EXPECT_FALSE(editor->selectionMode());
+    EXPECT_EQ(stack->count(), 1);
+
+    back();
+    VT_WAIT_FOR(stack->count() == 0);
+    EXPECT_EQ(stored(), QStringList { u"b.com"_s });
+}
+
+TEST_F(BypassEditor, ResetAsksAndOnlyAConfirmationRestoresTheStartingList)
+{
+    ListInputModel* editor = open();
+    ASSERT_TRUE(editor);
+    editor->toggleSelected(u"a.com"_s);
+    editor->deleteSelected();
+    ASSERT_TRUE(shown(u"resetButton"_s));
+
+    click(inPage(u"resetButton"_s));
+    auto* ask = topModel<MessageDialogModel>();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->message(), u"The current page has changes. Are you sure you want to reset?"_s);
+    stack->top()->close(false);
+    VT_WAIT_FOR(topModel<MessageDialogModel>() == nullptr);
+    EXPECT_EQ(editor->items(), QStringList { u"b.com"_s });
+
+    click(inPage(u"resetButton"_s));
+    ASSERT_TRUE(topModel<MessageDialogModel>());
+    stack->top()->close(true);
+    VT_WAIT_FOR(editor->items().size() == 2);
+    EXPECT_EQ(editor->items(), (QStringList { u"a.com"_s, u"b.com"_s }));
+    EXPECT_FALSE(shown(u"resetButton"_s));
+}
+
+TEST_F(BypassEditor, LeavingWithoutEditsWritesAnEqualList)
+{
+    auto* model = root->findChild<QQuickItem*>(u"bypassDomainItem"_s)->findChild<NetworkSettingsModel*>();
+    ASSERT_TRUE(model);
+    QSignalSpy redraws(model, &NetworkSettingsModel::bypassDomainChanged);
+    ASSERT_TRUE(open());
+    back();
+    VT_WAIT_FOR(stack->count() == 0);
+    EXPECT_EQ(stored(), (QStringList { u"a.com"_s, u"b.com"_s }));
+    EXPECT_EQ(redraws.count(), 0);
+}
+
+TEST_F(BypassEditor, AnEmptyListShowsNoDataAndOneItemIsRoundedBothEnds)
+{
+    container->networkSettingProvider.updateState([](NetworkProps p) {
+        p.bypassDomain.clear();
+        return p;
+    });
+    ListInputModel* editor = open();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(shown(u"emptyState"_s));
+    EXPECT_EQ(inPage(u"emptyState"_s)->property("text").toString(), u"No data"_s);
+    editor->applyValue(std::nullopt, u"only.example"_s);
+    VT_WAIT_FOR(!shown(u"emptyState"_s));
+    QQuickItem* row = inPage(u"editorRow"_s);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->property("isFirst").toBool());
+    EXPECT_TRUE(row->property("isLast").toBool());
+    EXPECT_EQ(row->property("title").toString(), u"only.example"_s);
+}
+
+TEST_F(BypassEditor, DraggingTheFirstRowBelowTheLastMovesItToTheEnd)
+{
+    container->networkSettingProvider.updateState([](NetworkProps p) {
+        p.bypassDomain = { u"1"_s, u"2"_s, u"3"_s };
+        return p;
+    });
+    ListInputModel* editor = open();
+    ASSERT_TRUE(editor);
+    QQuickItem* list = inPage(u"editorList"_s);
+    ASSERT_TRUE(list);
+    QTest::qWait(50);
+    const QPointF top = list->mapToScene(QPointF(list->width() / 2, 0));
+    const double rowHeight = inPage(u"editorRow"_s)->height();
+    QPoint at = (top + QPointF(0, 16 + rowHeight / 2)).toPoint();
+    QTest::mousePress(&window, Qt::LeftButton, {}, at);
+    for (int step = 0; step < 30; ++step) {
+        at.ry() += int(rowHeight * 3 / 30) + 1;
+        QTest::mouseMove(&window, at, 10);
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, at);
+    VT_WAIT_FOR(editor->items() == (QStringList { u"2"_s, u"3"_s, u"1"_s }));
+    // A drag is no tap: no edit dialog opened.
+    EXPECT_EQ(stack->count(), 1);
+}
+
+// The working list on its own: reordering, selection over the whole list.
+TEST(ListInput, DropsLandWhereTheRowWasLetGo)
+{
+    struct Case {
+        int from;
+        int over;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { 0, 2, { u"2"_s, u"3"_s, u"1"_s } },
+        { 2, 0, { u"3"_s, u"1"_s, u"2"_s } },
+        { 0, 1, { u"2"_s, u"1"_s, u"3"_s } },
+        { 1, 1, { u"1"_s, u"2"_s, u"3"_s } },
+        { 1, -1, { u"1"_s, u"2"_s, u"3"_s } },
+    };
+    for (const Case& c : cases) {
+        ListInputModel model;
+        model.setSeedItems({ u"1"_s, u"2"_s, u"3"_s });
+        model.dropAt(c.from, c.over);
+        EXPECT_EQ(model.items(), c.expected) << c.from << " over " << c.over;
+    }
+    ListInputModel model;
+    model.setSeedItems({ u"1"_s, u"2"_s, u"3"_s });
+    // The gap after the last row: the removed row's place is counted out.
+    model.moveItem(0, 3);
+    EXPECT_EQ(model.items(), (QStringList { u"2"_s, u"3"_s, u"1"_s }));
+    EXPECT_TRUE(model.hasChanges());
+    // A later seed is not taken over.
+    model.setSeedItems({ u"x"_s });
+    EXPECT_EQ(model.initialItems(), (QStringList { u"1"_s, u"2"_s, u"3"_s }));
+}
+
+} // namespace
