@@ -113,6 +113,7 @@ const char* const kEveryComponent[] = {
     "EmojiText { plainText: \"\\uD83C\\uDDEF\\uD83C\\uDDF5 Tokyo\" }",
     "SubscriptionUsageBar { width: 200; upload: 1024; download: 2048; total: 8192 }",
     "TitleBarSpace { width: 100; height: 100 }",
+    "ConnectivityListener { width: 100; height: 100 }",
     "PreReleaseBanner { width: 200; height: 100; preRelease: true }",
     "RuleSwitchItem { width: 300; rule: \"DOMAIN,example.com,DIRECT\"; value: true }",
     "RuleSelectItem { width: 300; rule: \"MATCH,PROXY\" }",

@@ -1,4 +1,5 @@
 // Text scale, sequence, link, emoji and image helpers of the components.
+#include "components/ConnectivityListener.h"
 #include "components/Links.h"
 #include "components/RichText.h"
 #include "components/Sequences.h"
@@ -211,4 +212,28 @@ TEST(ThemedSvg, RecoloursThePaletteColours)
     const QString out = ThemedSvgPicture::recolour(svg, QColor(0x11, 0x22, 0x33), QColor(0xAA, 0xBB, 0xCC),
         QColor(0xFF, 0xFF, 0xFF), QColor(0x01, 0x02, 0x03));
     EXPECT_EQ(out, u"<svg fill=\"#112233\" stroke=\"#aabbcc\"><rect fill=\"#ffffff\"/><path stroke=\"#010203\"/></svg>"_s);
+}
+
+TEST(Connectivity, ResultsOfThePlatformAndRepeatedListsDropped)
+{
+    using R = QNetworkInformation::Reachability;
+    using M = QNetworkInformation::TransportMedium;
+    struct Case {
+        R reachability;
+        M medium;
+        QString result;
+    };
+    for (const Case& c : { Case { R::Disconnected, M::WiFi, u"none"_s }, Case { R::Online, M::WiFi, u"wifi"_s },
+             Case { R::Local, M::Ethernet, u"ethernet"_s }, Case { R::Site, M::Cellular, u"mobile"_s },
+             Case { R::Online, M::Bluetooth, u"bluetooth"_s }, Case { R::Unknown, M::Unknown, u"other"_s } })
+        EXPECT_EQ(ConnectivityListener::resultsFor(c.reachability, c.medium), QStringList { c.result })
+            << c.result.toStdString();
+
+    ConnectivityListener listener;
+    QSignalSpy changed(&listener, &ConnectivityListener::changed);
+    listener.report({ u"wifi"_s });
+    listener.report({ u"wifi"_s });
+    listener.report({ u"none"_s });
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.at(1).at(0).toStringList(), QStringList { u"none"_s });
 }
