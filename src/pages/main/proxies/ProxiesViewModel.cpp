@@ -2,6 +2,7 @@
 
 #include "common/Debouncer.h"
 #include "common/EnumInfo.h"
+#include "components/Sheets.h"
 #include "l10n/Localizer.h"
 #include "pages/main/proxies/ProxiesListModel.h"
 #include "pages/main/proxies/ProxyCardsModel.h"
@@ -19,6 +20,18 @@ ProxiesPageServices& defaultServices()
 {
     static ProxiesPageServices services;
     return services;
+}
+
+QHash<QString, double>& storedPositions()
+{
+    static QHash<QString, double> positions;
+    return positions;
+}
+
+// Detached: the sheet stays until it closes, whatever happens to the page.
+QCoro::Task<void> showDetached(QCoro::Task<QVariant> sheet)
+{
+    co_await std::move(sheet);
 }
 
 } // namespace
@@ -78,11 +91,19 @@ void ProxiesViewModel::attach(const ProxiesPageServices& services)
     m_subscriptions.push_back(c.delayDataSourceProvider.listen([this](const DelayMap&, const DelayMap&) { refreshCards(); }));
     m_subscriptions.push_back(c.providersProvider.listen(
         [this](const QList<ExternalProvider>&, const QList<ExternalProvider>&) { Q_EMIT providersChanged(); }));
+    m_subscriptions.push_back(
+        c.loadingProvider(LoadingTag::proxies).listen([this](const bool&, const bool&) { Q_EMIT loadingChanged(); }));
+    m_subscriptions.push_back(
+        c.currentPageLabelProvider.listen([this](const PageLabel&, const PageLabel&) { Q_EMIT onPageChanged(); }));
+    m_subscriptions.push_back(c.isMobileViewProvider.listen([this](const bool&, const bool&) { Q_EMIT mobileChanged(); }));
     refresh();
     Q_EMIT styleChanged();
     Q_EMIT layoutChanged();
     Q_EMIT providersChanged();
     Q_EMIT currentGroupChanged();
+    Q_EMIT loadingChanged();
+    Q_EMIT onPageChanged();
+    Q_EMIT mobileChanged();
 }
 
 bool ProxiesViewModel::isList() const
@@ -196,6 +217,21 @@ QVariantMap ProxiesViewModel::stickyHeader() const
 QStringList ProxiesViewModel::testingGroups() const
 {
     return QStringList(m_testing.cbegin(), m_testing.cend());
+}
+
+bool ProxiesViewModel::loading() const
+{
+    return m_container && m_container->loadingProvider(LoadingTag::proxies).value();
+}
+
+bool ProxiesViewModel::onPage() const
+{
+    return m_container && m_container->currentPageLabelProvider.value() == PageLabel::proxies;
+}
+
+bool ProxiesViewModel::mobile() const
+{
+    return m_container && m_container->isMobileViewProvider.value();
 }
 
 int ProxiesViewModel::indexOfShown(const QString& name) const
@@ -422,7 +458,11 @@ QCoro::Task<void> ProxiesViewModel::delayTestGroup(QString groupName, QString he
 
 void ProxiesViewModel::testCurrentGroup()
 {
-    testCurrentGroupDelays();
+    [](QPointer<ProxiesViewModel> self, QCoro::Task<void> run) -> QCoro::Task<void> {
+        co_await std::move(run);
+        if (self)
+            Q_EMIT self->currentGroupTestFinished();
+    }(QPointer<ProxiesViewModel>(this), testCurrentGroupDelays());
 }
 
 QCoro::Task<void> ProxiesViewModel::testCurrentGroupDelays()
@@ -505,10 +545,51 @@ double ProxiesViewModel::locateInList(const QString& groupName, double maxExtent
         m_layout.headerOffsets.at(index), proxies::locateRowOffset(at, columns(), cardHeight()), maxExtent);
 }
 
+namespace {
+
+l10n::Localizer& localizer()
+{
+    static l10n::Localizer instance;
+    return instance;
+}
+
+} // namespace
+
 QString ProxiesViewModel::text(const QString& key) const
 {
-    static l10n::Localizer localizer;
-    return localizer.text(key);
+    return localizer().text(key);
+}
+
+QString ProxiesViewModel::format(const QString& key, const QVariantList& arguments) const
+{
+    return localizer().format(key, arguments);
+}
+
+void ProxiesViewModel::showSheet(QQmlComponent* content)
+{
+    showDetached(vantorel::showSheet(content));
+}
+
+void ProxiesViewModel::showResponsiveSheet(QQmlComponent* content)
+{
+    showDetached(openResponsiveSheet(content));
+}
+
+QString ProxiesViewModel::tabListKey(const QString& groupName) const
+{
+    const auto id = m_container ? m_container->currentProfileIdProvider.value() : std::nullopt;
+    const QString idText = id ? QString::number(*id) : QStringLiteral("null");
+    return idText + u"_proxiesTabList_" + groupName;
+}
+
+double ProxiesViewModel::storedPosition(const QString& key) const
+{
+    return storedPositions().value(key, 0.0);
+}
+
+void ProxiesViewModel::storePosition(const QString& key, double position)
+{
+    storedPositions().insert(key, position);
 }
 
 } // namespace vantorel

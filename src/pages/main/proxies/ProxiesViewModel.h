@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QQmlComponent>
 #include <QQmlParserStatus>
 #include <QSet>
 #include <QStringList>
@@ -44,12 +45,16 @@ class ProxiesViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString currentGroupName READ currentGroupName NOTIFY currentGroupChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentGroupChanged)
     Q_PROPERTY(bool hasProviders READ hasProviders NOTIFY providersChanged)
-    Q_PROPERTY(ProxiesListModel* listModel READ listModel CONSTANT)
+    Q_PROPERTY(vantorel::ProxiesListModel* listModel READ listModel CONSTANT)
     Q_PROPERTY(double listExtent READ listExtent NOTIFY groupsChanged)
     Q_PROPERTY(int stickyIndex READ stickyIndex NOTIFY stickyChanged)
     Q_PROPERTY(double stickyOffset READ stickyOffset NOTIFY stickyChanged)
     Q_PROPERTY(QVariantMap stickyHeader READ stickyHeader NOTIFY stickyChanged)
     Q_PROPERTY(QStringList testingGroups READ testingGroups NOTIFY testingChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // The home shell shows this page; the search ends when it does not.
+    Q_PROPERTY(bool onPage READ onPage NOTIFY onPageChanged)
+    Q_PROPERTY(bool mobile READ mobile NOTIFY mobileChanged)
 
 public:
     explicit ProxiesViewModel(QObject* parent = nullptr);
@@ -80,12 +85,15 @@ public:
     double stickyOffset() const { return m_sticky.offset; }
     QVariantMap stickyHeader() const;
     QStringList testingGroups() const;
+    bool loading() const;
+    bool onPage() const;
+    bool mobile() const;
     const QList<Group>& shownGroups() const { return m_shown; }
     const proxies::ListLayout& listLayout() const { return m_layout; }
 
     Q_INVOKABLE void setTextHeights(double titleMedium, double bodyMedium, double bodySmall, double labelSmall);
     // The cards of the shown group at index (tab layout); null when out of range.
-    Q_INVOKABLE ProxyCardsModel* cardsModel(int groupIndex) const;
+    Q_INVOKABLE vantorel::ProxyCardsModel* cardsModel(int groupIndex) const;
     Q_INVOKABLE void setCurrentGroup(const QString& name);
     // The group sheet's choice: false when the name is no longer shown.
     Q_INVOKABLE bool chooseGroup(const QString& name);
@@ -108,6 +116,17 @@ public:
     Q_INVOKABLE double locateInList(const QString& groupName, double maxExtent) const;
 
     Q_INVOKABLE QString text(const QString& key) const;
+    Q_INVOKABLE QString format(const QString& key, const QVariantList& arguments) const;
+
+    // The sheet helpers for the page's sheets and the providers view.
+    Q_INVOKABLE void showSheet(QQmlComponent* content);
+    Q_INVOKABLE void showResponsiveSheet(QQmlComponent* content);
+
+    // A tab grid's scroll position, kept per profile and group for the
+    // lifetime of the process.
+    Q_INVOKABLE QString tabListKey(const QString& groupName) const;
+    Q_INVOKABLE double storedPosition(const QString& key) const;
+    Q_INVOKABLE void storePosition(const QString& key, double position);
 
     DelayTester* delayTester() const { return m_tester.get(); }
 
@@ -123,6 +142,11 @@ Q_SIGNALS:
     void providersChanged();
     void stickyChanged();
     void testingChanged();
+    void loadingChanged();
+    void onPageChanged();
+    void mobileChanged();
+    // testCurrentGroup has finished (the floating button runs back).
+    void currentGroupTestFinished();
 
 private:
     void refresh();

@@ -1,0 +1,37 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vantorel.Components
+import Vantorel.Pages.Main
+
+// The sheet of all shown groups: one chip per group, the current one
+// selected; a chip makes its group current and closes the sheet.
+SheetScaffold {
+    id: root
+    objectName: "groupSheet"
+
+    title: viewModel.text("proxyGroup")
+
+    ProxiesViewModel {
+        id: viewModel
+    }
+
+    Flow {
+        width: root.width
+        padding: 16
+        spacing: 8
+        Repeater {
+            model: viewModel.groupNames
+            delegate: OptionChip {
+                id: chip
+                required property string modelData
+                objectName: "groupChip:" + chip.modelData
+                label: chip.modelData
+                isSelected: chip.modelData === viewModel.currentGroupName
+                onClicked: {
+                    if (viewModel.chooseGroup(chip.modelData))
+                        root.route?.close();
+                }
+            }
+        }
+    }
+}
