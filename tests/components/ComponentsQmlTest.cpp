@@ -95,6 +95,7 @@ const char* const kEveryComponent[] = {
     "CommonFloatingActionButton { iconText: \"\\ue145\"; label: \"Add\" }",
     "EmptyStateView { width: 300; height: 300; text: \"No data\"; picture: EmptyPicture.Kind.Proxy }",
     "EmptyPicture { kind: EmptyPicture.Kind.Connection }",
+    "RuleEmptyPicture {}",
     "FadeScaleSwitcher { sourceComponent: Component { Text { text: \"a\" } } }",
     "BackEaseSwitcher { sourceComponent: Component { Text { text: \"b\" } } }",
     "AlignedSwitcher { sourceComponent: Component { Text { text: \"c\" } } }",
@@ -276,6 +277,15 @@ TEST_F(ComponentsQml, ChevronCreatedExpandedStartsTurned)
     EXPECT_DOUBLE_EQ(chevron->property("rotation").toDouble(), 180.0);
     chevron->setProperty("expanded", false);
     VT_WAIT_FOR((chevron->property("rotation").toDouble()) == 0.0);
+}
+
+TEST_F(ComponentsQml, EachNamedEmptyPictureShowsItsAsset)
+{
+    for (const char* name : { "Log", "Proxy", "Data", "Profile", "Script", "Rule", "Connection" }) {
+        auto picture = create(QString::fromUtf8(name) + u"EmptyPicture {}"_s);
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->property("asset").toString(), QString::fromUtf8(name).toLower()) << name;
+    }
 }
 
 TEST_F(ComponentsQml, PictureWithoutItsAssetShowsTheErrorIcon)
