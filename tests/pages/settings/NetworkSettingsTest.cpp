@@ -159,22 +159,31 @@ Item {
 
 struct SwitchRow {
     const char* name;
+    QString title;
+    QString subtitle;
     std::function<bool(const Config&)> field;
 };
 
 TEST_F(NetworkPage, EachSwitchRowFlipsOnlyItsFieldByTapAndBySwitchAndSavesIt)
 {
     const SwitchRow rows[] = {
-        { "systemProxyItem", [](const Config& c) { return c.networkProps.systemProxy; } },
-        { "tunItem", [](const Config& c) { return c.patchClashConfig.tun.enable; } },
-        { "autoSetSystemDnsItem", [](const Config& c) { return c.networkProps.autoSetSystemDns; } },
-        { "vpnItem", [](const Config& c) { return c.vpnProps.enable; } },
-        { "vpnSystemProxyItem", [](const Config& c) { return c.vpnProps.systemProxy; } },
+        { "systemProxyItem", u"System proxy"_s, u"Attach HTTP proxy to VpnService"_s,
+            [](const Config& c) { return c.networkProps.systemProxy; } },
+        { "tunItem", u"TUN"_s, u"only effective in administrator mode"_s,
+            [](const Config& c) { return c.patchClashConfig.tun.enable; } },
+        { "autoSetSystemDnsItem", u"Auto set system DNS"_s, QString(),
+            [](const Config& c) { return c.networkProps.autoSetSystemDns; } },
+        { "vpnItem", u"VPN"_s, u"Auto routes all system traffic through VpnService"_s,
+            [](const Config& c) { return c.vpnProps.enable; } },
+        { "vpnSystemProxyItem", u"System proxy"_s, u"Attach HTTP proxy to VpnService"_s,
+            [](const Config& c) { return c.vpnProps.systemProxy; } },
     };
     for (const SwitchRow& row : rows) {
         SCOPED_TRACE(row.name);
         QQuickItem* rowItem = item(QString::fromLatin1(row.name));
         ASSERT_TRUE(rowItem);
+        EXPECT_EQ(rowItem->property("title").toString(), row.title);
+        EXPECT_EQ(rowItem->property("subtitle").toString(), row.subtitle);
         const Config before = current();
         const bool start = row.field(before);
 
@@ -219,6 +228,7 @@ TEST_F(NetworkPage, RowsShowWritesMadeElsewhereThroughTheSharedWriters)
 TEST_F(NetworkPage, StackModeStoresTheChoiceWhileTheCoreStillGetsMixed)
 {
     QQuickItem* row = item(u"stackModeItem"_s);
+    EXPECT_EQ(row->property("title").toString(), u"Stack mode"_s);
     EXPECT_EQ(row->property("subtitle").toString(), u"mixed"_s);
 
     click(row);
