@@ -3,7 +3,9 @@
 #include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
 
+#include <QJSValue>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace vantorel {
@@ -79,7 +81,24 @@ bool popIfCurrent(QObject* context, const QVariant& result, bool rootNavigator)
     const int depth = stackView->property("depth").toInt();
     if (depth <= 1)
         return false;
-    return QMetaObject::invokeMethod(stackView, "pop");
+    // StackView.pop takes its arguments the JavaScript way, so the meta-object
+    // cannot call it; its engine can.
+    QQmlEngine* engine = qmlEngine(stackView);
+    if (!engine)
+        return false;
+    QJSValue view = engine->toScriptValue(stackView);
+    const QJSValue popped = view.property(QStringLiteral("pop")).callWithInstance(view);
+    return !popped.isError();
+}
+
+bool canPop(QObject* context)
+{
+    if (!context)
+        return false;
+    if (OverlayRoute* route = enclosingRoute(context))
+        return stackOf(route) != nullptr;
+    auto [stackView, page] = enclosingStackView(context);
+    return stackView && stackView->property("depth").toInt() > 1;
 }
 
 std::function<void()> popCurrentRouteCallback(QObject* context)
