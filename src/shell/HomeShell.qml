@@ -11,7 +11,7 @@ FocusScope {
     objectName: "HomeShell"
 
     readonly property HomeShellModel model: shellModel
-    readonly property Item currentPage: pages.itemAt(shellModel.currentPageIndex)
+    readonly property Item currentPage: offBarPage.active ? offBarPage : pages.itemAt(shellModel.currentPageIndex)
     // The page view's position in pages (0 is the first page).
     readonly property real position: root.width > 0 ? -strip.x / root.width : 0
 
@@ -63,6 +63,7 @@ FocusScope {
         Row {
             id: strip
             height: pageView.height
+            visible: !offBarPage.active
 
             Repeater {
                 id: pages
@@ -85,6 +86,15 @@ FocusScope {
                     source: pageSource
                 }
             }
+        }
+
+        // A current page that has no button on the bar shows in place of the strip.
+        Loader {
+            id: offBarPage
+            objectName: "page:" + shellModel.offBarLabel
+            anchors.fill: parent
+            active: shellModel.offBarLabel !== ""
+            source: shellModel.offBarSource
         }
 
         NumberAnimation {

@@ -22,6 +22,29 @@ QHash<PageLabel, QUrl>& pageSources()
     return sources;
 }
 
+// The icon font draws a glyph by code point; its ligatures lack the
+// "_outlined" names and would be laid out as text beside the circle.
+QString iconGlyph(QString name)
+{
+    static const QHash<QString, char16_t> glyphs = {
+        { QStringLiteral("power_settings_new"), 0xe8ac },
+        { QStringLiteral("all_inclusive"), 0xeb3d },
+        { QStringLiteral("keyboard_control"), 0xe5d3 },
+        { QStringLiteral("more_horiz"), 0xe5d3 },
+        { QStringLiteral("space_dashboard"), 0xe66b },
+        { QStringLiteral("article"), 0xef42 },
+        { QStringLiteral("folder"), 0xe2c7 },
+        { QStringLiteral("view_timeline"), 0xeb85 },
+        { QStringLiteral("ballot"), 0xe172 },
+        { QStringLiteral("storage"), 0xe1db },
+        { QStringLiteral("adb"), 0xe60e },
+    };
+    if (name.endsWith(u"_outlined"))
+        name.chop(9);
+    const auto found = glyphs.constFind(name);
+    return found == glyphs.cend() ? QString() : QString(QChar(found.value()));
+}
+
 bool isNavigatorThatCanGoBack(QObject* object)
 {
     return object->inherits("QQuickStackView") && object->property("depth").toInt() > 1;
@@ -75,7 +98,7 @@ QVariant HomeShellModel::data(const QModelIndex& index, int role) const
         return enumValueName(item.label);
     case IconRole:
         // The tools item, should it be shown, stands for "more".
-        return item.label == PageLabel::tools ? QStringLiteral("more_horiz") : item.icon;
+        return iconGlyph(item.label == PageLabel::tools ? QStringLiteral("more_horiz") : item.icon);
     case CaptionKeyRole:
         return item.label == PageLabel::tools ? QStringLiteral("more") : enumValueName(item.label);
     case KeepRole:
@@ -109,12 +132,15 @@ void HomeShellModel::setContext(ShellContext* context)
         m_subscriptions.push_back(c.currentPageLabelProvider.listen(
             [this](PageLabel previous, PageLabel next) { onLabelChanged(previous, next); }));
         m_subscriptions.push_back(c.appSettingProvider.listen([this](const auto&, const AppSettingProps& next) {
+            m_openLogs = next.openLogs;
+            updateOffBar();
             if (next.isAnimateToPage == m_animate)
                 return;
             m_animate = next.isAnimateToPage;
             Q_EMIT animateToPageChanged();
         }));
         m_animate = c.appSettingProvider.value().isAnimateToPage;
+        m_openLogs = c.appSettingProvider.value().openLogs;
         applyState(views.navigationStateProvider.value());
     }
     Q_EMIT contextChanged();
@@ -149,6 +175,35 @@ void HomeShellModel::switchToLabel(const QString& label)
         m_context->container().currentPageLabelProvider.set(*parsed);
 }
 
+std::optional<PageLabel> HomeShellModel::offBar() const
+{
+    if (!m_context || currentPageIndex() >= 0)
+        return std::nullopt;
+    // The setting that hides the logs button leaves that page out of the shell.
+    if (m_state.pageLabel == PageLabel::logs && !m_openLogs)
+        return std::nullopt;
+    return m_state.pageLabel;
+}
+
+void HomeShellModel::updateOffBar()
+{
+    const std::optional<PageLabel> next = offBar();
+    if (next == m_offBar)
+        return;
+    m_offBar = next;
+    Q_EMIT offBarChanged();
+}
+
+QString HomeShellModel::offBarLabel() const
+{
+    return m_offBar ? enumValueName(*m_offBar) : QString();
+}
+
+QUrl HomeShellModel::offBarSource() const
+{
+    return m_offBar ? pageSource(*m_offBar) : QUrl();
+}
+
 bool HomeShellModel::needsJump(double position) const
 {
     const int index = currentPageIndex();
@@ -166,7 +221,10 @@ QObject* HomeShellModel::handleShellBack(QQuickItem* currentPage, QQuickItem* sh
 
 void HomeShellModel::setPageSource(PageLabel label, const QUrl& source)
 {
-    pageSources().insert(label, source);
+    if (source.isEmpty())
+        pageSources().remove(label);
+    else
+        pageSources().insert(label, source);
 }
 
 QUrl HomeShellModel::pageSource(PageLabel label)
@@ -212,6 +270,7 @@ void HomeShellModel::applyState(const NavigationState& state)
         Q_EMIT currentIndexChanged();
     if (oldMobile != mobile())
         Q_EMIT mobileChanged();
+    updateOffBar();
 }
 
 void HomeShellModel::onLabelChanged(PageLabel previous, PageLabel next)

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
 #include <vector>
 
 
@@ -30,6 +31,10 @@ class HomeShellModel : public QAbstractListModel {
     Q_PROPERTY(QString currentLabel READ currentLabel NOTIFY currentIndexChanged)
     Q_PROPERTY(bool animateToPage READ animateToPage NOTIFY animateToPageChanged)
     Q_PROPERTY(bool mobile READ mobile NOTIFY mobileChanged)
+    // The page of a current label that has no button on the bar; empty when
+    // the current label has one, or is the logs page that the setting hides.
+    Q_PROPERTY(QString offBarLabel READ offBarLabel NOTIFY offBarChanged)
+    Q_PROPERTY(QUrl offBarSource READ offBarSource NOTIFY offBarChanged)
 
 public:
     enum Roles { LabelRole = Qt::UserRole + 1, IconRole, CaptionKeyRole, KeepRole, PageSourceRole, OutlinedRole };
@@ -51,6 +56,8 @@ public:
     QString currentLabel() const;
     bool animateToPage() const { return m_animate; }
     bool mobile() const { return m_state.viewMode == ViewMode::mobile; }
+    QString offBarLabel() const;
+    QUrl offBarSource() const;
 
     // A tap on the bar's button.
     Q_INVOKABLE void switchToPage(int index);
@@ -61,7 +68,7 @@ public:
     // step, or none after the window close ran (the page had nowhere to go).
     Q_INVOKABLE QObject* handleShellBack(QQuickItem* currentPage, QQuickItem* shell);
 
-    // Which view each page label shows; an unset label shows an empty place.
+    // Which view each page label shows; an unset (or empty) source shows an empty place.
     static void setPageSource(PageLabel label, const QUrl& source);
     static QUrl pageSource(PageLabel label);
 
@@ -71,17 +78,22 @@ Q_SIGNALS:
     void currentIndexChanged();
     void animateToPageChanged();
     void mobileChanged();
+    void offBarChanged();
     // Runs animateShellToPage in the view.
     void pageRequested(int index, bool immediate);
 
 private:
     void applyState(const NavigationState& state);
     void onLabelChanged(PageLabel previous, PageLabel next);
+    std::optional<PageLabel> offBar() const;
+    void updateOffBar();
 
     QPointer<ShellContext> m_context;
     NavigationState m_state;
     QList<NavigationItem> m_items;
     bool m_animate = true;
+    bool m_openLogs = false;
+    std::optional<PageLabel> m_offBar;
     std::vector<Subscription> m_subscriptions;
 };
 

@@ -14,6 +14,16 @@ Item {
     readonly property StackView rootNavigator: navigator
     readonly property OverlayStack overlays: overlayLayer.stack
 
+    // Pushes the view in the app's page route; the page gets its close
+    // callback as `closeRoute`, which acts only while the page is on top.
+    function pushRoute(target: StackView, source: url, properties: var): RouteHandle {
+        const handle = Shell.newRoute(target)
+        handle.popRequested.connect(() => target.pop())
+        handle.page = target.push(source, Object.assign({ closeRoute: handle }, properties)) as Item
+        return handle
+    }
+    Component.onCompleted: Shell.rootNavigator = navigator
+
     AppBackground {
         anchors.fill: parent
     }
@@ -73,6 +83,9 @@ Item {
         function onSignedInChanged() {
             navigator.replace(null, Shell.signedIn ? homeShell : authNavigator)
         }
+        function onPushRequested(source: url, properties: var) {
+            root.pushRoute(navigator, source, properties)
+        }
     }
 
     Component {
@@ -82,6 +95,10 @@ Item {
     Component {
         id: authNavigator
         AuthNavigator {}
+    }
+
+    ConnectivityListener {
+        onChanged: results => Shell.onConnectivityChanged(results)
     }
 
     Shortcut {

@@ -1,7 +1,14 @@
 #include "shell/ShellContext.h"
 
 #include "components/Theme.h"
+#include "common/AppLog.h"
+#include "common/LocalAddress.h"
 #include "shell/AppGradient.h"
+#include "components/OverlayRoute.h"
+#include "components/OverlayStack.h"
+#include "shell/ConnectivityHandler.h"
+#include "shell/PageRoutes.h"
+#include "shell/RootLanguage.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
 #include "store/view/ViewSelectors.h"
@@ -34,6 +41,23 @@ ShellContext::ShellContext(const ShellServices& services, QObject* parent)
         m_signedIn = next;
         Q_EMIT signedInChanged();
     }));
+    // The language follows the setting; the start-up loaded the first one.
+    m_subscriptions.push_back(c.appSettingProvider.listen([](const AppSettingProps& previous, const AppSettingProps& next) {
+        if (previous.locale != next.locale)
+            loadRootViewLanguage(next.locale);
+    }));
+    ConnectivityHandler::Hooks hooks;
+    hooks.startupDone = m_services.startupDone;
+    hooks.log = [](const QString& line) { logAppMessage(line); };
+    ProviderContainer* container = m_services.container;
+    hooks.setLocalIp = [container](std::optional<QString> ip) { container->localIpProvider.set(std::move(ip)); };
+    hooks.findLocalIp = findLocalIpAddress;
+    AppController* controller = m_services.controller;
+    hooks.triggerIpCheck = [controller] {
+        if (controller && controller->isAttached())
+            controller->triggerIpCheck();
+    };
+    m_connectivity = std::make_unique<ConnectivityHandler>(std::move(hooks));
     if (m_theme)
         connect(m_theme, &Theme::colorsChanged, this, &ShellContext::updateGradient);
     updateGradient();
@@ -57,6 +81,69 @@ void ShellContext::install(QQmlEngine& engine, ShellContext* context)
 ShellContext* ShellContext::of(QQmlEngine* engine)
 {
     return engine ? qvariant_cast<ShellContext*>(engine->property(kEngineProperty)) : nullptr;
+}
+
+void ShellContext::setRootNavigator(QObject* navigator)
+{
+    if (m_rootNavigator == navigator)
+        return;
+    m_rootNavigator = navigator;
+    Q_EMIT rootNavigatorChanged();
+}
+
+RouteHandle* ShellContext::newRoute(QObject* navigator)
+{
+    auto* handle = new RouteHandle(navigator, navigator);
+    connect(handle, &RouteHandle::finished, handle, &QObject::deleteLater);
+    return handle;
+}
+
+void ShellContext::openStoreFromStatusCard()
+{
+    if (!m_rootNavigator)
+        return;
+    const QString panelType = m_services.panelType ? m_services.panelType() : QString();
+    if (panelType.contains(u"sspanel"))
+        Q_EMIT pushRequested(shellRouteSource(ShellRoute::storeWebPage), {});
+    else
+        Q_EMIT pushRequested(shellRouteSource(ShellRoute::onlineStorePage), {});
+}
+
+void ShellContext::purchasePlan(const QVariantMap& plan)
+{
+    if (!m_rootNavigator)
+        return;
+    Q_EMIT pushRequested(shellRouteSource(ShellRoute::storePurchasePage), { { QStringLiteral("plan"), plan } });
+}
+
+namespace {
+QCoro::Task<> openDetached(QCoro::Task<QVariant> opening)
+{
+    co_await opening;
+}
+} // namespace
+
+void ShellContext::showUpdateDialog(const QString& message, const QString& link)
+{
+    OverlayStack* stack = OverlayStack::app();
+    if (!stack)
+        return;
+    OverlayRoute::Options options;
+    options.kind = OverlayRoute::Kind::Dialog;
+    options.barrierColor = QColor::fromRgbF(0, 0, 0, 0.40);
+    options.barrierDismissible = true;
+    options.barrierLabel = QStringLiteral("Dismiss");
+    options.enterDuration = 260;
+    options.exitDuration = 260;
+    auto* route = new OverlayRoute(options, nullptr);
+    const QUrl view = shellRouteSource(ShellRoute::updateDialog);
+    QVariantMap properties { { QStringLiteral("message"), message }, { QStringLiteral("link"), link } };
+    openDetached(stack->open(route, view, std::move(properties)));
+}
+
+void ShellContext::onConnectivityChanged(const QStringList& kinds)
+{
+    m_connectivity->onConnectivityChanged(kinds);
 }
 
 void ShellContext::handleWindowClose()

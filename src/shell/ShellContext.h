@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/Theme.h"
+#include "shell/PageRoutes.h"
 #include "shell/ShellServices.h"
 #include "store/state/Subscription.h"
 
@@ -17,6 +18,7 @@ class QJSEngine;
 
 namespace vantorel {
 
+class ConnectivityHandler;
 class ViewSelectors;
 
 // The root view's state and the services of the shell's views, one per
@@ -33,6 +35,7 @@ class ShellContext : public QObject {
     Q_PROPERTY(QColor gradientEnd READ gradientEnd NOTIFY gradientChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString authInitialRoute READ authInitialRoute CONSTANT)
+    Q_PROPERTY(QObject* rootNavigator READ rootNavigator WRITE setRootNavigator NOTIFY rootNavigatorChanged)
 
 public:
     ShellContext(const ShellServices& services, QObject* parent);
@@ -46,6 +49,7 @@ public:
     ProviderContainer& container() const { return *m_services.container; }
     ViewSelectors& views() const { return *m_views; }
     Theme* theme() const { return m_theme; }
+    ConnectivityHandler& connectivity() const { return *m_connectivity; }
 
     bool signedIn() const { return m_signedIn; }
     QColor gradientStart() const { return m_gradient.value(0); }
@@ -54,6 +58,22 @@ public:
     QString title() const { return QStringLiteral("Vantorel"); }
     QString authInitialRoute() const { return QStringLiteral("/auth/login"); }
 
+    QObject* rootNavigator() const { return m_rootNavigator; }
+    void setRootNavigator(QObject* navigator);
+
+    // The close callback of a page about to be pushed on the navigator.
+    Q_INVOKABLE vantorel::RouteHandle* newRoute(QObject* navigator);
+    // The store action of the start-up status card: the store web page for an
+    // "sspanel" panel, otherwise the store's plan list; nothing without the
+    // root navigator.
+    Q_INVOKABLE void openStoreFromStatusCard();
+    // The plan list's purchase callback: the purchase page of the plan.
+    Q_INVOKABLE void purchasePlan(const QVariantMap& plan);
+    // The update dialog with the update's message and link.
+    Q_INVOKABLE void showUpdateDialog(const QString& message, const QString& link);
+
+    // A report of the root view's connectivity listener.
+    Q_INVOKABLE void onConnectivityChanged(const QStringList& kinds);
     Q_INVOKABLE void handleWindowClose();
     Q_INVOKABLE void pointerPressed();
     // The view-size recorder: stored once the app controller is initialised.
@@ -62,6 +82,9 @@ public:
 Q_SIGNALS:
     void signedInChanged();
     void gradientChanged();
+    void rootNavigatorChanged();
+    // The root view pushes the source in an app page route on the root navigator.
+    void pushRequested(const QUrl& source, const QVariantMap& properties);
 
 private:
     void updateGradient();
@@ -69,7 +92,9 @@ private:
     ShellServices m_services;
     QPointer<Theme> m_theme;
     std::unique_ptr<ViewSelectors> m_views;
+    std::unique_ptr<ConnectivityHandler> m_connectivity;
     std::vector<Subscription> m_subscriptions;
+    QPointer<QObject> m_rootNavigator;
     bool m_signedIn = false;
     QList<QColor> m_gradient;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace vantorel {
@@ -21,6 +23,8 @@ struct ShellServices {
     std::function<void()> resumeRendering;
     // Whether the start-up steps after the first frame have finished.
     std::function<bool()> startupDone;
+    // The panel type of the cached panel configuration ("" without one).
+    std::function<QString()> panelType;
 };
 
 } // namespace vantorel

@@ -7,10 +7,15 @@
 #include "shell/HomeShellModel.h"
 #include "shell/PageHelpers.h"
 
+#include "store/view/NavigationCatalogue.h"
+
 #include <QDir>
-#include <cmath>
+#include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QQmlComponent>
+#include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace vantorel;
@@ -190,6 +195,139 @@ TEST(HomeShell, BackGoesBackInThePageOrClosesTheWindow)
     EXPECT_EQ(stack->property("depth").toInt(), 1);
     EXPECT_EQ(shell.windowCloses, 1);
     delete stack;
+}
+
+// A page view standing in for a page of another folder.
+class FakePages {
+public:
+    FakePages()
+    {
+        for (const PageLabel label : { PageLabel::dashboard, PageLabel::profiles, PageLabel::logs }) {
+            const QString name = enumValueName(label);
+            const QString file = m_dir.filePath(name + u".qml"_s);
+            QFile out(file);
+            out.open(QIODevice::WriteOnly);
+            out.write("import QtQuick\nItem { objectName: \"fake:" + name.toUtf8() + "\" }\n");
+            out.close();
+            HomeShellModel::setPageSource(label, QUrl::fromLocalFile(file));
+        }
+    }
+    ~FakePages()
+    {
+        for (const PageLabel label : { PageLabel::dashboard, PageLabel::profiles, PageLabel::logs })
+            HomeShellModel::setPageSource(label, {});
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QString shownPageName(const test::ShellHarness& shell)
+{
+    auto* home = shell.find<QQuickItem>(u"HomeShell"_s);
+    auto* page = home ? qvariant_cast<QQuickItem*>(home->property("currentPage")) : nullptr;
+    auto* item = page ? qvariant_cast<QQuickItem*>(page->property("item")) : nullptr;
+    return item && item->isVisible() && page->isVisible() ? item->objectName() : QString();
+}
+
+// The pages without a button on the desktop bar (the start-up dashboard, the
+// profiles page of an app link) show when they are current; the bar keeps
+// its first button lit, and a tap on it goes back to the bar's pages.
+TEST(HomeShell, PagesWithoutABarButtonShowWhenCurrent)
+{
+    FakePages pages;
+    test::ShellHarness shell(u"token"_s);
+    HomeShellModel* model = shellModel(shell);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->currentIndex(), 0);
+    EXPECT_EQ(model->offBarLabel(), u"dashboard"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPageName(shell) == u"fake:dashboard"_s; }));
+
+    shell.container->currentPageLabelProvider.set(PageLabel::profiles);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPageName(shell) == u"fake:profiles"_s; }));
+
+    model->switchToPage(0);
+    EXPECT_EQ(model->offBarLabel(), QString());
+    auto* home = shell.find<QQuickItem>(u"HomeShell"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(home->property("position").toDouble()) < 0.001; }));
+    auto* strip = findItem(shell.root, u"page:panel"_s);
+    ASSERT_TRUE(strip);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(qvariant_cast<QQuickItem*>(home->property("currentPage")), strip);
+}
+
+// The setting that hides the logs button hides the page with it.
+TEST(HomeShell, LogsWithTheSettingOffStaysOutOfTheShell)
+{
+    FakePages pages;
+    test::ShellHarness shell(u"token"_s);
+    HomeShellModel* model = shellModel(shell);
+    ASSERT_TRUE(model);
+    shell.container->currentPageLabelProvider.set(PageLabel::logs);
+    EXPECT_EQ(model->offBarLabel(), QString());
+
+    AppSettingProps settings = shell.container->appSettingProvider.value();
+    settings.openLogs = true;
+    shell.container->appSettingProvider.set(settings);
+    EXPECT_EQ(model->currentPageIndex(), 3);
+    EXPECT_EQ(model->offBarLabel(), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPageName(shell) == u"fake:logs"_s; }));
+}
+
+// Every icon of the table is one glyph that the icon font has; the captions
+// are the page names' messages in the current language.
+TEST(HomeShell, IconsAreGlyphsOfTheIconFontAndCaptionsAreMessages)
+{
+    test::ShellHarness shell(u"token"_s);
+    HomeShellModel* model = shellModel(shell);
+    ASSERT_TRUE(model);
+    const QFontMetrics metrics(QFont(shell.theme->iconFont()));
+    AppSettingProps settings = shell.container->appSettingProvider.value();
+    settings.openLogs = true;
+    shell.container->appSettingProvider.set(settings);
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QString glyph = model->data(model->index(i), HomeShellModel::IconRole).toString();
+        ASSERT_EQ(glyph.size(), 1) << i;
+        EXPECT_TRUE(metrics.inFont(glyph.at(0))) << i;
+    }
+    // keyboard_control is drawn with the more-horizontal glyph.
+    EXPECT_EQ(model->data(model->index(2), HomeShellModel::IconRole).toString(), QString(QChar(0xe5d3)));
+
+    const auto captions = [&] {
+        QStringList out;
+        for (const QString& label : visibleLabels(model)) {
+            auto* button = findItem(shell.root, u"navButton:"_s + label);
+            auto* caption = button ? findItem(button, u"caption"_s) : nullptr;
+            out << (caption ? caption->property("text").toString() : QString());
+        }
+        return out;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return captions() == QStringList({ u"Home"_s, u"Account"_s, u"More"_s, u"Logs"_s }); }))
+        << captions().join(u',').toStdString();
+
+    settings.locale = u"ja"_s;
+    shell.container->appSettingProvider.set(settings);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return captions().value(0) == u"ホーム"_s; })) << captions().join(u',').toStdString();
+    loadRootViewLanguage(u"en"_s);
+}
+
+TEST(RootView, LanguageIsASupportedOne)
+{
+    using l10n::Locale;
+    struct Case {
+        std::optional<QString> setting;
+        QList<Locale> preferred;
+        QString expected;
+    } cases[] = {
+        { u"ja"_s, { Locale { u"ru"_s, {}, {} } }, u"ja"_s },
+        { std::nullopt, { Locale { u"ru"_s, {}, u"RU"_s } }, u"ru"_s },
+        { std::nullopt, { Locale { u"de"_s, {}, u"DE"_s }, Locale { u"zh"_s, u"Hans"_s, u"CN"_s } }, u"zh_CN"_s },
+        // An unsupported language reads English, never raw message keys.
+        { u"de_DE"_s, {}, u"en"_s },
+        { std::nullopt, { Locale { u"und"_s, {}, {} } }, u"en"_s },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rootViewLocale(c.setting, c.preferred).localeName(), c.expected) << c.expected.toStdString();
 }
 
 TEST(HomeShell, ScreenshotForReview)

@@ -3,6 +3,7 @@
 // A root view over a fresh container in an offscreen window.
 
 #include "components/Theme.h"
+#include "shell/RootLanguage.h"
 #include "shell/RootView.h"
 #include "shell/ShellContext.h"
 #include "store/AppController.h"
@@ -14,16 +15,20 @@
 #include <QSGRendererInterface>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace vantorel::test {
 
 class ShellHarness {
 public:
-    explicit ShellHarness(std::optional<QString> token = std::nullopt, double width = 720, double height = 560)
+    explicit ShellHarness(std::optional<QString> token = std::nullopt, double width = 720, double height = 560,
+        std::function<QString()> panelType = {})
         : container(std::make_unique<ProviderContainer>(makeStartupAppState(14, Brightness::light), Config {}, token))
     {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // As the start-up does before the root view is built.
+        loadRootViewLanguage(QStringLiteral("en"));
         container->viewSizeProvider.set(ViewSize { width, height });
         window.resize(int(width), int(height));
         theme = new Theme(&engine);
@@ -36,6 +41,7 @@ public:
         services.theme = theme;
         services.handleWindowClose = [this] { ++windowCloses; };
         services.resumeRendering = [this] { ++resumes; };
+        services.panelType = std::move(panelType);
         root = RootView::create(engine, window.contentItem(), services);
         window.show();
     }

@@ -1,0 +1,41 @@
+#pragma once
+
+// What the root view does with each report of its connectivity listener:
+// logs it; once start-up has finished, refreshes the local address and, when
+// the VPN presence did not change, checks the public IP.
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace vantorel {
+
+class ConnectivityHandler final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ConnectivityHandler)
+
+public:
+    struct Hooks {
+        std::function<bool()> startupDone;
+        std::function<void(const QString&)> log;
+        std::function<void(std::optional<QString>)> setLocalIp;
+        std::function<QString()> findLocalIp;
+        std::function<void()> triggerIpCheck;
+    };
+    static constexpr int kLocalIpDelayMs = 300;
+
+    explicit ConnectivityHandler(Hooks hooks, QObject* parent = nullptr);
+
+    void onConnectivityChanged(const QStringList& kinds);
+
+private:
+    void refreshLocalIp();
+
+    Hooks m_hooks;
+    bool m_lastVpnPresent = false;
+};
+
+} // namespace vantorel
