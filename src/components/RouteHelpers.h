@@ -18,6 +18,10 @@ OverlayRoute* enclosingRoute(QObject* context);
 // rootNavigator the app-wide overlay stack decides; otherwise the nearest
 // one (an overlay route, else a StackView above the context).
 bool popIfCurrent(QObject* context, const QVariant& result = QVariant(), bool rootNavigator = false);
+// True when the context's nearest navigator exists and can close a route:
+// the overlay route that shows it, else a StackView above it holding more
+// than one page. False without a navigator.
+bool canPop(QObject* context);
 // A close action for buttons: popIfCurrent with no result.
 std::function<void()> popCurrentRouteCallback(QObject* context);
 

@@ -78,6 +78,8 @@ const char* const kEveryComponent[] = {
     "CommonCard { width: 200; type: CommonCard.Type.Filled; isSelected: true; Text { text: \"selected\" } }",
     "InfoHeader { width: 200; label: \"Header\" }",
     "ListHeader { width: 200; title: \"Section\" }",
+    "SectionItems { width: 300; header: \"General\"; items: [Component { ListItem { title: \"One\" } }] }",
+    "PaddedListView { width: 200; height: 100; model: ObjectModel { ListItem { width: 200; title: \"Row\" } } }",
     "ListItem { width: 300; title: \"Title\"; subtitle: \"Subtitle\" }",
     "ListItem { width: 300; title: \"Switch\"; delegateKind: ListItem.Delegate.Switch; value: true }",
     "ListItem { width: 300; title: \"Radio\"; delegateKind: ListItem.Delegate.Radio }",
@@ -219,6 +221,42 @@ TEST_F(ComponentsQml, CardWithAnInfoHeaderHoldsHeaderAndContentInsideItsBackgrou
     auto* body = child(card, u"cardBody"_s);
     ASSERT_TRUE(body);
     EXPECT_DOUBLE_EQ(body->height(), 300 - header->height());
+}
+
+TEST_F(ComponentsQml, SectionItemsPutEachItemInACardUnderTheHeaderAndNothingWithoutItems)
+{
+    auto section = create(u"SectionItems { width: 300; header: \"General\"\n"
+                          u" items: [Component { ListItem { title: \"One\" } }, Component { ListItem { title: \"Two\" } }] }"_s);
+    ASSERT_TRUE(section);
+    QCoreApplication::processEvents();
+    auto* header = child(section.get(), u"sectionHeader"_s);
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_DOUBLE_EQ(header->property("topPadding").toDouble(), m_theme->headerPaddingTop());
+    // Repeated items are children in the item tree only.
+    QList<QQuickItem*> items { qobject_cast<QQuickItem*>(section.get()) };
+    QList<QQuickItem*> cards;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        items += items.at(i)->childItems();
+        if (items.at(i)->objectName() == u"sectionCard"_s)
+            cards << items.at(i);
+    }
+    ASSERT_EQ(cards.size(), 2);
+    for (QQuickItem* card : std::as_const(cards)) {
+        EXPECT_DOUBLE_EQ(card->x(), 16);
+        EXPECT_DOUBLE_EQ(card->y(), 6);
+        EXPECT_DOUBLE_EQ(card->width(), 300 - 32);
+        EXPECT_EQ(card->property("type").toInt(), 1); // filled
+        EXPECT_DOUBLE_EQ(card->property("radius").toDouble(), 20);
+        EXPECT_DOUBLE_EQ(card->parentItem()->height(), card->height() + 12);
+    }
+    section->setProperty("scaledTop", true);
+    EXPECT_DOUBLE_EQ(header->property("topPadding").toDouble(), m_theme->scaleSize(16));
+
+    auto empty = create(u"SectionItems { width: 300; header: \"General\" }"_s);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(child(empty.get(), u"sectionHeader"_s)->isVisible());
+    EXPECT_DOUBLE_EQ(qobject_cast<QQuickItem*>(empty.get())->implicitHeight(), 0);
 }
 
 TEST_F(ComponentsQml, SwitchRowTappedOnItsTitleFlipsOnce)

@@ -9,6 +9,7 @@
 #include "components/PanelToasts.h"
 #include "components/PopupBoxState.h"
 #include "components/PopupMenuLevel.h"
+#include "components/RouteHelpers.h"
 #include "components/ScaffoldState.h"
 #include "components/Sheets.h"
 
@@ -541,4 +542,38 @@ CommonScaffold {
     ASSERT_TRUE(alone);
     EXPECT_TRUE(alone->property("labelVisible").toBool());
     delete alone;
+}
+
+TEST_F(OverlayView, CanPopAsksTheNearestNavigator)
+{
+    QQuickItem* alone = create("import QtQuick\nItem {}");
+    EXPECT_FALSE(canPop(alone));
+    EXPECT_FALSE(canPop(nullptr));
+
+    QQuickItem* stack = create(R"(
+import QtQuick
+import QtQuick.Controls
+StackView {
+    id: view
+    width: 200; height: 200
+    initialItem: Item { objectName: "first" }
+    Component { id: second; Item {} }
+    function pushSecond() { view.push(second) }
+})");
+    ASSERT_TRUE(stack);
+    auto* first = stack->findChild<QQuickItem*>(u"first"_s);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(canPop(first));
+    QMetaObject::invokeMethod(stack, "pushSecond");
+    WAIT_FOR(stack->property("depth").toInt() == 2);
+    EXPECT_TRUE(canPop(stack->property("currentItem").value<QQuickItem*>()));
+    delete stack;
+    delete alone;
+
+    QQmlComponent* sheet = component("import QtQuick\nItem { objectName: \"sheetContent\"; property var route }");
+    auto shown = capture(openResponsiveSheet(sheet, { std::nullopt, false, true }, m_stack, false));
+    WAIT_FOR(m_stack->count() == 1);
+    EXPECT_TRUE(canPop(m_stack->top()->content()));
+    m_stack->top()->dismiss();
+    WAIT_FOR(shown->has_value());
 }
