@@ -72,4 +72,23 @@ CommonScaffold {
         onListChanged: body.load()
         Component.onCompleted: body.load()
     }
+
+    // The floating delay test of the tab layout, hiding while the body scrolls
+    // towards its end as the scaffold's own floating button does.
+    DelayTestButton {
+        id: delayButton
+        objectName: "delayTestButton"
+        visible: !viewModel.isList && !viewModel.empty && root.state.fabVisible
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        label: viewModel.text("delayTest")
+        onRun: viewModel.testCurrentGroup()
+        Connections {
+            target: viewModel
+            function onCurrentGroupTestFinished() {
+                delayButton.finished();
+            }
+        }
+    }
 }

@@ -1,78 +1,11 @@
-#include "../../core/CoreLinkFixture.h"
-
-#include "pages/main/proxies/ProxiesViewModel.h"
-#include "store/AppController.h"
-#include "store/ProviderContainer.h"
+#include "ProxiesCoreFixture.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 namespace vantorel::test {
 namespace {
 
-// The stand-in core with a profile of many proxies: even ones served by a
-// local listener, odd ones pointing at a closed port.
-class ProxiesDelayTest : public CoreLinkTest {
-protected:
-    void SetUp() override
-    {
-        CoreLinkTest::SetUp();
-        m_listener.setMaxPendingConnections(1000);
-        ASSERT_TRUE(m_listener.listen(QHostAddress::LocalHost, 0));
-        // Accept at once, so a burst of connects never fills the backlog.
-        QObject::connect(&m_listener, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_listener.nextPendingConnection())
-                socket->deleteLater();
-        });
-        QTcpServer closed;
-        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-        m_closedPort = closed.serverPort();
-        closed.close();
-        m_container = std::make_unique<ProviderContainer>(AppState {}, Config {}, std::nullopt);
-        m_controller.attach(&m_root, *m_container);
-    }
-
-    void TearDown() override
-    {
-        m_model.reset();
-        CoreLinkTest::TearDown();
-    }
-
-    void loadProfile(int count)
-    {
-        QByteArray yaml = "mixed-port: 7890\nproxies:\n";
-        QByteArray names;
-        for (int i = 0; i < count; ++i) {
-            const quint16 port = i % 2 == 0 ? m_listener.serverPort() : m_closedPort;
-            yaml += "  - {name: n" + QByteArray::number(i) + ", type: ss, server: 127.0.0.1, port: "
-                + QByteArray::number(port) + ", cipher: aes-128-gcm, password: x}\n";
-            names += (i ? ", n" : "n") + QByteArray::number(i);
-        }
-        yaml += "proxy-groups:\n"
-                "  - {name: Big, type: select, proxies: [" + names + "]}\n"
-                "  - {name: Inner, type: select, proxies: [n1, n2], url: 'http://inner/204'}\n"
-                "  - {name: Outer, type: select, proxies: [Inner, n0]}\n"
-                "rules:\n  - MATCH,Big\n";
-        makeConnection(shortLimits());
-        startAndInit();
-        writeConfig(yaml);
-        ASSERT_EQ(waitForTask(service().setupConfig({})), QString());
-        m_container->groupsProvider.set(waitForTask(service().getProxies()).groups());
-        ProxiesPageServices services;
-        services.controller = &m_controller;
-        services.testDelay = [this](QString name, QString url) { return service().asyncTestDelay(name, url); };
-        m_model = std::make_unique<ProxiesViewModel>();
-        m_model->attach(services);
-    }
-
-    QTcpServer m_listener;
-    quint16 m_closedPort = 0;
-    QObject m_root;
-    std::unique_ptr<ProviderContainer> m_container;
-    AppController m_controller;
-    std::unique_ptr<ProxiesViewModel> m_model;
-};
+using ProxiesDelayTest = ProxiesCoreTest;
 
 TEST_F(ProxiesDelayTest, AGroupOf300ProxiesGetsEveryValue)
 {
