@@ -8,6 +8,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPointer>
 #include <QQmlComponent>
@@ -113,6 +115,7 @@ const char* const kEveryComponent[] = {
     "AppBarFilledButton { text: \"Save\" }",
     "AppBarIconButton { iconText: \"\\ue8b6\" }",
     "GroupIconImage { size: 32 }",
+    "CachedFileImage { width: 32; height: 32; url: \"file:///nonexistent/icon.png\"; Text { text: \"?\" } }",
     "EmojiText { plainText: \"\\uD83C\\uDDEF\\uD83C\\uDDF5 Tokyo\" }",
     "SubscriptionUsageBar { width: 200; upload: 1024; download: 2048; total: 8192 }",
     "TitleBarSpace { width: 100; height: 100 }",
@@ -307,6 +310,38 @@ TEST_F(ComponentsQml, GroupIconFallsBackForEmptyAndBrokenSources)
     auto good = create(u"GroupIconImage { size: 24; source: \"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64())
         + u"\" }"_s);
     VT_WAIT_FOR(!good->property("showsFallback").toBool());
+}
+
+TEST_F(ComponentsQml, CachedFileImageDrawsRasterAndVectorFilesAndFallsBackWithout)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage raster(8, 8, QImage::Format_ARGB32);
+    raster.fill(Qt::blue);
+    ASSERT_TRUE(raster.save(dir.filePath(u"icon.png"_s)));
+    QFile svg(dir.filePath(u"icon.svg"_s));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="red"/></svg>)");
+    svg.close();
+    struct Case {
+        QString file;
+        bool drawn;
+    };
+    for (const Case& c : { Case { u"icon.png"_s, true }, Case { u"icon.svg"_s, true }, Case { u"missing.png"_s, false } }) {
+        auto image = create(u"CachedFileImage { width: 16; height: 16; url: \""_s
+            + QUrl::fromLocalFile(dir.filePath(c.file)).toString() + u"\"; Text { objectName: \"fallback\"; text: \"?\" } }"_s);
+        ASSERT_TRUE(image);
+        auto* fallback = child(image.get(), u"fallback"_s);
+        ASSERT_TRUE(fallback);
+        if (c.drawn) {
+            VT_WAIT_FOR(!image->property("showsFallback").toBool());
+            EXPECT_FALSE(fallback->isVisible()) << c.file.toStdString();
+        } else {
+            QTest::qWait(100);
+            EXPECT_TRUE(image->property("showsFallback").toBool());
+            EXPECT_TRUE(fallback->isVisible());
+        }
+    }
 }
 
 TEST_F(ComponentsQml, ChevronCreatedExpandedStartsTurned)
