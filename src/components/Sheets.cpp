@@ -42,7 +42,8 @@ bool readIsMobileView()
     return controller.isAttached() && controller.container().isMobileViewProvider.value();
 }
 
-QCoro::Task<QVariant> showSheet(QQmlComponent* builder, SheetProps props, OverlayStack* stack, std::optional<bool> mobile)
+QCoro::Task<QVariant> showSheet(
+    QQmlComponent* builder, SheetProps props, OverlayStack* stack, std::optional<bool> mobile, QVariantMap properties)
 {
     if (!stack)
         stack = OverlayStack::app();
@@ -59,7 +60,9 @@ QCoro::Task<QVariant> showSheet(QQmlComponent* builder, SheetProps props, Overla
     } else {
         options = sideSheet(kSideSheetMaxWidth, true, props.isScrollControlled);
     }
-    co_return co_await stack->openComponent(new OverlayRoute(options, nullptr), builder);
+    // Bound to a local: a temporary inside co_await is destroyed twice by GCC 12.
+    QCoro::Task<QVariant> shown = stack->openComponent(new OverlayRoute(options, nullptr), builder, std::move(properties));
+    co_return co_await std::move(shown);
 }
 
 QCoro::Task<QVariant> openResponsiveSheet(

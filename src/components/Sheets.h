@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -31,9 +32,10 @@ inline constexpr double kSideSheetMaxWidth = 360;
 bool readIsMobileView();
 
 // The content is made from the component with `route` set (its kind tells
-// which SheetType it got). `mobile` overrides readIsMobileView (tests).
+// which SheetType it got) and the given properties. `mobile` overrides
+// readIsMobileView (tests).
 QCoro::Task<QVariant> showSheet(QQmlComponent* builder, SheetProps props = {}, OverlayStack* stack = nullptr,
-    std::optional<bool> mobile = std::nullopt);
+    std::optional<bool> mobile = std::nullopt, QVariantMap properties = {});
 QCoro::Task<QVariant> openResponsiveSheet(QQmlComponent* builder, ResponsiveSheetProps props = {},
     OverlayStack* stack = nullptr, std::optional<bool> mobile = std::nullopt);
 // Pushes an already built view as a page; resolves to the page's result.

@@ -13,23 +13,38 @@ Item {
     required property DashboardViewModel page
     // The column span the card grids read.
     readonly property int span: root.page.spanOf(root.kind)
+    readonly property real padding: Theme.shrinkByTextScale(16)
+    readonly property color softText: Theme.alpha(Theme.onSurface, 0.8)
+    // Derived colours of the outbound and traffic cards: 30 % and 20 % towards
+    // black in a light theme, towards white in a dark one.
+    readonly property color darken3PrimaryContainer: Qt.tint(Theme.primaryContainer, Theme.dark ? Qt.rgba(1, 1, 1, 0.3) : Qt.rgba(0, 0, 0, 0.3))
+    readonly property color darken2SecondaryContainer: Qt.tint(Theme.secondaryContainer, Theme.dark ? Qt.rgba(1, 1, 1, 0.2) : Qt.rgba(0, 0, 0, 0.2))
+    readonly property bool isSwitch: root.kind === "tunButton" || root.kind === "vpnButton" || root.kind === "systemProxyButton"
 
     implicitHeight: root.page.cardHeight(root.kind)
     objectName: "card-" + root.kind
 
     CommonCard {
+        id: card
         anchors.fill: parent
-        infoLabel: root.kind === "outboundModeV2" || root.kind === "networkSpeed" ? "" : root.page.text(root.headerKey)
-        pressable: root.kind === "memoryInfo"
-        onClicked: if (root.kind === "memoryInfo") root.cards.requestForceGc()
+        pressable: root.kind !== "outboundModeV2"
+        hoverEnabled: root.kind !== "outboundModeV2" && root.kind !== "outboundMode"
+        onClicked: {
+            if (root.kind === "memoryInfo")
+                root.cards.requestForceGc();
+            else if (root.isSwitch)
+                root.page.openSheet(root.kind);
+        }
 
-        Loader {
-            width: parent.width
-            height: root.height - (root.kind === "outboundModeV2" ? 0 : 48)
-            sourceComponent: root.kind === "networkSpeed" ? speed
+        // A Repeater, not a Loader: a Loader of this Qt cannot make the bound
+        // components of this file.
+        Repeater {
+            model: 1
+            delegate: root.kind === "networkSpeed" ? speed
                            : root.kind === "trafficUsage" ? traffic
-                           : root.kind === "outboundMode" || root.kind === "outboundModeV2" ? outbound
-                           : root.kind === "tunButton" || root.kind === "vpnButton" || root.kind === "systemProxyButton" ? toggle
+                           : root.kind === "outboundMode" ? outboundRadio
+                           : root.kind === "outboundModeV2" ? outboundBar
+                           : root.isSwitch ? toggle
                            : root.kind === "intranetIp" ? intranet
                            : root.kind === "memoryInfo" ? memory
                            : detection
@@ -42,22 +57,67 @@ Item {
         : root.kind === "systemProxyButton" ? "systemProxy"
         : root.kind === "intranetIp" ? "intranetIP"
         : root.kind === "memoryInfo" ? "memoryInfo"
-        : root.kind === "vpnButton" ? "vpn"
+        : root.kind === "networkSpeed" ? "networkSpeed"
         : "networkDetection"
+    readonly property string headerText: root.kind === "vpnButton" ? "VPN" : root.page.text(root.headerKey)
+    readonly property string headerIcon: root.kind === "networkSpeed" ? "\ue9e4"
+        : root.kind === "outboundMode" ? "\ue0b6"
+        : root.kind === "trafficUsage" ? "\ueff2"
+        : root.kind === "tunButton" || root.kind === "vpnButton" ? "\uf22b"
+        : root.kind === "systemProxyButton" ? "\ue043"
+        : root.kind === "intranetIp" ? "\ue1b1"
+        : root.kind === "memoryInfo" ? "\ue322"
+        : "\ue640"
+
+    // A one-line value at the bottom of a one-row card.
+    component BottomText: Text {
+        font.pixelSize: Theme.bodyMedium.pixelSize + 1
+        color: root.softText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        verticalAlignment: Text.AlignBottom
+    }
+
+    // Appears and disappears with a short fade.
+    component Fading: Item {
+        property bool shown: true
+        opacity: shown ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: Theme.durationShort } }
+    }
 
     Component {
         id: speed
-        Column {
-            padding: 16
-            spacing: 8
+        Item {
+            width: card.width
+            height: root.height
             Row {
-                spacing: 8
-                Text { text: root.page.text("networkSpeed"); font: Theme.titleSmall; color: Theme.onSurface }
-                Text { objectName: "speedText"; text: root.cards.speedText; font: Theme.bodySmall; color: Theme.alpha(Theme.onSurfaceVariant, 0.8) }
+                id: speedTop
+                x: 0
+                width: parent.width
+                InfoHeader {
+                    id: speedHeader
+                    width: speedTop.width - speedLabel.width - 8 - root.padding
+                    label: root.headerText
+                    icon: root.headerIcon
+                    bottomPaddingOverride: 0
+                }
+                Text {
+                    id: speedLabel
+                    objectName: "speedText"
+                    anchors.bottom: speedHeader.bottom
+                    text: root.cards.speedText
+                    font: Theme.bodySmall
+                    color: Theme.alpha(Theme.onSurfaceVariant, 0.8)
+                    maximumLineCount: 1
+                }
             }
             LineChart {
-                width: root.width - 32
-                height: root.height - 80
+                objectName: "speedChart"
+                x: root.padding
+                y: speedTop.height + 16
+                width: parent.width - 2 * root.padding
+                height: parent.height - y - root.padding
                 points: root.cards.speedPoints
                 color: Theme.primary
                 duration: 0
@@ -67,38 +127,218 @@ Item {
 
     Component {
         id: traffic
-        Row {
-            padding: 16
-            spacing: 8
-            DonutChart {
-                width: Math.min(root.height - 90, root.width / 2)
-                height: width
-                values: [root.cards.totalUp, root.cards.totalDown]
-                colors: [Theme.primaryContainer, Theme.secondaryContainer]
-                duration: 300
-                stroke: Theme.scaleSize(10)
+        Item {
+            width: card.width
+            height: root.height
+            id: trafficBox
+            InfoHeader {
+                id: trafficHeader
+                width: trafficBox.width
+                label: root.headerText
+                icon: root.headerIcon
+                bottomPaddingOverride: 0
             }
             Column {
+                x: root.padding
+                width: trafficBox.width - 2 * root.padding
+                anchors.bottom: trafficBox.bottom
+                anchors.bottomMargin: root.padding
                 spacing: 8
-                Text { text: "↑ " + root.cards.totalUpValue + " " + root.cards.totalUpUnit; font: Theme.bodySmall; color: Theme.onSurface }
-                Text { text: "↓ " + root.cards.totalDownValue + " " + root.cards.totalDownUnit; font: Theme.bodySmall; color: Theme.onSurface }
+
+                Item {
+                    id: chartRow
+                    width: parent.width
+                    height: trafficBox.height - trafficHeader.height - root.padding - 2 * (Theme.bodySmall.pixelSize * 1.4) - 16
+                    readonly property real side: Math.max(chartRow.height - 24, 0)
+                    readonly property real legendWidth: chartRow.width - chartRow.side - 8
+                    DonutChart {
+                        objectName: "trafficDonut"
+                        y: 12
+                        width: chartRow.side
+                        height: chartRow.side
+                        values: [root.cards.totalUp, root.cards.totalDown]
+                        colors: [root.darken3PrimaryContainer, root.darken2SecondaryContainer]
+                        duration: 300
+                        stroke: Theme.scaleSize(10)
+                    }
+                    Column {
+                        objectName: "trafficLegend"
+                        x: chartRow.side + 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: chartRow.legendWidth
+                        spacing: 4
+                        visible: chartRow.legendWidth >= Math.max(Theme.measureText(root.page.text("upload"), Theme.bodySmall).width,
+                                                                  Theme.measureText(root.page.text("download"), Theme.bodySmall).width) + 24
+                        Repeater {
+                            model: [
+                                { label: root.page.text("upload"), tint: root.darken3PrimaryContainer },
+                                { label: root.page.text("download"), tint: root.darken2SecondaryContainer }
+                            ]
+                            delegate: Row {
+                                id: legendLine
+                                required property var modelData
+                                spacing: 4
+                                Rectangle { width: 8; height: 20; radius: 3; color: legendLine.modelData.tint }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: chartRow.legendWidth - 12
+                                    text: legendLine.modelData.label
+                                    font: Theme.bodySmall
+                                    color: Theme.onSurface
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                }
+                            }
+                        }
+                    }
+                }
+                Repeater {
+                    model: [
+                        { arrow: "\ue5d8", tint: root.darken3PrimaryContainer, value: root.cards.totalUpValue, unit: root.cards.totalUpUnit, name: "totalUp" },
+                        { arrow: "\ue5db", tint: root.darken2SecondaryContainer, value: root.cards.totalDownValue, unit: root.cards.totalDownUnit, name: "totalDown" }
+                    ]
+                    delegate: Item {
+                        id: totalLine
+                        required property var modelData
+                        width: chartRow.width
+                        height: Theme.bodySmall.pixelSize * 1.4
+                        Text {
+                            id: arrow
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: totalLine.modelData.arrow
+                            font.family: Theme.iconFont
+                            font.pixelSize: 14
+                            color: totalLine.modelData.tint
+                        }
+                        Text {
+                            objectName: totalLine.modelData.name
+                            x: arrow.width + 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: totalLine.width - x - unit.width - 4
+                            text: totalLine.modelData.value
+                            font: Theme.bodySmall
+                            color: Theme.onSurface
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        Text {
+                            id: unit
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: totalLine.modelData.unit
+                            font: Theme.bodySmall
+                            color: Theme.alpha(Theme.onSurface, 0.6)
+                        }
+                    }
+                }
             }
         }
     }
 
     Component {
-        id: outbound
-        Flow {
-            padding: 12
-            spacing: 8
-            Repeater {
-                model: ["rule", "global", "direct"]
-                delegate: Button {
-                    required property string modelData
-                    text: root.page.text(modelData)
-                    checkable: true
-                    checked: root.cards.mode === modelData
-                    onClicked: root.cards.changeMode(modelData)
+        id: outboundRadio
+        Item {
+            width: card.width
+            height: root.height
+            id: radioBox
+            InfoHeader {
+                id: radioHeader
+                width: radioBox.width
+                label: root.headerText
+                icon: root.headerIcon
+                bottomPaddingOverride: 0
+            }
+            Column {
+                id: radios
+                y: radioHeader.height + 12
+                width: radioBox.width
+                readonly property real rowHeight: Math.min((radioBox.height - radioHeader.height - 24) / 3, Theme.bodyMediumHeight + 16)
+                Repeater {
+                    model: ["rule", "global", "direct"]
+                    delegate: Item {
+                        id: radioRow
+                        required property string modelData
+                        objectName: "mode-" + radioRow.modelData
+                        width: radios.width
+                        height: radios.rowHeight
+                        Text {
+                            x: 12 * Theme.textScale
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: radioRow.width - x - radio.width - 16 * Theme.textScale
+                            text: root.page.text(radioRow.modelData)
+                            font.pixelSize: Theme.bodyMedium.pixelSize
+                            font.weight: Font.Medium
+                            color: Theme.onSurface
+                            elide: Text.ElideRight
+                            TapHandler {
+                                onTapped: root.cards.changeMode(radioRow.modelData)
+                            }
+                        }
+                        RadioButton {
+                            id: radio
+                            anchors.right: parent.right
+                            anchors.rightMargin: 16 * Theme.textScale - radio.rightPadding
+                            anchors.verticalCenter: parent.verticalCenter
+                            checked: root.cards.mode === radioRow.modelData
+                            onToggled: if (radio.checked) root.cards.changeMode(radioRow.modelData)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: outboundBar
+        Item {
+            width: card.width
+            height: root.height
+            id: bar
+            readonly property var modes: ["rule", "global", "direct"]
+            readonly property int selected: Math.max(bar.modes.indexOf(root.cards.mode), 0)
+            readonly property real segmentWidth: (bar.width - 24) / 3
+            readonly property list<color> thumbColors: [Theme.secondaryContainer, root.darken3PrimaryContainer, Theme.tertiaryContainer]
+            readonly property list<color> onColors: [Theme.onSecondaryContainer, Theme.onPrimaryContainer, Theme.onTertiaryContainer]
+
+            Rectangle {
+                objectName: "segmentThumb"
+                x: 12 + bar.selected * bar.segmentWidth
+                y: 12
+                width: bar.segmentWidth
+                height: bar.height - 24
+                radius: 10
+                color: bar.thumbColors[bar.selected]
+                Behavior on x { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
+                Behavior on color { ColorAnimation { duration: Theme.durationMedium } }
+            }
+            Row {
+                x: 12
+                y: 12
+                Repeater {
+                    model: bar.modes
+                    delegate: Item {
+                        id: segment
+                        required property string modelData
+                        required property int index
+                        objectName: "segment-" + segment.modelData
+                        width: bar.segmentWidth
+                        height: Math.max(root.page.cardHeight("outboundModeV2") - Theme.scaleSize(8) - 24, 0)
+                        clip: true
+                        Text {
+                            anchors.fill: parent
+                            anchors.margins: 4
+                            text: root.page.text(segment.modelData)
+                            font.pixelSize: Theme.titleSmall.pixelSize + 1
+                            font.weight: Theme.titleSmall.weight
+                            color: segment.index === bar.selected ? bar.onColors[segment.index] : Theme.onSurface
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                        }
+                        TapHandler {
+                            onTapped: root.cards.changeMode(segment.modelData)
+                        }
+                    }
                 }
             }
         }
@@ -106,15 +346,46 @@ Item {
 
     Component {
         id: toggle
-        Row {
-            leftPadding: 16
-            spacing: 8
-            Text { text: root.page.text("options"); font: Theme.titleSmall; color: Theme.onSurfaceVariant; anchors.verticalCenter: parent.verticalCenter }
-            Switch {
-                checked: root.kind === "tunButton" ? root.cards.tunEnabled
-                       : root.kind === "vpnButton" ? root.cards.vpnEnabled : root.cards.systemProxy
-                onToggled: root.kind === "tunButton" ? root.cards.setTunEnabled(checked)
-                         : root.kind === "vpnButton" ? root.cards.setVpnEnabled(checked) : root.cards.setSystemProxy(checked)
+        Item {
+            width: card.width
+            height: root.height
+            id: toggleBox
+            InfoHeader {
+                id: toggleHeader
+                width: toggleBox.width
+                label: root.headerText
+                icon: root.headerIcon
+                bottomPaddingOverride: 0
+            }
+            Item {
+                x: root.padding
+                y: toggleHeader.height + 8
+                width: toggleBox.width - 2 * root.padding
+                height: toggleBox.height - toggleHeader.height - 16
+                Text {
+                    anchors.left: parent.left
+                    anchors.right: toggleSwitch.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.page.text("options")
+                    font.pixelSize: Theme.titleSmall.pixelSize - 2
+                    font.weight: Theme.titleSmall.weight
+                    color: root.softText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Switch {
+                    id: toggleSwitch
+                    objectName: "switch-" + root.kind
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    padding: root.kind === "systemProxyButton" ? 0 : 4
+                    checked: root.kind === "tunButton" ? root.cards.tunEnabled
+                           : root.kind === "vpnButton" ? root.cards.vpnEnabled : root.cards.systemProxy
+                    onToggled: root.kind === "tunButton" ? root.cards.setTunEnabled(toggleSwitch.checked)
+                             : root.kind === "vpnButton" ? root.cards.setVpnEnabled(toggleSwitch.checked)
+                             : root.cards.setSystemProxy(toggleSwitch.checked)
+                }
             }
         }
     }
@@ -122,38 +393,163 @@ Item {
     Component {
         id: intranet
         Item {
-            MorphingStarIndicator { visible: !root.cards.localIpKnown; x: 16; width: 20; height: 20; color: Theme.primary }
-            Text {
-                visible: root.cards.localIpKnown
-                x: 16
-                text: root.cards.localIp === "" ? root.page.text("noNetwork") : root.cards.localIp
-                font: Theme.bodyMedium
-                color: Theme.onSurfaceVariant
+            width: card.width
+            height: root.height
+            id: intranetBox
+            InfoHeader {
+                width: intranetBox.width
+                label: root.headerText
+                icon: root.headerIcon
+                bottomPaddingOverride: 0
+            }
+            Item {
+                x: root.padding
+                width: intranetBox.width - 2 * root.padding
+                height: Theme.bodyMediumHeight + 2
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: root.padding
+                Fading {
+                    shown: !root.cards.localIpKnown
+                    width: parent.height
+                    height: parent.height
+                    MorphingStarIndicator { anchors.fill: parent; anchors.margins: 2; color: Theme.primary }
+                }
+                Fading {
+                    shown: root.cards.localIpKnown
+                    anchors.fill: parent
+                    BottomText {
+                        objectName: "intranetText"
+                        anchors.fill: parent
+                        text: root.cards.localIp === "" ? root.page.text("noNetwork") : root.cards.localIp
+                    }
+                }
             }
         }
     }
 
     Component {
         id: memory
-        Row {
-            leftPadding: 16
-            spacing: 8
-            Text { text: root.cards.memoryValue; font: Theme.bodyMedium; color: Theme.onSurfaceVariant }
-            Text { text: root.cards.memoryUnit; font: Theme.bodyMedium; color: Theme.onSurfaceVariant }
+        Item {
+            width: card.width
+            height: root.height
+            id: memoryBox
             Component.onCompleted: root.cards.startMemoryPolling()
             Component.onDestruction: root.cards.stopMemoryPolling()
+            InfoHeader {
+                width: memoryBox.width
+                label: root.headerText
+                icon: root.headerIcon
+                bottomPaddingOverride: 0
+            }
+            Row {
+                x: root.padding
+                height: Theme.bodyMediumHeight + 2
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: root.padding
+                spacing: 8
+                BottomText { objectName: "memoryValue"; height: parent.height; text: root.cards.memoryValue }
+                BottomText { height: parent.height; text: root.cards.memoryUnit }
+            }
         }
     }
 
     Component {
         id: detection
-        Row {
-            leftPadding: 16
-            spacing: 8
-            Text { visible: root.cards.hasIp; text: root.cards.countryFlagText; font.family: Theme.emojiFont; font.pixelSize: Theme.titleMedium.pixelSize }
-            Text { visible: root.cards.hasIp; objectName: "publicIp"; text: root.cards.publicIp; font: Theme.bodyMedium; color: Theme.onSurfaceVariant }
-            MorphingStarIndicator { visible: !root.cards.hasIp && root.cards.ipLoading; width: 20; height: 20; color: Theme.primary }
-            Text { visible: !root.cards.hasIp && !root.cards.ipLoading; text: "timeout"; color: "#F44336"; font: Theme.bodyMedium }
+        Item {
+            width: card.width
+            height: root.height
+            id: detectionBox
+            Row {
+                x: root.padding
+                y: root.padding
+                width: detectionBox.width - 2 * root.padding
+                height: Theme.titleMediumHeight + 16
+                spacing: 0
+                Item {
+                    width: Math.max(flag.implicitWidth, 24)
+                    height: parent.height
+                    Text {
+                        visible: !root.cards.hasIp
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.headerIcon
+                        font.family: Theme.iconFont
+                        font.pixelSize: 24
+                        color: Theme.onSurfaceVariant
+                    }
+                    Text {
+                        id: flag
+                        objectName: "countryFlag"
+                        visible: root.cards.hasIp
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.cards.countryFlagText
+                        font.family: Theme.emojiFont
+                        font.pixelSize: Theme.titleMedium.pixelSize
+                        color: root.softText
+                    }
+                }
+                Item { width: 8; height: 1 }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 32 - 8 - 2 - Theme.scaleSize(16)
+                    text: root.page.text("networkDetection")
+                    font: Theme.titleSmall
+                    color: Theme.onSurfaceVariant
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Item { width: 2; height: 1 }
+                AbstractButton {
+                    objectName: "detectionInfo"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Theme.scaleSize(16)
+                    height: Theme.scaleSize(16)
+                    padding: 0
+                    onClicked: root.page.showDetectionTip()
+                    contentItem: Text {
+                        text: "\ue88e"
+                        font.family: Theme.iconFont
+                        font.pixelSize: Theme.scaleSize(16)
+                        color: Theme.onSurfaceVariant
+                    }
+                }
+            }
+            Item {
+                x: root.padding
+                width: detectionBox.width - 2 * root.padding
+                height: Theme.bodyMediumHeight + 2
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: root.padding
+                Fading {
+                    shown: root.cards.hasIp
+                    anchors.fill: parent
+                    TooltipText {
+                        objectName: "publicIp"
+                        anchors.fill: parent
+                        text: root.cards.publicIp
+                        font.pixelSize: Theme.bodyMedium.pixelSize + 1
+                        color: root.softText
+                        maximumLineCount: 1
+                    }
+                }
+                Fading {
+                    shown: !root.cards.hasIp && root.cards.ipLoading
+                    width: parent.height
+                    height: parent.height
+                    MorphingStarIndicator { anchors.fill: parent; anchors.margins: 2; color: Theme.primary }
+                }
+                Fading {
+                    shown: !root.cards.hasIp && !root.cards.ipLoading
+                    anchors.fill: parent
+                    Text {
+                        objectName: "ipTimeout"
+                        anchors.fill: parent
+                        text: "timeout"
+                        color: "#F44336"
+                        font.pixelSize: Theme.bodyMedium.pixelSize + 1
+                        maximumLineCount: 1
+                    }
+                }
+            }
         }
     }
 }

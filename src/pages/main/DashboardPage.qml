@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Vantorel.Components
 import Vantorel.Pages.Main
 
@@ -9,11 +8,11 @@ import Vantorel.Pages.Main
 CommonScaffold {
     id: root
 
+    objectName: "dashboardPage"
     title: dashboard.text("dashboard")
 
     DashboardViewModel {
         id: dashboard
-        contentWidth: scroll.width - 32
         textScale: Theme.textScale
         grid: editGrid
     }
@@ -28,29 +27,40 @@ CommonScaffold {
     }
 
     actions: [
-        Button {
-            objectName: "coreStatus"
+        CoreStatusButton {
             visible: !dashboard.editing
-            text: startButton.coreStatus === "connected" ? "✓" : dashboard.text(startButton.coreStatus)
-            onClicked: startButton.confirmRestartCore()
+            model: startButton
+            page: dashboard
         },
-        Button {
+        AppBarIconButton {
             objectName: "addCard"
             visible: dashboard.editing && dashboard.addable.length > 0
-            text: "+"
+            iconText: "\ue147"
+            onClicked: dashboard.openSheet("add")
         },
-        Button {
+        BackEaseSwitcher {
             objectName: "editToggle"
-            text: dashboard.editing ? "💾" : "✎"
-            onClicked: dashboard.toggleEditMode()
+            key: dashboard.editing ? "save-icon" : "edit-icon"
+            width: 40
+            height: 40
+            sourceComponent: Component {
+                AppBarIconButton {
+                    objectName: dashboard.editing ? "saveButton" : "editButton"
+                    iconText: dashboard.editing ? "\ue161" : "\ue3c9"
+                    onClicked: dashboard.toggleEditMode()
+                }
+            }
         }
     ]
 
     Flickable {
         id: scroll
+        objectName: "dashboardScroll"
         anchors.fill: parent
-        contentHeight: (dashboard.editing ? editView.height : plainGrid.implicitHeight) + 16 + 88
+        contentWidth: scroll.width
+        contentHeight: (dashboard.editing ? editScope.height : plainGrid.implicitHeight) + 16 + 88
         clip: true
+        boundsBehavior: Flickable.StopAtBounds
 
         CardGrid {
             id: plainGrid
@@ -73,30 +83,44 @@ CommonScaffold {
             }
         }
 
-        ReorderableCardGrid {
-            id: editView
+        // While editing, closing the window is blocked and back leaves edit mode.
+        BackBlockScope {
+            id: editScope
+            objectName: "editScope"
             visible: dashboard.editing
+            active: dashboard.editing
             x: 16
             y: 16
             width: scroll.width - 32
-            state: editGrid
-            active: dashboard.editing
-            seed: dashboard.shown
-            page: dashboard
-            cards: cards
+            height: editView.height
+
+            CommonPopScope {
+                objectName: "editPopScope"
+                width: parent.width
+                height: editView.height
+                interceptPop: true
+                focus: dashboard.editing
+                onPopIntercepted: dashboard.toggleEditMode()
+
+                ReorderableCardGrid {
+                    id: editView
+                    objectName: "editGrid"
+                    width: parent.width
+                    state: editGrid
+                    active: dashboard.editing
+                    seed: dashboard.shown
+                    page: dashboard
+                    cards: cards
+                    scroller: scroll
+                }
+            }
         }
     }
 
-    RoundButton {
-        objectName: "startButton"
-        visible: startButton.available
+    StartButton {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16
-        width: startButton.running ? 180 : 56
-        height: 56
-        text: startButton.running ? "❚❚  " + startButton.runTimeText : "▶"
-        onClicked: startButton.press()
-        Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutBack } }
+        model: startButton
     }
 }

@@ -7,7 +7,12 @@
 #include "pages/main/ReorderableGridState.h"
 #include "store/AppController.h"
 
+#include "components/Dialogs.h"
+#include "components/Sheets.h"
+
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 namespace vantorel {
 
@@ -34,6 +39,8 @@ void DashboardViewModel::attach(AppController& controller)
             if (previous.dashboardWidgets != next.dashboardWidgets)
                 refresh();
         });
+    m_width = controller.container().contentWidthProvider.listen(
+        [this](const double&, const double& width) { setContentWidth(width); }, true);
     refresh();
 }
 
@@ -116,6 +123,41 @@ double DashboardViewModel::cardHeight(const QString& name) const
 QString DashboardViewModel::text(const QString& key) const
 {
     return m_localizer->text(key);
+}
+
+void DashboardViewModel::openSheet(const QString& kind)
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine)
+        return;
+    const bool add = kind == u"add";
+    const QUrl url(add ? QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/DashboardAddSheet.qml")
+                       : QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/DashboardSwitchSheet.qml"));
+    auto* builder = new QQmlComponent(engine, url, this);
+    QVariantMap properties { { QStringLiteral("page"), QVariant::fromValue(this) } };
+    if (!add)
+        properties.insert(QStringLiteral("kind"), kind);
+    [](QQmlComponent* builder, QVariantMap properties) -> QCoro::Task<> {
+        QPointer<QQmlComponent> guard(builder);
+        QCoro::Task<QVariant> shown = showSheet(builder, {}, nullptr, std::nullopt, std::move(properties));
+        co_await std::move(shown);
+        if (guard)
+            guard->deleteLater();
+    }(builder, std::move(properties));
+}
+
+void DashboardViewModel::showDetectionTip()
+{
+    [](QString message, QString title) -> QCoro::Task<> {
+        QCoro::Task<std::optional<bool>> shown = showMessageDialog(message, title, false);
+        co_await std::move(shown);
+    }(text(QStringLiteral("detectionTip")), text(QStringLiteral("tip")));
+}
+
+void DashboardViewModel::addCard(const QString& name)
+{
+    if (m_grid && enumFromName<DashboardWidget>(name))
+        m_grid->appendItem(name, spanOf(name));
 }
 
 void DashboardViewModel::toggleEditMode()

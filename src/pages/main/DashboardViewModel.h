@@ -47,6 +47,7 @@ public:
     QStringList shown() const { return m_shown; }
     QStringList addable() const { return m_addable; }
     bool editing() const { return m_editing; }
+    // Follows contentWidthProvider once attached.
     double contentWidth() const { return m_contentWidth; }
     void setContentWidth(double width);
     int columns() const;
@@ -63,6 +64,14 @@ public:
     // dashboardCardHeight of the card's rows at the current text scale.
     Q_INVOKABLE double cardHeight(const QString& name) const;
     Q_INVOKABLE QString text(const QString& key) const;
+
+    // Opens the options sheet of a switch card ("tunButton", "vpnButton",
+    // "systemProxyButton") or, for "add", the add-card sheet.
+    Q_INVOKABLE void openSheet(const QString& kind);
+    // The network detection card's note on the lookup services.
+    Q_INVOKABLE void showDetectionTip();
+    // Appends the card to the edit grid, which reports it and so saves it.
+    Q_INVOKABLE void addCard(const QString& name);
 
     Q_INVOKABLE void toggleEditMode();
     // Stores the grid's current order (after its pending drop).
@@ -85,6 +94,7 @@ private:
 
     AppController* m_controller = nullptr;
     Subscription m_subscription;
+    Subscription m_width;
     QStringList m_shown;
     QStringList m_addable;
     bool m_editing = false;

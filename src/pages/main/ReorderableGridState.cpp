@@ -2,10 +2,13 @@
 
 #include "common/Debouncer.h"
 #include "pages/main/CardGridLayout.h"
+#include "pages/main/MainPageServices.h"
 
 #include <QCoroSignal>
 #include <QRectF>
 #include <QPointer>
+
+#include <cmath>
 
 namespace vantorel {
 
@@ -18,6 +21,53 @@ ReorderableGridState::~ReorderableGridState()
 {
     if (m_debouncer)
         m_debouncer->cancelDebounce(FunctionTag::handleWill);
+}
+
+Debouncer& ReorderableGridState::debouncer()
+{
+    if (!m_debouncer) {
+        const MainPageServices* services = mainPageServices(this);
+        m_debouncer = services && services->debouncer ? services->debouncer : &Debouncer::instance();
+    }
+    return *m_debouncer;
+}
+
+namespace {
+
+// Under-damped: damping ratio 0.5, natural frequency 10 per second.
+constexpr double kOmega = 10;
+constexpr double kDecay = 5;
+
+double springOffset(double t)
+{
+    const double wd = kOmega * std::sqrt(0.75);
+    return std::exp(-kDecay * t) * (std::cos(wd * t) + kDecay / wd * std::sin(wd * t));
+}
+
+double springVelocity(double t)
+{
+    const double wd = kOmega * std::sqrt(0.75);
+    return std::exp(-kDecay * t) * (kOmega * kOmega / wd) * std::sin(wd * t);
+}
+
+} // namespace
+
+double ReorderableGridState::springAt(double milliseconds)
+{
+    return 1 - springOffset(std::max(milliseconds, 0.0) / 1000);
+}
+
+int ReorderableGridState::dropDuration()
+{
+    static const int duration = [] {
+        for (int frame = 1; frame < 600; ++frame) {
+            const double t = frame / 60.0;
+            if (std::abs(springOffset(t)) < 0.5 && std::abs(springVelocity(t)) < 0.01)
+                return int(std::lround(t * 1000));
+        }
+        return 10000;
+    }();
+    return duration;
 }
 
 void ReorderableGridState::setSeedItems(const QStringList& items)
@@ -164,12 +214,8 @@ void ReorderableGridState::startDrag(int index)
 
 void ReorderableGridState::hover(int target)
 {
-    if (!m_debouncer) {
-        hoverNow(target);
-        return;
-    }
     QPointer<ReorderableGridState> self(this);
-    m_debouncer->debounce(
+    debouncer().debounce(
         FunctionTag::handleWill,
         [self, target]() {
             if (self)
@@ -194,8 +240,7 @@ void ReorderableGridState::hoverNow(int target)
 
 void ReorderableGridState::endDrag()
 {
-    if (m_debouncer)
-        m_debouncer->cancelDebounce(FunctionTag::handleWill);
+    debouncer().cancelDebounce(FunctionTag::handleWill);
     if (m_dragIndex < 0)
         return;
     QStringList items = m_items;

@@ -43,6 +43,8 @@ class ReorderableGridState : public QObject {
     // The slot the held card springs into on release.
     Q_PROPERTY(QPointF heldSlot READ heldSlot NOTIFY dragChanged)
     Q_PROPERTY(int hoverDelay READ hoverDelay WRITE setHoverDelay NOTIFY geometryChanged)
+    // How long the drop spring runs, in milliseconds.
+    Q_PROPERTY(int dropDuration READ dropDuration CONSTANT)
 
 public:
     explicit ReorderableGridState(QObject* parent = nullptr);
@@ -70,6 +72,11 @@ public:
     bool dropping() const { return m_dropping; }
     void setDropping(bool dropping);
     QPointF heldSlot() const { return m_heldSlot; }
+    static int dropDuration();
+    // The drop spring (mass 1, stiffness 100, damping 10) from 0 towards 1
+    // after the given time; it ends, sampled at 60 frames a second, once it
+    // is within 0.5 of 1 and slower than 0.01 per second.
+    Q_INVOKABLE static double springAt(double milliseconds);
     int hoverDelay() const { return m_hoverDelay; }
     void setHoverDelay(int ms);
 
@@ -78,6 +85,7 @@ public:
     // Completes when the last drop has ended (at once when none runs).
     QCoro::Task<void> waitForDrop();
 
+    // Default: the dashboard services' debouncer, else the app's.
     void setDebouncer(Debouncer* debouncer) { m_debouncer = debouncer; }
 
     Q_INVOKABLE void startDrag(int index);
@@ -111,6 +119,7 @@ private:
     void publish(QStringList items, QList<int> spans);
     void relayout();
     void reset();
+    Debouncer& debouncer();
 
     QStringList m_seedItems;
     QList<int> m_seedSpans;

@@ -1,0 +1,111 @@
+#pragma once
+
+// The dashboard page in an offscreen window over a given controller, with an
+// app-wide overlay stack for its sheets.
+
+#include "components/ComponentsModule.h"
+#include "components/OverlayRoute.h"
+#include "components/OverlayStack.h"
+#include "pages/main/DashboardViewModel.h"
+#include "pages/main/MainPageServices.h"
+#include "pages/main/ReorderableGridState.h"
+#include "pages/settings/NetworkSettingsModel.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantorel::test {
+
+// Delegates of repeaters are found through the item tree, not the object tree.
+inline QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The first item of a QML type (by its file name) under the item.
+inline QQuickItem* findItemOfType(QQuickItem* item, const char* type)
+{
+    if (!item)
+        return nullptr;
+    if (QByteArray(item->metaObject()->className()).startsWith(type))
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = findItemOfType(child, type))
+            return found;
+    }
+    return nullptr;
+}
+
+class DashboardView {
+public:
+    DashboardView(const MainPageServices& services, double width = 720, double height = 720)
+    {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        registerComponentsModule(engine);
+        installMainPageServices(engine, services);
+        installSettingsPageController(engine, services.controller);
+        stack.setEngine(&engine);
+        stack.setAppWide(true);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vantorel.Pages.Main\nDashboardPage {}\n", QUrl(QStringLiteral("qrc:/test/Dashboard.qml")));
+        page = qobject_cast<QQuickItem*>(component.create());
+        if (!page) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return;
+        }
+        page->setParentItem(window.contentItem());
+        page->setSize(QSizeF(width, height));
+        window.resize(int(width), int(height));
+        window.show();
+        model = page->findChild<DashboardViewModel*>();
+        grid = page->findChild<ReorderableGridState*>();
+    }
+    ~DashboardView()
+    {
+        // Sheets go before the page whose view model they show.
+        for (int i = stack.count() - 1; i >= 0; --i)
+            stack.at(i)->close();
+        (void)QTest::qWaitFor([this] { return stack.count() == 0; }, 2000);
+        stack.setAppWide(false);
+        delete page;
+    }
+
+    QQuickItem* item(const QString& name) const { return findItem(page, name); }
+    // The content of the top sheet, if any.
+    QQuickItem* sheet() const { return stack.top() ? stack.top()->content() : nullptr; }
+    // The centre of the item in window coordinates.
+    QPoint centreOf(QQuickItem* item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    static void click(QObject* button)
+    {
+        ASSERT_TRUE(button);
+        QMetaObject::invokeMethod(button, "clicked");
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    OverlayStack stack;
+    QQuickItem* page = nullptr;
+    DashboardViewModel* model = nullptr;
+    ReorderableGridState* grid = nullptr;
+};
+
+} // namespace vantorel::test

@@ -1,0 +1,245 @@
+// The dashboard page offscreen: edit mode reorders by dragging, removes with
+// the shrink, adds from the add sheet and saves; the switch cards open their
+// sheets; back and close are held while editing.
+#include "DashboardFixture.h"
+#include "DashboardViewHarness.h"
+#include "WaitFor.h"
+
+#include "components/BackBlockCounter.h"
+#include "model/config/AppSettingProps.h"
+
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace vantorel;
+using namespace vantorel::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class DashboardPageView : public DashboardFixture {
+protected:
+    void SetUp() override
+    {
+        container->viewSizeProvider.set(ViewSize { 720, 720 });
+        container->sideWidthProvider.set(0);
+        backBlock = std::make_unique<BackBlockCounter>(container->backBlockProvider);
+        BackBlockCounter::install(backBlock.get());
+        MainPageServices services;
+        services.controller = &controller;
+        services.debouncer = &debouncer;
+        services.changeMode = [this](Mode mode) { modes.append(mode); };
+        view = std::make_unique<DashboardView>(services);
+        ASSERT_TRUE(view->page);
+        ASSERT_TRUE(view->model);
+        ASSERT_TRUE(view->grid);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view->window));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        BackBlockCounter::install(nullptr);
+    }
+
+    QStringList stored() const
+    {
+        QStringList names;
+        for (DashboardWidget widget : container->appSettingProvider.value().dashboardWidgets)
+            names.append(enumValueName(widget));
+        return names;
+    }
+
+    void enterEditMode()
+    {
+        DashboardView::click(view->item(u"editButton"_s));
+        VT_WAIT_FOR(view->model->editing());
+        VT_WAIT_FOR(view->grid->items() == view->model->shown());
+        QTest::qWait(50);
+    }
+
+    std::unique_ptr<BackBlockCounter> backBlock;
+    std::unique_ptr<DashboardView> view;
+    QList<Mode> modes;
+};
+
+TEST_F(DashboardPageView, DragOntoAnEarlierCardMovesItThereAndSavesTheOrder)
+{
+    const QStringList before = view->model->shown();
+    ASSERT_EQ(before.mid(0, 3), (QStringList { u"networkSpeed"_s, u"systemProxyButton"_s, u"tunButton"_s }));
+    enterEditMode();
+    QQuickItem* tun = view->item(u"edit-tunButton"_s);
+    QQuickItem* proxy = view->item(u"edit-systemProxyButton"_s);
+    ASSERT_TRUE(tun && proxy);
+    const QPoint from = view->centreOf(tun);
+    const QPoint to = view->centreOf(proxy);
+    const QPointF tunSlot = view->grid->positions().at(2).toPointF();
+    QSignalSpy updated(view->grid, &ReorderableGridState::updated);
+
+    QTest::mousePress(&view->window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(&view->window, from + (to - from) * step / 10, 16);
+    EXPECT_EQ(view->grid->dragIndex(), 2);
+    // Held still over the target for the hover delay: the slot moves.
+    VT_WAIT_FOR_MS(view->grid->currentSlot() == 1, 2000);
+    // The held card's slot is now beside the speed card; the system proxy
+    // card slid down into TUN's former place.
+    EXPECT_EQ(view->grid->heldSlot().y(), 0.0);
+    EXPECT_GT(view->grid->heldSlot().x(), 0.0);
+    EXPECT_EQ(view->grid->positions().at(1).toPointF(), tunSlot);
+    QTest::mouseRelease(&view->window, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(view->grid->dropping());
+    EXPECT_EQ(updated.count(), 0) << "reported once the spring has ended";
+    VT_WAIT_FOR_MS(!view->grid->dropping(), 3000);
+    EXPECT_EQ(updated.count(), 1);
+
+    QStringList expected = before;
+    expected.move(2, 1);
+    EXPECT_EQ(view->grid->items(), expected);
+    VT_WAIT_FOR(stored() == expected);
+
+    // Leaving edit mode shows the plain grid in the stored order.
+    DashboardView::click(view->item(u"saveButton"_s));
+    VT_WAIT_FOR(!view->model->editing());
+    EXPECT_EQ(view->model->shown(), expected);
+    QQuickItem* plainTun = view->item(u"card-tunButton"_s);
+    QQuickItem* plainProxy = view->item(u"card-systemProxyButton"_s);
+    ASSERT_TRUE(plainTun && plainProxy);
+    VT_WAIT_FOR(plainTun->x() < plainProxy->x() || plainTun->y() < plainProxy->y());
+}
+
+TEST_F(DashboardPageView, ReleasingOutsideTheGridDropsAtTheCurrentSlot)
+{
+    enterEditMode();
+    const QStringList before = view->grid->items();
+    QQuickItem* speed = view->item(u"edit-networkSpeed"_s);
+    ASSERT_TRUE(speed);
+    const QPoint from = view->centreOf(speed);
+    QTest::mousePress(&view->window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(&view->window, from + QPoint(0, -12 * step), 16);
+    QTest::mouseRelease(&view->window, Qt::LeftButton, {}, from + QPoint(0, -60));
+    VT_WAIT_FOR_MS(!view->grid->dropping(), 3000);
+    EXPECT_EQ(view->grid->items(), before);
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(DashboardPageView, DeleteShrinksTheCardFirstThenRemovesAndSaves)
+{
+    enterEditMode();
+    QQuickItem* cell = view->item(u"edit-intranetIp"_s);
+    ASSERT_TRUE(cell);
+    QQuickItem* button = findItem(cell, u"deleteButton"_s);
+    QQuickItem* content = findItem(cell, u"deletableContent"_s);
+    ASSERT_TRUE(button && content);
+    DashboardView::click(button);
+    EXPECT_FALSE(button->isVisible());
+    // Still there while it shrinks and fades.
+    QTest::qWait(150);
+    EXPECT_TRUE(view->grid->items().contains(u"intranetIp"_s));
+    EXPECT_LT(content->scale(), 1.0);
+    EXPECT_LT(content->opacity(), 1.0);
+    VT_WAIT_FOR(!view->grid->items().contains(u"intranetIp"_s));
+    VT_WAIT_FOR(!stored().contains(u"intranetIp"_s));
+    EXPECT_TRUE(view->model->addable().contains(u"intranetIp"_s));
+}
+
+TEST_F(DashboardPageView, AddSheetAppendsTheCardAndDropsItFromTheSheet)
+{
+    // Outside edit mode there is no add button.
+    ASSERT_TRUE(view->item(u"addCard"_s));
+    EXPECT_FALSE(view->item(u"addCard"_s)->isVisible());
+    enterEditMode();
+    QQuickItem* add = view->item(u"addCard"_s);
+    ASSERT_TRUE(add && add->isVisible());
+    DashboardView::click(add);
+    VT_WAIT_FOR(view->sheet() != nullptr);
+    EXPECT_EQ(view->sheet()->objectName(), u"addSheet"_s);
+    VT_WAIT_FOR(findItem(view->sheet(), u"addable-memoryInfo"_s) != nullptr);
+    // The VPN card is not offered here.
+    EXPECT_EQ(findItem(view->sheet(), u"addable-vpnButton"_s), nullptr);
+    DashboardView::click(findItem(findItem(view->sheet(), u"addable-memoryInfo"_s), u"addButton"_s));
+    EXPECT_EQ(view->grid->items().last(), u"memoryInfo"_s);
+    VT_WAIT_FOR(stored().contains(u"memoryInfo"_s));
+    VT_WAIT_FOR(findItem(view->sheet(), u"addable-memoryInfo"_s) == nullptr);
+}
+
+TEST_F(DashboardPageView, EveryCardOnTheDashboardHidesTheAddButton)
+{
+    QList<DashboardWidget> all;
+    for (const QString& name : view->model->addable())
+        all.append(*enumFromName<DashboardWidget>(name));
+    container->appSettingProvider.updateState([&all](const AppSettingProps& props) {
+        return props.withDashboardWidgets(props.dashboardWidgets + all);
+    });
+    enterEditMode();
+    EXPECT_TRUE(view->model->addable().isEmpty());
+    EXPECT_FALSE(view->item(u"addCard"_s)->isVisible());
+}
+
+TEST_F(DashboardPageView, BackInEditModeLeavesItAndSavesAndCloseIsBlockedMeanwhile)
+{
+    EXPECT_FALSE(container->backBlockProvider.value());
+    enterEditMode();
+    VT_WAIT_FOR(container->backBlockProvider.value());
+    view->grid->removeItem(0);
+    QQuickItem* scope = view->item(u"editPopScope"_s);
+    ASSERT_TRUE(scope);
+    QMetaObject::invokeMethod(scope, "back");
+    VT_WAIT_FOR(!view->model->editing());
+    VT_WAIT_FOR(!container->backBlockProvider.value());
+    EXPECT_FALSE(stored().contains(u"networkSpeed"_s));
+    // The page is still shown.
+    EXPECT_TRUE(view->page->isVisible());
+}
+
+// Each switch card opens the sheet with the network rows of its switch.
+TEST_F(DashboardPageView, SwitchCardsOpenTheirSheets)
+{
+    struct Case {
+        QString card;
+        QString title;
+        QList<const char*> rows;
+    };
+    const QList<Case> cases {
+        { u"tunButton"_s, u"TUN"_s, { "TunItem", "AutoSetSystemDnsItem", "StackModeItem" } },
+        { u"systemProxyButton"_s, u"System proxy"_s, { "SystemProxyItem", "BypassDomainItem" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card.toStdString());
+        QQuickItem* card = view->item(u"card-"_s + c.card);
+        ASSERT_TRUE(card);
+        auto* button = findItemOfType(card, "CommonCard");
+        DashboardView::click(button);
+        VT_WAIT_FOR(view->sheet() != nullptr);
+        QQuickItem* sheet = view->sheet();
+        EXPECT_EQ(sheet->objectName(), u"switchSheet-"_s + c.card);
+        EXPECT_EQ(sheet->property("title").toString(), c.title);
+        for (const char* row : c.rows) {
+            QQuickItem* found = findItemOfType(sheet, row);
+            EXPECT_TRUE(found && found->isVisible()) << row;
+        }
+        EXPECT_EQ(findItemOfType(sheet, "VpnItem")->isVisible(), false);
+        view->stack.top()->close();
+        VT_WAIT_FOR(view->stack.count() == 0);
+    }
+}
+
+TEST_F(DashboardPageView, SwitchOnTheCardWritesTheSetting)
+{
+    QQuickItem* toggle = view->item(u"switch-tunButton"_s);
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->property("checked").toBool());
+    QTest::mouseClick(&view->window, Qt::LeftButton, {}, view->centreOf(toggle));
+    VT_WAIT_FOR(container->patchClashConfigProvider.value().tun.enable);
+    EXPECT_EQ(view->stack.count(), 0) << "the switch does not open the sheet";
+}
+
+TEST_F(DashboardPageView, ColumnsFollowTheContentWidth)
+{
+    EXPECT_EQ(view->model->columns(), 12);
+    container->sideWidthProvider.set(200);
+    EXPECT_EQ(view->model->columns(), 8);
+}
+
+} // namespace
