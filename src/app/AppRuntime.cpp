@@ -1,5 +1,6 @@
 #include "app/AppRuntime.h"
 
+#include "account/AccountSession.h"
 #include "account/HiddenText.h"
 #include "account/HostDiscovery.h"
 #include "account/RequestCodec.h"
@@ -31,8 +32,7 @@
 #include "core/DataCodec.h"
 #include "core/DataDirAccess.h"
 #include "core/MixedPortCheck.h"
-#include "l10n/Locale.h"
-#include "l10n/MessageRegistry.h"
+#include "shell/RootLanguage.h"
 #include "shell/RootView.h"
 #include "store/AppController.h"
 #include "store/Preferences.h"
@@ -209,8 +209,10 @@ AppRuntime::~AppRuntime()
         window->disconnect(this);
     m_windowExt.reset();
     delete m_root.data();
-    if (AppController::instance().isAttached() && &AppController::instance().container() == m_container.get())
+    if (AppController::instance().isAttached() && &AppController::instance().container() == m_container.get()) {
         setAppLogSink({});
+        AppController::instance().detach();
+    }
 }
 
 void AppRuntime::setStage(Stage stage)
@@ -338,10 +340,7 @@ QCoro::Task<> AppRuntime::bootstrap()
     m_container = std::move(container);
 
     m_startStage = QStringLiteral("loading the language");
-    const std::optional<l10n::Locale> stored = l10n::parseLocaleText(m_container->appSettingProvider.value().locale);
-    const QList<l10n::Locale> preferred = l10n::systemPreferredLocales();
-    const l10n::Locale locale = stored ? *stored : (preferred.isEmpty() ? l10n::Locale{} : preferred.first());
-    l10n::MessageRegistry::global().loadAppLocalizations(locale);
+    loadRootViewLanguage(m_container->appSettingProvider.value().locale);
 
     m_startStage = QStringLiteral("setting up the window");
     buildDesktop();
@@ -554,8 +553,32 @@ void AppRuntime::installHttpProxy()
 void AppRuntime::showRootView()
 {
     QQuickItem* item = nullptr;
-    if (m_container && AppController::instance().isAttached()) {
-        item = RootView::create(*m_engine, m_host.window->contentItem(), *m_container, AppController::instance());
+    if (m_container) {
+        // The pages read their state through the controller as soon as they are built.
+        AppController& controller = AppController::instance();
+        controller.attach(m_host.window->contentItem(), *m_container);
+        if (m_services)
+            m_services->installPageServices(*m_engine);
+        ShellServices services;
+        services.container = m_container.get();
+        services.controller = &controller;
+        QPointer<AppRuntime> self(this);
+        services.handleWindowClose = [self] {
+            if (self)
+                runDetached(self->handleWindowClose());
+        };
+        RenderPauseController* pause = m_renderPause.get();
+        services.resumeRendering = [pause] {
+            if (pause)
+                pause->resumeRendering();
+        };
+        services.startupDone = [self] { return self && self->m_startupDone; };
+        AccountSession* account = m_services ? &m_services->accountSession() : nullptr;
+        services.panelType = [account] {
+            const std::optional<PanelAppConfig> config = account ? account->loadCachedAppConfig() : std::nullopt;
+            return config ? config->panelType.value_or(QString()) : QString();
+        };
+        item = RootView::create(*m_engine, m_host.window->contentItem(), services);
         if (!item)
             throw std::runtime_error("the root view could not be built");
     } else {

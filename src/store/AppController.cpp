@@ -25,6 +25,13 @@ void AppController::attach(QObject* rootContext, ProviderContainer& container)
     m_container = &container;
 }
 
+void AppController::detach()
+{
+    m_rootContext = nullptr;
+    m_container = nullptr;
+    m_initialised = false;
+}
+
 ProviderContainer& AppController::container() const
 {
     if (!m_container)

@@ -31,6 +31,8 @@ public:
     // second call keeps the first binding.
     void attach(QObject* rootContext, ProviderContainer& container);
     bool isAttached() const { return m_container != nullptr; }
+    // When the state it was bound to goes away (the end of a run).
+    void detach();
     QObject* rootContext() const { return m_rootContext; }
     ProviderContainer& container() const;
 

@@ -31,13 +31,24 @@
 #include "core/ProxySession.h"
 #include "core/SetupPipeline.h"
 #include "core/TunAuthorization.h"
+#include "l10n/Localizer.h"
+#include "model/protocol/ChangeProxyParams.h"
+#include "components/Dialogs.h"
+#include "components/MessageQueue.h"
+#include "pages/main/MainPageServices.h"
+#include "pages/main/MemoryMonitor.h"
+#include "pages/main/NetworkDetector.h"
+#include "pages/main/proxies/ProxiesViewModel.h"
 #include "profiles/CoreProfileCore.h"
+#include "profiles/ExternalProviders.h"
+#include "profiles/PruneCache.h"
 #include "profiles/ProfileAutoUpdater.h"
 #include "profiles/ProfileFetcher.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/ProfileOperations.h"
 #include "profiles/StateProfilesHost.h"
 #include "profiles/SubscriptionDownloader.h"
+#include "shell/HomeShellModel.h"
 #include "store/AppController.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
@@ -163,6 +174,28 @@ QCoro::Task<> startupSync(SubscriptionSync* sync)
     co_await syncing;
 }
 
+QCoro::Task<std::optional<qint64>> coreMemoryOf(CoreService* service)
+{
+    try {
+        QCoro::Task<qint64> reading = service->getMemory();
+        co_return co_await reading;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<bool> confirmTip(QString message)
+{
+    QCoro::Task<std::optional<bool>> asking = showMessageDialog(message, l10n::Localizer().text(QStringLiteral("tip")));
+    const std::optional<bool> answer = co_await asking;
+    co_return answer.value_or(false);
+}
+
+QCoro::Task<> ignoreTruth(QCoro::Task<bool> task)
+{
+    co_await task;
+}
+
 void toast(const QString& text)
 {
     // The toast host belongs to the root view; until it is there the text goes to the log.
@@ -198,6 +231,7 @@ AppServices::AppServices(AppServicesInputs inputs)
     buildProfiles();
     buildCoreSide();
     buildAccount();
+    buildPages();
 }
 
 AppServices::~AppServices()
@@ -338,6 +372,66 @@ void AppServices::buildAccount()
     signOutHooks.setAuthToken = [c](std::optional<QString> token) { c->authTokenProvider.set(std::move(token)); };
     signOutHooks.switchToPanelPage = [c] { c->currentPageLabelProvider.set(PageLabel::panel); };
     m_signOut = std::make_unique<SessionSignOut>(*m_accountSession, *m_operations, std::move(signOutHooks));
+}
+
+void AppServices::buildPages()
+{
+    ProviderContainer* c = &m_in.container;
+    CoreService* service = &m_in.service;
+    m_networkDetector = std::make_unique<NetworkDetector>(*c, *m_network);
+    MemoryMonitor::Sources memory;
+    memory.resident = processResidentMemory;
+    memory.coreConnected = [c] { return c->coreStatusProvider.value() == CoreStatus::connected; };
+    memory.coreMemory = [service] { return coreMemoryOf(service); };
+    m_memory = std::make_unique<MemoryMonitor>(std::move(memory));
+
+    ProxySession* session = m_session.get();
+    ProfileFiles* files = m_files.get();
+    ExternalProviders::Hooks providerHooks;
+    providerHooks.scheduleUpdateGroups = [session] { session->scheduleUpdateGroups(); };
+    providerHooks.providerFolder = [c, files]() -> std::optional<QString> {
+        const std::optional<qint64> id = c->currentProfileIdProvider.value();
+        if (!id)
+            return std::nullopt;
+        return files->providerFolderPath(*id);
+    };
+    m_externalProviders = std::make_unique<ExternalProviders>(*c, *service, std::move(providerHooks));
+    // The profile list is read from the database before the state exists.
+    m_pruneCache = std::make_unique<PruneCache>(
+        *c, *m_paths, [service](QString path) { return service->deleteFile(std::move(path)); }, [] { return true; });
+}
+
+void AppServices::installPageServices(QQmlEngine& engine)
+{
+    CoreService* service = &m_in.service;
+    CoreLifecycle* lifecycle = &m_in.lifecycle;
+    ProxySession* session = m_session.get();
+
+    MainPageServices main;
+    main.controller = &AppController::instance();
+    main.restartCore = [lifecycle] { runDetached(restartWith(lifecycle, false), QStringLiteral("restart core")); };
+    main.confirm = confirmTip;
+    main.networkDetector = m_networkDetector.get();
+    main.memory = m_memory.get();
+    main.forceGc = [service] { runDetached(ignoreTruth(service->forceGc()), QStringLiteral("force gc")); };
+    installMainPageServices(engine, main);
+
+    ProxiesPageServices proxies;
+    proxies.controller = &AppController::instance();
+    proxies.testDelay = [service](QString proxy, QString url) { return service->asyncTestDelay(std::move(proxy), std::move(url)); };
+    proxies.changeProxy = [service](QString group, QString proxy) {
+        return service->changeProxy(ChangeProxyParams { std::move(group), std::move(proxy) });
+    };
+    proxies.afterChange = [service](bool close) {
+        runDetached(ignoreTruth(close ? service->closeConnections() : service->resetConnections()),
+            QStringLiteral("connections after a proxy change"));
+    };
+    proxies.scheduleUpdateGroups = [session] { session->scheduleUpdateGroups(); };
+    proxies.showMessage = [](QString text) { showMessage(text); };
+    ProxiesViewModel::setDefaultServices(proxies);
+
+    HomeShellModel::setPageSource(PageLabel::dashboard, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/DashboardPage.qml")));
+    HomeShellModel::setPageSource(PageLabel::proxies, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ProxiesPage.qml")));
 }
 
 void AppServices::attachToController()

@@ -16,6 +16,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QQmlEngine;
 
 namespace vantorel {
 
@@ -40,6 +41,10 @@ class HotKeyPlatform;
 class HotKeyWatcher;
 class LandingConfig;
 class ListenerSelectors;
+class MemoryMonitor;
+class NetworkDetector;
+class ExternalProviders;
+class PruneCache;
 class Preferences;
 class ProfileAutoUpdater;
 class ProfileFetcher;
@@ -114,12 +119,21 @@ public:
     AccountSession& accountSession() const { return *m_accountSession; }
     ShellBridge& shell() const { return *m_shell; }
     ConfigUpdateQueue& configUpdates() const { return *m_configUpdates; }
+    NetworkDetector& networkDetector() const { return *m_networkDetector; }
+    MemoryMonitor& memoryMonitor() const { return *m_memory; }
+    ExternalProviders& externalProviders() const { return *m_externalProviders; }
+    PruneCache& pruneCache() const { return *m_pruneCache; }
+
+    // Before the root view is built: the services of the pages it shows, and
+    // which page each navigation label shows.
+    void installPageServices(QQmlEngine& engine);
     ViewSelectors* viewSelectors() const { return m_views.get(); }
 
 private:
     void buildProfiles();
     void buildCoreSide();
     void buildAccount();
+    void buildPages();
 
     AppServicesInputs m_in;
     std::unique_ptr<AppPaths> m_paths;
@@ -161,6 +175,11 @@ private:
     std::unique_ptr<AccountSession> m_accountSession;
     std::unique_ptr<SubscriptionSync> m_subscriptionSync;
     std::unique_ptr<SessionSignOut> m_signOut;
+
+    std::unique_ptr<NetworkDetector> m_networkDetector;
+    std::unique_ptr<MemoryMonitor> m_memory;
+    std::unique_ptr<ExternalProviders> m_externalProviders;
+    std::unique_ptr<PruneCache> m_pruneCache;
 
     bool m_shutDown = false;
 };

@@ -97,6 +97,37 @@ TEST_F(StartupTest, FreshHomeStartsWithDefaultsStoredAndTheLockHeld)
     EXPECT_EQ(m_window->size(), QSize(720, 720));
 }
 
+// The root view with the sign-in place, then, with a token, the home shell on
+// the start-up page: the real dashboard, not an empty place.
+TEST_F(StartupTest, SignedInTheHomeShellShowsTheDashboard)
+{
+    AppRuntime& app = start();
+    ASSERT_EQ(app.stage(), AppRuntime::Stage::running) << qPrintable(app.initError());
+    QQuickItem* root = app.rootItem();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->objectName(), QStringLiteral("RootView"));
+    EXPECT_TRUE(root->findChild<QQuickItem*>(QStringLiteral("AuthNavigator")));
+
+    app.container()->authTokenProvider.set(QStringLiteral("token"));
+    QQuickItem* page = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* loader = root->findChild<QQuickItem*>(QStringLiteral("page:dashboard"));
+        page = loader ? qvariant_cast<QQuickItem*>(loader->property("item")) : nullptr;
+        return page != nullptr;
+    }, 10000));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(QString::fromLatin1(page->metaObject()->className()).startsWith(QStringLiteral("DashboardPage")))
+        << page->metaObject()->className();
+
+    // The proxies page, reached the same way.
+    app.container()->currentPageLabelProvider.set(PageLabel::proxies);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* loader = root->findChild<QQuickItem*>(QStringLiteral("page:proxies"));
+        page = loader ? qvariant_cast<QQuickItem*>(loader->property("item")) : nullptr;
+        return page && QString::fromLatin1(page->metaObject()->className()).startsWith(QStringLiteral("ProxiesPage"));
+    }, 10000));
+}
+
 TEST_F(StartupTest, DamagedConfigurationEndsOnTheInitFailureScreen)
 {
     writePreferences(R"({"config": "{\"appSettingProps\": 5}", "version": 1})");
