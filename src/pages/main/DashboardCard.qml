@@ -192,30 +192,29 @@ Item {
                         }
                     }
                 }
+                // A fixed model, so a new total changes texts instead of making new lines.
                 Repeater {
-                    model: [
-                        { arrow: "\ue5d8", tint: root.darken3PrimaryContainer, value: root.cards.totalUpValue, unit: root.cards.totalUpUnit, name: "totalUp" },
-                        { arrow: "\ue5db", tint: root.darken2SecondaryContainer, value: root.cards.totalDownValue, unit: root.cards.totalDownUnit, name: "totalDown" }
-                    ]
+                    model: 2
                     delegate: Item {
                         id: totalLine
-                        required property var modelData
+                        required property int index
+                        readonly property bool up: totalLine.index === 0
                         width: chartRow.width
                         height: Theme.bodySmall.pixelSize * 1.4
                         Text {
                             id: arrow
                             anchors.verticalCenter: parent.verticalCenter
-                            text: totalLine.modelData.arrow
+                            text: totalLine.up ? "\ue5d8" : "\ue5db"
                             font.family: Theme.iconFont
                             font.pixelSize: 14
-                            color: totalLine.modelData.tint
+                            color: totalLine.up ? root.darken3PrimaryContainer : root.darken2SecondaryContainer
                         }
                         Text {
-                            objectName: totalLine.modelData.name
+                            objectName: totalLine.up ? "totalUp" : "totalDown"
                             x: arrow.width + 8
                             anchors.verticalCenter: parent.verticalCenter
                             width: totalLine.width - x - unit.width - 4
-                            text: totalLine.modelData.value
+                            text: totalLine.up ? root.cards.totalUpValue : root.cards.totalDownValue
                             font: Theme.bodySmall
                             color: Theme.onSurface
                             elide: Text.ElideRight
@@ -225,7 +224,7 @@ Item {
                             id: unit
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
-                            text: totalLine.modelData.unit
+                            text: totalLine.up ? root.cards.totalUpUnit : root.cards.totalDownUnit
                             font: Theme.bodySmall
                             color: Theme.alpha(Theme.onSurface, 0.6)
                         }
