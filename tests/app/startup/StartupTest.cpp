@@ -9,6 +9,7 @@
 #include "app/platform/WindowManagerPlugin.h"
 #include "common/AppPaths.h"
 #include "common/MethodChannel.h"
+#include "shell/ShellContext.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
 #include "store/SecureStore.h"
@@ -126,6 +127,34 @@ TEST_F(StartupTest, SignedInTheHomeShellShowsTheDashboard)
         page = loader ? qvariant_cast<QQuickItem*>(loader->property("item")) : nullptr;
         return page && QString::fromLatin1(page->metaObject()->className()).startsWith(QStringLiteral("ProxiesPage"));
     }, 10000));
+}
+
+// The root view's close (Command-W): hides the window while minimise-on-exit
+// is on, otherwise runs the exit sequence.
+TEST_F(StartupTest, RootViewCloseHidesOrQuitsByMinimiseOnExit)
+{
+    AppRuntime& app = start();
+    ASSERT_EQ(app.stage(), AppRuntime::Stage::running) << qPrintable(app.initError());
+    ShellContext* shell = ShellContext::of(app.engine());
+    ASSERT_NE(shell, nullptr);
+    m_window->show();
+    app.container()->appSettingProvider.update([](const AppSettingProps& s) {
+        AppSettingProps next = s;
+        next.minimizeOnExit = true;
+        return next;
+    });
+    shell->handleWindowClose();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 5000));
+    EXPECT_TRUE(m_exitCodes.isEmpty());
+
+    app.container()->appSettingProvider.update([](const AppSettingProps& s) {
+        AppSettingProps next = s;
+        next.minimizeOnExit = false;
+        return next;
+    });
+    shell->handleWindowClose();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_exitCodes.isEmpty(); }, 15000));
+    EXPECT_EQ(m_exitCodes, QList<int>({ 0 }));
 }
 
 TEST_F(StartupTest, DamagedConfigurationEndsOnTheInitFailureScreen)
