@@ -19,20 +19,40 @@ StandInBehaviour StandInBehaviour::read(const QStringList& files)
             if (words.size() < 2)
                 continue;
             Rule rule;
+            qsizetype filterAt = 2;
             if (words[0] == u"silent"_s)
                 rule.kind = Kind::silent;
-            else if (words[0] == u"slow"_s && words.size() >= 3)
-                rule = {Kind::slow, words[2].toInt()};
-            else if (words[0] == u"crash"_s)
+            else if (words[0] == u"slow"_s && words.size() >= 3) {
+                rule.kind = Kind::slow;
+                rule.delayMs = words[2].toInt();
+                filterAt = 3;
+            } else if (words[0] == u"crash"_s)
                 rule.kind = Kind::crash;
             else if (words[0] == u"badutf8"_s)
                 rule.kind = Kind::badUtf8;
+            else if (words[0] == u"garbage"_s)
+                rule.kind = Kind::garbage;
             else
                 continue;
+            if (words.size() > filterAt)
+                rule.data = words[filterAt];
             behaviour.m_rules.insert(words[1], rule);
         }
     }
     return behaviour;
+}
+
+StandInBehaviour::Rule StandInBehaviour::ruleFor(const QString& method, const QString& data) const
+{
+    const auto rules = m_rules.values(method);
+    // A rule for this very data wins over one for every request.
+    for (const Rule& rule : rules)
+        if (rule.data && *rule.data == data)
+            return rule;
+    for (const Rule& rule : rules)
+        if (!rule.data)
+            return rule;
+    return {};
 }
 
 } // namespace vantorel::qlxcore

@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 namespace vantorel::qlxcore {
 
 // How tests bend the stand-in, one rule a line in a text file:
@@ -10,21 +12,26 @@ namespace vantorel::qlxcore {
 //   slow <method> <ms>     answer it after a delay
 //   crash <method>         abort on it
 //   badutf8 <method>       answer it with bytes that are not UTF-8
+//   garbage <method>       answer it with a text that is not JSON
+// A last word after the method (after the delay for slow) limits the rule to
+// requests whose data text equals it: "garbage getExternalProvider broken".
 // The file is the second argument, or "qlxcore-behaviour" in the home folder;
 // it is read again before every request, so a test can change it on the fly.
 class StandInBehaviour final {
 public:
-    enum class Kind { normal, silent, slow, crash, badUtf8 };
+    enum class Kind { normal, silent, slow, crash, badUtf8, garbage };
     struct Rule {
         Kind kind = Kind::normal;
         int delayMs = 0;
+        // Only requests with this data text; any request when absent.
+        std::optional<QString> data;
     };
 
     static StandInBehaviour read(const QStringList& files);
-    Rule ruleFor(const QString& method) const { return m_rules.value(method); }
+    Rule ruleFor(const QString& method, const QString& data = {}) const;
 
 private:
-    QMap<QString, Rule> m_rules;
+    QMultiMap<QString, Rule> m_rules;
 };
 
 } // namespace vantorel::qlxcore

@@ -135,7 +135,7 @@ void StandInCore::handleLine(const QByteArray& line)
     QStringList behaviourFiles = {m_behaviourFile};
     if (!m_homeDir.isEmpty())
         behaviourFiles.append(QDir(m_homeDir).filePath(u"qlxcore-behaviour"_s));
-    const auto rule = StandInBehaviour::read(behaviourFiles).ruleFor(method);
+    const auto rule = StandInBehaviour::read(behaviourFiles).ruleFor(method, textOf(data));
 
     logLine(u"info"_s, u"request "_s + method);
     switch (rule.kind) {
@@ -154,6 +154,9 @@ void StandInCore::handleLine(const QByteArray& line)
         writeLine(bytes);
         return;
     }
+    case StandInBehaviour::Kind::garbage:
+        answer(method, id, "{ not json");
+        return;
     case StandInBehaviour::Kind::normal:
         break;
     }
@@ -230,10 +233,7 @@ void StandInCore::dispatch(const QString& method, const QString& id, const Json&
         const bool known = m_profile && m_profile->provider(textOf(data));
         answer(method, id, known ? "" : "provider not found");
     } else if (method == u"sideLoadExternalProvider"_s) {
-        const Json params = paramsOf(data);
-        const bool known = m_profile && params.is_object()
-                           && m_profile->provider(textOf(params.value("providerName", Json())));
-        answer(method, id, known ? "" : "provider not found");
+        answer(method, id, utf8(sideLoadProvider(paramsOf(data))));
     } else if (method == u"updateGeoData"_s) {
         answer(method, id, paramsOf(data).is_object() ? "" : "invalid geodata parameters");
     } else if (method == u"deleteFile"_s) {
@@ -245,8 +245,7 @@ void StandInCore::dispatch(const QString& method, const QString& id, const Json&
         m_listening = method == u"startListener"_s;
         answer(method, id, true);
     } else if (method == u"getProxyExitCountry"_s) {
-        // The stand-in has no way to know where a proxy leaves the network.
-        answer(method, id, "");
+        lookUpExitCountry(id, paramsOf(data));
     } else if (method == u"getMemory"_s) {
         answer(method, id, std::to_string(residentBytes()));
     } else if (method == u"forceGc"_s) {
@@ -295,6 +294,7 @@ QString StandInCore::setupConfig(const Json& data)
             for (auto it = params["selected-map"].begin(); it != params["selected-map"].end(); ++it)
                 profile.select(QString::fromStdString(it.key()), textOf(it.value()));
         m_profile = std::move(profile);
+        m_providerCounts.clear();
         return {};
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
@@ -338,8 +338,67 @@ QString StandInCore::deleteFile(const QString& path)
 Json StandInCore::providerJson(const StandInProfile::Provider& provider) const
 {
     return {{"name", utf8(provider.name)},       {"type", utf8(provider.kind)},
-            {"path", utf8(provider.path)},       {"count", 0},
+            {"path", utf8(provider.path)},       {"count", m_providerCounts.value(provider.name, 0)},
             {"vehicle-type", utf8(provider.vehicle)}, {"update-at", utf8(isoNow())}};
+}
+
+QString StandInCore::sideLoadProvider(const Json& params)
+{
+    const QString name = params.is_object() ? textOf(params.value("providerName", Json())) : QString();
+    const auto provider = m_profile ? m_profile->provider(name) : std::nullopt;
+    if (!provider)
+        return u"provider not found"_s;
+    // What a core checks of a provider file: a mapping with its list of entries.
+    const std::string key = provider->kind == u"Proxy"_s ? "proxies" : "payload";
+    try {
+        const YAML::Node root = YAML::Load(textOf(params.value("data", Json())).toStdString());
+        if (!root.IsMap() || !root[key] || !root[key].IsSequence())
+            return u"invalid provider content: no "_s + QString::fromStdString(key) + u" list"_s;
+        m_providerCounts.insert(name, qint64(root[key].size()));
+        return {};
+    } catch (const std::exception& error) {
+        return u"invalid provider content: "_s + QString::fromUtf8(error.what());
+    }
+}
+
+void StandInCore::lookUpExitCountry(const QString& id, const Json& params)
+{
+    const QString name = params.is_object() ? textOf(params.value("proxy-name", Json())) : QString();
+    const int timeout = params.is_object() ? params.value("timeout", 5000) : 5000;
+    const auto proxy = m_profile ? m_profile->resolve(name) : std::nullopt;
+    if (!proxy || proxy->server.isEmpty() || proxy->port <= 0) {
+        answer(u"getProxyExitCountry"_s, id, "");
+        return;
+    }
+    // Asks a lookup service through the proxy, speaking to the proxy's server
+    // as to an HTTP proxy; the answer's "countryCode" is the exit country.
+    auto* socket = new QTcpSocket(this);
+    auto* timer = new QTimer(socket);
+    auto received = std::make_shared<QByteArray>();
+    auto done = std::make_shared<bool>(false);
+    const auto settle = [this, socket, id, received, done] {
+        if (*done)
+            return;
+        *done = true;
+        *received += socket->readAll();
+        const qsizetype bodyAt = received->indexOf("\r\n\r\n");
+        const Json body = bodyAt < 0 ? Json() : Json::parse(received->mid(bodyAt + 4).toStdString(), nullptr, false);
+        const QString country = body.is_object() ? textOf(body.value("countryCode", Json())) : QString();
+        answer(u"getProxyExitCountry"_s, id, utf8(country));
+        socket->abort();
+        socket->deleteLater();
+    };
+    connect(socket, &QTcpSocket::connected, this, [socket] {
+        socket->write("GET http://exit-country.lookup/json HTTP/1.1\r\nHost: exit-country.lookup\r\n"
+                      "Connection: close\r\n\r\n");
+    });
+    connect(socket, &QTcpSocket::readyRead, this, [socket, received] { *received += socket->readAll(); });
+    connect(socket, &QTcpSocket::disconnected, this, settle);
+    connect(socket, &QTcpSocket::errorOccurred, this, [settle](QAbstractSocket::SocketError) { settle(); });
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, settle);
+    timer->start(timeout);
+    socket->connectToHost(proxy->server, quint16(proxy->port));
 }
 
 void StandInCore::testDelay(const QString& id, const Json& data)

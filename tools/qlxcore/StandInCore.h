@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QLocalSocket>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -39,6 +40,9 @@ private:
     void testDelay(const QString& id, const Json& data);
     QString deleteFile(const QString& path);
     Json providerJson(const StandInProfile::Provider& provider) const;
+    // Checks side-loaded content and counts its entries; the error text, empty on success.
+    QString sideLoadProvider(const Json& params);
+    void lookUpExitCountry(const QString& id, const Json& params);
     QByteArray readConfigFile(const QString& path) const;
 
     QString m_socketPath;
@@ -53,6 +57,8 @@ private:
     bool m_logging = false;
     bool m_listening = false;
     Json m_connections = Json::array();
+    // Entries of side-loaded providers; others report 0.
+    QMap<QString, qint64> m_providerCounts;
 
     qint64 m_upTotal = 0;
     qint64 m_downTotal = 0;

@@ -1,0 +1,46 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Vantorel.Components
+import Vantorel.Pages.Main
+
+// The failures of an update-all run: one row per failed item under the title.
+CommonDialog {
+    id: root
+
+    required property OverlayRoute route
+    required property ItemsConfirmDialogModel model
+
+    objectName: "itemsConfirmDialog"
+    title: root.model.heading
+    actions: [
+        Button {
+            objectName: "confirm"
+            flat: true
+            text: root.model.confirmLabel
+            onClicked: root.model.confirm()
+        }
+    ]
+
+    ListView {
+        id: rows
+        width: 300
+        height: Math.min(200, rows.contentHeight + 8)
+        topMargin: 4
+        bottomMargin: 4
+        clip: true
+        model: root.model.items
+        // Rows sit directly on one another: the dividers have no height.
+        delegate: ListItem {
+            id: row
+            required property var modelData
+            objectName: "failureRow"
+            width: rows.width
+            leftPadding: 24
+            rightPadding: 24
+            horizontalTitleGap: 12
+            title: row.modelData.title
+            subtitle: row.modelData.subtitle
+        }
+    }
+}

@@ -1,0 +1,66 @@
+#include "pages/main/proxies/ExitCountryFlag.h"
+
+#include "pages/main/proxies/ExitCountryCache.h"
+
+#include <QPointer>
+
+namespace vantorel {
+
+ExitCountryFlag::ExitCountryFlag(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ExitCountryCache& ExitCountryFlag::cache() const
+{
+    return m_cache ? *m_cache : ExitCountryCache::instance();
+}
+
+void ExitCountryFlag::setProxyName(const QString& name)
+{
+    if (name == m_proxyName)
+        return;
+    m_proxyName = name;
+    Q_EMIT proxyChanged();
+}
+
+void ExitCountryFlag::setProxyType(const QString& type)
+{
+    if (type == m_proxyType)
+        return;
+    m_proxyType = type;
+    Q_EMIT proxyChanged();
+}
+
+void ExitCountryFlag::request()
+{
+    const QString type = m_proxyType.toLower();
+    if (type == u"urltest" || type == u"fallback" || m_country)
+        return;
+    if (m_requested) {
+        m_askedAgain = true;
+        return;
+    }
+    m_requested = true;
+    m_askedAgain = false;
+    // A view gone by the time the answer comes takes nothing.
+    QPointer<ExitCountryFlag> self(this);
+    cache().lookupExitCountry(m_proxyName, [self](const QString& country) {
+        if (self)
+            self->receive(country);
+    });
+}
+
+void ExitCountryFlag::receive(const QString& country)
+{
+    m_requested = false;
+    if (!country.isEmpty()) {
+        m_country = country;
+        Q_EMIT countryChanged();
+    } else if (m_askedAgain) {
+        m_askedAgain = false;
+        request();
+    }
+}
+
+} // namespace vantorel
