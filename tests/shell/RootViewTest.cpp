@@ -1,6 +1,7 @@
 // The root view and the home shell offscreen: the first page follows the
 // token, every navigation item is reachable, back goes to the nested
 // navigator or closes the window, and a screenshot for review.
+#include "ItemTree.h"
 #include "ShellTestSupport.h"
 
 #include "shell/AppGradient.h"
@@ -23,20 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Delegates of repeaters are found through the item tree, not the object tree.
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using test::findItem;
 
 QString topName(const test::ShellHarness& shell)
 {
