@@ -3,6 +3,7 @@
 #include "common/AppLog.h"
 #include "common/Formatting.h"
 #include "components/Dialogs.h"
+#include "core/CoreError.h"
 #include "components/MessageQueue.h"
 #include "l10n/AppLocalizations.h"
 #include "store/AppController.h"
@@ -34,17 +35,6 @@ const RelativeTimeTexts& localRelativeTimeTexts()
         [](qint64 n) { return l10n::AppLocalizations::current().yearsAgo(n); },
     };
     return texts;
-}
-
-QString errorText(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 // Detached: the action ends on its own, whatever happens to the view.
@@ -233,7 +223,7 @@ QCoro::Task<void> ProvidersViewModel::updateAllTask()
         failure = std::current_exception();
     }
     if (failure && self)
-        toast(errorText(failure));
+        toast(errorTextOf(failure));
 }
 
 QCoro::Task<void> ProvidersViewModel::syncTask(QString name)
@@ -248,7 +238,7 @@ QCoro::Task<void> ProvidersViewModel::syncTask(QString name)
         auto running = m_services.syncProvider(*provider);
         error = co_await running;
     } catch (...) {
-        error = errorText(std::current_exception());
+        error = errorTextOf(std::current_exception());
     }
     if (!error.isEmpty() && self)
         errorDialog(error);
@@ -275,7 +265,7 @@ QCoro::Task<void> ProvidersViewModel::sideLoadFileTask(QString name, QUrl file)
             auto running = m_services.sideLoadProvider(*provider, bytes);
             error = co_await running;
         } catch (...) {
-            error = errorText(std::current_exception());
+            error = errorTextOf(std::current_exception());
         }
     }
     if (!error.isEmpty() && self)
