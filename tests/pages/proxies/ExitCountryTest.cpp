@@ -209,13 +209,13 @@ protected:
 
 TEST_F(ExitCountryCoreTest, LookupsGoThroughTheCoreAtMostEightAtATime)
 {
-    IpLookupServer lookup(200, R"({"status":"success","countryCode":"JP"})", 400);
+    IpLookupServer lookup(200, R"({"status":"success","countryCode":"JP"})", 800);
     start(lookup.url().port(), 12);
     QStringList answers;
     for (int i = 0; i < 12; ++i)
         cache->lookupExitCountry(u"p"_s + QString::number(i), [&answers](const QString& c) { answers.append(c); });
     VT_WAIT_FOR(lookup.requests == 8);
-    QTest::qWait(150);
+    QTest::qWait(100);
     EXPECT_EQ(lookup.requests, 8);
     EXPECT_EQ(cache->running(), 8);
     VT_WAIT_FOR(answers.size() == 12);
@@ -227,15 +227,18 @@ TEST_F(ExitCountryCoreTest, LookupsGoThroughTheCoreAtMostEightAtATime)
 TEST_F(ExitCountryCoreTest, ACoreThatDoesNotAnswerGivesTheEmptyTextAndAFlagRetriesOnce)
 {
     IpLookupServer lookup(200, R"({"countryCode":"JP"})");
-    start(lookup.url().port(), 1, { { ActionMethod::getProxyExitCountry, std::chrono::milliseconds(300) } });
+    start(lookup.url().port(), 1, { { ActionMethod::getProxyExitCountry, std::chrono::milliseconds(800) } });
     setBehaviour("silent getProxyExitCountry\n");
     ExitCountryFlag flag;
     flag.setCache(cache.get());
     flag.setProxyName(u"p0"_s);
     flag.request();
     flag.request();
-    // The first lookup times out with nothing; the retry finds the core answering again.
-    QTest::qWait(100);
+    // The first lookup gets no answer and ends empty at its time limit; the
+    // retry finds the core answering again.
+    QTest::qWait(300);
+    EXPECT_TRUE(flag.country().isEmpty());
+    EXPECT_TRUE(flag.requested());
     setBehaviour("");
     VT_WAIT_FOR(flag.country() == u"JP"_s);
     EXPECT_FALSE(flag.requested());
