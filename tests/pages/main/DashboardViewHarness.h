@@ -11,6 +11,7 @@
 #include "pages/main/ReorderableGridState.h"
 #include "pages/settings/NetworkSettingsModel.h"
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -82,6 +83,8 @@ public:
         for (int i = stack.count() - 1; i >= 0; --i)
             stack.at(i)->close();
         (void)QTest::qWaitFor([this] { return stack.count() == 0; }, 2000);
+        // The awaiter resumes through a queued call, then the route goes later.
+        QTest::qWait(50);
         stack.setAppWide(false);
         delete page;
     }

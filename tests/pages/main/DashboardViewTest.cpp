@@ -8,6 +8,7 @@
 #include "components/BackBlockCounter.h"
 #include "model/config/AppSettingProps.h"
 
+#include <QQuickItem>
 #include <QSignalSpy>
 
 #include <memory>
@@ -26,7 +27,6 @@ protected:
         container->sideWidthProvider.set(0);
         backBlock = std::make_unique<BackBlockCounter>(container->backBlockProvider);
         BackBlockCounter::install(backBlock.get());
-        MainPageServices services;
         services.controller = &controller;
         services.debouncer = &debouncer;
         services.changeMode = [this](Mode mode) { modes.append(mode); };
@@ -58,6 +58,7 @@ protected:
         QTest::qWait(50);
     }
 
+    MainPageServices services;
     std::unique_ptr<BackBlockCounter> backBlock;
     std::unique_ptr<DashboardView> view;
     QList<Mode> modes;
@@ -233,6 +234,64 @@ TEST_F(DashboardPageView, SwitchOnTheCardWritesTheSetting)
     QTest::mouseClick(&view->window, Qt::LeftButton, {}, view->centreOf(toggle));
     VT_WAIT_FOR(container->patchClashConfigProvider.value().tun.enable);
     EXPECT_EQ(view->stack.count(), 0) << "the switch does not open the sheet";
+}
+
+TEST_F(DashboardPageView, HoldingACardPastTheBottomEdgeScrollsThePage)
+{
+    view.reset();
+    view = std::make_unique<DashboardView>(services, 720, 300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view->window));
+    enterEditMode();
+    QQuickItem* scroll = view->item(u"dashboardScroll"_s);
+    ASSERT_TRUE(scroll);
+    auto contentY = [scroll] { return scroll->property("contentY").toDouble(); };
+    const double end = scroll->property("contentHeight").toDouble() - scroll->height();
+    ASSERT_GT(end, 0.0);
+    EXPECT_EQ(contentY(), 0.0);
+    const QPoint from = view->centreOf(view->item(u"edit-networkSpeed"_s));
+    QTest::mousePress(&view->window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(&view->window, from + QPoint(0, 12 * step), 16);
+    VT_WAIT_FOR_MS(contentY() > 0, 2000);
+    // It stops at the end of the content.
+    VT_WAIT_FOR_MS(contentY() == end, 3000);
+    QTest::mouseRelease(&view->window, Qt::LeftButton, {}, from + QPoint(0, 120));
+    VT_WAIT_FOR_MS(!view->grid->dropping(), 3000);
+}
+
+TEST_F(DashboardPageView, StartButtonAppearsWithAProfileAndSlidesTheRunTimeOut)
+{
+    QQuickItem* start = view->item(u"startButton"_s);
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(start->isVisible()) << "no profile, no button";
+    Profile profile;
+    profile.id = 1;
+    container->profilesProvider.set({ profile });
+    VT_WAIT_FOR(start->isVisible());
+    QQuickItem* box = view->item(u"runTimeBox"_s);
+    QQuickItem* pause = view->item(u"pauseIcon"_s);
+    ASSERT_TRUE(box && pause);
+    EXPECT_EQ(box->width(), 0.0);
+    EXPECT_EQ(pause->opacity(), 0.0);
+
+    DashboardView::click(start);
+    VT_WAIT_FOR(box->width() > 40 && pause->opacity() == 1.0);
+    // A second press before the debounce: the look goes back, one stop call follows.
+    DashboardView::click(start);
+    VT_WAIT_FOR(box->width() == 0.0 && pause->opacity() == 0.0);
+    VT_WAIT_FOR_MS(!actions.calls.isEmpty() && !actions.calls.last().first, 2000);
+}
+
+TEST_F(DashboardPageView, NarrowTrafficCardHidesTheLegendButNotTheValues)
+{
+    QQuickItem* legend = view->item(u"trafficLegend"_s);
+    QQuickItem* up = view->item(u"totalUp"_s);
+    ASSERT_TRUE(legend && up);
+    EXPECT_TRUE(legend->isVisible());
+    view->page->setWidth(330);
+    VT_WAIT_FOR(!legend->isVisible());
+    EXPECT_TRUE(up->isVisible());
+    EXPECT_EQ(up->property("text").toString(), u"0"_s);
 }
 
 TEST_F(DashboardPageView, ColumnsFollowTheContentWidth)
