@@ -8,13 +8,19 @@
 #include <QRectF>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vantorel {
 
 ReorderableGridState::ReorderableGridState(QObject* parent)
     : QObject(parent)
+    , m_removal(new QTimer(this))
 {
+    m_removal->setSingleShot(true);
+    m_removal->setInterval(kSlideMs);
+    connect(m_removal, &QTimer::timeout, this, &ReorderableGridState::finishRemoval);
 }
 
 ReorderableGridState::~ReorderableGridState()
@@ -203,7 +209,7 @@ void ReorderableGridState::relayout()
 
 void ReorderableGridState::startDrag(int index)
 {
-    if (m_dropping || index < 0 || index >= m_items.size())
+    if (m_dropping || m_removal->isActive() || index < 0 || index >= m_items.size())
         return;
     reset();
     m_dragIndex = index;
@@ -269,20 +275,37 @@ void ReorderableGridState::finishDrop()
 
 void ReorderableGridState::removeItem(int index)
 {
-    if (m_dropping || index < 0 || index >= m_items.size())
+    if (m_dropping || index < 0 || index >= m_items.size() || m_removing.contains(index))
         return;
+    m_removing.append(index);
+    m_order.removeOne(index);
+    relayout();
+    m_removal->start();
+}
+
+void ReorderableGridState::finishRemoval()
+{
+    QList<int> removing = m_removing;
+    m_removing.clear();
+    std::sort(removing.begin(), removing.end(), std::greater<>());
     QStringList items = m_items;
     QList<int> spans = m_spans;
-    items.removeAt(index);
-    spans.removeAt(index);
-    if (index < m_heights.size())
-        m_heights.removeAt(index);
+    for (int index : removing) {
+        items.removeAt(index);
+        spans.removeAt(index);
+        if (index < m_heights.size())
+            m_heights.removeAt(index);
+    }
     publish(items, spans);
     Q_EMIT updated();
 }
 
 void ReorderableGridState::appendItem(const QString& key, int span)
 {
+    if (m_removal->isActive()) {
+        m_removal->stop();
+        finishRemoval();
+    }
     QStringList items = m_items;
     QList<int> spans = m_spans;
     items.append(key);
@@ -316,8 +339,13 @@ void ReorderableGridState::setItemHeight(int index, double height)
 QCoro::Task<void> ReorderableGridState::waitForDrop()
 {
     QPointer<ReorderableGridState> self(this);
-    while (self && self->m_dropping)
-        co_await qCoro(self.data(), &ReorderableGridState::droppingChanged);
+    // A delete still sliding is a pending change too: the list it leaves is what gets saved.
+    while (self && (self->m_dropping || self->m_removal->isActive())) {
+        if (self->m_dropping)
+            co_await qCoro(self.data(), &ReorderableGridState::droppingChanged);
+        else
+            co_await qCoro(self.data(), &ReorderableGridState::updated);
+    }
 }
 
 } // namespace vantorel

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -47,6 +48,8 @@ class ReorderableGridState : public QObject {
     Q_PROPERTY(int dropDuration READ dropDuration CONSTANT)
 
 public:
+    static constexpr int kSlideMs = 300;
+
     explicit ReorderableGridState(QObject* parent = nullptr);
     ~ReorderableGridState() override;
 
@@ -82,7 +85,8 @@ public:
 
     // The list in the new order, set at each release and after each delete.
     QStringList latestItems() const { return m_latest; }
-    // Completes when the last drop has ended (at once when none runs).
+    // Completes when the last drop and any delete still sliding have ended
+    // (at once when none runs).
     QCoro::Task<void> waitForDrop();
 
     // Default: the dashboard services' debouncer, else the app's.
@@ -98,6 +102,8 @@ public:
     // heldSlot with dropping set, then calls finishDrop.
     Q_INVOKABLE void endDrag();
     Q_INVOKABLE void finishDrop();
+    // The others slide into the freed place first; the list without it is
+    // published once the slide has run (kSlideMs).
     Q_INVOKABLE void removeItem(int index);
     Q_INVOKABLE void appendItem(const QString& key, int span);
     // The hover step for whichever other card lies under the point (grid coordinates).
@@ -117,6 +123,7 @@ Q_SIGNALS:
 
 private:
     void publish(QStringList items, QList<int> spans);
+    void finishRemoval();
     void relayout();
     void reset();
     Debouncer& debouncer();
@@ -144,6 +151,9 @@ private:
     QPointF m_heldSlot;
     int m_hoverDelay = 300;
     Debouncer* m_debouncer = nullptr;
+    // Items deleted whose slide still runs.
+    QList<int> m_removing;
+    QTimer* m_removal = nullptr;
 };
 
 } // namespace vantorel

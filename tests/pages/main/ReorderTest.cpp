@@ -56,10 +56,28 @@ TEST_F(Reorder, DeletingTheLastCardLeavesAnEmptyList)
 {
     QSignalSpy updated(&grid, &ReorderableGridState::updated);
     grid.removeItem(0);
-    grid.removeItem(0);
-    grid.removeItem(0);
+    grid.removeItem(1);
+    grid.removeItem(2);
+    // Deletes within one slide are published together, once it has run.
+    VT_WAIT_FOR(updated.count() == 1);
     EXPECT_TRUE(grid.items().isEmpty());
-    EXPECT_EQ(updated.count(), 3);
+}
+
+TEST_F(Reorder, DeletingSlidesTheOthersFirstThenPublishes)
+{
+    QSignalSpy updated(&grid, &ReorderableGridState::updated);
+    grid.removeItem(0);
+    // The slide: b moves into a's place while the list is unchanged.
+    EXPECT_EQ(grid.items().size(), 3);
+    EXPECT_EQ(grid.positions()[1].toPointF(), QPointF(0, 0));
+    EXPECT_EQ(grid.positions()[2].toPointF(), QPointF(0, 60));
+    EXPECT_EQ(updated.count(), 0);
+    // No drag starts while it slides.
+    grid.startDrag(1);
+    EXPECT_EQ(grid.dragIndex(), -1);
+    VT_WAIT_FOR(updated.count() == 1);
+    EXPECT_EQ(grid.items(), (QStringList { u"b"_qs, u"c"_qs }));
+    EXPECT_EQ(grid.latestItems(), grid.items());
 }
 
 TEST_F(Reorder, LeavingEditModeStoresTheOrderOnScreen)
