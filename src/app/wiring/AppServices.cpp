@@ -38,7 +38,11 @@
 #include "pages/main/MainPageServices.h"
 #include "pages/main/MemoryMonitor.h"
 #include "pages/main/NetworkDetector.h"
+#include "pages/main/proxies/ExitCountryCache.h"
+#include "pages/main/proxies/ItemsConfirmDialogModel.h"
+#include "pages/main/proxies/ProvidersViewModel.h"
 #include "pages/main/proxies/ProxiesViewModel.h"
+#include "pages/settings/NetworkSettingsModel.h"
 #include "profiles/CoreProfileCore.h"
 #include "profiles/ExternalProviders.h"
 #include "profiles/PruneCache.h"
@@ -389,6 +393,9 @@ void AppServices::buildPages()
     ProfileFiles* files = m_files.get();
     ExternalProviders::Hooks providerHooks;
     providerHooks.scheduleUpdateGroups = [session] { session->scheduleUpdateGroups(); };
+    providerHooks.showUpdatingMessages = [](QList<UpdatingMessage> messages) {
+        runDetached(showUpdatingMessages(std::move(messages)), QStringLiteral("provider update messages"));
+    };
     providerHooks.providerFolder = [c, files]() -> std::optional<QString> {
         const std::optional<qint64> id = c->currentProfileIdProvider.value();
         if (!id)
@@ -429,6 +436,22 @@ void AppServices::installPageServices(QQmlEngine& engine)
     proxies.scheduleUpdateGroups = [session] { session->scheduleUpdateGroups(); };
     proxies.showMessage = [](QString text) { showMessage(text); };
     ProxiesViewModel::setDefaultServices(proxies);
+
+    ExternalProviders* providers = m_externalProviders.get();
+    ProvidersViewServices providerActions;
+    providerActions.controller = &AppController::instance();
+    providerActions.updateAllProviders = [providers] { return providers->updateAllProviders(); };
+    providerActions.syncProvider = [providers](ExternalProvider provider) {
+        return providers->syncProviderItem(std::move(provider));
+    };
+    providerActions.sideLoadProvider = [providers](ExternalProvider provider, QByteArray bytes) {
+        return providers->sideLoadProviderItem(std::move(provider), std::move(bytes));
+    };
+    ProvidersViewModel::setDefaultServices(providerActions);
+    ExitCountryCache::instance().setLoader(
+        [service](QString proxyName) { return service->getProxyExitCountry(std::move(proxyName)); });
+
+    installSettingsPageController(engine, &AppController::instance());
 
     HomeShellModel::setPageSource(PageLabel::dashboard, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/DashboardPage.qml")));
     HomeShellModel::setPageSource(PageLabel::proxies, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ProxiesPage.qml")));
