@@ -84,6 +84,13 @@ TEST_F(DashboardSession, StartRunsASessionAndTheDashboardShowsIt)
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(QDir(QStringLiteral(VANTOREL_BIN_DIR)).filePath(u"../dashboard-session.png"_s)));
 
+    // And in edit mode, with the delete buttons and the core status gone.
+    DashboardView::click(view->item(u"editButton"_s));
+    VT_WAIT_FOR(view->item(u"edit-networkSpeed"_s) != nullptr);
+    QTest::qWait(400);
+    const QImage editing = view->window.grabWindow();
+    EXPECT_TRUE(editing.save(QDir(QStringLiteral(VANTOREL_BIN_DIR)).filePath(u"../dashboard-session-edit.png"_s)));
+
     view.reset();
     waitForTask(m_app->exitSequence().handleExit());
 }
