@@ -115,7 +115,8 @@ Item {
         highlightMoveDuration: 300
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        model: root.page.groupNames
+        // Without a width every page would fit and be made at once.
+        model: body.width > 0 ? root.page.groupNames : []
         currentIndex: root.page.currentIndex
         // The current group follows the page the user swiped to, after the frame.
         onCurrentIndexChanged: followLater.restart()

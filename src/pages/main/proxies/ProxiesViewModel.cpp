@@ -11,6 +11,7 @@
 #include "store/selectors/GroupSelection.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace vantorel {
 
@@ -88,7 +89,7 @@ void ProxiesViewModel::attach(const ProxiesPageServices& services)
         }));
     m_subscriptions.push_back(
         c.selectedMapProvider.listen([this](const SelectedMap&, const SelectedMap&) { refreshCards(); }));
-    m_subscriptions.push_back(c.delayDataSourceProvider.listen([this](const DelayMap&, const DelayMap&) { refreshCards(); }));
+    m_subscriptions.push_back(c.delayDataSourceProvider.listen([this](const DelayMap&, const DelayMap&) { scheduleCards(); }));
     m_subscriptions.push_back(c.providersProvider.listen(
         [this](const QList<ExternalProvider>&, const QList<ExternalProvider>&) { Q_EMIT providersChanged(); }));
     m_subscriptions.push_back(
@@ -293,8 +294,20 @@ void ProxiesViewModel::refresh()
     updateStickyHeader(m_lastPixels);
 }
 
+void ProxiesViewModel::scheduleCards()
+{
+    if (m_cardsPending)
+        return;
+    m_cardsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_cardsPending)
+            refreshCards();
+    });
+}
+
 void ProxiesViewModel::refreshCards()
 {
+    m_cardsPending = false;
     if (!m_container)
         return;
     // Tab grids.
@@ -341,8 +354,10 @@ void ProxiesViewModel::refreshCards()
     Q_EMIT stickyChanged();
 }
 
-ProxyCardsModel* ProxiesViewModel::cardsModel(int groupIndex) const
+ProxyCardsModel* ProxiesViewModel::cardsModel(int groupIndex)
 {
+    if (m_cardsPending)
+        refreshCards();
     if (groupIndex < 0 || groupIndex >= m_shown.size())
         return nullptr;
     return m_cardModels.at(groupIndex);

@@ -93,7 +93,8 @@ public:
 
     Q_INVOKABLE void setTextHeights(double titleMedium, double bodyMedium, double bodySmall, double labelSmall);
     // The cards of the shown group at index (tab layout); null when out of range.
-    Q_INVOKABLE vantorel::ProxyCardsModel* cardsModel(int groupIndex) const;
+    // Card updates still waiting for the event loop are made first.
+    Q_INVOKABLE vantorel::ProxyCardsModel* cardsModel(int groupIndex);
     Q_INVOKABLE void setCurrentGroup(const QString& name);
     // The group sheet's choice: false when the name is no longer shown.
     Q_INVOKABLE bool chooseGroup(const QString& name);
@@ -151,6 +152,9 @@ Q_SIGNALS:
 private:
     void refresh();
     void refreshCards();
+    // Delay results come in bursts: the cards are made again once per turn of
+    // the event loop, not once per result.
+    void scheduleCards();
     int indexOfShown(const QString& name) const;
     QVariantMap headerOf(int index) const;
     proxies::ProxyCardInfo cardOf(const Group& group, const Proxy& proxy) const;
@@ -168,6 +172,7 @@ private:
     ProxiesListHeaderSelectorState m_sticky {0.0, -1};
     double m_lastPixels = 0;
     QSet<QString> m_testing;
+    bool m_cardsPending = false;
 };
 
 } // namespace vantorel
