@@ -9,6 +9,7 @@
 #include "pages/main/DashboardViewModel.h"
 #include "pages/main/MainPageServices.h"
 #include "pages/main/ReorderableGridState.h"
+#include "ItemTree.h"
 #include "pages/settings/NetworkSettingsModel.h"
 
 #include <QCoreApplication>
@@ -23,32 +24,13 @@
 
 namespace vantorel::test {
 
-// Delegates of repeaters are found through the item tree, not the object tree.
-inline QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// The first item of a QML type (by its file name) under the item.
+// The first item of a QML type (by its file name) at or below the item.
 inline QQuickItem* findItemOfType(QQuickItem* item, const char* type)
 {
-    if (!item)
-        return nullptr;
-    if (QByteArray(item->metaObject()->className()).startsWith(type))
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItemOfType(child, type))
-            return found;
+    const QList<QQuickItem*> items = itemsBelow(item);
+    for (QQuickItem* candidate : items) {
+        if (QByteArray(candidate->metaObject()->className()).startsWith(type))
+            return candidate;
     }
     return nullptr;
 }
