@@ -1,5 +1,6 @@
 #include "components/CodeEditorModel.h"
 
+#include "components/CodeDocumentLayout.h"
 #include "components/CodeHighlighter.h"
 #include "l10n/Localizer.h"
 
@@ -39,6 +40,7 @@ void CodeEditorModel::setDocument(QQuickTextDocument* document)
         m_lineCount = doc->blockCount();
         Q_EMIT lineCountChanged();
     }
+    attachLayout();
     attachHighlighter();
     onContentsChanged();
     Q_EMIT documentChanged();
@@ -94,13 +96,72 @@ QList<Language> CodeEditorModel::parseLanguages(const QStringList& names)
     return out;
 }
 
+void CodeEditorModel::attachLayout()
+{
+    QTextDocument* doc = textDocument();
+    if (!doc || qobject_cast<CodeDocumentLayout*>(doc->documentLayout()))
+        return;
+    auto* layout = new CodeDocumentLayout(doc);
+    doc->setDocumentLayout(layout);
+    m_layout = layout;
+    layout->setViewport(m_viewportTop, m_viewportHeight);
+    // Only real changes: the text item's width follows contentWidth, and its
+    // width reaches the layout again.
+    const auto report = [this] {
+        if (!m_layout || (m_layout->lineHeight() == m_reportedLineHeight && m_layout->contentWidth() == m_reportedWidth))
+            return;
+        m_reportedLineHeight = m_layout->lineHeight();
+        m_reportedWidth = m_layout->contentWidth();
+        Q_EMIT metricsChanged();
+    };
+    // Queued: a line shaped while the text item sets its width must not set that width again at once.
+    connect(layout, &CodeDocumentLayout::contentWidthChanged, this, report, Qt::QueuedConnection);
+    connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, report, Qt::QueuedConnection);
+    // The text item listened to the layout it made; a newly shaped line must
+    // reach it the same way. The document belongs to the text item.
+    QObject* textItem = m_document->parent();
+    if (textItem && textItem->metaObject()->indexOfSlot("invalidateBlock(QTextBlock)") >= 0) {
+        connect(layout, SIGNAL(updateBlock(QTextBlock)), textItem, SLOT(invalidateBlock(QTextBlock)));
+        QMetaObject::invokeMethod(textItem, "updateWholeDocument");
+    }
+    report();
+}
+
 void CodeEditorModel::attachHighlighter()
 {
-    m_highlighter.reset();
-    QTextDocument* doc = textDocument();
     const QList<Language> languages = parseLanguages(m_languages);
-    if (doc && !languages.isEmpty())
-        m_highlighter = std::make_unique<CodeHighlighter>(doc, languages);
+    if (m_layout)
+        m_layout->setHighlighter(languages.isEmpty() ? nullptr : std::make_shared<const CodeHighlighter>(languages));
+}
+
+void CodeEditorModel::setViewportTop(double top)
+{
+    if (top == m_viewportTop)
+        return;
+    m_viewportTop = top;
+    if (m_layout)
+        m_layout->setViewport(m_viewportTop, m_viewportHeight);
+    Q_EMIT viewportChanged();
+}
+
+void CodeEditorModel::setViewportHeight(double height)
+{
+    if (height == m_viewportHeight)
+        return;
+    m_viewportHeight = height;
+    if (m_layout)
+        m_layout->setViewport(m_viewportTop, m_viewportHeight);
+    Q_EMIT viewportChanged();
+}
+
+double CodeEditorModel::lineHeight() const
+{
+    return m_layout ? m_layout->lineHeight() : 16;
+}
+
+double CodeEditorModel::contentWidth() const
+{
+    return m_layout ? m_layout->contentWidth() : 0;
 }
 
 QString CodeEditorModel::label(const QString& key) const

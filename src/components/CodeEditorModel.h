@@ -7,15 +7,13 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <memory>
-
 #include <QQuickTextDocument>
 
 class QTextDocument;
 
 namespace vantorel {
 
-class CodeHighlighter;
+class CodeDocumentLayout;
 
 // The code-editor page's state: the highlighting of its document, whether
 // saving is possible, the find with its options and "n/m" result, and the
@@ -43,6 +41,12 @@ class CodeEditorModel : public QObject {
     Q_PROPERTY(QString resultText READ resultText NOTIFY findChanged)
     Q_PROPERTY(int matchStart READ matchStart NOTIFY findChanged)
     Q_PROPERTY(int matchEnd READ matchEnd NOTIFY findChanged)
+    // The part of the text in view (document coordinates): only these lines are shaped and coloured.
+    Q_PROPERTY(double viewportTop READ viewportTop WRITE setViewportTop NOTIFY viewportChanged)
+    Q_PROPERTY(double viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportChanged)
+    // Every line is this high; the widest line seen so far is contentWidth wide.
+    Q_PROPERTY(double lineHeight READ lineHeight NOTIFY metricsChanged)
+    Q_PROPERTY(double contentWidth READ contentWidth NOTIFY metricsChanged)
 
 public:
     struct Match {
@@ -83,6 +87,13 @@ public:
     int matchStart() const { return hasResult() ? m_matches.at(m_current).start : -1; }
     int matchEnd() const { return hasResult() ? m_matches.at(m_current).start + m_matches.at(m_current).length : -1; }
 
+    double viewportTop() const { return m_viewportTop; }
+    void setViewportTop(double top);
+    double viewportHeight() const { return m_viewportHeight; }
+    void setViewportHeight(double height);
+    double lineHeight() const;
+    double contentWidth() const;
+
     // The text of a message key in the current language.
     Q_INVOKABLE QString label(const QString& key) const;
     // The whole text (lines joined with line breaks).
@@ -111,15 +122,22 @@ Q_SIGNALS:
     void canSaveChanged();
     void lineCountChanged();
     void findChanged();
+    void viewportChanged();
+    void metricsChanged();
 
 private:
+    void attachLayout();
     void attachHighlighter();
     void onContentsChanged();
     void updateCanSave();
     QTextDocument* textDocument() const;
 
     QPointer<QQuickTextDocument> m_document;
-    std::unique_ptr<CodeHighlighter> m_highlighter;
+    QPointer<CodeDocumentLayout> m_layout;
+    double m_viewportTop = 0;
+    double m_viewportHeight = 0;
+    double m_reportedLineHeight = -1;
+    double m_reportedWidth = -1;
     QStringList m_languages;
     QString m_content;
     QString m_title;

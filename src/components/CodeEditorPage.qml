@@ -51,6 +51,8 @@ FocusScope {
         content: root.content
         title: root.title
         currentTitle: titleField.text
+        viewportTop: flick.contentY
+        viewportHeight: flick.height
         onFindChanged: if (editorModel.hasResult) textArea.select(editorModel.matchStart, editorModel.matchEnd)
     }
 
@@ -182,55 +184,72 @@ FocusScope {
                 Layout.fillHeight: true
                 Layout.preferredWidth: preferredWidth
                 lineCount: editorModel.lineCount
-                lineHeight: textArea.lineHeight
+                lineHeight: editorModel.lineHeight
                 contentY: flick.contentY
                 topPadding: textArea.topPadding
                 font: textArea.font
                 color: "#a0a1a7"
             }
 
-            ScrollView {
-                id: scroll
+            // Not the text area's own flickable: its size follows the lines'
+            // layout, which shapes only the lines in view.
+            Flickable {
+                id: flick
+                objectName: "editorFlick"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                readonly property Flickable flick: flick
-                Flickable {
-                    id: flick
-                    contentWidth: textArea.implicitWidth
-                    contentHeight: textArea.implicitHeight
-                    boundsBehavior: Flickable.StopAtBounds
-                    clip: true
+                contentWidth: textArea.width
+                contentHeight: textArea.height
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                ScrollBar.vertical: CommonScrollbar {}
+                ScrollBar.horizontal: ScrollBar {
+                    height: 6
+                    contentItem: Rectangle {
+                        implicitHeight: 6
+                        radius: 6
+                        color: Theme.alpha(Theme.onSurfaceVariant, 0.4)
+                    }
+                }
 
-                    TextArea.flickable: TextArea {
-                        id: textArea
-                        objectName: "editorText"
-                        // Lines do not wrap, so all lines have one height.
-                        readonly property real lineHeight: fontMetrics.lineSpacing
-                        text: root.content
-                        readOnly: root.readOnly
-                        activeFocusOnPress: !root.readOnly
-                        cursorVisible: !root.readOnly && activeFocus
-                        wrapMode: TextEdit.NoWrap
-                        textFormat: TextEdit.PlainText
-                        selectByMouse: true
-                        persistentSelection: true
-                        leftPadding: 0
-                        rightPadding: 16
-                        topPadding: 0
-                        bottomPadding: 0
-                        color: "#383a42"
-                        font.family: Theme.monoFont
-                        font.pixelSize: Theme.scaleSize(Theme.bodyLarge.pixelSize > 0 ? Theme.bodyLarge.pixelSize : 16)
-                        background: null
+                // Keeps the caret in view while typing and stepping through matches.
+                function ensureVisible(r: rect) {
+                    if (r.y < flick.contentY)
+                        flick.contentY = r.y
+                    else if (r.y + r.height > flick.contentY + flick.height)
+                        flick.contentY = r.y + r.height - flick.height
+                    if (r.x < flick.contentX)
+                        flick.contentX = r.x
+                    else if (r.x + r.width > flick.contentX + flick.width)
+                        flick.contentX = r.x + r.width - flick.width
+                }
 
-                        FontMetrics {
-                            id: fontMetrics
-                            font: textArea.font
-                        }
-                        TapHandler {
-                            acceptedButtons: Qt.RightButton
-                            onTapped: contextMenu.showAt(point.position)
-                        }
+                TextArea {
+                    id: textArea
+                    objectName: "editorText"
+                    width: Math.max(flick.width, editorModel.contentWidth + leftPadding + rightPadding + 2)
+                    height: Math.max(flick.height, editorModel.lineCount * editorModel.lineHeight + topPadding + bottomPadding)
+                    text: root.content
+                    readOnly: root.readOnly
+                    activeFocusOnPress: !root.readOnly
+                    cursorVisible: !root.readOnly && activeFocus
+                    wrapMode: TextEdit.NoWrap
+                    textFormat: TextEdit.PlainText
+                    selectByMouse: true
+                    persistentSelection: true
+                    leftPadding: 0
+                    rightPadding: 16
+                    topPadding: 0
+                    bottomPadding: 0
+                    color: "#383a42"
+                    font.family: Theme.monoFont
+                    font.pixelSize: Theme.scaleSize(Theme.bodyLarge.pixelSize > 0 ? Theme.bodyLarge.pixelSize : 16)
+                    background: null
+                    onCursorRectangleChanged: if (textArea.activeFocus || editorModel.hasResult) flick.ensureVisible(textArea.cursorRectangle)
+
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        onTapped: contextMenu.showAt(point.position)
                     }
                 }
             }

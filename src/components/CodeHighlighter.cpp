@@ -23,6 +23,8 @@ const QColor kAttr(0xe4, 0x56, 0x49);
 const QColor kLiteral(0x01, 0x84, 0xbb);
 const QColor kTitle(0x40, 0x78, 0xf2);
 
+constexpr int kInComment = 1;
+
 QRegularExpression re(const char* pattern)
 {
     return QRegularExpression(QString::fromLatin1(pattern));
@@ -30,9 +32,8 @@ QRegularExpression re(const char* pattern)
 
 } // namespace
 
-CodeHighlighter::CodeHighlighter(QTextDocument* document, QList<Language> languages)
-    : QSyntaxHighlighter(document)
-    , m_comment(colour(kComment, true))
+CodeHighlighter::CodeHighlighter(const QList<Language>& languages)
+    : m_comment(colour(kComment, true))
 {
     for (Language language : languages) {
         switch (language) {
@@ -63,29 +64,59 @@ CodeHighlighter::CodeHighlighter(QTextDocument* document, QList<Language> langua
     }
 }
 
-void CodeHighlighter::highlightBlock(const QString& text)
+int CodeHighlighter::highlightLine(
+    const QString& text, int stateBefore, QList<QTextLayout::FormatRange>* formats) const
 {
-    // Later rules win where they overlap: strings over numbers, comments over all.
+    // Later ranges win where they overlap: strings over numbers, comments over all.
+    const auto add = [formats](qsizetype start, qsizetype length, const QTextCharFormat& format) {
+        if (length > 0)
+            formats->append(QTextLayout::FormatRange { int(start), int(length), format });
+    };
     for (const Rule& rule : std::as_const(m_rules)) {
         auto it = rule.pattern.globalMatch(text);
         while (it.hasNext()) {
             const auto match = it.next();
-            setFormat(int(match.capturedStart(rule.group)), int(match.capturedLength(rule.group)), rule.format);
+            add(match.capturedStart(rule.group), match.capturedLength(rule.group), rule.format);
         }
     }
-    setCurrentBlockState(0);
     if (!m_blockComments)
-        return;
-    qsizetype start = previousBlockState() == 1 ? 0 : text.indexOf(u"/*");
+        return kPlain;
+    const bool continued = stateBefore == kInComment;
+    qsizetype start = continued ? 0 : text.indexOf(u"/*");
+    qsizetype searchFrom = continued ? 0 : start + 2;
     while (start >= 0) {
-        const qsizetype end = text.indexOf(u"*/", start + (previousBlockState() == 1 && start == 0 ? 0 : 2));
+        const qsizetype end = text.indexOf(u"*/", searchFrom);
         if (end < 0) {
-            setFormat(int(start), int(text.size() - start), m_comment);
-            setCurrentBlockState(1);
-            return;
+            add(start, text.size() - start, m_comment);
+            return kInComment;
         }
-        setFormat(int(start), int(end + 2 - start), m_comment);
+        add(start, end + 2 - start, m_comment);
         start = text.indexOf(u"/*", end + 2);
+        searchFrom = start + 2;
+    }
+    return kPlain;
+}
+
+int CodeHighlighter::stateAfter(const QString& text, int stateBefore) const
+{
+    if (!m_blockComments)
+        return kPlain;
+    int state = stateBefore == kInComment ? kInComment : kPlain;
+    qsizetype at = 0;
+    while (true) {
+        if (state == kInComment) {
+            const qsizetype end = text.indexOf(u"*/", at);
+            if (end < 0)
+                return kInComment;
+            at = end + 2;
+            state = kPlain;
+        } else {
+            const qsizetype open = text.indexOf(u"/*", at);
+            if (open < 0)
+                return kPlain;
+            at = open + 2;
+            state = kInComment;
+        }
     }
 }
 
