@@ -1,6 +1,7 @@
 // Offscreen QML tests of the shared components: what they show for a few
 // inputs, that opening and closing them leaves nothing behind, and screenshots
 // of a page with every component in light and dark for review.
+#include "ItemTree.h"
 #include "WaitFor.h"
 #include "components/ComponentsModule.h"
 #include "components/Links.h"
@@ -236,14 +237,10 @@ TEST_F(ComponentsQml, SectionItemsPutEachItemInACardUnderTheHeaderAndNothingWith
     ASSERT_TRUE(header);
     EXPECT_TRUE(header->isVisible());
     EXPECT_DOUBLE_EQ(header->property("topPadding").toDouble(), m_theme->headerPaddingTop());
-    // Repeated items are children in the item tree only.
-    QList<QQuickItem*> items { qobject_cast<QQuickItem*>(section.get()) };
     QList<QQuickItem*> cards;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        items += items.at(i)->childItems();
-        if (items.at(i)->objectName() == u"sectionCard"_s)
-            cards << items.at(i);
-    }
+    for (QQuickItem* item : test::itemsBelow(qobject_cast<QQuickItem*>(section.get())))
+        if (item->objectName() == u"sectionCard"_s)
+            cards << item;
     ASSERT_EQ(cards.size(), 2);
     for (QQuickItem* card : std::as_const(cards)) {
         EXPECT_DOUBLE_EQ(card->x(), 16);
@@ -359,6 +356,16 @@ TEST_F(ComponentsQml, EachNamedEmptyPictureShowsItsAsset)
         ASSERT_TRUE(picture) << name;
         EXPECT_EQ(picture->property("asset").toString(), QString::fromUtf8(name).toLower()) << name;
     }
+}
+
+TEST_F(ComponentsQml, PopInWrapperStartsInvisibleAtSeventyPercentAndEndsWhole)
+{
+    auto wrapper = create(u"PopInWrapper { Text { text: \"pop\" } }"_s);
+    auto* item = qobject_cast<QQuickItem*>(wrapper.get());
+    ASSERT_TRUE(item);
+    EXPECT_DOUBLE_EQ(item->opacity(), 0.0);
+    EXPECT_DOUBLE_EQ(item->scale(), 0.7);
+    VT_WAIT_FOR_MS(item->opacity() == 1.0 && item->scale() == 1.0, 1000);
 }
 
 TEST_F(ComponentsQml, PictureWithoutItsAssetShowsTheErrorIcon)

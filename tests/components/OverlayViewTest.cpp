@@ -1,5 +1,6 @@
 // Offscreen views of the overlays: each one opens on the overlay layer, shows
 // what its model says and closes with its value, or with none by the barrier.
+#include "ItemTree.h"
 #include "components/BackBlockCounter.h"
 #include "components/ComponentsModule.h"
 #include "components/Dialogs.h"
@@ -447,10 +448,7 @@ Column {
     QStringList labels;
     WAIT_FOR(list->property("count").toInt() == 3);
     QCoreApplication::processEvents();
-    QList<QQuickItem*> items { list };
-    for (qsizetype i = 0; i < items.size(); ++i)
-        items += items.at(i)->childItems();
-    for (QQuickItem* item : std::as_const(items)) {
+    for (QQuickItem* item : test::itemsBelow(list)) {
         if (!item->inherits("QQuickRadioDelegate"))
             continue;
         labels << item->property("text").toString();

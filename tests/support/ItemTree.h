@@ -19,4 +19,15 @@ inline QQuickItem* findItem(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
+// The item and every item below it in the item tree, parents first.
+inline QList<QQuickItem*> itemsBelow(QQuickItem* item)
+{
+    QList<QQuickItem*> items;
+    if (item)
+        items.append(item);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items += items.at(i)->childItems();
+    return items;
+}
+
 } // namespace vantorel::test
