@@ -71,10 +71,11 @@ CommonCard {
                 width: 1
                 height: 6
             }
+            // The badge of the other layout is given no kind, so it makes no view.
             ProxyDelayBadge {
                 visible: root.cardType === 0
                 height: root.labelSmallHeight
-                delayKind: root.delayKind
+                delayKind: root.cardType === 0 ? root.delayKind : -1
                 delayText: root.delayText
                 onTest: root.page.testCard(root.groupName, root.name)
             }
@@ -99,7 +100,7 @@ CommonCard {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     height: root.labelSmallHeight
-                    delayKind: root.delayKind
+                    delayKind: root.cardType !== 0 ? root.delayKind : -1
                     delayText: root.delayText
                     onTest: root.page.testCard(root.groupName, root.name)
                 }
