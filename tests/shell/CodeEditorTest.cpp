@@ -6,6 +6,10 @@
 #include "components/Theme.h"
 
 #include <QQmlComponent>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -78,6 +82,27 @@ protected:
         ASSERT_TRUE(m_editor);
     }
     QQuickItem* child(const QString& name) { return m_page->findChild<QQuickItem*>(name); }
+    QTextDocument* document() { return qvariant_cast<QQuickTextDocument*>(m_editor->property("textDocument"))->textDocument(); }
+    QTextLayout* line(int number) { return document()->findBlockByNumber(number).layout(); }
+    bool shaped(int number)
+    {
+        const QTextBlock block = document()->findBlockByNumber(number);
+        return block.layout()->lineCount() == 1 && block.layout()->lineAt(0).textLength() == block.length() - 1;
+    }
+    // Whether some part of the line is drawn in the colour.
+    bool coloured(int number, const QColor& colour)
+    {
+        for (const auto& range : line(number)->formats()) {
+            if (range.length > 0 && range.format.foreground().color() == colour)
+                return true;
+        }
+        return false;
+    }
+    void render()
+    {
+        QCoreApplication::processEvents();
+        m_window.grabWindow();
+    }
 
     QQmlEngine m_engine;
     QQuickWindow m_window;
@@ -147,6 +172,74 @@ TEST_F(CodeEditorPageTest, ReadOnlyPageHasNoSaveNoPasteNoCaret)
     EXPECT_FALSE(m_editor->property("activeFocusOnPress").toBool());
     EXPECT_TRUE(m_model->contextMenuEntries(0, 0, true).isEmpty());
     EXPECT_EQ(m_model->contextMenuEntries(0, 1, true), (QStringList { u"copy"_s, u"selectAll"_s }));
+}
+
+TEST_F(CodeEditorPageTest, LargeTextShapesOnlyTheLinesNearTheView)
+{
+    open(u"languages: [\"yaml\"]"_s);
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += u"key"_s + QString::number(i) + u": value # note\n"_s;
+    // Replaces the first (empty) text: the first line must not keep its old shaping.
+    m_page->setProperty("content", text);
+    render();
+    const QColor key(0xe4, 0x56, 0x49);
+    EXPECT_TRUE(shaped(0));
+    EXPECT_TRUE(shaped(10));
+    EXPECT_TRUE(coloured(10, key));
+    EXPECT_TRUE(shaped(80)); // a little past the view
+    EXPECT_FALSE(shaped(3000));
+    EXPECT_TRUE(line(3000)->formats().isEmpty());
+
+    const double lineHeight = m_model->lineHeight();
+    auto* flick = child(u"editorFlick"_s);
+    ASSERT_TRUE(flick);
+    EXPECT_DOUBLE_EQ(flick->property("contentHeight").toDouble(), document()->blockCount() * lineHeight);
+    flick->setProperty("contentY", 3000 * lineHeight);
+    render();
+    EXPECT_TRUE(shaped(3000));
+    EXPECT_TRUE(coloured(3000, key));
+    EXPECT_FALSE(shaped(80));
+
+    // Hit testing and typing far down.
+    int at = -1;
+    QMetaObject::invokeMethod(m_editor, "positionAt", Q_RETURN_ARG(int, at), Q_ARG(double, 0.0),
+        Q_ARG(double, 3000 * lineHeight + lineHeight / 2));
+    const QTextBlock target = document()->findBlockByNumber(3000);
+    EXPECT_EQ(at, target.position());
+    EXPECT_FALSE(m_model->canSave());
+    QMetaObject::invokeMethod(m_editor, "insert", Q_ARG(int, target.position()), Q_ARG(QString, u"x"_s));
+    render();
+    EXPECT_EQ(document()->findBlockByNumber(3000).text(), u"xkey3000: value # note"_s);
+    EXPECT_TRUE(shaped(3000));
+    EXPECT_TRUE(m_model->canSave());
+    // A new line above moves the lines below by one place.
+    QMetaObject::invokeMethod(m_editor, "insert", Q_ARG(int, target.position()), Q_ARG(QString, u"\n"_s));
+    render();
+    EXPECT_TRUE(shaped(3001));
+    EXPECT_DOUBLE_EQ(line(3001)->position().y(), 3001 * lineHeight);
+}
+
+TEST_F(CodeEditorPageTest, BlockCommentColoursFollowEditsAcrossLines)
+{
+    open(u"languages: [\"javascript\"]; content: \"a /* open\\nmiddle line\\nend */ b\\nconst x = 1\""_s);
+    render();
+    const QColor comment(0xa0, 0xa1, 0xa7);
+    const QColor keyword(0xa6, 0x26, 0xa4);
+    EXPECT_TRUE(coloured(1, comment));
+    EXPECT_TRUE(coloured(2, comment));
+    EXPECT_FALSE(coloured(3, comment));
+    EXPECT_TRUE(coloured(3, keyword));
+    // Removing the opening turns the following lines back to code.
+    QMetaObject::invokeMethod(m_editor, "remove", Q_ARG(int, 2), Q_ARG(int, 4));
+    render();
+    EXPECT_FALSE(coloured(1, comment));
+    EXPECT_FALSE(coloured(2, comment));
+    // Opening a comment at the end of the last line but one reaches the last line.
+    const QTextBlock third = document()->findBlockByNumber(2);
+    QMetaObject::invokeMethod(m_editor, "insert", Q_ARG(int, third.position() + third.length() - 1), Q_ARG(QString, u"/*"_s));
+    render();
+    EXPECT_TRUE(coloured(3, comment));
 }
 
 TEST(CodeEditorMenu, EntriesForTheSelection)
