@@ -536,7 +536,7 @@ TEST_F(ComponentsQml, AppScrollBehaviorStopsAtTheEndsAndGivesVerticalListsTheScr
 
 TEST_F(ComponentsQml, ScreenshotsOfEveryComponentInLightAndDark)
 {
-    QString page = u"Rectangle { width: 720; height: 1500; color: Theme.surface\n Flow { anchors.fill: parent; anchors.margins: 12; spacing: 12\n"_s;
+    QString page = u"Rectangle { width: 720; height: 2000; color: Theme.surface\n Flow { anchors.fill: parent; anchors.margins: 12; spacing: 12\n"_s;
     for (const char* body : kEveryComponent)
         page += QString::fromUtf8(body) + u"\n"_s;
     page += u"} }"_s;
@@ -547,7 +547,7 @@ TEST_F(ComponentsQml, ScreenshotsOfEveryComponentInLightAndDark)
         auto root = create(page);
         ASSERT_TRUE(root);
         QQuickWindow window;
-        window.resize(720, 1500);
+        window.resize(720, 2000);
         qobject_cast<QQuickItem*>(root.get())->setParentItem(window.contentItem());
         window.show();
         QTest::qWait(400);
