@@ -355,6 +355,34 @@ TEST_F(ProxiesPageView, ListHeaderTestsItsGroupAndLocatesItsSelection)
     EXPECT_LT(top + selected->height(), list->height());
 }
 
+// The app bar's locate scrolls the current grid to its selection; a grid
+// that cannot scroll stays.
+TEST_F(ProxiesPageView, LocateScrollsTheCurrentGridToTheSelection)
+{
+    showPage(60);
+    m_model->setCurrentGroup(u"Big"_qs);
+    m_model->selectProxy(u"Big"_qs, u"n50"_qs);
+    QQuickItem* grid = nullptr;
+    VT_WAIT_FOR((grid = item(QStringLiteral("groupGrid:Big"))) != nullptr);
+    EXPECT_FALSE(item(QStringLiteral("proxyCard:Big.n50"), grid));
+    tap(item(QStringLiteral("appBarLocate")));
+    QQuickItem* card = nullptr;
+    VT_WAIT_FOR((card = item(QStringLiteral("proxyCard:Big.n50"), grid)) != nullptr);
+    QTest::qWait(400);
+    EXPECT_TRUE(card->property("isSelected").toBool());
+    const double top = card->mapToItem(grid, QPointF()).y();
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + card->height(), grid->height());
+
+    m_model->setCurrentGroup(u"Inner"_qs);
+    QQuickItem* inner = nullptr;
+    VT_WAIT_FOR((inner = item(QStringLiteral("groupGrid:Inner"))) != nullptr);
+    QTest::qWait(400);
+    tap(item(QStringLiteral("appBarLocate")));
+    QTest::qWait(400);
+    EXPECT_EQ(inner->property("contentY").toDouble(), -16.0);
+}
+
 // A narrow window: the tab row overflows and its end button opens the group
 // sheet, whose chip makes its group current.
 TEST_F(ProxiesPageView, TheOverflowButtonOpensTheGroupSheet)
