@@ -269,8 +269,9 @@ Item {
                             font.weight: Font.Medium
                             color: Theme.onSurface
                             elide: Text.ElideRight
-                            TapHandler {
-                                onTapped: root.cards.changeMode(radioRow.modelData)
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: root.cards.changeMode(radioRow.modelData)
                             }
                         }
                         RadioButton {
@@ -334,8 +335,10 @@ Item {
                             verticalAlignment: Text.AlignVCenter
                             elide: Text.ElideRight
                         }
-                        TapHandler {
-                            onTapped: root.cards.changeMode(segment.modelData)
+                        // A MouseArea takes the press from the card around it.
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: root.cards.changeMode(segment.modelData)
                         }
                     }
                 }

@@ -294,6 +294,40 @@ TEST_F(DashboardPageView, NarrowTrafficCardHidesTheLegendButNotTheValues)
     EXPECT_EQ(up->property("text").toString(), u"0"_s);
 }
 
+TEST_F(DashboardPageView, EitherOutboundCardChangesTheModeThroughTheController)
+{
+    container->appSettingProvider.updateState([](const AppSettingProps& props) {
+        return props.withDashboardWidgets({ DashboardWidget::outboundModeV2, DashboardWidget::outboundMode });
+    });
+    VT_WAIT_FOR(view->item(u"segment-global"_s) && view->item(u"mode-direct"_s));
+    QTest::qWait(100); // laid out
+    QTest::mouseClick(&view->window, Qt::LeftButton, {}, view->centreOf(view->item(u"segment-global"_s)));
+    VT_WAIT_FOR(modes.size() == 1);
+    EXPECT_EQ(modes.last(), Mode::global);
+    QQuickItem* radio = findItemOfType(view->item(u"mode-direct"_s), "RadioButton");
+    ASSERT_TRUE(radio);
+    QTest::mouseClick(&view->window, Qt::LeftButton, {}, view->centreOf(radio));
+    VT_WAIT_FOR(modes.size() == 2);
+    EXPECT_EQ(modes.last(), Mode::direct);
+}
+
+TEST_F(DashboardPageView, IntranetCardShowsTheAddressNoNetworkOrTheLookup)
+{
+    QQuickItem* text = view->item(u"intranetText"_s);
+    ASSERT_TRUE(text);
+    // None: still looked up, the star shows instead of a text.
+    VT_WAIT_FOR(!text->isVisible());
+    struct Case {
+        QString address;
+        QString shown;
+    };
+    for (const Case& c : { Case { QString(), u"No network"_s }, Case { u"10.0.0.2"_s, u"10.0.0.2"_s } }) {
+        container->localIpProvider.set(c.address);
+        VT_WAIT_FOR(text->isVisible());
+        EXPECT_EQ(text->property("text").toString(), c.shown);
+    }
+}
+
 TEST_F(DashboardPageView, ColumnsFollowTheContentWidth)
 {
     EXPECT_EQ(view->model->columns(), 12);
