@@ -22,6 +22,22 @@ AbstractButton {
     readonly property color foreground: root.isSelected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
     readonly property bool highlighted: root.hovered || root.visualFocus || root.down
 
+    // A card pops in whenever it becomes selected (and when made selected).
+    property real popProgress: 1
+    opacity: Theme.popInOpacity(root.popProgress)
+    scale: Theme.popInScale(root.popProgress)
+    onIsSelectedChanged: if (root.isSelected) popIn.restart()
+    Component.onCompleted: if (root.isSelected) popIn.restart()
+
+    NumberAnimation {
+        id: popIn
+        target: root
+        property: "popProgress"
+        from: 0
+        to: 1
+        duration: Theme.durationMedium
+    }
+
     hoverEnabled: root.pressable
     enabled: true
     padding: 0

@@ -7,12 +7,11 @@ Item {
     id: root
 
     property real progress
-    readonly property real popIn: Theme.curveAt(Theme.easeInOut, root.progress)
 
     implicitWidth: root.childrenRect.width
     implicitHeight: root.childrenRect.height
-    opacity: Math.min(1, root.popIn / 0.3)
-    scale: 0.7 + 0.3 * Theme.curveAt(Theme.decelerate, root.popIn)
+    opacity: Theme.popInOpacity(root.progress)
+    scale: Theme.popInScale(root.progress)
 
     NumberAnimation on progress {
         id: popAnimation

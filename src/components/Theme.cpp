@@ -215,6 +215,16 @@ double Theme::curveAt(const QVariantList& curve, double t) const
     return easing.valueForProgress(std::clamp(t, 0.0, 1.0));
 }
 
+double Theme::popInOpacity(double t) const
+{
+    return std::min(1.0, curveAt(easeInOut(), t) / 0.3);
+}
+
+double Theme::popInScale(double t) const
+{
+    return 0.7 + 0.3 * curveAt(decelerate(), curveAt(easeInOut(), t));
+}
+
 double Theme::scaleSize(double size) const
 {
     return textscale::scaleSize(size, m_textScale);

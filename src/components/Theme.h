@@ -229,6 +229,10 @@ public:
 
     // The value at t (0..1) of a cubic curve given as QML bezierCurve points.
     Q_INVOKABLE double curveAt(const QVariantList& curve, double t) const;
+    // The pop-in of a view at t (0..1) of its 300 ms ease-in-out run: fully
+    // opaque from 0.3 on, growing from 70 % along the decelerate curve.
+    Q_INVOKABLE double popInOpacity(double t) const;
+    Q_INVOKABLE double popInScale(double t) const;
     Q_INVOKABLE double scaleSize(double size) const;
     Q_INVOKABLE double shrinkByTextScale(double size) const;
     // The colour with its alpha replaced (0..1).

@@ -368,6 +368,24 @@ TEST_F(ComponentsQml, PopInWrapperStartsInvisibleAtSeventyPercentAndEndsWhole)
     VT_WAIT_FOR_MS(item->opacity() == 1.0 && item->scale() == 1.0, 1000);
 }
 
+TEST_F(ComponentsQml, CardPopsInWhenItBecomesSelected)
+{
+    auto object = create(u"CommonCard { width: 100; height: 40 }"_s);
+    auto* card = qobject_cast<QQuickItem*>(object.get());
+    ASSERT_TRUE(card);
+    EXPECT_DOUBLE_EQ(card->opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(card->scale(), 1.0);
+    card->setProperty("isSelected", true);
+    EXPECT_DOUBLE_EQ(card->opacity(), 0.0);
+    EXPECT_DOUBLE_EQ(card->scale(), 0.7);
+    VT_WAIT_FOR_MS(card->opacity() == 1.0 && card->scale() == 1.0, 1000);
+    // Deselecting does not pop; a card made selected pops at once.
+    card->setProperty("isSelected", false);
+    EXPECT_DOUBLE_EQ(card->scale(), 1.0);
+    auto selected = create(u"CommonCard { width: 100; height: 40; isSelected: true }"_s);
+    EXPECT_DOUBLE_EQ(qobject_cast<QQuickItem*>(selected.get())->scale(), 0.7);
+}
+
 TEST_F(ComponentsQml, PictureWithoutItsAssetShowsTheErrorIcon)
 {
     auto picture = create(u"EmptyPicture { pathOverride: \"assets/images/empty/missing.svg\" }"_s);
