@@ -32,7 +32,8 @@ DashboardCardsModel::DashboardCardsModel(QObject* parent)
 
 DashboardCardsModel::~DashboardCardsModel()
 {
-    stopMemoryPolling();
+    if (m_memory && m_pollers > 0)
+        m_memory->stopPolling();
 }
 
 void DashboardCardsModel::componentComplete()
@@ -204,18 +205,14 @@ void DashboardCardsModel::requestForceGc()
 
 void DashboardCardsModel::startMemoryPolling()
 {
-    if (m_memory && !m_polling) {
-        m_polling = true;
+    if (m_memory && ++m_pollers == 1)
         m_memory->startPolling();
-    }
 }
 
 void DashboardCardsModel::stopMemoryPolling()
 {
-    if (m_memory && m_polling) {
-        m_polling = false;
+    if (m_memory && m_pollers > 0 && --m_pollers == 0)
         m_memory->stopPolling();
-    }
 }
 
 } // namespace vantorel

@@ -87,7 +87,8 @@ public:
     Q_INVOKABLE void setVpnEnabled(bool enabled);
     Q_INVOKABLE void setSystemProxy(bool enabled);
     Q_INVOKABLE void requestForceGc();
-    // The memory card's polling runs between these two.
+    // Each memory card shown calls start once and stop once; the polling
+    // runs while any of them is shown.
     Q_INVOKABLE void startMemoryPolling();
     Q_INVOKABLE void stopMemoryPolling();
 
@@ -113,7 +114,8 @@ private:
     NetworkDetector* m_detector = nullptr;
     std::function<void(Mode)> m_changeMode;
     std::function<void()> m_forceGc;
-    bool m_polling = false;
+    // Memory cards of this model now shown (the plain grid's, the edit grid's, a drag copy).
+    int m_pollers = 0;
     std::vector<Subscription> m_subscriptions;
     QString m_speedText;
     QVariantList m_speedPoints;

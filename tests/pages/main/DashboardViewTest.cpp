@@ -7,6 +7,7 @@
 
 #include "components/BackBlockCounter.h"
 #include "model/config/AppSettingProps.h"
+#include "pages/main/MemoryMonitor.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -326,6 +327,34 @@ TEST_F(DashboardPageView, IntranetCardShowsTheAddressNoNetworkOrTheLookup)
         VT_WAIT_FOR(text->isVisible());
         EXPECT_EQ(text->property("text").toString(), c.shown);
     }
+}
+
+TEST_F(DashboardPageView, MemoryPollingRunsWhileAMemoryCardIsShownInEitherGrid)
+{
+    MemoryMonitor::Sources sources;
+    sources.resident = [] { return qint64(3 * 1024 * 1024); };
+    sources.coreConnected = [] { return false; };
+    sources.coreMemory = []() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; };
+    MemoryMonitor monitor(sources);
+    services.memory = &monitor;
+    view.reset();
+    container->appSettingProvider.updateState([](const AppSettingProps& props) {
+        return props.withDashboardWidgets({ DashboardWidget::memoryInfo, DashboardWidget::tunButton });
+    });
+    view = std::make_unique<DashboardView>(services);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view->window));
+    VT_WAIT_FOR(monitor.isPolling());
+    VT_WAIT_FOR(view->item(u"memoryValue"_s) && view->item(u"memoryValue"_s)->property("text").toString() == u"3"_s);
+    // The plain grid's card goes and the edit grid's comes: the polling goes on.
+    enterEditMode();
+    QTest::qWait(50);
+    EXPECT_TRUE(monitor.isPolling());
+    DashboardView::click(view->item(u"saveButton"_s));
+    VT_WAIT_FOR(!view->model->editing());
+    QTest::qWait(50);
+    EXPECT_TRUE(monitor.isPolling());
+    view.reset();
+    EXPECT_FALSE(monitor.isPolling());
 }
 
 TEST_F(DashboardPageView, ColumnsFollowTheContentWidth)
