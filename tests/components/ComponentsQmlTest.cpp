@@ -347,6 +347,17 @@ TEST_F(ComponentsQml, ChevronCreatedExpandedStartsTurned)
     EXPECT_DOUBLE_EQ(chevron->property("rotation").toDouble(), 180.0);
     chevron->setProperty("expanded", false);
     VT_WAIT_FOR((chevron->property("rotation").toDouble()) == 0.0);
+
+    // Toggled back while turning, it turns back from where it stands.
+    chevron->setProperty("expanded", true);
+    VT_WAIT_FOR(chevron->property("rotation").toDouble() > 30.0);
+    const double midway = chevron->property("rotation").toDouble();
+    ASSERT_LT(midway, 180.0);
+    chevron->setProperty("expanded", false);
+    const double after = chevron->property("rotation").toDouble();
+    EXPECT_GT(after, 0.0);
+    EXPECT_LE(after, midway + 1.0);
+    VT_WAIT_FOR((chevron->property("rotation").toDouble()) == 0.0);
 }
 
 TEST_F(ComponentsQml, EachNamedEmptyPictureShowsItsAsset)
