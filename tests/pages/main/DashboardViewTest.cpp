@@ -357,6 +357,18 @@ TEST_F(DashboardPageView, MemoryPollingRunsWhileAMemoryCardIsShownInEitherGrid)
     EXPECT_FALSE(monitor.isPolling());
 }
 
+TEST_F(DashboardPageView, DetectionInfoButtonShowsTheTipWithoutCancel)
+{
+    QQuickItem* info = view->item(u"detectionInfo"_s);
+    ASSERT_TRUE(info);
+    DashboardView::click(info);
+    VT_WAIT_FOR(view->stack.top() && view->stack.top()->model());
+    QObject* dialog = view->stack.top()->model();
+    EXPECT_EQ(dialog->property("title").toString(), u"tip"_s);
+    EXPECT_EQ(dialog->property("message").toString(), u"Relying on third-party api is for reference only"_s);
+    EXPECT_FALSE(dialog->property("cancelable").toBool());
+}
+
 TEST_F(DashboardPageView, ColumnsFollowTheContentWidth)
 {
     EXPECT_EQ(view->model->columns(), 12);
