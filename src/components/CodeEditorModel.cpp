@@ -2,13 +2,32 @@
 
 #include "components/CodeDocumentLayout.h"
 #include "components/CodeHighlighter.h"
+#include "components/Dialogs.h"
+#include "components/InputDialogModel.h"
+#include "components/MessageQueue.h"
+#include "components/Validation.h"
 #include "l10n/Localizer.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <QQuickTextDocument>
 #include <QRegularExpression>
 #include <QTextDocument>
 
 namespace vantorel {
+
+namespace {
+
+CodeEditorModel::Download& downloadService()
+{
+    static CodeEditorModel::Download download;
+    return download;
+}
+
+} // namespace
 
 CodeEditorModel::CodeEditorModel(QObject* parent)
     : QObject(parent)
@@ -333,6 +352,85 @@ QStringList CodeEditorModel::contextMenuEntries(int selectionStart, int selectio
     if (selected && !(selectionStart == 0 && selectionEnd == length))
         out << QStringLiteral("selectAll");
     return out;
+}
+
+void CodeEditorModel::setDownload(Download download)
+{
+    downloadService() = std::move(download);
+}
+
+QUrl CodeEditorModel::downloadsFolder() const
+{
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+}
+
+QString CodeEditorModel::decodeImport(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw std::runtime_error("the text is not valid UTF-8");
+    return text;
+}
+
+void CodeEditorModel::reportImportFailure(const QString& error)
+{
+    // Shown, not only logged: the text stays as it was and the user should know why.
+    showMessage(error);
+}
+
+void CodeEditorModel::importFile(const QUrl& file)
+{
+    QFile input(file.toLocalFile());
+    if (!input.open(QIODevice::ReadOnly)) {
+        reportImportFailure(input.errorString());
+        return;
+    }
+    if (input.size() > kImportLimit) {
+        reportImportFailure(QStringLiteral("the file is larger than 64 MB"));
+        return;
+    }
+    try {
+        Q_EMIT imported(decodeImport(input.readAll()));
+    } catch (const std::exception& error) {
+        reportImportFailure(QString::fromUtf8(error.what()));
+    }
+}
+
+void CodeEditorModel::importFromUrl()
+{
+    runUrlImport();
+}
+
+QCoro::Task<> CodeEditorModel::runUrlImport()
+{
+    QPointer<CodeEditorModel> self(this);
+    auto* dialog = new InputDialogModel();
+    dialog->setTitle(label(QStringLiteral("import")));
+    dialog->setLabelText(label(QStringLiteral("url")));
+    dialog->setValue(QString());
+    dialog->setRule(validation::validateUrlField);
+    dialog->setValidateMode(InputDialogModel::ValidateMode::OnUserInteraction);
+    QCoro::Task<QVariant> asking = showAppDialog(dialog);
+    const QVariant answer = co_await asking;
+    if (!self || !answer.isValid())
+        co_return;
+    const QString url = answer.toString();
+    const Download download = downloadService();
+    try {
+        if (!download)
+            throw std::runtime_error("no download service");
+        QCoro::Task<QByteArray> fetching = download(url);
+        const QByteArray body = co_await fetching;
+        if (body.size() > kImportLimit)
+            throw std::runtime_error("the download is larger than 64 MB");
+        const QString text = decodeImport(body);
+        if (self)
+            Q_EMIT self->imported(text);
+    } catch (const std::exception& error) {
+        if (self)
+            self->reportImportFailure(QString::fromUtf8(error.what()));
+    }
 }
 
 void CodeEditorModel::runEntry(const QString& entry, QObject* editor) const

@@ -2,9 +2,14 @@
 
 #include "model/Enums.h"
 
+#include <QByteArray>
+#include <QCoroTask>
 #include <QObject>
+#include <QUrl>
 #include <QPointer>
 #include <QStringList>
+
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 
 #include <QQuickTextDocument>
@@ -47,8 +52,15 @@ class CodeEditorModel : public QObject {
     // Every line is this high; the widest line seen so far is contentWidth wide.
     Q_PROPERTY(double lineHeight READ lineHeight NOTIFY metricsChanged)
     Q_PROPERTY(double contentWidth READ contentWidth NOTIFY metricsChanged)
+    // Where the open-file dialog of the import starts.
+    Q_PROPERTY(QUrl downloadsFolder READ downloadsFolder CONSTANT)
 
 public:
+    // Fetches a URL's body through the app's proxied client; throws on failure.
+    using Download = std::function<QCoro::Task<QByteArray>(QString url)>;
+    // The largest file or download the import takes.
+    static constexpr qint64 kImportLimit = 64LL * 1024 * 1024;
+
     struct Match {
         int start = 0;
         int length = 0;
@@ -107,6 +119,16 @@ public:
     // The context menu's entries for the selection: "copy", "paste", "cut", "selectAll".
     Q_INVOKABLE QStringList contextMenuEntries(int selectionStart, int selectionEnd, bool readOnly) const;
 
+    // The app's download for the URL import (the composition root sets it).
+    static void setDownload(Download download);
+    QUrl downloadsFolder() const;
+    // Asks for a URL, downloads it and hands its text to `imported`.
+    Q_INVOKABLE void importFromUrl();
+    // Reads a chosen file and hands its text to `imported`.
+    Q_INVOKABLE void importFile(const QUrl& file);
+    // The UTF-8 text of imported bytes; malformed input throws.
+    static QString decodeImport(const QByteArray& bytes);
+
     // Runs the editor's action of a context-menu entry.
     Q_INVOKABLE void runEntry(const QString& entry, QObject* editor) const;
 
@@ -123,9 +145,13 @@ Q_SIGNALS:
     void lineCountChanged();
     void findChanged();
     void viewportChanged();
+    // The text an import fetched: it replaces the whole text.
+    void imported(const QString& text);
     void metricsChanged();
 
 private:
+    QCoro::Task<> runUrlImport();
+    void reportImportFailure(const QString& error);
     void attachLayout();
     void attachHighlighter();
     void onContentsChanged();

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vantorel.Components
 
@@ -27,8 +28,6 @@ FocusScope {
     signal saveRequested(string title, string content)
     // The user wants to leave; the caller closes the page when it may.
     signal closeRequested(string title, string content)
-    signal importUrlRequested()
-    signal importFileRequested()
 
     // Replaces the whole text (an import), the caret at the start.
     function replaceText(text: string) {
@@ -54,6 +53,14 @@ FocusScope {
         viewportTop: flick.contentY
         viewportHeight: flick.height
         onFindChanged: if (editorModel.hasResult) textArea.select(editorModel.matchStart, editorModel.matchEnd)
+        onImported: (text) => root.replaceText(text)
+    }
+
+    FileDialog {
+        id: importPicker
+        fileMode: FileDialog.OpenFile
+        currentFolder: editorModel.downloadsFolder
+        onAccepted: editorModel.importFile(importPicker.selectedFile)
     }
 
     Rectangle {
@@ -259,6 +266,8 @@ FocusScope {
     Menu {
         id: moreMenu
         objectName: "moreMenu"
+        // The import is fixed when the page starts: offered only with import allowed on an editable page.
+        Component.onCompleted: if (!root.allowImport || root.readOnly) moreMenu.removeMenu(importMenu)
         MenuItem {
             objectName: "searchEntry"
             text: editorModel.label("search")
@@ -280,14 +289,13 @@ FocusScope {
             id: importMenu
             objectName: "externalFetch"
             title: editorModel.label("externalFetch")
-            enabled: root.allowImport && !root.readOnly
             MenuItem {
                 text: editorModel.label("importUrl")
-                onTriggered: root.importUrlRequested()
+                onTriggered: editorModel.importFromUrl()
             }
             MenuItem {
                 text: editorModel.label("importFile")
-                onTriggered: root.importFileRequested()
+                onTriggered: importPicker.open()
             }
         }
     }

@@ -34,6 +34,7 @@
 #include "l10n/Localizer.h"
 #include "model/protocol/ChangeProxyParams.h"
 #include "components/Dialogs.h"
+#include "components/CodeEditorModel.h"
 #include "components/MessageQueue.h"
 #include "pages/main/MainPageServices.h"
 #include "pages/main/MemoryMonitor.h"
@@ -452,6 +453,14 @@ void AppServices::installPageServices(QQmlEngine& engine)
         [service](QString proxyName) { return service->getProxyExitCountry(std::move(proxyName)); });
 
     installSettingsPageController(engine, &AppController::instance());
+
+    // The editor's URL import goes through the proxied download client.
+    SubscriptionDownloader* downloader = m_downloader.get();
+    CodeEditorModel::setDownload([downloader](QString url) -> QCoro::Task<QByteArray> {
+        QCoro::Task<SubscriptionResponse> fetching = downloader->downloadProfileFile(std::move(url));
+        const SubscriptionResponse response = co_await fetching;
+        co_return response.body;
+    });
 
     HomeShellModel::setPageSource(PageLabel::dashboard, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/DashboardPage.qml")));
     HomeShellModel::setPageSource(PageLabel::proxies, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ProxiesPage.qml")));
