@@ -3,9 +3,15 @@
 // page itself offscreen.
 #include "components/CodeEditorModel.h"
 #include "components/ComponentsModule.h"
+#include "components/InputDialogModel.h"
+#include "components/MessageQueue.h"
+#include "components/OverlayRoute.h"
+#include "components/OverlayStack.h"
 #include "components/Theme.h"
 
+#include <QCoroTask>
 #include <QQmlComponent>
+#include <QTemporaryDir>
 #include <QQuickTextDocument>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -16,6 +22,8 @@
 #include <QSGRendererInterface>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "WaitFor.h"
 
 #include <memory>
 
@@ -240,6 +248,142 @@ TEST_F(CodeEditorPageTest, BlockCommentColoursFollowEditsAcrossLines)
     QMetaObject::invokeMethod(m_editor, "insert", Q_ARG(int, third.position() + third.length() - 1), Q_ARG(QString, u"/*"_s));
     render();
     EXPECT_TRUE(coloured(3, comment));
+}
+
+// The page inside a toast host and an app-wide overlay layer, as in the app.
+class CodeEditorImportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        registerComponentsModule(m_engine, new Theme(&m_engine));
+        QQmlComponent component(&m_engine);
+        component.setData(R"(
+import QtQuick
+import Vantorel.Components
+Item {
+    width: 700
+    height: 500
+    MessageManager {
+        objectName: "host"
+        appWide: true
+        anchors.fill: parent
+        CodeEditorPage { id: page; objectName: "page"; anchors.fill: parent; allowImport: true; content: "old text" }
+        OverlayLayer { appWide: true; anchors.fill: parent; backdrop: page }
+    }
+})",
+            QUrl(u"qrc:/test/Import.qml"_s));
+        m_root.reset(qobject_cast<QQuickItem*>(component.create()));
+        ASSERT_TRUE(m_root) << component.errorString().toStdString();
+        m_root->setParentItem(m_window.contentItem());
+        m_window.resize(700, 500);
+        m_window.show();
+        m_page = m_root->findChild<QQuickItem*>(u"page"_s);
+        m_model = qvariant_cast<CodeEditorModel*>(m_page->property("model"));
+        m_editor = qvariant_cast<QQuickItem*>(m_page->property("editor"));
+        m_queue = qvariant_cast<MessageQueue*>(m_root->findChild<QQuickItem*>(u"host"_s)->property("queue"));
+        ASSERT_TRUE(m_model && m_editor && m_queue);
+    }
+    void TearDown() override { CodeEditorModel::setDownload({}); }
+
+    QString text() const { return m_editor->property("text").toString(); }
+    // Answers the URL dialog with the text.
+    void answer(const QString& url)
+    {
+        OverlayStack* stack = OverlayStack::app();
+        ASSERT_TRUE(stack);
+        VT_WAIT_FOR(stack->top() && stack->top()->content());
+        auto* dialog = qvariant_cast<InputDialogModel*>(stack->top()->content()->property("model"));
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->title(), u"Import"_s);
+        dialog->edit(url);
+        dialog->submit();
+    }
+
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_root;
+    QQuickItem* m_page = nullptr;
+    CodeEditorModel* m_model = nullptr;
+    QQuickItem* m_editor = nullptr;
+    MessageQueue* m_queue = nullptr;
+};
+
+TEST_F(CodeEditorImportTest, FileReplacesTheWholeTextOrReportsWhyNot)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    m_editor->setProperty("cursorPosition", 5);
+    m_model->importFile(write("good.yaml", "port: 7890\nname: \xc3\xa9t\xc3\xa9\n"));
+    EXPECT_EQ(text(), u"port: 7890\nname: \u00e9t\u00e9\n"_s);
+    EXPECT_EQ(m_editor->property("cursorPosition").toInt(), 0);
+    EXPECT_TRUE(m_model->canSave());
+
+    // Malformed UTF-8 and a missing file leave the text and say so.
+    m_model->importFile(write("bad.yaml", "port: \xff\xfe"));
+    EXPECT_EQ(text(), u"port: 7890\nname: \u00e9t\u00e9\n"_s);
+    VT_WAIT_FOR(m_queue->hasMessage());
+    EXPECT_EQ(m_queue->currentText(), u"the text is not valid UTF-8"_s);
+    m_model->importFile(QUrl::fromLocalFile(dir.filePath(u"missing.yaml"_s)));
+    EXPECT_EQ(m_queue->waitingCount(), 1);
+    // An empty file gives the empty text.
+    m_model->importFile(write("empty.yaml", QByteArray()));
+    EXPECT_EQ(text(), QString());
+}
+
+TEST_F(CodeEditorImportTest, UrlDownloadsThroughTheServiceAndFailuresAreShown)
+{
+    QStringList asked;
+    bool fail = false;
+    CodeEditorModel::setDownload([&](QString url) -> QCoro::Task<QByteArray> {
+        asked << url;
+        if (fail)
+            throw std::runtime_error("Network error 404");
+        co_return QByteArray("rules:\n  - MATCH,DIRECT\n");
+    });
+    m_model->importFromUrl();
+    answer(u"https://example.org/config.yaml"_s);
+    VT_WAIT_FOR(text() == u"rules:\n  - MATCH,DIRECT\n"_s);
+    EXPECT_EQ(asked, QStringList { u"https://example.org/config.yaml"_s });
+    EXPECT_EQ(m_editor->property("cursorPosition").toInt(), 0);
+
+    fail = true;
+    m_model->importFromUrl();
+    answer(u"https://example.org/gone"_s);
+    VT_WAIT_FOR(m_queue->hasMessage());
+    EXPECT_EQ(m_queue->currentText(), u"Network error 404"_s);
+    EXPECT_EQ(text(), u"rules:\n  - MATCH,DIRECT\n"_s);
+}
+
+TEST_F(CodeEditorImportTest, UrlDialogRejectsTextsThatAreNotUrls)
+{
+    bool downloaded = false;
+    CodeEditorModel::setDownload([&](QString) -> QCoro::Task<QByteArray> {
+        downloaded = true;
+        co_return QByteArray();
+    });
+    m_model->importFromUrl();
+    OverlayStack* stack = OverlayStack::app();
+    VT_WAIT_FOR(stack->top() && stack->top()->content());
+    auto* dialog = qvariant_cast<InputDialogModel*>(stack->top()->content()->property("model"));
+    ASSERT_TRUE(dialog);
+    dialog->edit(u"example.org/x"_s);
+    EXPECT_FALSE(dialog->errorText().isEmpty());
+    dialog->submit();
+    EXPECT_EQ(stack->count(), 1); // still open
+    dialog->edit(QString());
+    EXPECT_FALSE(dialog->errorText().isEmpty());
+    stack->top()->dismiss();
+    VT_WAIT_FOR(stack->count() == 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(downloaded);
+    EXPECT_EQ(text(), u"old text"_s);
 }
 
 TEST(CodeEditorMenu, EntriesForTheSelection)
