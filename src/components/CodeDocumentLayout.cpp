@@ -200,7 +200,11 @@ void CodeDocumentLayout::layoutViewport()
             if (isShaped(block))
                 continue;
             shape(block);
-            Q_EMIT updateBlock(block);
+            // The text item redraws the edited text by itself; telling it
+            // again costs it a walk over every line.
+            const int position = block.position();
+            if (position > m_editEnd || position + block.length() <= m_editStart)
+                Q_EMIT updateBlock(block);
         }
     };
     shapeRange(doc->firstBlock(), 0, std::min(headLast, first - 1));
@@ -257,7 +261,10 @@ void CodeDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         layoutViewport();
         return;
     }
+    m_editStart = from;
+    m_editEnd = from + charsAdded;
     layoutViewport();
+    m_editStart = m_editEnd = -1;
     Q_EMIT documentSizeChanged(documentSize());
 }
 

@@ -70,6 +70,9 @@ private:
     mutable std::vector<QTextBlock> m_shaped;
     // The first line after the shaped ones near the view.
     QTextBlock m_stop;
+    // The text range of the edit being laid out; -1 outside an edit.
+    int m_editStart = -1;
+    int m_editEnd = -1;
 };
 
 } // namespace vantorel
