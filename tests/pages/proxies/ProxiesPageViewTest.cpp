@@ -383,6 +383,28 @@ TEST_F(ProxiesPageView, LocateScrollsTheCurrentGridToTheSelection)
     EXPECT_EQ(inner->property("contentY").toDouble(), -16.0);
 }
 
+// Before the composition root has given the page its services (or in a shell
+// test without them) the page shows its empty state and nothing fails.
+TEST_F(ProxiesPageView, WithoutServicesThePageShowsItsEmptyState)
+{
+    QList<QQmlError> warnings;
+    QObject::connect(&m_engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) { warnings << list; });
+    QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ProxiesPage.qml")));
+    m_host = qobject_cast<QQuickItem*>(component.create());
+    ASSERT_TRUE(m_host) << component.errorString().toStdString();
+    m_host->setParentItem(m_window.contentItem());
+    m_host->setSize({720, 720});
+    m_window.resize(720, 720);
+    m_window.show();
+    QTest::qWait(100);
+    EXPECT_TRUE(item(QStringLiteral("emptyState")));
+    tap(item(QStringLiteral("appBarLocate")));
+    m_host->setProperty("width", 400);
+    QTest::qWait(50);
+    for (const QQmlError& warning : std::as_const(warnings))
+        ADD_FAILURE() << warning.toString().toStdString();
+}
+
 // A narrow window: the tab row overflows and its end button opens the group
 // sheet, whose chip makes its group current.
 TEST_F(ProxiesPageView, TheOverflowButtonOpensTheGroupSheet)
