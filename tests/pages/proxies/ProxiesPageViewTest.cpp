@@ -188,6 +188,19 @@ TEST_F(ProxiesPageView, TabLayoutShowsTheGroupsAndTheCurrentGroupsCardsWithTheir
     EXPECT_TRUE(texts(QStringLiteral("delayText"), n0).constFirst().endsWith(u" ms"));
     EXPECT_EQ(texts(QStringLiteral("delayText"), n1), QStringList {u"Timeout"_qs});
     screenshot(QStringLiteral("proxies-tab.png"));
+
+    // One line for type and badge: the badge sits at the line's end.
+    m_container->proxiesStyleSettingProvider.updateState([](const ProxiesStyleProps& p) {
+        ProxiesStyleProps next = p;
+        next.cardType = ProxyCardType::shrink;
+        return next;
+    });
+    QTest::qWait(50);
+    QQuickItem* card = item(QStringLiteral("proxyCard:Big.n0"));
+    QQuickItem* badge = item(QStringLiteral("delayText"), card);
+    ASSERT_TRUE(card && badge);
+    EXPECT_NEAR(badge->mapToItem(card, QPointF(badge->width(), 0)).x(), card->width() - 12, 1);
+    screenshot(QStringLiteral("proxies-tab-shrink.png"));
 }
 
 TEST_F(ProxiesPageView, ATapSelectsTheProxyTellsTheCoreAndShowsIt)
