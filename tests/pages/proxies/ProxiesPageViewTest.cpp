@@ -396,6 +396,19 @@ TEST_F(ProxiesPageView, LocateScrollsTheCurrentGridToTheSelection)
     EXPECT_EQ(inner->property("contentY").toDouble(), -16.0);
 }
 
+// The more menu's Settings entry opens the style sheet of its own file;
+// Providers is offered only while the core reports providers (none here).
+TEST_F(ProxiesPageView, TheMoreMenuOpensTheStyleSheet)
+{
+    showPage();
+    tap(item(QStringLiteral("moreButton")));
+    VT_WAIT_FOR(overlays()->count() == 1 && item(QStringLiteral("menuRow")));
+    QTest::qWait(300);
+    EXPECT_EQ(namesStartingWith(QStringLiteral("menuRow")).size(), 1);
+    tap(item(QStringLiteral("menuRow")));
+    VT_WAIT_FOR(item(QStringLiteral("proxiesStyleSheet")));
+}
+
 // Before the composition root has given the page its services (or in a shell
 // test without them) the page shows its empty state and nothing fails.
 TEST_F(ProxiesPageView, WithoutServicesThePageShowsItsEmptyState)
