@@ -14,6 +14,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -439,11 +440,12 @@ void StandInCore::testDelay(const QString& id, const Json& data)
         if (*done)
             return;
         *done = true;
-        Json kept = Json::array();
-        for (const auto& connection : m_connections)
-            if (connection.value("id", std::string()) != utf8(connectionId))
-                kept.push_back(connection);
-        m_connections = kept;
+        // Erased in place: copying the list per settled test made a 1,000-proxy test quadratic.
+        const std::string key = utf8(connectionId);
+        const auto found = std::find_if(m_connections.begin(), m_connections.end(),
+            [&key](const Json& connection) { return connection.value("id", std::string()) == key; });
+        if (found != m_connections.end())
+            m_connections.erase(found);
         finish(value);
         socket->abort();
         socket->deleteLater();
