@@ -7,10 +7,17 @@ import Vantorel.Components
 
 // The full-page text editor: an editable or fixed title, the text with
 // highlighting, line numbers, find, undo and redo. The caller gets the result
-// through saveRequested and decides on leaving through closeRequested.
-FocusScope {
+// through saveRequested and decides on leaving through closeRequested: the
+// back button, Escape, the back request and a tap beside its sheet all ask.
+CommonPopScope {
     id: root
     objectName: "CodeEditorPage"
+
+    // A full-page editor: it takes all the room its sheet offers.
+    implicitWidth: 100000
+    implicitHeight: 100000
+    interceptPop: true
+    onPopIntercepted: root.requestClose()
 
     property string title
     property string content
@@ -77,14 +84,30 @@ FocusScope {
             Layout.preferredHeight: 56
             spacing: 4
 
+            AppBarIconButton {
+                objectName: "backButton"
+                Layout.leftMargin: 4
+                iconText: "arrow_back"
+                onClicked: root.requestClose()
+            }
             TextField {
                 id: titleField
                 objectName: "titleField"
                 Layout.fillWidth: true
-                Layout.leftMargin: 16
+                // The 40-character limit holds for typing: a longer label the page
+                // opens with stays whole, and only shortening it lowers the limit.
+                property int limit: Math.max(40, root.title.length)
                 text: root.title
                 enabled: root.titleEditable
-                maximumLength: 40
+                onTextEdited: {
+                    const over = titleField.text.length - titleField.limit
+                    if (over > 0) {
+                        const at = Math.max(over, titleField.cursorPosition)
+                        titleField.text = titleField.text.slice(0, at - over) + titleField.text.slice(at)
+                        titleField.cursorPosition = at - over
+                    }
+                    titleField.limit = Math.max(40, titleField.text.length)
+                }
                 placeholderText: editorModel.label("unnamed")
                 font: Theme.titleLarge
                 background: null

@@ -47,10 +47,37 @@ void OverlayRoute::close(const QVariant& result)
     Q_EMIT finished(result);
 }
 
+namespace {
+
+// The innermost item of the content that takes back itself: one that declares
+// it intercepts (a pop scope with interceptPop set) and offers back().
+QQuickItem* backHandlerIn(QQuickItem* item)
+{
+    if (!item)
+        return nullptr;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = backHandlerIn(child))
+            return found;
+    }
+    if (item->property("interceptPop").toBool() && item->metaObject()->indexOfMethod("back()") >= 0)
+        return item;
+    return nullptr;
+}
+
+} // namespace
+
 void OverlayRoute::dismiss()
 {
-    if (m_options.barrierDismissible)
-        close();
+    if (m_finished || !m_options.barrierDismissible)
+        return;
+    // Content that decides on leaving (unsaved changes) is asked; it closes
+    // the route itself when it may.
+    if (QQuickItem* handler = backHandlerIn(m_content)) {
+        QMetaObject::invokeMethod(handler, "back");
+        return;
+    }
+    close();
 }
 
 void OverlayRoute::closeAfter(int milliseconds)

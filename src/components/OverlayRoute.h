@@ -72,7 +72,9 @@ public:
 
     // Closes with the value (none: an invalid QVariant); later calls do nothing.
     Q_INVOKABLE void close(const QVariant& result = QVariant());
-    // A tap on the barrier: closes with none when the barrier is dismissible.
+    // A tap on the barrier or back: when the barrier is dismissible, asks the
+    // content when it intercepts back (a CommonPopScope with interceptPop),
+    // else closes with none.
     Q_INVOKABLE void dismiss();
     // Closes with none after the delay unless it has closed by then.
     Q_INVOKABLE void closeAfter(int milliseconds);

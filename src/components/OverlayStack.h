@@ -54,8 +54,8 @@ public:
     // Makes the view's item from the component given by a page.
     QCoro::Task<QVariant> openComponent(OverlayRoute* route, QQmlComponent* component, QVariantMap properties = {});
 
-    // The system back request: closes the top route with none when its
-    // barrier allows it; false when there was nothing to close.
+    // The system back request: dismisses the top route (its content is asked
+    // first when it intercepts back); false when there was nothing to close.
     Q_INVOKABLE bool back();
 
     // The engine in which views are made; by default the stack's own.

@@ -24,6 +24,18 @@ OverlayRoute::Options sideSheet(double maxWidth, bool blur, bool scrollControlle
     return options;
 }
 
+OverlayRoute::Options bottomSheet(bool scrollControlled)
+{
+    OverlayRoute::Options options;
+    options.kind = OverlayRoute::Kind::BottomSheet;
+    options.barrierColor = QColor::fromRgbF(0, 0, 0, 0.32f);
+    options.barrierLabel = QStringLiteral("Dismiss");
+    options.scrollControlled = scrollControlled;
+    options.enterDuration = 250;
+    options.exitDuration = 200;
+    return options;
+}
+
 OverlayRoute::Options pageRoute()
 {
     OverlayRoute::Options options;
@@ -49,17 +61,9 @@ QCoro::Task<QVariant> showSheet(
         stack = OverlayStack::app();
     if (!stack || !builder)
         co_return QVariant();
-    OverlayRoute::Options options;
-    if (mobile.value_or(readIsMobileView())) {
-        options.kind = OverlayRoute::Kind::BottomSheet;
-        options.barrierColor = QColor::fromRgbF(0, 0, 0, 0.32f);
-        options.barrierLabel = QStringLiteral("Dismiss");
-        options.scrollControlled = props.isScrollControlled;
-        options.enterDuration = 250;
-        options.exitDuration = 200;
-    } else {
-        options = sideSheet(kSideSheetMaxWidth, true, props.isScrollControlled);
-    }
+    const OverlayRoute::Options options = mobile.value_or(readIsMobileView())
+        ? bottomSheet(props.isScrollControlled)
+        : sideSheet(kSideSheetMaxWidth, true, props.isScrollControlled);
     // Bound to a local: a temporary inside co_await is destroyed twice by GCC 12.
     QCoro::Task<QVariant> shown = stack->openComponent(new OverlayRoute(options, nullptr), builder, std::move(properties));
     co_return co_await std::move(shown);
@@ -78,7 +82,19 @@ QCoro::Task<QVariant> openResponsiveSheet(
     co_return co_await stack->openComponent(new OverlayRoute(options, nullptr), builder);
 }
 
-QCoro::Task<QVariant> showAdaptiveSheet(QQuickItem* content, OverlayStack* stack)
+QCoro::Task<QVariant> showAdaptiveSheet(QQuickItem* content, OverlayStack* stack, std::optional<bool> mobile)
+{
+    if (!stack)
+        stack = OverlayStack::app();
+    if (!stack || !content)
+        co_return QVariant();
+    // The full-page editors shown here need the height a bottom sheet may take.
+    const OverlayRoute::Options options
+        = mobile.value_or(readIsMobileView()) ? bottomSheet(true) : sideSheet(kSideSheetMaxWidth, true, false);
+    co_return co_await stack->openItem(new OverlayRoute(options, nullptr), content);
+}
+
+QCoro::Task<QVariant> showAsPage(QQuickItem* content, OverlayStack* stack)
 {
     if (!stack)
         stack = OverlayStack::app();

@@ -38,7 +38,12 @@ QCoro::Task<QVariant> showSheet(QQmlComponent* builder, SheetProps props = {}, O
     std::optional<bool> mobile = std::nullopt, QVariantMap properties = {});
 QCoro::Task<QVariant> openResponsiveSheet(QQmlComponent* builder, ResponsiveSheetProps props = {},
     OverlayStack* stack = nullptr, std::optional<bool> mobile = std::nullopt);
+// Shows an already built view as a modal bottom sheet (full height) on the
+// narrow layout, else as a modal side sheet; resolves to the value it closed
+// with. `mobile` overrides readIsMobileView.
+QCoro::Task<QVariant> showAdaptiveSheet(
+    QQuickItem* content, OverlayStack* stack = nullptr, std::optional<bool> mobile = std::nullopt);
 // Pushes an already built view as a page; resolves to the page's result.
-QCoro::Task<QVariant> showAdaptiveSheet(QQuickItem* content, OverlayStack* stack = nullptr);
+QCoro::Task<QVariant> showAsPage(QQuickItem* content, OverlayStack* stack = nullptr);
 
 } // namespace vantorel

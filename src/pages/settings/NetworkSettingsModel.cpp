@@ -191,7 +191,7 @@ QCoro::Task<> NetworkSettingsModel::editBypassDomainTask(QQmlComponent* page)
         qWarning("Bypass editor failed: %s", qPrintable(page->errorString()));
         co_return;
     }
-    QCoro::Task<QVariant> shown = showAdaptiveSheet(content);
+    QCoro::Task<QVariant> shown = showAsPage(content);
     const QVariant result = co_await std::move(shown);
     // Closed without a list (none): treated as cancelled.
     if (self && result.isValid())

@@ -383,7 +383,7 @@ QCoro::Task<> ScriptsViewModel::openScriptEditor(std::optional<qint64> id)
     state->editor = editor;
     new ScriptEditorHooks(state, editor);
     setEditor(editor);
-    QCoro::Task<QVariant> showing = showAdaptiveSheet(editor, stack);
+    QCoro::Task<QVariant> showing = showAdaptiveSheet(editor, stack, container->isMobileViewProvider.value());
     co_await showing;
     if (self && self->m_editor == editor)
         self->setEditor(nullptr);
