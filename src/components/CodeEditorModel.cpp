@@ -15,6 +15,8 @@
 
 #include <QQuickTextDocument>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace vantorel {
@@ -32,6 +34,9 @@ CodeEditorModel::Download& downloadService()
 CodeEditorModel::CodeEditorModel(QObject* parent)
     : QObject(parent)
 {
+    m_researchTimer.setSingleShot(true);
+    m_researchTimer.setInterval(300);
+    connect(&m_researchTimer, &QTimer::timeout, this, &CodeEditorModel::search);
 }
 
 CodeEditorModel::~CodeEditorModel() = default;
@@ -49,6 +54,7 @@ void CodeEditorModel::setDocument(QQuickTextDocument* document)
         disconnect(old, nullptr, this, nullptr);
     m_document = document;
     if (QTextDocument* doc = textDocument()) {
+        connect(doc, &QTextDocument::contentsChange, this, &CodeEditorModel::onEdited);
         connect(doc, &QTextDocument::contentsChanged, this, &CodeEditorModel::onContentsChanged);
         connect(doc, &QTextDocument::blockCountChanged, this, [this](int count) {
             if (count == m_lineCount)
@@ -204,8 +210,68 @@ void CodeEditorModel::onContentsChanged()
     const bool differs = doc && (doc->characterCount() - 1 != m_content.size() || doc->toPlainText() != m_content);
     m_textDiffers = differs;
     updateCanSave();
-    if (m_findOpen && !m_findText.isEmpty())
-        search();
+}
+
+void CodeEditorModel::onEdited(int from, int removed, int added)
+{
+    if (!m_findOpen || m_findText.isEmpty() || m_searching)
+        return;
+    QTextDocument* doc = textDocument();
+    if (!doc)
+        return;
+    // Only the edited lines are searched again: a plain pattern of one line
+    // matches within a line. A regular expression or a pattern with a line
+    // break may also span lines: the whole text follows once typing pauses.
+    if (m_regex || m_findText.contains(u'\n'))
+        m_researchTimer.start();
+    m_searching = true;
+    const int length = doc->characterCount() - 1;
+    const int delta = added - removed;
+    // The edited lines, in the new text.
+    const QTextBlock first = doc->findBlock(qBound(0, from, length));
+    const QTextBlock last = doc->findBlock(qBound(0, from + added, length));
+    const int lineStart = first.position();
+    const int lineEnd = last.isValid() ? last.position() + last.length() - 1 : length;
+    const int oldCurrentStart = matchStart();
+
+    // Old matches outside the edit, moved to the new text; those on the
+    // edited lines are found again below.
+    QList<Match> before;
+    QList<Match> after;
+    for (const Match& match : std::as_const(m_matches)) {
+        if (match.start + match.length <= from) {
+            if (match.start + match.length <= lineStart)
+                before << match;
+        } else if (match.start >= from + removed) {
+            const Match moved { match.start + delta, match.length };
+            if (moved.start >= lineEnd)
+                after << moved;
+        }
+    }
+    QTextCursor cursor(doc);
+    cursor.setPosition(lineStart);
+    cursor.setPosition(lineEnd, QTextCursor::KeepAnchor);
+    const QString lines = cursor.selectedText().replace(QChar(0x2029), u'\n');
+    QList<Match> found = findMatches(lines, m_findText, m_caseSensitive, m_regex);
+    for (Match& match : found)
+        match.start += lineStart;
+
+    const QList<Match> oldMatches = m_matches;
+    const int oldCurrent = m_current;
+    m_matches = before + found + after;
+    // Stay at the match that was current, or the first one after where it was.
+    const int anchor = oldCurrentStart < from ? oldCurrentStart
+        : oldCurrentStart >= from + removed ? oldCurrentStart + delta : from;
+    m_current = m_matches.isEmpty() ? -1 : 0;
+    for (int i = 0; i < m_matches.size() && anchor >= 0; ++i) {
+        if (m_matches.at(i).start >= anchor) {
+            m_current = i;
+            break;
+        }
+    }
+    if (oldMatches != m_matches || oldCurrent != m_current)
+        Q_EMIT findChanged();
+    m_searching = false;
 }
 
 void CodeEditorModel::updateCanSave()
@@ -297,6 +363,7 @@ QList<CodeEditorModel::Match> CodeEditorModel::findMatches(
 
 void CodeEditorModel::search()
 {
+    m_researchTimer.stop();
     // Selecting the current match edits the document's cursor, which reports
     // a change of contents: no search from inside a search.
     if (m_searching)

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <QtQml/qqmlregistration.h>
@@ -155,6 +156,8 @@ private:
     void attachLayout();
     void attachHighlighter();
     void onContentsChanged();
+    // Keeps the find result in step with an edit of the text.
+    void onEdited(int from, int removed, int added);
     void updateCanSave();
     QTextDocument* textDocument() const;
 
@@ -180,6 +183,7 @@ private:
     QList<Match> m_matches;
     int m_current = -1;
     bool m_searching = false;
+    QTimer m_researchTimer;
 };
 
 } // namespace vantorel

@@ -168,9 +168,81 @@ TEST_F(CodeEditorPageTest, SaveFollowsTextAndTitle)
     auto* title = child(u"titleField"_s);
     title->setProperty("text", u"Other"_s);
     EXPECT_TRUE(m_model->canSave());
-    // At most 40 characters.
-    title->setProperty("text", QString(41, u'a'));
-    EXPECT_EQ(title->property("text").toString().size(), 40);
+}
+
+// The limit holds for typing; a longer label the page opens with stays whole
+// and typing cannot make it longer again.
+TEST_F(CodeEditorPageTest, TitleLimitRefusesTypingButKeepsALongerLabel)
+{
+    const QString longLabel(45, u'L');
+    open(u"content: \"abc\"; title: \""_s + longLabel + u"\""_s);
+    auto* title = child(u"titleField"_s);
+    EXPECT_EQ(title->property("text").toString(), longLabel);
+    EXPECT_FALSE(m_model->canSave());
+
+    m_window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    title->forceActiveFocus();
+    QTest::keyClick(&m_window, Qt::Key_End);
+    QTest::keyClick(&m_window, Qt::Key_X);
+    EXPECT_EQ(title->property("text").toString(), longLabel);
+    QTest::keyClick(&m_window, Qt::Key_Backspace);
+    QTest::keyClick(&m_window, Qt::Key_X);
+    EXPECT_EQ(title->property("text").toString(), QString(44, u'L')) << "shortening lowers the limit";
+
+    QTest::keyClick(&m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&m_window, Qt::Key_Backspace);
+    for (int i = 0; i < 41; ++i)
+        QTest::keyClick(&m_window, 'a');
+    EXPECT_EQ(title->property("text").toString(), QString(40, u'a')) << "the 41st typed character is refused";
+}
+
+// After each edit with the find panel open, the result equals a fresh search
+// of the whole text, and the current match stays the one it was (or the next).
+TEST_F(CodeEditorPageTest, EditsKeepTheFindResultInStep)
+{
+    struct Edit {
+        const char* name;
+        int at;
+        int remove;
+        const char* insert;
+        const char* result;
+    };
+    // Text: "ab ab\nxx\nab ab ab"; matches of "ab" at 0, 3, 9, 12, 15; the
+    // third (9) is current.
+    const Edit edits[] = {
+        { "match typed on an earlier line", 6, 0, "ab", "4/6" },
+        { "current match cut in two", 12, 0, "-", "4/5" },
+        { "match removed", 0, 2, "", "3/4" },
+        { "two lines pasted before the rest", 0, 0, "ab\nab", "5/6" },
+        { "letters joined across a removed break", 7, 2, "", "4/5" },
+        { "line break splits the current match", 17, 0, "\n", "4/4" },
+    };
+    open(u"content: \"ab ab\\nxx\\nab ab ab\""_s);
+    m_model->openFind(QString());
+    m_model->setFindText(u"ab"_s);
+    m_model->next();
+    m_model->next();
+    ASSERT_EQ(m_model->resultText(), u"3/5"_s);
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        const int current = m_model->matchStart();
+        const QString before = m_model->text();
+        if (e.remove > 0)
+            QMetaObject::invokeMethod(m_editor, "remove", Q_ARG(int, e.at), Q_ARG(int, e.at + e.remove));
+        if (*e.insert)
+            QMetaObject::invokeMethod(m_editor, "insert", Q_ARG(int, e.at), Q_ARG(QString, QString::fromUtf8(e.insert)));
+        const QString text = m_model->text();
+        ASSERT_NE(text, before);
+        const auto expected = CodeEditorModel::findMatches(text, u"ab"_s, false, false);
+        EXPECT_EQ(m_model->matchCount(), expected.size()) << text.toStdString();
+        EXPECT_EQ(m_model->resultText(), QString::fromUtf8(e.result)) << text.toStdString();
+        ASSERT_TRUE(m_model->hasResult());
+        EXPECT_EQ(text.mid(m_model->matchStart(), 2), u"ab"_s);
+        // The current match is the old one moved, or the first after it.
+        const int shift = int(text.size() - before.size());
+        EXPECT_GE(m_model->matchStart(), current < e.at ? current : qMin(current + shift, e.at));
+    }
 }
 
 TEST_F(CodeEditorPageTest, ReadOnlyPageHasNoSaveNoPasteNoCaret)
