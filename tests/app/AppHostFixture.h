@@ -8,17 +8,21 @@
 #include "common/AppPaths.h"
 #include "common/MethodChannel.h"
 #include "store/Preferences.h"
+#include "store/SecureStore.h"
 
 #include <QDir>
 #include <QList>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace vantorel::test {
 
 // What the host program gives the app, in a temporary home: a window, the
-// window plug-ins and the messenger; the test creates the AppRuntime itself.
+// window plug-ins and the messenger; startApp() runs the app over them.
 class AppHostFixture : public TempHome {
 protected:
     void SetUp() override
@@ -40,6 +44,32 @@ protected:
     }
     // The app's data folder inside the temporary home.
     QString dataDir() const { return path(QStringLiteral("data")); }
+
+    // Starts the app in the data folder with an in-memory key store and the
+    // exit codes recorded; `tweak` adjusts the options first. Waits until the
+    // start-up has finished or the app found another instance running.
+    AppRuntime& startApp(const std::function<void(AppRuntimeOptions&)>& tweak = {}, int timeoutMs = 30000)
+    {
+        AppRuntimeOptions options;
+        options.homeDir = dataDir();
+        options.makeSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
+        options.exitProcess = [this](int code) { m_exitCodes.append(code); };
+        if (tweak)
+            tweak(options);
+        m_app = std::make_unique<AppRuntime>(AppHost { m_window.get(), m_plugins.get() }, options);
+        QSignalSpy finished(m_app.get(), &AppRuntime::startupFinished);
+        EXPECT_EQ(m_app->start(), QString());
+        const auto over = [&] { return finished.count() > 0 || m_app->stage() == AppRuntime::Stage::secondInstance; };
+        EXPECT_TRUE(over() || QTest::qWaitFor(over, timeoutMs)) << "start-up did not finish";
+        return *m_app;
+    }
+
+    // The whole start-up against the stand-in core.
+    static void useStandInCore(AppRuntimeOptions& options)
+    {
+        options.discoverApiHost = false;
+        options.coreExecutablePath = QStringLiteral(VANTOREL_BIN_DIR "/QlxCore");
+    }
 
     ChannelMessenger m_messenger;
     std::unique_ptr<QQuickWindow> m_window;

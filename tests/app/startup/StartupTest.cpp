@@ -46,20 +46,12 @@ protected:
 
     AppRuntime& start()
     {
-        AppRuntimeOptions options;
-        options.homeDir = dataDir();
-        options.launchArgs = {QStringLiteral("clashmeta://install-config?url=https%3A%2F%2Fs.example%2Fa")};
-        options.makeSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
-        options.exitProcess = [this](int code) { m_exitCodes.append(code); };
-        options.runStartupSteps = false;
-        m_app = std::make_unique<AppRuntime>(AppHost{m_window.get(), m_plugins.get()}, options);
-        QSignalSpy finished(m_app.get(), &AppRuntime::startupFinished);
-        EXPECT_EQ(m_app->start(), QString());
-        bool done = m_app->stage() == AppRuntime::Stage::secondInstance
-            || QTest::qWaitFor([&] { return finished.count() > 0 || m_app->stage() == AppRuntime::Stage::secondInstance; },
-                10000);
-        EXPECT_TRUE(done);
-        return *m_app;
+        return startApp(
+            [](AppRuntimeOptions& options) {
+                options.launchArgs = {QStringLiteral("clashmeta://install-config?url=https%3A%2F%2Fs.example%2Fa")};
+                options.runStartupSteps = false;
+            },
+            10000);
     }
 
     // Every file below the folder with its bytes.

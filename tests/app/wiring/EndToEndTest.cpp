@@ -106,20 +106,14 @@ TEST_F(EndToEndTest, StartApplySessionSaveAndExit)
     // Both are process-wide and one-way; ctest runs each test in its own process.
     if (Debouncer::instance().isExiting() || AppController::instance().isAttached())
         GTEST_SKIP() << "an earlier test in this process ran an exit or a start-up; run this test alone";
-    AppRuntimeOptions options;
-    options.homeDir = dataDir();
-    options.makeSecureStore = [this] {
-        auto store = std::make_unique<MemorySecureStore>();
-        m_store = store.get();
-        return store;
-    };
-    options.exitProcess = [this](int code) { m_exitCodes.append(code); };
-    options.discoverApiHost = false;
-    options.coreExecutablePath = QStringLiteral(VANTOREL_BIN_DIR "/QlxCore");
-    m_app = std::make_unique<AppRuntime>(AppHost { m_window.get(), m_plugins.get() }, options);
-    QSignalSpy finished(m_app.get(), &AppRuntime::startupFinished);
-    ASSERT_EQ(m_app->start(), QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 30000));
+    startApp([this](AppRuntimeOptions& options) {
+        useStandInCore(options);
+        options.makeSecureStore = [this] {
+            auto store = std::make_unique<MemorySecureStore>();
+            m_store = store.get();
+            return store;
+        };
+    });
     ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
     ProviderContainer& c = *m_app->container();
     EXPECT_EQ(c.coreStatusProvider.value(), CoreStatus::connected);

@@ -35,16 +35,7 @@ TEST_F(DashboardSession, StartRunsASessionAndTheDashboardShowsIt)
     // The app controller binds once per process; ctest runs each test alone.
     if (Debouncer::instance().isExiting() || AppController::instance().isAttached())
         GTEST_SKIP() << "an earlier test in this process ran a start-up; run this test alone";
-    AppRuntimeOptions options;
-    options.homeDir = dataDir();
-    options.makeSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
-    options.exitProcess = [this](int code) { m_exitCodes.append(code); };
-    options.discoverApiHost = false;
-    options.coreExecutablePath = QStringLiteral(VANTOREL_BIN_DIR "/QlxCore");
-    m_app = std::make_unique<AppRuntime>(AppHost { m_window.get(), m_plugins.get() }, options);
-    QSignalSpy finished(m_app.get(), &AppRuntime::startupFinished);
-    ASSERT_EQ(m_app->start(), QString());
-    VT_WAIT_FOR_MS(finished.count() > 0, 30000);
+    startApp(useStandInCore);
     ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
     ProviderContainer& c = *m_app->container();
     AppServices* services = m_app->services();
