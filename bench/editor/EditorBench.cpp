@@ -1,5 +1,6 @@
 // The code editor on a 5 MB YAML configuration: the time until the page is
-// first shown with its text, and the time of one typed character.
+// first shown with its text, and the time of one typed character, also with
+// the find panel open on a pattern that matches on every proxy.
 #include "components/ComponentsModule.h"
 #include "components/Theme.h"
 
@@ -86,5 +87,23 @@ void BM_Keystroke(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_KeystrokeWithFindOpen(benchmark::State& state)
+{
+    EditorFixture fixture;
+    fixture.open(yaml5MB());
+    QObject* model = qvariant_cast<QObject*>(fixture.page->property("model"));
+    QMetaObject::invokeMethod(model, "openFind", Q_ARG(QString, QString()));
+    model->setProperty("findText", u"type: ss"_s);
+    auto* editor = qvariant_cast<QQuickItem*>(fixture.page->property("editor"));
+    editor->forceActiveFocus();
+    editor->setProperty("cursorPosition", 100);
+    for (auto _ : state) {
+        QTest::keyClick(&fixture.window, Qt::Key_A);
+        fixture.window.grabWindow();
+    }
+    state.SetLabel(QString::number(model->property("matchCount").toInt()).toStdString() + " matches");
+}
+BENCHMARK(BM_KeystrokeWithFindOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -36,7 +36,7 @@ CodeEditorModel::CodeEditorModel(QObject* parent)
 {
     m_researchTimer.setSingleShot(true);
     m_researchTimer.setInterval(300);
-    connect(&m_researchTimer, &QTimer::timeout, this, &CodeEditorModel::search);
+    connect(&m_researchTimer, &QTimer::timeout, this, [this] { runSearch(false); });
 }
 
 CodeEditorModel::~CodeEditorModel() = default;
@@ -363,6 +363,11 @@ QList<CodeEditorModel::Match> CodeEditorModel::findMatches(
 
 void CodeEditorModel::search()
 {
+    runSearch(true);
+}
+
+void CodeEditorModel::runSearch(bool selectMatch)
+{
     m_researchTimer.stop();
     // Selecting the current match edits the document's cursor, which reports
     // a change of contents: no search from inside a search.
@@ -387,6 +392,8 @@ void CodeEditorModel::search()
     if (oldMatches != m_matches || oldCurrent != m_current || !m_findOpen)
         Q_EMIT findChanged();
     m_searching = false;
+    if (selectMatch && hasResult())
+        Q_EMIT matchSelected();
 }
 
 void CodeEditorModel::next()
@@ -395,6 +402,7 @@ void CodeEditorModel::next()
         return;
     m_current = (m_current + 1) % int(m_matches.size());
     Q_EMIT findChanged();
+    Q_EMIT matchSelected();
 }
 
 void CodeEditorModel::previous()
@@ -403,6 +411,7 @@ void CodeEditorModel::previous()
         return;
     m_current = (m_current + int(m_matches.size()) - 1) % int(m_matches.size());
     Q_EMIT findChanged();
+    Q_EMIT matchSelected();
 }
 
 QStringList CodeEditorModel::contextMenuEntries(int selectionStart, int selectionEnd, bool readOnly) const

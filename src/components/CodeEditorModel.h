@@ -145,6 +145,9 @@ Q_SIGNALS:
     void canSaveChanged();
     void lineCountChanged();
     void findChanged();
+    // The current match is to be selected in the text: after a search or a
+    // step, not after an edit (the caret stays where the user types).
+    void matchSelected();
     void viewportChanged();
     // The text an import fetched: it replaces the whole text.
     void imported(const QString& text);
@@ -158,6 +161,7 @@ private:
     void onContentsChanged();
     // Keeps the find result in step with an edit of the text.
     void onEdited(int from, int removed, int added);
+    void runSearch(bool selectMatch);
     void updateCanSave();
     QTextDocument* textDocument() const;
 

@@ -59,7 +59,7 @@ CommonPopScope {
         currentTitle: titleField.text
         viewportTop: flick.contentY
         viewportHeight: flick.height
-        onFindChanged: if (editorModel.hasResult) textArea.select(editorModel.matchStart, editorModel.matchEnd)
+        onMatchSelected: textArea.select(editorModel.matchStart, editorModel.matchEnd)
         onImported: (text) => root.replaceText(text)
     }
 

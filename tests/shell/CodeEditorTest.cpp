@@ -170,6 +170,30 @@ TEST_F(CodeEditorPageTest, SaveFollowsTextAndTitle)
     EXPECT_TRUE(m_model->canSave());
 }
 
+// Typing with the find panel open goes where the caret is: the result
+// follows the text, but the current match is not selected under the caret.
+TEST_F(CodeEditorPageTest, TypingWithTheFindOpenStaysAtTheCaret)
+{
+    open(u"content: \"ab ab\\nab\""_s);
+    m_model->openFind(QString());
+    m_model->setFindText(u"ab"_s);
+    ASSERT_EQ(m_model->resultText(), u"1/3"_s);
+    m_window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    m_editor->forceActiveFocus();
+    m_editor->setProperty("cursorPosition", 8);
+    QTest::keyClick(&m_window, Qt::Key_Space);
+    QTest::keyClick(&m_window, 'a');
+    QTest::keyClick(&m_window, 'b');
+    EXPECT_EQ(m_model->text(), u"ab ab\nab ab"_s);
+    EXPECT_EQ(m_model->matchCount(), 4);
+    EXPECT_EQ(m_editor->property("cursorPosition").toInt(), 11);
+    // Stepping still selects the match.
+    m_model->next();
+    EXPECT_EQ(m_editor->property("selectionStart").toInt(), 3);
+    EXPECT_EQ(m_editor->property("selectionEnd").toInt(), 5);
+}
+
 // The limit holds for typing; a longer label the page opens with stays whole
 // and typing cannot make it longer again.
 TEST_F(CodeEditorPageTest, TitleLimitRefusesTypingButKeepsALongerLabel)
