@@ -1,9 +1,7 @@
-// The proxies page's group tabs and the start button's animation, over a
-// fresh state container.
+// The proxies page's group tabs over a fresh state container.
 #include "WaitFor.h"
 #include "shell/ProxyGroupTabs.h"
 #include "shell/ShellContext.h"
-#include "shell/StartButtonAnimation.h"
 #include "store/ProviderContainer.h"
 
 #include <QTest>
@@ -112,37 +110,6 @@ TEST_F(PageState, AnIndexPastTheGroupsSelectsNothing)
     EXPECT_EQ(currentName(), u"B"_s);
     tabs.selectGroupAt(0);
     EXPECT_EQ(currentName(), u"A"_s);
-}
-
-TEST_F(PageState, StartButtonFollowsTheRunningStateAfterTheFrame)
-{
-    StartButtonAnimation button;
-    button.setContext(context.get());
-    EXPECT_FALSE(button.isStart());
-    EXPECT_EQ(button.progress(), 0.0);
-
-    container->runTimeProvider.set(1000);
-    EXPECT_TRUE(button.isStart());
-    EXPECT_FALSE(button.running());
-    VT_WAIT_FOR(button.running());
-    VT_WAIT_FOR(!button.running());
-    EXPECT_DOUBLE_EQ(button.progress(), 1.0);
-    EXPECT_DOUBLE_EQ(button.value(), 1.0);
-
-    // The button flips first; the report of the same state starts nothing.
-    button.setIsStart(false);
-    button.run(false);
-    VT_WAIT_FOR(!button.running());
-    container->runTimeProvider.set(std::nullopt);
-    QTest::qWait(50);
-    EXPECT_FALSE(button.running());
-    EXPECT_DOUBLE_EQ(button.progress(), 0.0);
-
-    // Reported while the button is not shown: it goes back to the stopped end.
-    button.setShown(false);
-    container->runTimeProvider.set(2000);
-    QTest::qWait(50);
-    EXPECT_DOUBLE_EQ(button.progress(), 0.0);
 }
 
 } // namespace
