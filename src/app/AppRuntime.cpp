@@ -24,6 +24,7 @@
 #include "common/AppPaths.h"
 #include "common/AppVersion.h"
 #include "common/Debouncer.h"
+#include "common/Detached.h"
 #include "common/DebugLogFile.h"
 #include "common/MethodChannel.h"
 #include "core/CoreConnection.h"
@@ -61,21 +62,6 @@ namespace {
 
 const auto kRootView = QStringLiteral("qrc:/qt/qml/Vantorel/FirstView.qml");
 const auto kInitFailureView = QStringLiteral("qrc:/qt/qml/Vantorel/InitFailureView.qml");
-
-QCoro::Task<> detached(QCoro::Task<> task)
-{
-    try {
-        co_await task;
-    } catch (const std::exception& error) {
-        // What nobody waits for ends here: logged, and the app goes on.
-        logError(QStringLiteral("Uncaught async error"), QString::fromUtf8(error.what()));
-    }
-}
-
-void runDetached(QCoro::Task<> task)
-{
-    detached(std::move(task));
-}
 
 QCoro::Task<> startSessionAtInit()
 {
@@ -239,7 +225,7 @@ QString AppRuntime::start()
     if (m_stage != Stage::created)
         return {};
     setStage(Stage::starting);
-    runDetached(runStartup());
+    runDetached(runStartup(), QStringLiteral("start-up"));
     return {};
 }
 
@@ -268,7 +254,7 @@ QCoro::Task<> AppRuntime::runStartup()
         co_return;
     }
     // The steps follow the first view, on the next turn of the event loop.
-    QTimer::singleShot(0, this, [this] { runDetached(runStartupSteps()); });
+    QTimer::singleShot(0, this, [this] { runDetached(runStartupSteps(), QStringLiteral("start-up steps")); });
 }
 
 QCoro::Task<> AppRuntime::bootstrap()
@@ -496,7 +482,7 @@ void AppRuntime::wireWindowEvents()
 {
     DesktopWindow* window = m_desktopWindow.get();
     RenderPauseController* pause = m_renderPause.get();
-    connect(window, &DesktopWindow::closeRequested, this, [this] { runDetached(handleWindowClose()); });
+    connect(window, &DesktopWindow::closeRequested, this, [this] { runDetached(handleWindowClose(), QStringLiteral("window close")); });
     connect(window, &DesktopWindow::focused, this, [pause] {
         logAppMessage(QStringLiteral("focus"));
         pause->resumeRendering();
@@ -565,7 +551,7 @@ void AppRuntime::showRootView()
         QPointer<AppRuntime> self(this);
         services.handleWindowClose = [self] {
             if (self)
-                runDetached(self->handleWindowClose());
+                runDetached(self->handleWindowClose(), QStringLiteral("window close"));
         };
         RenderPauseController* pause = m_renderPause.get();
         services.resumeRendering = [pause] {
@@ -701,7 +687,7 @@ QCoro::Task<> AppRuntime::runStartupSteps()
     }
     controller.setInitialised();
     Debouncer::instance().cancelDebounce(FunctionTag::loadedProvider);
-    runDetached(updateGroups());
+    runDetached(updateGroups(), QStringLiteral("update groups"));
     m_services->onStartupFinished();
     m_startupDone = true;
     Q_EMIT startupFinished();
@@ -722,9 +708,10 @@ QCoro::Task<> AppRuntime::initApp()
     debugLogInfo(QStringLiteral("===== app start: Vantorel ====="));
     DebugLogFile::instance().trimDebugLog();
     if (m_tray)
-        runDetached(updateTrayNow(m_tray.get()));
+        runDetached(updateTrayNow(m_tray.get()), QStringLiteral("tray"));
     if (m_loginItems)
-        runDetached(updateAutoLaunch(m_loginItems.get(), m_container->appSettingProvider.value().autoLaunch));
+        runDetached(updateAutoLaunch(m_loginItems.get(), m_container->appSettingProvider.value().autoLaunch),
+            QStringLiteral("auto launch"));
     applyStartupWindowVisibility();
     // A list of DNS servers that a crashed run left changed goes back before TUN can start.
     if (SystemDnsManager* dns = m_systemDns.get()) {

@@ -2,6 +2,7 @@
 
 #include "components/Theme.h"
 #include "common/AppLog.h"
+#include "common/Detached.h"
 #include "common/LocalAddress.h"
 #include "shell/AppGradient.h"
 #include "components/OverlayRoute.h"
@@ -116,13 +117,6 @@ void ShellContext::purchasePlan(const QVariantMap& plan)
     Q_EMIT pushRequested(shellRouteSource(ShellRoute::storePurchasePage), { { QStringLiteral("plan"), plan } });
 }
 
-namespace {
-QCoro::Task<> openDetached(QCoro::Task<QVariant> opening)
-{
-    co_await opening;
-}
-} // namespace
-
 void ShellContext::showUpdateDialog(const QString& message, const QString& link)
 {
     OverlayStack* stack = OverlayStack::app();
@@ -138,7 +132,7 @@ void ShellContext::showUpdateDialog(const QString& message, const QString& link)
     auto* route = new OverlayRoute(options, nullptr);
     const QUrl view = shellRouteSource(ShellRoute::updateDialog);
     QVariantMap properties { { QStringLiteral("message"), message }, { QStringLiteral("link"), link } };
-    openDetached(stack->open(route, view, std::move(properties)));
+    runDetached(stack->open(route, view, std::move(properties)), QStringLiteral("update dialog"));
 }
 
 void ShellContext::onConnectivityChanged(const QStringList& kinds)

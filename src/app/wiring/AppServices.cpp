@@ -17,6 +17,7 @@
 #include "common/AppLog.h"
 #include "common/AppPaths.h"
 #include "common/DebugLogFile.h"
+#include "common/Detached.h"
 #include "common/Debouncer.h"
 #include "common/Formatting.h"
 #include "core/ConfigUpdateQueue.h"
@@ -79,20 +80,6 @@ namespace {
 
 // The account sync waits this long after the start-up steps.
 constexpr std::chrono::seconds kStartupSyncDelay { 3 };
-
-QCoro::Task<> detachedTask(QCoro::Task<> task, QString what)
-{
-    try {
-        co_await task;
-    } catch (const std::exception& error) {
-        logError(QStringLiteral("Uncaught async error"), what + QStringLiteral(": ") + QString::fromUtf8(error.what()));
-    }
-}
-
-void runDetached(QCoro::Task<> task, QString what)
-{
-    detachedTask(std::move(task), std::move(what));
-}
 
 QCoro::Task<> applyProfileDetached()
 {

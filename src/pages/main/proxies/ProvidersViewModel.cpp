@@ -1,6 +1,7 @@
 #include "pages/main/proxies/ProvidersViewModel.h"
 
 #include "common/AppLog.h"
+#include "common/Detached.h"
 #include "common/Formatting.h"
 #include "components/Dialogs.h"
 #include "core/CoreError.h"
@@ -35,12 +36,6 @@ const RelativeTimeTexts& localRelativeTimeTexts()
         [](qint64 n) { return l10n::AppLocalizations::current().yearsAgo(n); },
     };
     return texts;
-}
-
-// Detached: the action ends on its own, whatever happens to the view.
-QCoro::Task<void> runDetached(QCoro::Task<void> task)
-{
-    co_await std::move(task);
 }
 
 QVariantMap rowOf(const ExternalProvider& provider, bool updating, const QDateTime& now)
@@ -197,17 +192,18 @@ void ProvidersViewModel::errorDialog(const QString& text) const
 
 void ProvidersViewModel::updateAll()
 {
-    runDetached(updateAllTask());
+    // Detached: the action ends on its own, whatever happens to the view.
+    runDetached(updateAllTask(), QStringLiteral("update all providers"));
 }
 
 void ProvidersViewModel::sync(const QString& name)
 {
-    runDetached(syncTask(name));
+    runDetached(syncTask(name), QStringLiteral("sync provider"));
 }
 
 void ProvidersViewModel::sideLoadFile(const QString& name, const QUrl& file)
 {
-    runDetached(sideLoadFileTask(name, file));
+    runDetached(sideLoadFileTask(name, file), QStringLiteral("side-load provider"));
 }
 
 QCoro::Task<void> ProvidersViewModel::updateAllTask()

@@ -1,6 +1,7 @@
 #include "pages/main/proxies/ProxiesViewModel.h"
 
 #include "common/Debouncer.h"
+#include "common/Detached.h"
 #include "common/EnumInfo.h"
 #include "components/Sheets.h"
 #include "l10n/Localizer.h"
@@ -27,12 +28,6 @@ QHash<QString, double>& storedPositions()
 {
     static QHash<QString, double> positions;
     return positions;
-}
-
-// Detached: the sheet stays until it closes, whatever happens to the page.
-QCoro::Task<void> showDetached(QCoro::Task<QVariant> sheet)
-{
-    co_await std::move(sheet);
 }
 
 } // namespace
@@ -419,7 +414,7 @@ void ProxiesViewModel::selectProxy(const QString& groupName, const QString& prox
         FunctionTag::changeProxy,
         [services, controller, groupName, target] {
             // Detached: runs to its end even when the page has closed.
-            [](ProxiesPageServices s, AppController* c, QString g, QString t) -> QCoro::Task<void> {
+            auto changing = [](ProxiesPageServices s, AppController* c, QString g, QString t) -> QCoro::Task<void> {
                 auto change = s.changeProxy(g, t);
                 co_await change;
                 if (s.afterChange)
@@ -428,6 +423,7 @@ void ProxiesViewModel::selectProxy(const QString& groupName, const QString& prox
                 if (s.scheduleUpdateGroups)
                     s.scheduleUpdateGroups();
             }(services, controller, groupName, target);
+            runDetached(std::move(changing), QStringLiteral("change proxy"));
         },
         std::chrono::milliseconds(600));
 }
@@ -582,12 +578,13 @@ QString ProxiesViewModel::format(const QString& key, const QVariantList& argumen
 
 void ProxiesViewModel::showSheet(QQmlComponent* content)
 {
-    showDetached(vantorel::showSheet(content));
+    // Detached: the sheet stays until it closes, whatever happens to the page.
+    runDetached(vantorel::showSheet(content), QStringLiteral("proxies sheet"));
 }
 
 void ProxiesViewModel::showResponsiveSheet(QQmlComponent* content)
 {
-    showDetached(openResponsiveSheet(content));
+    runDetached(openResponsiveSheet(content), QStringLiteral("proxies sheet"));
 }
 
 QString ProxiesViewModel::tabListKey(const QString& groupName) const
