@@ -10,6 +10,7 @@
 #include "pages/main/MainPageServices.h"
 #include "pages/main/ReorderableGridState.h"
 #include "ItemTree.h"
+#include "PageHarness.h"
 #include "pages/settings/NetworkSettingsModel.h"
 
 #include <QCoreApplication>
@@ -35,27 +36,19 @@ inline QQuickItem* findItemOfType(QQuickItem* item, const char* type)
     return nullptr;
 }
 
-class DashboardView {
+class DashboardView : public PageScene {
 public:
     DashboardView(const MainPageServices& services, double width = 720, double height = 720)
     {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        registerComponentsModule(engine);
         installMainPageServices(engine, services);
         installSettingsPageController(engine, services.controller);
         stack.setEngine(&engine);
         stack.setAppWide(true);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Vantorel.Pages.Main\nDashboardPage {}\n", QUrl(QStringLiteral("qrc:/test/Dashboard.qml")));
-        page = qobject_cast<QQuickItem*>(component.create());
-        if (!page) {
-            ADD_FAILURE() << component.errorString().toStdString();
+        if (!load("import QtQuick\nimport Vantorel.Pages.Main\nDashboardPage {}\n", QStringLiteral("qrc:/test/Dashboard.qml"),
+                QSizeF(width, height)))
             return;
-        }
-        page->setParentItem(window.contentItem());
-        page->setSize(QSizeF(width, height));
-        window.resize(int(width), int(height));
-        window.show();
+        page = root.get();
         model = page->findChild<DashboardViewModel*>();
         grid = page->findChild<ReorderableGridState*>();
     }
@@ -68,25 +61,18 @@ public:
         // The awaiter resumes through a queued call, then the route goes later.
         QTest::qWait(50);
         stack.setAppWide(false);
-        delete page;
+        root.reset();
     }
 
-    QQuickItem* item(const QString& name) const { return findItem(page, name); }
+    QQuickItem* item(const QString& name) const { return find(name); }
     // The content of the top sheet, if any.
     QQuickItem* sheet() const { return stack.top() ? stack.top()->content() : nullptr; }
-    // The centre of the item in window coordinates.
-    QPoint centreOf(QQuickItem* item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
     static void click(QObject* button)
     {
         ASSERT_TRUE(button);
         QMetaObject::invokeMethod(button, "clicked");
     }
 
-    QQmlEngine engine;
-    QQuickWindow window;
     OverlayStack stack;
     QQuickItem* page = nullptr;
     DashboardViewModel* model = nullptr;

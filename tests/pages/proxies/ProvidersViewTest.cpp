@@ -4,6 +4,7 @@
 // a refused side-load that keeps the old file; then the view offscreen.
 #include "../../core/CoreLinkFixture.h"
 #include "ItemTree.h"
+#include "PageHarness.h"
 #include "WaitFor.h"
 
 #include "components/ComponentsModule.h"
@@ -99,8 +100,7 @@ protected:
     void TearDown() override
     {
         ProvidersViewModel::setDefaultServices({});
-        m_root.reset();
-        m_engine.reset();
+        m_scene.reset();
         m_providers.reset();
         CoreLinkTest::TearDown();
     }
@@ -152,9 +152,7 @@ protected:
     QList<QList<UpdatingMessage>> m_dialogs;
     QStringList m_toasts;
     QStringList m_errors;
-    std::unique_ptr<QQmlEngine> m_engine;
-    QQuickWindow m_window;
-    std::unique_ptr<QQuickItem> m_root;
+    std::unique_ptr<PageScene> m_scene;
 };
 
 TEST_F(ProvidersViewTest, SectionsSplitByTypeWithSyncOnlyForHttpProviders)
@@ -305,35 +303,14 @@ TEST_F(ProvidersViewTest, ViewShowsRowsAndTheFailureDialogOfUpdateAll)
 {
     m_showDialogs = true;
     ProvidersViewModel::setDefaultServices(m_services);
-    m_engine = std::make_unique<QQmlEngine>();
-    registerComponentsModule(*m_engine);
-    QQmlComponent component(m_engine.get());
-    component.setData(R"(
-import QtQuick
-import Vantorel.Components
-import Vantorel.Pages.Main
-Item {
-    width: 720
-    height: 720
-    Item {
-        id: page
-        anchors.fill: parent
-        ProvidersView { objectName: "view"; width: 400; height: 720 }
-    }
-    OverlayLayer { objectName: "layer"; anchors.fill: parent; appWide: true; backdrop: page }
-}
-)",
-        QUrl(u"qrc:/test/ProvidersHost.qml"_s));
-    m_root.reset(qobject_cast<QQuickItem*>(component.create()));
-    ASSERT_TRUE(m_root) << component.errorString().toStdString();
-    m_root->setParentItem(m_window.contentItem());
-    m_window.resize(720, 720);
-    m_window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-    auto* stack = m_root->findChild<QQuickItem*>(u"layer"_s)->property("stack").value<OverlayStack*>();
+    m_scene = std::make_unique<PageScene>();
+    ASSERT_TRUE(m_scene->load(pageUnderLayer("import QtQuick\nimport Vantorel.Pages.Main",
+                                  R"(ProvidersView { objectName: "view"; width: 400; height: 720 })"),
+        u"qrc:/test/ProvidersHost.qml"_s, QSizeF(720, 720)));
+    OverlayStack* stack = m_scene->overlays;
     ASSERT_TRUE(stack);
 
-    const auto find = [this](const QString& name) { return findItem(m_root.get(), name); };
+    const auto find = [this](const QString& name) { return m_scene->find(name); };
     QQuickItem* local = find(u"provider-local"_s);
     QQuickItem* sub = find(u"provider-sub"_s);
     ASSERT_TRUE(local && sub);
@@ -350,10 +327,7 @@ Item {
     m_container->isUpdatingProvider(ExternalProviders::providerItemKey(u"sub"_s)).set(false);
 
     setBehaviour("garbage getExternalProvider broken\n");
-    QQuickItem* button = find(u"updateAll"_s);
-    ASSERT_TRUE(button);
-    const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
-    QTest::mouseClick(&m_window, Qt::LeftButton, {}, centre.toPoint());
+    m_scene->click(find(u"updateAll"_s));
     VT_WAIT_FOR(stack->top() != nullptr);
     auto* dialog = qobject_cast<ItemsConfirmDialogModel*>(stack->top()->model());
     ASSERT_TRUE(dialog);

@@ -3,6 +3,7 @@
 // the icon-style section exists only in the list layout.
 #include "AwaitTask.h"
 #include "ItemTree.h"
+#include "PageHarness.h"
 #include "TempHome.h"
 #include "WaitFor.h"
 
@@ -35,65 +36,39 @@ protected:
     void SetUp() override
     {
         TempHome::SetUp();
-        m_prefs = std::make_unique<Preferences>(path(u"prefs.json"_s));
-        m_loader = std::make_unique<StoredConfigLoader>(*m_prefs, m_secure, home());
-        m_container = std::make_unique<ProviderContainer>(AppState {}, Config {}, std::nullopt);
-        m_controller.attach(nullptr, *m_container);
-        m_controller.setStoredConfig(m_loader.get());
-        ProxiesStyleSheetModel::setDefaultController(&m_controller);
-        registerComponentsModule(m_engine);
-        QQmlComponent component(&m_engine);
-        component.setData(R"(
+        m_state = std::make_unique<StoredPageState>(home());
+        ProxiesStyleSheetModel::setDefaultController(&m_state->controller);
+        m_scene = std::make_unique<PageScene>();
+        ASSERT_TRUE(m_scene->load(R"(
 import QtQuick
 import Vantorel.Pages.Main
-ProxiesStyleSheet { width: 720; height: 720 }
+ProxiesStyleSheet {}
 )",
-            QUrl(u"qrc:/test/StyleSheetHost.qml"_s));
-        m_root.reset(qobject_cast<QQuickItem*>(component.create()));
-        ASSERT_TRUE(m_root) << component.errorString().toStdString();
-        m_root->setParentItem(m_window.contentItem());
-        m_window.resize(720, 720);
-        m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+            u"qrc:/test/StyleSheetHost.qml"_s, QSizeF(720, 720)));
     }
 
     void TearDown() override
     {
-        m_root.reset();
+        m_scene.reset();
         ProxiesStyleSheetModel::setDefaultController(nullptr);
+        m_state.reset();
         TempHome::TearDown();
     }
 
-    QQuickItem* find(const QString& name) const { return findItem(m_root.get(), name); }
+    QQuickItem* find(const QString& name) const { return m_scene->find(name); }
 
     void click(const QString& name)
     {
-        QQuickItem* target = find(name);
-        ASSERT_TRUE(target) << name.toStdString();
-        ASSERT_TRUE(target->isVisible()) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&m_window, Qt::LeftButton, {}, centre.toPoint());
+        SCOPED_TRACE(name.toStdString());
+        m_scene->click(find(name));
     }
 
-    ProxiesStyleProps style() const { return m_container->proxiesStyleSettingProvider.value(); }
+    ProxiesStyleProps style() const { return m_state->container.proxiesStyleSettingProvider.value(); }
 
-    ProxiesStyleProps saved()
-    {
-        EXPECT_TRUE(waitForTask(m_controller.saveCurrentConfig()));
-        Preferences reread(path(u"prefs.json"_s));
-        const auto text = reread.getString(u"config"_s);
-        EXPECT_TRUE(text.has_value());
-        return text ? Config::fromJson(json::parse(*text)).proxiesStyleProps : ProxiesStyleProps {};
-    }
+    ProxiesStyleProps saved() { return m_state->savedConfig().proxiesStyleProps; }
 
-    MemorySecureStore m_secure;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<StoredConfigLoader> m_loader;
-    std::unique_ptr<ProviderContainer> m_container;
-    AppController m_controller;
-    QQmlEngine m_engine;
-    QQuickWindow m_window;
-    std::unique_ptr<QQuickItem> m_root;
+    std::unique_ptr<StoredPageState> m_state;
+    std::unique_ptr<PageScene> m_scene;
 };
 
 struct Choice {
@@ -142,7 +117,7 @@ TEST_F(ProxiesStyleSheetTest, IconStyleSectionOnlyInTheListLayout)
 TEST_F(ProxiesStyleSheetTest, UnknownFieldsAndOptionsStoreNothing)
 {
     ProxiesStyleSheetModel model;
-    model.attach(m_controller);
+    model.attach(m_state->controller);
     const ProxiesStyleProps before = style();
     model.choose(u"type"_s, u"grid"_s);
     model.choose(u"colour"_s, u"list"_s);

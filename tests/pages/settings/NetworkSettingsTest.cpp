@@ -3,6 +3,7 @@
 // with its add, edit, delete, reset and leave flows.
 #include "AwaitTask.h"
 #include "ItemTree.h"
+#include "PageHarness.h"
 #include "TempHome.h"
 #include "WaitFor.h"
 
@@ -57,55 +58,32 @@ protected:
     void SetUp() override
     {
         TempHome::SetUp();
-        prefs = std::make_unique<Preferences>(path(u"prefs.json"_s));
-        loader = std::make_unique<StoredConfigLoader>(*prefs, secure, home());
-        container = std::make_unique<ProviderContainer>(
-            makeStartupAppState(13, Brightness::light), startConfig(), std::nullopt);
-        controller.attach(nullptr, *container);
-        controller.setStoredConfig(loader.get());
-        registerComponentsModule(engine);
-        installSettingsPageController(engine, &controller);
-
-        QQmlComponent component(&engine);
-        component.setData(R"(
-import QtQuick
-import Vantorel.Components
-import Vantorel.Pages.Settings
-Item {
-    width: 720
-    height: 720
-    Item {
-        id: page
-        anchors.fill: parent
+        state = std::make_unique<StoredPageState>(home(), makeStartupAppState(13, Brightness::light), startConfig());
+        container = &state->container;
+        scene = std::make_unique<PageScene>();
+        installSettingsPageController(scene->engine, &state->controller);
+        ASSERT_TRUE(scene->load(pageUnderLayer("import QtQuick\nimport Vantorel.Pages.Settings", R"(
         NetworkSettingsView { objectName: "view"; width: 720; height: 600 }
         Row {
             y: 600
             VpnItem { objectName: "vpnItem"; width: 360 }
             VpnSystemProxyItem { objectName: "vpnSystemProxyItem"; width: 360 }
-        }
-    }
-    OverlayLayer { objectName: "layer"; anchors.fill: parent; appWide: true; backdrop: page }
-}
-)",
-            QUrl(u"qrc:/test/NetworkPage.qml"_s));
-        root.reset(qobject_cast<QQuickItem*>(component.create()));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        root->setParentItem(window.contentItem());
-        window.resize(720, 720);
-        window.show();
-        stack = root->findChild<QQuickItem*>(u"layer"_s)->property("stack").value<OverlayStack*>();
+        })"),
+            u"qrc:/test/NetworkPage.qml"_s, QSizeF(720, 720)));
+        stack = scene->overlays;
         ASSERT_TRUE(stack);
     }
 
     void TearDown() override
     {
-        root.reset();
+        scene.reset();
+        state.reset();
         TempHome::TearDown();
     }
 
     QQuickItem* item(const QString& name) const
     {
-        auto* found = root->findChild<QQuickItem*>(name);
+        auto* found = scene->root->findChild<QQuickItem*>(name);
         EXPECT_TRUE(found) << name.toStdString();
         return found;
     }
@@ -114,22 +92,13 @@ Item {
     void click(QQuickItem* target)
     {
         ASSERT_TRUE(target);
-        ASSERT_TRUE(target->isVisible());
         // Layouts settle (polish) on the next frame.
         QTest::qWait(50);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+        scene->click(target);
     }
 
     // What the preferences file holds once the configuration is saved.
-    Config savedConfig()
-    {
-        EXPECT_TRUE(waitForTask(controller.saveCurrentConfig()));
-        Preferences reread(path(u"prefs.json"_s));
-        const auto text = reread.getString(u"config"_s);
-        EXPECT_TRUE(text.has_value());
-        return text ? Config::fromJson(json::parse(*text)) : Config {};
-    }
+    Config savedConfig() { return state->savedConfig(); }
 
     Config current() const
     {
@@ -146,14 +115,9 @@ Item {
     }
     QQuickItem* topContent() const { return stack->top() ? stack->top()->content() : nullptr; }
 
-    MemorySecureStore secure;
-    std::unique_ptr<Preferences> prefs;
-    std::unique_ptr<StoredConfigLoader> loader;
-    std::unique_ptr<ProviderContainer> container;
-    AppController controller;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
+    std::unique_ptr<StoredPageState> state;
+    std::unique_ptr<PageScene> scene;
+    ProviderContainer* container = nullptr;
     OverlayStack* stack = nullptr;
 };
 
@@ -424,7 +388,7 @@ TEST_F(BypassEditor, ResetAsksAndOnlyAConfirmationRestoresTheStartingList)
 
 TEST_F(BypassEditor, LeavingWithoutEditsWritesAnEqualList)
 {
-    auto* model = root->findChild<QQuickItem*>(u"bypassDomainItem"_s)->findChild<NetworkSettingsModel*>();
+    auto* model = scene->root->findChild<QQuickItem*>(u"bypassDomainItem"_s)->findChild<NetworkSettingsModel*>();
     ASSERT_TRUE(model);
     QSignalSpy redraws(model, &NetworkSettingsModel::bypassDomainChanged);
     ASSERT_TRUE(open());
@@ -467,12 +431,12 @@ TEST_F(BypassEditor, DraggingTheFirstRowBelowTheLastMovesItToTheEnd)
     const QPointF top = list->mapToScene(QPointF(list->width() / 2, 0));
     const double rowHeight = inPage(u"editorRow"_s)->height();
     QPoint at = (top + QPointF(0, 16 + rowHeight / 2)).toPoint();
-    QTest::mousePress(&window, Qt::LeftButton, {}, at);
+    QTest::mousePress(&scene->window, Qt::LeftButton, {}, at);
     for (int step = 0; step < 30; ++step) {
         at.ry() += int(rowHeight * 3 / 30) + 1;
-        QTest::mouseMove(&window, at, 10);
+        QTest::mouseMove(&scene->window, at, 10);
     }
-    QTest::mouseRelease(&window, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&scene->window, Qt::LeftButton, {}, at);
     VT_WAIT_FOR(editor->items() == (QStringList { u"2"_s, u"3"_s, u"1"_s }));
     // A drag is no tap: no edit dialog opened.
     EXPECT_EQ(stack->count(), 1);

@@ -3,6 +3,7 @@
 // the app-wide overlay layer, and the tests assert on what the page and the
 // editor show, the scripts list, the database rows and the script files.
 #include "AwaitTask.h"
+#include "PageHarness.h"
 #include "TempHome.h"
 #include "WaitFor.h"
 
@@ -48,15 +49,12 @@ protected:
         m_controller.attach(nullptr, *m_container);
         VT_WAIT_FOR(!m_container->scriptsProvider.value().isLoading());
 
-        registerComponentsModule(m_engine);
-        QQmlComponent scene(&m_engine);
-        scene.setData(R"(
+        m_scene = std::make_unique<vantorel::test::PageScene>();
+        ASSERT_TRUE(m_scene->load(R"(
 import QtQuick
 import QtQuick.Controls
 import Vantorel.Components
 Item {
-    width: 800
-    height: 600
     function pushPage(page) { navigator.push(page) }
     StackView {
         id: navigator
@@ -65,20 +63,17 @@ Item {
         initialItem: Item {}
     }
     OverlayLayer { objectName: "layer"; anchors.fill: parent; appWide: true; backdrop: navigator }
-})", QUrl(u"qrc:/test/Scene.qml"_s));
-        m_root = qobject_cast<QQuickItem*>(scene.create());
-        ASSERT_TRUE(m_root) << scene.errorString().toStdString();
-        m_root->setParentItem(m_window.contentItem());
-        m_window.resize(800, 600);
-        m_window.show();
+})",
+            u"qrc:/test/Scene.qml"_s, QSizeF(800, 600)));
+        m_root = m_scene->root.get();
         m_navigator = m_root->findChild<QQuickItem*>(u"navigator"_s);
-        m_stack = m_root->findChild<QQuickItem*>(u"layer"_s)->property("stack").value<OverlayStack*>();
+        m_stack = m_scene->overlays;
         ASSERT_TRUE(m_stack);
     }
 
     void TearDown() override
     {
-        delete m_root;
+        m_scene.reset();
         m_root = nullptr;
         m_container.reset();
         m_db.reset();
@@ -110,7 +105,7 @@ Item {
     // Pushes a fresh scripts page and gives its view model.
     ScriptsViewModel* openPage()
     {
-        QQmlComponent component(&m_engine, QUrl(u"qrc:/qt/qml/Vantorel/Pages/Settings/ScriptsPage.qml"_s));
+        QQmlComponent component(&m_scene->engine, QUrl(u"qrc:/qt/qml/Vantorel/Pages/Settings/ScriptsPage.qml"_s));
         m_page = qobject_cast<QQuickItem*>(component.create());
         if (!m_page) {
             ADD_FAILURE() << component.errorString().toStdString();
@@ -161,8 +156,7 @@ Item {
     std::unique_ptr<db::AppDatabase> m_db;
     std::unique_ptr<ProviderContainer> m_container;
     AppController m_controller;
-    QQmlEngine m_engine;
-    QQuickWindow m_window;
+    std::unique_ptr<vantorel::test::PageScene> m_scene;
     QQuickItem* m_root = nullptr;
     QQuickItem* m_navigator = nullptr;
     QQuickItem* m_page = nullptr;

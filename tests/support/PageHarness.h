@@ -1,0 +1,126 @@
+#pragma once
+
+// What page tests stand on: a controller over a container that saves to a real
+// preferences file, and a QML scene shown in an offscreen window.
+
+#include "AwaitTask.h"
+#include "ItemTree.h"
+
+#include "components/ComponentsModule.h"
+#include "components/OverlayStack.h"
+#include "store/AppController.h"
+#include "store/Preferences.h"
+#include "store/ProviderContainer.h"
+#include "store/SecureStore.h"
+#include "store/StoredConfigLoader.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vantorel::test {
+
+// The app controller attached to a container; the configuration is stored
+// in "prefs.json" in the folder, with an in-memory key store.
+class StoredPageState {
+public:
+    explicit StoredPageState(const QString& dir, const AppState& state = {}, const Config& config = {})
+        : prefsPath(QDir(dir).filePath(QStringLiteral("prefs.json")))
+        , prefs(prefsPath)
+        , loader(prefs, secure, dir)
+        , container(state, config, std::nullopt)
+    {
+        controller.attach(nullptr, container);
+        controller.setStoredConfig(&loader);
+    }
+
+    // Saves the configuration and reads back what the file holds.
+    Config savedConfig()
+    {
+        EXPECT_TRUE(waitForTask(controller.saveCurrentConfig()));
+        Preferences reread(prefsPath);
+        const auto text = reread.getString(QStringLiteral("config"));
+        EXPECT_TRUE(text.has_value());
+        return text ? Config::fromJson(json::parse(*text)) : Config {};
+    }
+
+    const QString prefsPath;
+    MemorySecureStore secure;
+    Preferences prefs;
+    StoredConfigLoader loader;
+    ProviderContainer container;
+    AppController controller;
+};
+
+// A root item made from QML text, shown in an offscreen window with the
+// components module; `overlays` is the stack of its "layer" item, if any.
+class PageScene {
+public:
+    PageScene() { registerComponentsModule(engine); }
+    PageScene(const PageScene&) = delete;
+    PageScene& operator=(const PageScene&) = delete;
+
+    // Makes the root, sizes it and the window and shows them; false, with the
+    // error reported, when the QML does not build.
+    bool load(const QByteArray& qml, const QString& url, QSizeF size)
+    {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(url));
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!root) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return false;
+        }
+        root->setParentItem(window.contentItem());
+        root->setSize(size);
+        window.resize(size.toSize());
+        window.show();
+        if (QQuickItem* layer = root->findChild<QQuickItem*>(QStringLiteral("layer")))
+            overlays = layer->property("stack").value<OverlayStack*>();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    QQuickItem* find(const QString& name) const { return findItem(root.get(), name); }
+
+    // The centre of the item in window coordinates.
+    static QPoint centreOf(QQuickItem* item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    // A real click in the middle of a shown item.
+    void click(QQuickItem* target)
+    {
+        ASSERT_TRUE(target);
+        ASSERT_TRUE(target->isVisible()) << target->objectName().toStdString();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(target));
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+    OverlayStack* overlays = nullptr;
+};
+
+// The page's QML under an app-wide overlay layer (named "layer") with the page as its backdrop.
+inline QByteArray pageUnderLayer(const QByteArray& imports, const QByteArray& page)
+{
+    return imports + "\nimport Vantorel.Components\n"
+                     "Item {\n"
+                     "    Item {\n"
+                     "        id: page\n"
+                     "        anchors.fill: parent\n"
+        + page
+        + "\n    }\n"
+          "    OverlayLayer { objectName: \"layer\"; anchors.fill: parent; appWide: true; backdrop: page }\n"
+          "}\n";
+}
+
+} // namespace vantorel::test
