@@ -10,8 +10,11 @@
 #include "common/AppPaths.h"
 #include "components/ComponentsModule.h"
 #include "components/InputDialogModel.h"
+#include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
+#include "components/Sheets.h"
 #include "core/ScriptFiles.h"
+#include "model/state/ViewSize.h"
 #include "pages/settings/ScriptsViewModel.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
@@ -22,9 +25,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace vantorel;
@@ -449,6 +454,127 @@ TEST_F(ScriptsPageTest, ClosingTheEditorAsksOnlyAboutChangedText)
             EXPECT_EQ(fileText(script.id), u"original"_s);
         }
     }
+}
+
+// Every way out of an edited script asks first: the back request, Escape in
+// the text, the app bar's back button and a tap beside the sheet.
+TEST_F(ScriptsPageTest, LeavingAnEditedScriptAnyWayAsksAndDiscardDropsTheChanges)
+{
+    struct Way {
+        const char* name;
+        std::function<void(QQuickItem* editor)> leave;
+    };
+    const Way ways[] = {
+        { "back request", [this](QQuickItem*) { EXPECT_TRUE(m_stack->back()); } },
+        { "Escape",
+            [this](QQuickItem* editor) {
+                auto* text = editor->findChild<QQuickItem*>(u"editorText"_s);
+                text->forceActiveFocus();
+                ASSERT_TRUE(text->hasActiveFocus());
+                QTest::keyClick(&m_scene->window, Qt::Key_Escape);
+            } },
+        { "back button", [](QQuickItem* editor) { click(editor->findChild<QObject*>(u"backButton"_s)); } },
+        { "barrier", [this](QQuickItem*) { m_stack->at(0)->dismiss(); } },
+    };
+    ScriptsViewModel* model = openPage();
+    ASSERT_TRUE(model);
+    m_scene->window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_scene->window));
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const Script script = seed(u"script "_s + QString::fromLatin1(way.name), u"original"_s);
+        const QList<Script> before = listed();
+        model->select(int(before.indexOf(script)));
+        model->edit();
+        VT_WAIT_FOR(model->editor() != nullptr);
+        QQuickItem* editor = model->editor();
+        typeInEditor(model, u"renamed"_s, u"changed"_s);
+
+        way.leave(editor);
+        VT_WAIT_FOR(m_stack->count() == 2);
+        EXPECT_EQ(topMessage(), u"Do you want to save the changes?"_s);
+        EXPECT_FALSE(m_stack->at(0)->isFinished()) << "the editor stays while the question is open";
+        EXPECT_EQ(model->editor(), editor);
+        click(inTop(u"cancel"_s));
+        VT_WAIT_FOR(model->editor() == nullptr);
+        EXPECT_EQ(m_stack->count(), 0);
+        EXPECT_EQ(listed(), before);
+        EXPECT_EQ(fileText(script.id), u"original"_s);
+    }
+}
+
+// Narrow: a bottom sheet of the full height; otherwise a side sheet 360 wide
+// at the right edge.
+TEST_F(ScriptsPageTest, TheEditorOpensAsABottomSheetWhenNarrowElseAsASideSheet)
+{
+    struct Width {
+        double width;
+        OverlayRoute::Kind kind;
+    };
+    const Width widths[] = { { 500, OverlayRoute::Kind::BottomSheet }, { 800, OverlayRoute::Kind::SideSheet } };
+    ScriptsViewModel* model = openPage();
+    ASSERT_TRUE(model);
+    for (const Width& w : widths) {
+        SCOPED_TRACE(w.width);
+        m_container->viewSizeProvider.set(ViewSize { w.width, 600 });
+        model->add();
+        VT_WAIT_FOR(model->editor() != nullptr);
+        QQuickItem* editor = model->editor();
+        OverlayRoute* route = m_stack->top();
+        ASSERT_EQ(route->content(), editor);
+        EXPECT_EQ(route->kind(), w.kind);
+        if (w.kind == OverlayRoute::Kind::BottomSheet) {
+            EXPECT_TRUE(route->scrollControlled());
+            VT_WAIT_FOR(editor->mapToScene(QPointF(0, 0)).y() == 0.0);
+            EXPECT_EQ(editor->width(), 800);
+            EXPECT_EQ(editor->height(), 600);
+        } else {
+            EXPECT_TRUE(route->blur());
+            VT_WAIT_FOR(editor->mapToScene(QPointF(0, 0)).x() == 800.0 - 360.0);
+            EXPECT_EQ(editor->width(), 360);
+            EXPECT_EQ(editor->height(), 600);
+        }
+        route->close();
+        VT_WAIT_FOR(model->editor() == nullptr);
+    }
+}
+
+// Content that does not take back itself is closed by it, with none.
+TEST_F(ScriptsPageTest, AnAdaptiveSheetWithoutAPopScopeClosesOnBack)
+{
+    auto content = std::make_unique<QQuickItem>();
+    content->setProperty("implicitWidth", 200);
+    content->setProperty("implicitHeight", 200);
+    auto result = std::make_shared<std::optional<QVariant>>();
+    auto task = [](QCoro::Task<QVariant> shown, std::shared_ptr<std::optional<QVariant>> out) -> QCoro::Task<> {
+        *out = co_await std::move(shown);
+    };
+    task(showAdaptiveSheet(content.release(), m_stack, false), result);
+    ASSERT_EQ(m_stack->count(), 1);
+    EXPECT_TRUE(m_stack->back());
+    VT_WAIT_FOR(result->has_value());
+    EXPECT_FALSE((*result)->isValid());
+    EXPECT_EQ(m_stack->count(), 0);
+}
+
+// A label longer than the title field's limit stays whole through an edit.
+TEST_F(ScriptsPageTest, ALabelLongerThanTheTitleLimitIsKeptWholeBySave)
+{
+    const QString longLabel = u"a label that is longer than forty characters"_s;
+    ASSERT_GT(longLabel.size(), 40);
+    const Script script = seed(longLabel, u"original"_s);
+    ScriptsViewModel* model = openPage();
+    ASSERT_TRUE(model);
+    model->select(0);
+    model->edit();
+    VT_WAIT_FOR(model->editor() != nullptr);
+    EXPECT_EQ(editorTitle(model->editor()), longLabel);
+    model->editor()->findChild<QObject*>(u"editorText"_s)->setProperty("text", u"changed"_s);
+    pressSave(model);
+    VT_WAIT_FOR(model->editor() == nullptr);
+    ASSERT_EQ(listed().size(), 1);
+    EXPECT_EQ(listed().first().label, longLabel);
+    EXPECT_EQ(fileText(script.id), u"changed"_s);
 }
 
 TEST(ScriptNameError, EmptyOrAnotherScriptsLabelFails)
