@@ -1,0 +1,119 @@
+// The proxies page's group tabs over a real state: they are rebuilt only when
+// the shown names change, start on the current group (the first when it is
+// not shown) and make that group current once the frame is drawn.
+#include "PageHarness.h"
+#include "TempHome.h"
+#include "WaitFor.h"
+
+#include "pages/main/proxies/ProxiesViewModel.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vantorel::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class ProxiesTabs : public TempHome {
+protected:
+    void SetUp() override
+    {
+        TempHome::SetUp();
+        m_state = std::make_unique<StoredPageState>(home());
+        Profile profile;
+        profile.id = 1;
+        m_state->container.profilesProvider.set({ profile });
+        m_state->container.currentProfileIdProvider.set(1);
+    }
+
+    void setGroups(const QStringList& names)
+    {
+        QList<Group> groups;
+        for (const QString& name : names) {
+            Group group;
+            group.name = name;
+            groups.append(group);
+        }
+        m_state->container.groupsProvider.set(groups);
+    }
+    void setCurrentName(const QString& name)
+    {
+        m_state->container.updateProfile(1, [name](const Profile& p) {
+            Profile next = p;
+            next.currentGroupName = name;
+            return next;
+        });
+    }
+    QString currentName() const
+    {
+        const auto& profile = m_state->container.currentProfileProvider.value();
+        return profile ? profile->currentGroupName.value_or(QString()) : QString();
+    }
+    std::unique_ptr<ProxiesViewModel> makeModel()
+    {
+        auto model = std::make_unique<ProxiesViewModel>();
+        ProxiesPageServices services;
+        services.controller = &m_state->controller;
+        model->attach(services);
+        return model;
+    }
+
+    std::unique_ptr<StoredPageState> m_state;
+};
+
+TEST_F(ProxiesTabs, RebuiltOnlyWhenTheNamesChangeAndStartedOnTheCurrentGroup)
+{
+    setGroups({ u"A"_s, u"B"_s, u"C"_s });
+    setCurrentName(u"B"_s);
+    auto model = makeModel();
+    EXPECT_EQ(model->groupNames(), (QStringList { u"A"_s, u"B"_s, u"C"_s }));
+    EXPECT_EQ(model->currentIndex(), 1);
+    QTest::qWait(20);
+    EXPECT_EQ(currentName(), u"B"_s);
+
+    // The current group alone changed: the same tabs, now on C.
+    setCurrentName(u"C"_s);
+    EXPECT_EQ(model->currentIndex(), 2);
+    setGroups({ u"A"_s, u"B"_s, u"C"_s });
+    QTest::qWait(20);
+    EXPECT_EQ(currentName(), u"C"_s);
+
+    // A new order starts on the current group's new place.
+    setGroups({ u"C"_s, u"A"_s, u"B"_s });
+    EXPECT_EQ(model->currentIndex(), 0);
+    QTest::qWait(20);
+    EXPECT_EQ(currentName(), u"C"_s);
+
+    setGroups({});
+    EXPECT_TRUE(model->groupNames().isEmpty());
+    QTest::qWait(20);
+    EXPECT_EQ(currentName(), u"C"_s);
+}
+
+TEST_F(ProxiesTabs, AGroupThatIsNotShownGivesWayToTheFirstAfterTheFrame)
+{
+    setGroups({ u"A"_s, u"B"_s });
+    setCurrentName(u"Gone"_s);
+    auto model = makeModel();
+    EXPECT_EQ(model->currentIndex(), 0);
+    // Not before the frame.
+    EXPECT_EQ(currentName(), u"Gone"_s);
+    VT_WAIT_FOR(currentName() == u"A"_s);
+
+    // The names shrink under the current group: the first one takes over.
+    setCurrentName(u"B"_s);
+    setGroups({ u"A"_s });
+    VT_WAIT_FOR(currentName() == u"A"_s);
+
+    // Two rebuilds in one turn: only the newest selects.
+    setGroups({ u"X"_s, u"A"_s });
+    setGroups({ u"Y"_s, u"Z"_s });
+    VT_WAIT_FOR(currentName() == u"Y"_s);
+}
+
+} // namespace
+} // namespace vantorel::test
