@@ -74,10 +74,9 @@ void BM_OpenFirstDisplay(benchmark::State& state)
 }
 BENCHMARK(BM_OpenFirstDisplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Keystroke(benchmark::State& state)
+// One character typed near the top per iteration, each until its frame is drawn.
+void typeAtTheTop(EditorFixture& fixture, benchmark::State& state)
 {
-    EditorFixture fixture;
-    fixture.open(yaml5MB());
     auto* editor = qvariant_cast<QQuickItem*>(fixture.page->property("editor"));
     editor->forceActiveFocus();
     editor->setProperty("cursorPosition", 100);
@@ -85,6 +84,13 @@ void BM_Keystroke(benchmark::State& state)
         QTest::keyClick(&fixture.window, Qt::Key_A);
         fixture.window.grabWindow();
     }
+}
+
+void BM_Keystroke(benchmark::State& state)
+{
+    EditorFixture fixture;
+    fixture.open(yaml5MB());
+    typeAtTheTop(fixture, state);
 }
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -95,13 +101,7 @@ void BM_KeystrokeWithFindOpen(benchmark::State& state)
     QObject* model = qvariant_cast<QObject*>(fixture.page->property("model"));
     QMetaObject::invokeMethod(model, "openFind", Q_ARG(QString, QString()));
     model->setProperty("findText", u"type: ss"_s);
-    auto* editor = qvariant_cast<QQuickItem*>(fixture.page->property("editor"));
-    editor->forceActiveFocus();
-    editor->setProperty("cursorPosition", 100);
-    for (auto _ : state) {
-        QTest::keyClick(&fixture.window, Qt::Key_A);
-        fixture.window.grabWindow();
-    }
+    typeAtTheTop(fixture, state);
     state.SetLabel(QString::number(model->property("matchCount").toInt()).toStdString() + " matches");
 }
 BENCHMARK(BM_KeystrokeWithFindOpen)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,6 +1,6 @@
 #include "common/AppPaths.h"
 
-#include "TempHome.h"
+#include "FreshPathsHome.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +12,7 @@ using namespace vantorel;
 using namespace Qt::StringLiterals;
 
 namespace {
-class AppPathsTest : public test::TempHome {
-protected:
-    void SetUp() override
-    {
-        TempHome::SetUp();
-        AppPaths::resetInstance();
-    }
-    void TearDown() override
-    {
-        AppPaths::resetInstance();
-        TempHome::TearDown();
-    }
-};
+class AppPathsTest : public test::FreshPathsHome { };
 } // namespace
 
 TEST_F(AppPathsTest, HomeFollowsTheDataFolderAndNamesTheFiles)

@@ -4,7 +4,7 @@
 #include "common/DebugLogFile.h"
 #include "common/Detached.h"
 
-#include "TempHome.h"
+#include "FreshPathsHome.h"
 
 #include <QCoroTimer>
 #include <QFile>
@@ -21,18 +21,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class Detached : public test::TempHome {
+class Detached : public test::FreshPathsHome {
 protected:
-    void SetUp() override
-    {
-        TempHome::SetUp();
-        AppPaths::resetInstance();
-    }
-    void TearDown() override
-    {
-        AppPaths::resetInstance();
-        TempHome::TearDown();
-    }
     static QString logText()
     {
         EXPECT_TRUE(DebugLogFile::instance().waitForWrites());
