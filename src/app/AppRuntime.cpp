@@ -544,7 +544,7 @@ void AppRuntime::showRootView()
         AppController& controller = AppController::instance();
         controller.attach(m_host.window->contentItem(), *m_container);
         if (m_services)
-            m_services->installPageServices(*m_engine);
+            m_services->installPageServices(*m_engine, m_hostDiscovery.get());
         ShellServices services;
         services.container = m_container.get();
         services.controller = &controller;

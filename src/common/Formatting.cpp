@@ -115,6 +115,25 @@ QString formatOneDecimalTrimmed(double value)
     return text;
 }
 
+QString twoDigits(qint64 value)
+{
+    const QString text = u'0' + QString::number(value);
+    return text.right(2);
+}
+
+QString formatRunTime(std::optional<qint64> milliseconds)
+{
+    if (!milliseconds)
+        return QStringLiteral("00:00:00");
+    const double seconds = double(*milliseconds) / 1000.0;
+    const auto hours = qint64(std::floor(seconds / 3600));
+    if (hours > 99)
+        return QStringLiteral("99:59:59");
+    const auto minutes = qint64(std::floor(std::fmod(seconds / 60, 60)));
+    const auto rest = qint64(std::floor(std::fmod(seconds, 60)));
+    return twoDigits(hours) + u':' + twoDigits(minutes) + u':' + twoDigits(rest);
+}
+
 QString firstNonEmptyText(const std::optional<QString>& primary, const QList<std::optional<QString>>& fallbacks)
 {
     if (primary) {

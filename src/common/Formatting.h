@@ -22,6 +22,10 @@ QString formatDateTimeToSeconds(const QDateTime& time);
 QString formatDateStamp(const QDateTime& time);
 // The debug-log form: year in full, then -MM-DD hh:mm:ss.mmm.
 QString formatLogTimestamp(const QDateTime& time);
+// The number with a "0" in front, cut to its last two characters: 5 -> 05.
+QString twoDigits(qint64 value);
+// hh:mm:ss of a run time; "00:00:00" for none; "99:59:59" from 100 hours on.
+QString formatRunTime(std::optional<qint64> milliseconds);
 // Strictly before now.
 bool isPast(const QDateTime& time, const QDateTime& now = QDateTime::currentDateTime());
 

@@ -12,7 +12,7 @@
 
 namespace vantorel {
 
-enum class ShellRoute { storeWebPage, onlineStorePage, storePurchasePage, updateDialog };
+enum class ShellRoute { storeWebPage, onlineStorePage, storePurchasePage, updateDialog, authNavigator };
 
 // Which view each route shows; the folders that own the views register them.
 void setShellRouteSource(ShellRoute route, const QUrl& source);

@@ -58,7 +58,7 @@ Item {
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     focus: true
-                    initialItem: Shell.signedIn ? homeShell : authNavigator
+                    initialItem: Shell.signedIn ? homeShell : Shell.authNavigatorSource
 
                     pushEnter: AppPageTransition { forwards: true }
                     pushExit: Transition {}
@@ -81,7 +81,7 @@ Item {
     Connections {
         target: Shell
         function onSignedInChanged() {
-            navigator.replace(null, Shell.signedIn ? homeShell : authNavigator)
+            navigator.replace(null, Shell.signedIn ? homeShell : Shell.authNavigatorSource)
         }
         function onPushRequested(source: url, properties: var) {
             root.pushRoute(navigator, source, properties)
@@ -91,10 +91,6 @@ Item {
     Component {
         id: homeShell
         HomeShell {}
-    }
-    Component {
-        id: authNavigator
-        AuthNavigator {}
     }
 
     ConnectivityListener {

@@ -34,7 +34,8 @@ class ShellContext : public QObject {
     Q_PROPERTY(QColor gradientMiddle READ gradientMiddle NOTIFY gradientChanged)
     Q_PROPERTY(QColor gradientEnd READ gradientEnd NOTIFY gradientChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString authInitialRoute READ authInitialRoute CONSTANT)
+    // The sign-in flow, shown while signed out (the panel pages register it).
+    Q_PROPERTY(QString authNavigatorSource READ authNavigatorSource CONSTANT)
     Q_PROPERTY(QObject* rootNavigator READ rootNavigator WRITE setRootNavigator NOTIFY rootNavigatorChanged)
 
 public:
@@ -56,7 +57,8 @@ public:
     QColor gradientMiddle() const { return m_gradient.value(1); }
     QColor gradientEnd() const { return m_gradient.value(2); }
     QString title() const { return QStringLiteral("Vantorel"); }
-    QString authInitialRoute() const { return QStringLiteral("/auth/login"); }
+    // As text: StackView takes a URL only as text.
+    QString authNavigatorSource() const { return shellRouteSource(ShellRoute::authNavigator).toString(); }
 
     QObject* rootNavigator() const { return m_rootNavigator; }
     void setRootNavigator(QObject* navigator);

@@ -66,6 +66,26 @@ TEST(Formatting, DatesAndTimes)
     EXPECT_FALSE(isPast(time, time));
 }
 
+TEST(Formatting, RunTimeClock)
+{
+    const std::pair<std::optional<qint64>, const char16_t*> cases[] = {
+        { std::nullopt, u"00:00:00" },
+        { 0, u"00:00:00" },
+        { 999, u"00:00:00" },
+        { 3'723'000, u"01:02:03" },
+        { 86'400'000, u"24:00:00" },
+        { 359'999'999, u"99:59:59" },
+        { 360'000'000, u"99:59:59" },
+        { 900'000'000, u"99:59:59" },
+    };
+    for (const auto& [milliseconds, text] : cases)
+        EXPECT_EQ(formatRunTime(milliseconds), QString::fromUtf16(text)) << milliseconds.value_or(-1);
+    EXPECT_EQ(twoDigits(0), u"00"_s);
+    EXPECT_EQ(twoDigits(7), u"07"_s);
+    EXPECT_EQ(twoDigits(42), u"42"_s);
+    EXPECT_EQ(twoDigits(123), u"23"_s);
+}
+
 TEST(Formatting, FirstNonEmptyTextAndLabels)
 {
     EXPECT_EQ(firstNonEmptyText(u"  a  "_s, {u"b"_s}), u"a"_s);

@@ -7,6 +7,7 @@
 #include "shell/AppGradient.h"
 #include "shell/HomeShellModel.h"
 #include "shell/PageHelpers.h"
+#include "shell/PageRoutes.h"
 
 #include "store/view/NavigationCatalogue.h"
 
@@ -48,13 +49,16 @@ QStringList visibleLabels(HomeShellModel* model)
 
 TEST(RootView, FirstPageFollowsTheToken)
 {
+    // The sign-in flow is the panel pages'; here a view of its own stands for it.
+    QTemporaryDir dir;
+    QFile view(dir.filePath(u"SignIn.qml"_s));
+    ASSERT_TRUE(view.open(QIODevice::WriteOnly));
+    view.write("import QtQuick\nItem { objectName: \"AuthNavigator\" }\n");
+    view.close();
+    setShellRouteSource(ShellRoute::authNavigator, QUrl::fromLocalFile(view.fileName()));
     test::ShellHarness shell;
     ASSERT_TRUE(shell.root);
     EXPECT_EQ(topName(shell), u"AuthNavigator"_s);
-    auto* auth = shell.navigatorTop();
-    auto* login = qvariant_cast<QQuickItem*>(auth->property("currentItem"));
-    ASSERT_TRUE(login);
-    EXPECT_EQ(login->objectName(), u"/auth/login"_s);
 
     // An empty token is no token.
     shell.container->authTokenProvider.set(QString());
@@ -67,6 +71,7 @@ TEST(RootView, FirstPageFollowsTheToken)
     EXPECT_TRUE(QTest::qWaitFor([&] { return topName(shell) == u"AuthNavigator"_s; }));
     // The shell went with the sign-out.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.find<QQuickItem>(u"HomeShell"_s); }));
+    setShellRouteSource(ShellRoute::authNavigator, QUrl());
 }
 
 TEST(RootView, StartsOnTheHomeShellWithAToken)

@@ -3,10 +3,12 @@
 #include "account/AccountApi.h"
 #include "account/AccountHttpClient.h"
 #include "account/AccountSession.h"
+#include "account/HostDiscovery.h"
 #include "account/ApiHelper.h"
 #include "account/SessionSignOut.h"
 #include "account/SubscriptionSync.h"
 #include "app/DesktopWindow.h"
+#include "app/LinkOpener.h"
 #include "app/platform/HotKeyPlatform.h"
 #include "app/platform/HotKeyWatcher.h"
 #include "app/platform/StateSource.h"
@@ -44,6 +46,8 @@
 #include "pages/main/proxies/ItemsConfirmDialogModel.h"
 #include "pages/main/proxies/ProvidersViewModel.h"
 #include "pages/main/proxies/ProxiesViewModel.h"
+#include "pages/panel/PanelPageServices.h"
+#include "pages/panel/auth/AuthRoutes.h"
 #include "pages/settings/NetworkSettingsModel.h"
 #include "profiles/CoreProfileCore.h"
 #include "profiles/ExternalProviders.h"
@@ -55,6 +59,7 @@
 #include "profiles/StateProfilesHost.h"
 #include "profiles/SubscriptionDownloader.h"
 #include "shell/HomeShellModel.h"
+#include "shell/PageRoutes.h"
 #include "store/AppController.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
@@ -396,7 +401,7 @@ void AppServices::buildPages()
         *c, *m_paths, [service](QString path) { return service->deleteFile(std::move(path)); }, [] { return true; });
 }
 
-void AppServices::installPageServices(QQmlEngine& engine)
+void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discovery)
 {
     CoreService* service = &m_in.service;
     CoreLifecycle* lifecycle = &m_in.lifecycle;
@@ -451,6 +456,19 @@ void AppServices::installPageServices(QQmlEngine& engine)
 
     HomeShellModel::setPageSource(PageLabel::dashboard, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/DashboardPage.qml")));
     HomeShellModel::setPageSource(PageLabel::proxies, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ProxiesPage.qml")));
+
+    PanelPageServices panel;
+    panel.container = &m_in.container;
+    panel.api = m_accountApi.get();
+    panel.session = m_accountSession.get();
+    if (discovery) {
+        panel.waitForBaseUrl = [discovery](std::chrono::milliseconds wait) { return discovery->getApiBaseUrl(3, wait); };
+    }
+    SubscriptionSync* sync = m_subscriptionSync.get();
+    panel.finishLogin = [sync](QString token) { return sync->finishLogin(std::move(token)); };
+    panel.openUrl = [](const QUrl& url) { return LinkOpener().openUrlInBrowser(url); };
+    installPanelPageServices(engine, std::move(panel));
+    setShellRouteSource(ShellRoute::authNavigator, AuthRoutes::navigatorSource());
 }
 
 void AppServices::attachToController()

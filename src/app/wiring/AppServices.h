@@ -37,6 +37,7 @@ class CoreService;
 class CoreStateListener;
 class DataCodec;
 class DesktopWindow;
+class HostDiscovery;
 class HotKeyPlatform;
 class HotKeyWatcher;
 class LandingConfig;
@@ -125,8 +126,8 @@ public:
     PruneCache& pruneCache() const { return *m_pruneCache; }
 
     // Before the root view is built: the services of the pages it shows, and
-    // which page each navigation label shows.
-    void installPageServices(QQmlEngine& engine);
+    // which page each navigation label shows. The discovery serves the sign-in pages.
+    void installPageServices(QQmlEngine& engine, HostDiscovery* discovery = nullptr);
     ViewSelectors* viewSelectors() const { return m_views.get(); }
 
 private:

@@ -23,17 +23,6 @@ QCoro::Task<void> confirmThenRestart(
 
 } // namespace
 
-QString formatRunTime(std::optional<qint64> milliseconds)
-{
-    if (!milliseconds)
-        return QStringLiteral("00:00:00");
-    const qint64 seconds = std::max<qint64>(*milliseconds, 0) / 1000;
-    if (seconds >= 100 * 3600)
-        return QStringLiteral("99:59:59");
-    auto two = [](qint64 v) { return QString::number(v).rightJustified(2, u'0'); };
-    return two(seconds / 3600) + u':' + two(seconds / 60 % 60) + u':' + two(seconds % 60);
-}
-
 StartButtonModel::StartButtonModel(QObject* parent)
     : QObject(parent)
 {

@@ -3,6 +3,7 @@
 // The dashboard's floating start button and the core status button: what
 // they show and what pressing them does.
 
+#include "common/Formatting.h"
 #include "store/state/Subscription.h"
 
 #include <QCoroTask>
@@ -18,9 +19,6 @@ namespace vantorel {
 class AppController;
 class Debouncer;
 struct MainPageServices;
-
-// hh:mm:ss of a run time; "00:00:00" for none; "99:59:59" from 100 hours on.
-QString formatRunTime(std::optional<qint64> milliseconds);
 
 // Not final: QML derives from element types.
 class StartButtonModel : public QObject, public QQmlParserStatus {

@@ -60,12 +60,4 @@ TEST_F(StartButton, NoProfileMeansNoButton)
     EXPECT_FALSE(debouncer.isWaiting(FunctionTag::updateStatus));
 }
 
-TEST(RunTime, Formats)
-{
-    EXPECT_EQ(formatRunTime(std::nullopt), u"00:00:00"_qs);
-    EXPECT_EQ(formatRunTime(3'723'000), u"01:02:03"_qs);
-    EXPECT_EQ(formatRunTime(359'999'000), u"99:59:59"_qs);
-    EXPECT_EQ(formatRunTime(360'000'000), u"99:59:59"_qs);
-}
-
 } // namespace

@@ -1,0 +1,23 @@
+#include "pages/panel/PanelPageServices.h"
+
+#include "components/EngineScoped.h"
+#include "pages/panel/auth/LoginHandoff.h"
+#include "pages/panel/home/ProxyFamilies.h"
+
+namespace vantorel {
+
+void installPanelPageServices(QQmlEngine& engine, PanelPageServices services)
+{
+    if (!services.handoff)
+        services.handoff = std::make_shared<LoginHandoff>(services.finishLogin);
+    if (!services.families && services.container)
+        services.families = std::make_shared<ProxyFamilies>(*services.container);
+    EngineScoped<PanelPageServices>::install(engine, std::move(services));
+}
+
+const PanelPageServices* panelPageServices(const QObject* object)
+{
+    return EngineScoped<PanelPageServices>::of(object);
+}
+
+} // namespace vantorel

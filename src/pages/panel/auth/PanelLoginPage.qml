@@ -1,0 +1,6 @@
+import QtQuick
+import Vantorel.Pages.Panel
+
+AuthPage {
+    objectName: "PanelLoginPage"
+}
