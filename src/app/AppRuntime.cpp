@@ -33,6 +33,7 @@
 #include "core/DataCodec.h"
 #include "core/DataDirAccess.h"
 #include "core/MixedPortCheck.h"
+#include "profiles/LegacyMigration.h"
 #include "shell/RootLanguage.h"
 #include "shell/RootView.h"
 #include "store/AppController.h"
@@ -316,6 +317,7 @@ QCoro::Task<> AppRuntime::bootstrap()
     ProviderContainerInputs inputs;
     inputs.storedConfig = m_storedConfig.get();
     inputs.database = m_database.get();
+    inputs.convertLegacyData = &migrateLegacyData;
     inputs.osMajorVersion = osMajor;
     inputs.brightness
         = QGuiApplication::palette().color(QPalette::Window).lightness() >= 128 ? Brightness::light : Brightness::dark;

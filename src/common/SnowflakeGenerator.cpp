@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QSaveFile>
 
 #include <chrono>
@@ -115,6 +116,9 @@ SnowflakeGenerator::Memory SnowflakeGenerator::fileMemory(const QString& path)
 
 qint64 nextSnowflakeId()
 {
+    // Also called from workers (the conversion of older data).
+    static QMutex mutex;
+    const QMutexLocker lock(&mutex);
     static SnowflakeGenerator generator(
         SnowflakeGenerator::systemClock, SnowflakeGenerator::fileMemory(AppPaths::instance().identifierMarkFilePath()));
     return generator.next();

@@ -1,0 +1,320 @@
+#include "profiles/BackupRestore.h"
+
+#include "common/AppPaths.h"
+#include "core/DataCodec.h"
+#include "core/DataCodecError.h"
+#include "l10n/AppLocalizations.h"
+#include "profiles/LegacyMigration.h"
+#include "store/db/AppDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace vantorel {
+
+namespace {
+
+constexpr qint64 kChunk = 64 * 1024;
+
+// Removes whatever lies at the path (a link itself, not what it points to).
+void removePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isFile())
+        QFile::remove(path);
+    else if (info.isDir())
+        QDir(path).removeRecursively();
+}
+
+void makeFreshFolder(const QString& path)
+{
+    removePath(path);
+    if (QFileInfo::exists(path) || !QDir().mkpath(path))
+        throw FileError(QString(QStringLiteral("Cannot make the folder ") + path).toStdString());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+class ZipReader {
+public:
+    ZipReader(const QString& path, const RestoreTexts& texts)
+        : m_texts(texts)
+    {
+        int error = 0;
+        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+        if (!m_zip)
+            throw RestoreError(texts.invalidBackupFile.toStdString());
+    }
+    ~ZipReader() { zip_discard(m_zip); }
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    void unpack(const QString& folder, const UnpackLimits& limits)
+    {
+        const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+        if (count < 0)
+            throw RestoreError(m_texts.invalidBackupFile.toStdString());
+        if (count > limits.maxEntries)
+            throw RestoreError(m_texts.backupTooLarge.toStdString());
+        const QString root = QDir(folder).absolutePath() + QLatin1Char('/');
+        qint64 written = 0;
+        for (zip_int64_t index = 0; index < count; ++index) {
+            const char* raw = zip_get_name(m_zip, zip_uint64_t(index), ZIP_FL_ENC_GUESS);
+            if (!raw)
+                continue;
+            const QString name = QString::fromUtf8(raw);
+            if (name.endsWith(QLatin1Char('/')) || !isPlainFile(index))
+                continue;
+            const std::optional<QString> relative = normalisedEntryName(name);
+            if (!relative)
+                continue;
+            const QString target = QDir::cleanPath(root + *relative);
+            if (!target.startsWith(root))
+                continue;
+            written = extract(index, target, written, limits);
+        }
+    }
+
+private:
+    // Links, devices and folders are not written; an entry without a type is a file.
+    bool isPlainFile(zip_int64_t index) const
+    {
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(m_zip, zip_uint64_t(index), 0, &system, &attributes) < 0)
+            return false;
+        if (system != ZIP_OPSYS_UNIX)
+            return true;
+        const mode_t type = mode_t(attributes >> 16) & S_IFMT;
+        return type == 0 || type == S_IFREG;
+    }
+
+    qint64 extract(zip_int64_t index, const QString& target, qint64 written, const UnpackLimits& limits)
+    {
+        // A name that collides with a folder or file made by an earlier entry is skipped.
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return written;
+        const int fd = ::open(
+            QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return written;
+        zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+        if (!file) {
+            ::close(fd);
+            throw RestoreError(m_texts.invalidBackupFile.toStdString());
+        }
+        QByteArray buffer(kChunk, Qt::Uninitialized);
+        bool failed = false;
+        bool tooLarge = false;
+        for (;;) {
+            const zip_int64_t got = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+            if (got < 0) {
+                failed = true;
+                break;
+            }
+            if (got == 0)
+                break;
+            written += got;
+            if (written > limits.maxBytes) {
+                tooLarge = true;
+                break;
+            }
+            for (zip_int64_t done = 0; done < got;) {
+                const ssize_t n = ::write(fd, buffer.constData() + done, size_t(got - done));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    ::close(fd);
+                    zip_fclose(file);
+                    throw FileError(QString(QStringLiteral("Cannot write ") + target).toStdString());
+                }
+                done += n;
+            }
+        }
+        ::close(fd);
+        if (zip_fclose(file) != 0)
+            failed = true;
+        if (tooLarge)
+            throw RestoreError(m_texts.backupTooLarge.toStdString());
+        if (failed)
+            throw RestoreError(m_texts.invalidBackupFile.toStdString());
+        return written;
+    }
+
+    const RestoreTexts& m_texts;
+    zip_t* m_zip = nullptr;
+};
+
+std::optional<QByteArray> readRegularFile(const QString& path)
+{
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QString(QStringLiteral("Cannot read ") + path).toStdString());
+    return file.readAll();
+}
+
+std::optional<Json> readConfig(const QString& path, const RestoreTexts& texts)
+{
+    const std::optional<QByteArray> bytes = readRegularFile(path);
+    if (!bytes)
+        throw RestoreError(texts.invalidBackupFile.toStdString());
+    Json json;
+    try {
+        json = json::parse(*bytes);
+    } catch (const JsonError&) {
+        throw RestoreError(texts.invalidBackupFile.toStdString());
+    }
+    if (json.is_null())
+        return std::nullopt;
+    if (!json.is_object())
+        throw RestoreError(texts.invalidBackupFile.toStdString());
+    return json;
+}
+
+// Absent, null and 0 are the older layout; anything else the current one.
+bool isLegacyVersion(const std::optional<Json>& config)
+{
+    if (!config)
+        return true;
+    const auto it = config->find("version");
+    if (it == config->end() || it->is_null())
+        return true;
+    return it->is_number() && it->get<double>() == 0;
+}
+
+template <class T> T resultOf(QFuture<T> future)
+{
+    future.waitForFinished();
+    return future.result();
+}
+
+MigrationData readDatabase(const QString& path, std::optional<Json> config)
+{
+    MigrationData data;
+    if (config)
+        data.configMap = fromJson<OrderedMap<QString, AnyValue>>(*config);
+    std::unique_ptr<db::AppDatabase> database = db::AppDatabase::openBackup(path);
+    QFuture<QList<Profile>> profiles = database->profilesDao().selectProfilesOrdered().get();
+    QFuture<QList<Script>> scripts = database->scriptsDao().selectAllScripts().get();
+    QFuture<QList<Rule>> rules = database->rulesDao().allRuleRows().get();
+    QFuture<QList<ProfileRuleLink>> links = database->rulesDao().allLinks().get();
+    std::exception_ptr failure;
+    try {
+        data.profiles = resultOf(profiles);
+        data.scripts = resultOf(scripts);
+        data.rules = resultOf(rules);
+        data.links = resultOf(links);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    database->close().waitForFinished();
+    if (failure)
+        std::rethrow_exception(failure);
+    return data;
+}
+
+} // namespace
+
+RestoreTexts RestoreTexts::current()
+{
+    const l10n::AppLocalizations texts = l10n::AppLocalizations::current();
+    return { texts.invalidBackupFile(), texts.backupTooLarge() };
+}
+
+std::optional<QString> normalisedEntryName(const QString& name)
+{
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    QStringList kept;
+    for (const QString& segment : path.split(QLatin1Char('/'))) {
+        if (segment.isEmpty() || segment == QLatin1String("."))
+            continue;
+        if (segment == QLatin1String("..")) {
+            if (kept.isEmpty())
+                return std::nullopt;
+            kept.removeLast();
+            continue;
+        }
+        kept.append(segment);
+    }
+    if (kept.isEmpty())
+        return std::nullopt;
+    return kept.join(QLatin1Char('/'));
+}
+
+StagedRestore readBackupArchive(const QString& zipPath, const QString& restoreDir, const QString& homeDir,
+    const QByteArray& key, const RestoreTexts& texts, const UnpackLimits& limits)
+{
+    makeFreshFolder(restoreDir);
+    const QDir restore(restoreDir);
+    const QString unpacked = restore.filePath(QStringLiteral("unpacked"));
+    const QString staged = restore.filePath(QStringLiteral("staged"));
+    QDir().mkpath(unpacked);
+    QDir().mkpath(staged);
+    {
+        ZipReader zip(zipPath, texts);
+        zip.unpack(unpacked, limits);
+    }
+
+    const std::optional<Json> config = readConfig(QDir(unpacked).filePath(QStringLiteral("config.json")), texts);
+    StagedRestore result;
+    QString filesDir = unpacked;
+    if (isLegacyVersion(config) && config) {
+        // The older layout's files are placed under their new ids beside the archive's.
+        filesDir = restore.filePath(QStringLiteral("legacy"));
+        result.data = migrateLegacyBackup(*config, unpacked, filesDir);
+    } else {
+        const QString database = QDir(unpacked).filePath(QStringLiteral("database.sqlite"));
+        if (QFileInfo(database).isFile()) {
+            result.data = readDatabase(database, config);
+        } else if (config) {
+            result.data.configMap = fromJson<OrderedMap<QString, AnyValue>>(*config);
+        }
+    }
+
+    const QDir from(filesDir);
+    const QDir home(homeDir);
+    for (const Profile& profile : std::as_const(result.data.profiles)) {
+        const QString name = QStringLiteral("profiles/%1.yaml").arg(profile.id);
+        std::optional<QByteArray> bytes = readRegularFile(from.filePath(name));
+        if (!bytes)
+            continue;
+        if (DataCodec::isEncoded(*bytes)) {
+            // An entry of an older backup, encoded with the key of the machine that made it.
+            try {
+                *bytes = DataCodec::decodeWithKey(*bytes, key);
+            } catch (const DataCodecError&) {
+                result.unreadableProfiles.append(profile.label);
+                continue;
+            }
+        }
+        const QString target = QDir(staged).filePath(name);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile out(target);
+        const QByteArray encoded = DataCodec::encodeWithKey(*bytes, key);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(encoded) != encoded.size())
+            throw FileError(QString(QStringLiteral("Cannot write ") + target).toStdString());
+        result.files.append({ target, home.filePath(name) });
+    }
+    for (const Script& script : std::as_const(result.data.scripts)) {
+        const QString name = QStringLiteral("scripts/%1.js").arg(script.id);
+        const QString source = from.filePath(name);
+        struct stat info { };
+        if (::lstat(QFile::encodeName(source).constData(), &info) == 0 && S_ISREG(info.st_mode))
+            result.files.append({ source, home.filePath(name) });
+    }
+    return result;
+}
+
+} // namespace vantorel

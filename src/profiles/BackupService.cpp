@@ -1,0 +1,132 @@
+#include "profiles/BackupService.h"
+
+#include "common/AppPaths.h"
+#include "common/BackgroundTask.h"
+#include "core/DataCodec.h"
+#include "l10n/AppLocalizations.h"
+#include "store/ProviderContainer.h"
+#include "store/StoredConfigLoader.h"
+#include "store/db/AppDatabase.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace vantorel {
+
+namespace {
+
+// Whatever happens, a restore leaves neither its folder nor its archive copy.
+struct RestoreLeftovers {
+    QString folder;
+    QString archive;
+    ~RestoreLeftovers()
+    {
+        const QFileInfo info(folder);
+        if (info.isSymLink())
+            QFile::remove(folder);
+        else if (info.isDir())
+            QDir(folder).removeRecursively();
+        QFile::remove(archive);
+    }
+};
+
+void moveInto(const StagedFile& file)
+{
+    QDir().mkpath(QFileInfo(file.target).absolutePath());
+    // rename() replaces the target in one step; both lie in the home folder.
+    if (std::rename(QFile::encodeName(file.staged).constData(), QFile::encodeName(file.target).constData()) != 0)
+        throw FileError(
+            QString(QStringLiteral("Cannot move ") + file.staged + QStringLiteral(" to ") + file.target).toStdString());
+}
+
+} // namespace
+
+BackupService::BackupService(ProviderContainer& container, db::AppDatabase& database, StoredConfigLoader& storedConfig,
+    DataCodec& codec, const AppPaths& paths)
+    : m_container(container)
+    , m_database(database)
+    , m_storedConfig(storedConfig)
+    , m_codec(codec)
+    , m_paths(paths)
+{
+}
+
+QCoro::Task<BackupArchive> BackupService::buildBackupArchive()
+{
+    BackupContents contents;
+    contents.homeDir = m_paths.getHomeDirPath();
+    for (const Profile& profile : m_container.profilesProvider.value())
+        contents.profileIds.append(profile.id);
+    const QList<Script> scripts = co_await m_container.readScripts();
+    for (const Script& script : scripts)
+        contents.scriptIds.append(script.id);
+    contents.config = m_container.configProvider.value().toJson();
+    contents.config["version"] = m_storedConfig.readDataVersion();
+    co_await m_codec.ensureKey();
+    contents.key = m_codec.key();
+    const QString temporary = m_paths.getTemporaryDirPath();
+    BackupArchive archive = co_await vantorel::buildBackupArchive(std::move(contents), m_database, temporary);
+    co_return archive;
+}
+
+QCoro::Task<RestoreOutcome> BackupService::restoreFromBackup(RestoreOption option)
+{
+    const RestoreLeftovers leftovers { m_paths.getRestoreDirPath(), m_paths.getBackupFilePath() };
+    const bool override = m_container.appSettingProvider.value().restoreStrategy == RestoreStrategy::override;
+    co_await m_codec.ensureKey();
+    const QByteArray key = m_codec.key();
+    const RestoreTexts texts = RestoreTexts::current();
+    const QString archive = leftovers.archive;
+    const QString folder = leftovers.folder;
+    const QString home = m_paths.getHomeDirPath();
+    const UnpackLimits limits = m_limits;
+    QFuture<StagedRestore> reading
+        = runInBackground([=] { return readBackupArchive(archive, folder, home, key, texts, limits); });
+    StagedRestore staged = co_await reading;
+
+    if (!QFileInfo(folder).isDir())
+        throw RestoreError(l10n::AppLocalizations::current().restoreException().toStdString());
+    // Read before anything is written: a part of the wrong kind changes nothing.
+    std::optional<Config> config;
+    if (option != RestoreOption::onlyProfiles && staged.data.configMap)
+        config = Config::fromJson(toJson(*staged.data.configMap));
+
+    MigrationData& data = staged.data;
+    QFuture<void> writing = m_database.restoreDatabase(data.profiles, data.scripts, data.rules, data.links, override);
+    co_await writing;
+    for (const StagedFile& file : std::as_const(staged.files))
+        moveInto(file);
+    if (config)
+        applySettings(std::move(*config));
+    co_return RestoreOutcome { staged.unreadableProfiles };
+}
+
+void BackupService::applySettings(Config config)
+{
+    ProviderContainer& c = m_container;
+    std::optional<DAVProps> binding = config.davProps ? config.davProps : c.davSettingProvider.value();
+    // The archive carries no password (older ones may): the stored one stays
+    // for the same server and account, else the form asks for it.
+    const std::optional<DAVProps>& current = c.davSettingProvider.value();
+    if (config.davProps && binding->password.isEmpty() && current && current->uri == binding->uri
+        && current->user == binding->user)
+        binding->password = current->password;
+
+    c.patchClashConfigProvider.set(config.patchClashConfig);
+    c.appSettingProvider.set(config.appSettingProps);
+    c.currentProfileIdProvider.set(config.currentProfileId);
+    c.davSettingProvider.set(binding);
+    c.themeSettingProvider.set(config.themeProps);
+    c.windowSettingProvider.set(config.windowProps);
+    c.vpnSettingProvider.set(config.vpnProps);
+    c.proxiesStyleSettingProvider.set(config.proxiesStyleProps);
+    c.overrideDnsProvider.set(config.overrideDns);
+    c.networkSettingProvider.set(config.networkProps);
+    c.hotKeyActionsProvider.set(config.hotKeyActions);
+}
+
+} // namespace vantorel

@@ -1,0 +1,36 @@
+#pragma once
+
+// Data of the older layout (data version 0): the whole state in one JSON map,
+// settings under older key names and the scripts, rules and profiles as lists
+// with text ids. The conversion gives the current layout: settings under the
+// current keys, new numeric ids, table rows, and the profile and script files
+// placed under the new ids in the target folder.
+
+#include "common/Json.h"
+#include "model/AnyValue.h"
+#include "model/profile/MigrationData.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace vantorel {
+
+// A legacy id forms a file path only when it is 1 to 64 letters, digits, "_" or "-".
+bool isSafeLegacyId(const QString& id);
+
+// Copies the file when the source is a regular file (missing folders made),
+// replacing the target; nothing when the source is missing.
+void copyFileIfExists(const QString& source, const QString& target);
+
+using IdSource = std::function<qint64()>;
+
+// Converts the map (JsonError on a value of the wrong kind). Reads legacy
+// profile files from sourceDir/profiles and writes the profile and script files
+// into targetDir; runs on a worker thread. Ids from newId (the app's generator
+// by default).
+MigrationData migrateLegacyBackup(Json map, const QString& sourceDir, const QString& targetDir, IdSource newId = {});
+// The form start-up's converter takes.
+MigrationData migrateLegacyData(OrderedMap<QString, AnyValue> map, QString sourceDir, QString targetDir);
+
+} // namespace vantorel
