@@ -184,7 +184,9 @@ TEST_F(StartupTest, DamagedTextWithTheOldKeyIsMigratedAsVersionZero)
     AppRuntime& app = start();
     ASSERT_EQ(app.stage(), AppRuntime::Stage::running) << qPrintable(app.initError());
     EXPECT_EQ(app.container()->patchClashConfigProvider.value().mixedPort, 26800);
-    EXPECT_EQ(app.container()->currentProfileIdProvider.value(), 7);
+    // The older data's current profile is none of its profiles: the conversion drops it.
+    EXPECT_EQ(app.container()->currentProfileIdProvider.value(), std::nullopt);
+    EXPECT_EQ(app.container()->proxiesStyleSettingProvider.value().type, ProxiesType::list);
     Preferences stored(prefsFile());
     EXPECT_EQ(stored.getInt(QStringLiteral("version")), 1);
     EXPECT_FALSE(stored.contains(QStringLiteral("clash_config")));
