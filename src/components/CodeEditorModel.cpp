@@ -37,6 +37,9 @@ CodeEditorModel::CodeEditorModel(QObject* parent)
     m_researchTimer.setSingleShot(true);
     m_researchTimer.setInterval(300);
     connect(&m_researchTimer, &QTimer::timeout, this, [this] { runSearch(false); });
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &CodeEditorModel::revisionChanged);
+    // The result reads "none" in the current language.
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &CodeEditorModel::findChanged);
 }
 
 CodeEditorModel::~CodeEditorModel() = default;
@@ -189,9 +192,9 @@ double CodeEditorModel::contentWidth() const
     return m_layout ? m_layout->contentWidth() : 0;
 }
 
-QString CodeEditorModel::label(const QString& key) const
+QString CodeEditorModel::label(const QString& key, int revision) const
 {
-    return l10n::Localizer().text(key);
+    return m_localizer.text(key, revision);
 }
 
 QString CodeEditorModel::text() const
@@ -313,7 +316,7 @@ void CodeEditorModel::setRegex(bool on)
 QString CodeEditorModel::resultText() const
 {
     if (!hasResult())
-        return QStringLiteral("none");
+        return m_localizer.text(QStringLiteral("none"));
     return QString::number(m_current + 1) + u'/' + QString::number(m_matches.size());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/Localizer.h"
 #include "model/Enums.h"
 
 #include <QByteArray>
@@ -55,6 +56,8 @@ class CodeEditorModel : public QObject {
     Q_PROPERTY(double contentWidth READ contentWidth NOTIFY metricsChanged)
     // Where the open-file dialog of the import starts.
     Q_PROPERTY(QUrl downloadsFolder READ downloadsFolder CONSTANT)
+    // Changes with the language: `text: model.label("search", model.revision)`.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     // Fetches a URL's body through the app's proxied client; throws on failure.
@@ -108,7 +111,8 @@ public:
     double contentWidth() const;
 
     // The text of a message key in the current language.
-    Q_INVOKABLE QString label(const QString& key) const;
+    Q_INVOKABLE QString label(const QString& key, int revision = 0) const;
+    int revision() const { return m_localizer.revision(); }
     // The whole text (lines joined with line breaks).
     Q_INVOKABLE QString text() const;
     // Opens the find panel; a selection within one line becomes the search text.
@@ -152,6 +156,7 @@ Q_SIGNALS:
     // The text an import fetched: it replaces the whole text.
     void imported(const QString& text);
     void metricsChanged();
+    void revisionChanged();
 
 private:
     QCoro::Task<> runUrlImport();
@@ -188,6 +193,7 @@ private:
     int m_current = -1;
     bool m_searching = false;
     QTimer m_researchTimer;
+    l10n::Localizer m_localizer;
 };
 
 } // namespace vantorel

@@ -108,7 +108,7 @@ CommonPopScope {
                     }
                     titleField.limit = Math.max(40, titleField.text.length)
                 }
-                placeholderText: editorModel.label("unnamed")
+                placeholderText: editorModel.label("unnamed", editorModel.revision)
                 font: Theme.titleLarge
                 background: null
             }
@@ -293,31 +293,31 @@ CommonPopScope {
         Component.onCompleted: if (!root.allowImport || root.readOnly) moreMenu.removeMenu(importMenu)
         MenuItem {
             objectName: "searchEntry"
-            text: editorModel.label("search")
+            text: editorModel.label("search", editorModel.revision)
             onTriggered: root.openFind()
         }
         MenuItem {
             objectName: "undoEntry"
-            text: editorModel.label("undo")
+            text: editorModel.label("undo", editorModel.revision)
             enabled: textArea.canUndo
             onTriggered: textArea.undo()
         }
         MenuItem {
             objectName: "redoEntry"
-            text: editorModel.label("redo")
+            text: editorModel.label("redo", editorModel.revision)
             enabled: textArea.canRedo
             onTriggered: textArea.redo()
         }
         Menu {
             id: importMenu
             objectName: "externalFetch"
-            title: editorModel.label("externalFetch")
+            title: editorModel.label("externalFetch", editorModel.revision)
             MenuItem {
-                text: editorModel.label("importUrl")
+                text: editorModel.label("importUrl", editorModel.revision)
                 onTriggered: editorModel.importFromUrl()
             }
             MenuItem {
-                text: editorModel.label("importFile")
+                text: editorModel.label("importFile", editorModel.revision)
                 onTriggered: importPicker.open()
             }
         }
@@ -336,7 +336,7 @@ CommonPopScope {
             model: contextMenu.entries
             delegate: MenuItem {
                 required property string modelData
-                text: editorModel.label(modelData)
+                text: editorModel.label(modelData, editorModel.revision)
                 onTriggered: editorModel.runEntry(modelData, textArea)
             }
         }

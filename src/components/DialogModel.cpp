@@ -9,6 +9,7 @@ namespace vantorel {
 DialogModel::DialogModel(QObject* parent)
     : QObject(parent)
 {
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &DialogModel::textsChanged);
 }
 
 void DialogModel::setTitle(const QString& title)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "l10n/Localizer.h"
+
 #include <QObject>
 #include <QUrl>
 #include <QVariant>
@@ -16,10 +18,10 @@ class DialogModel : public QObject {
     QML_UNCREATABLE("A dialog's model is one of its kinds")
     Q_DISABLE_COPY_MOVE(DialogModel)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
-    Q_PROPERTY(QString confirmText READ confirmText CONSTANT)
-    Q_PROPERTY(QString cancelText READ cancelText CONSTANT)
-    Q_PROPERTY(QString submitText READ submitText CONSTANT)
-    Q_PROPERTY(QString resetText READ resetText CONSTANT)
+    Q_PROPERTY(QString confirmText READ confirmText NOTIFY textsChanged)
+    Q_PROPERTY(QString cancelText READ cancelText NOTIFY textsChanged)
+    Q_PROPERTY(QString submitText READ submitText NOTIFY textsChanged)
+    Q_PROPERTY(QString resetText READ resetText NOTIFY textsChanged)
     Q_PROPERTY(bool closed READ closed NOTIFY done)
 
 public:
@@ -38,6 +40,8 @@ public:
 
 Q_SIGNALS:
     void titleChanged();
+    // The language changed: the button texts read again.
+    void textsChanged();
     void done(const QVariant& result);
 
 protected:
@@ -47,6 +51,7 @@ protected:
 private:
     QString m_title;
     bool m_closed = false;
+    l10n::Localizer m_localizer;
 };
 
 // The QML file of the module with the given name.

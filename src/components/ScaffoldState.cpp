@@ -40,6 +40,7 @@ void ScaffoldAttached::addKeyword(const QString& text)
 ScaffoldState::ScaffoldState(QObject* parent)
     : QObject(parent)
 {
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ScaffoldState::searchHintChanged);
 }
 
 ScaffoldState* ScaffoldState::nearest(QObject* context)

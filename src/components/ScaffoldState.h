@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/Localizer.h"
 #include "model/view/AppBarState.h"
 
 #include <QObject>
@@ -57,7 +58,7 @@ class ScaffoldState : public QObject {
     Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY loadingChanged)
     Q_PROPERTY(bool fabVisible READ fabVisible NOTIFY fabVisibleChanged)
     Q_PROPERTY(QStringList keywords READ keywords NOTIFY keywordsChanged)
-    Q_PROPERTY(QString searchHint READ searchHint CONSTANT)
+    Q_PROPERTY(QString searchHint READ searchHint NOTIFY searchHintChanged)
 
 public:
     // The updater's answer that leaves the search state as it is.
@@ -110,6 +111,7 @@ public:
 
 Q_SIGNALS:
     void appBarChanged();
+    void searchHintChanged();
     void searchTextChanged();
     void loadingChanged();
     void fabVisibleChanged();
@@ -131,6 +133,7 @@ private:
     bool m_fabVisible = true;
     QStringList m_keywords;
     bool m_reportPending = false;
+    l10n::Localizer m_localizer;
     std::optional<double> m_lastOffset;
 };
 

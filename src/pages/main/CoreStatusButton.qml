@@ -20,7 +20,7 @@ FadeScaleSwitcher {
             implicitWidth: root.model.coreStatus === "connected" ? 40 : pill.implicitWidth
             implicitHeight: 40
             ToolTip.visible: area.containsMouse
-            ToolTip.text: root.page.text("coreStatus")
+            ToolTip.text: root.page.text("coreStatus", root.page.revision)
 
             RoundButton {
                 objectName: "coreStatusConnected"
@@ -77,7 +77,7 @@ FadeScaleSwitcher {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.page.text(root.model.coreStatus)
+                        text: root.page.text(root.model.coreStatus, root.page.revision)
                         font: Theme.bodyMedium
                         color: pill.down_ ? Theme.error : Theme.onSurface
                     }

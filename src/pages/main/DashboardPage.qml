@@ -9,7 +9,7 @@ CommonScaffold {
     id: root
 
     objectName: "dashboardPage"
-    title: dashboard.text("dashboard")
+    title: dashboard.text("dashboard", dashboard.revision)
 
     DashboardViewModel {
         id: dashboard

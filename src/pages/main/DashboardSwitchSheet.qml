@@ -14,9 +14,9 @@ SheetScaffold {
 
     objectName: "switchSheet-" + root.kind
     title: !root.page ? ""
-         : root.kind === "tunButton" ? root.page.text("tun")
+         : root.kind === "tunButton" ? root.page.text("tun", root.page.revision)
          : root.kind === "vpnButton" ? "VPN"
-         : root.page.text("systemProxy")
+         : root.page.text("systemProxy", root.page.revision)
 
     Column {
         width: root.width

@@ -120,9 +120,9 @@ double DashboardViewModel::cardHeight(const QString& name) const
         rowsOf(name), textscale::scaleSize(80, m_textScale), textscale::shrinkByTextScale(14, m_textScale));
 }
 
-QString DashboardViewModel::text(const QString& key) const
+QString DashboardViewModel::text(const QString& key, int revision) const
 {
-    return m_localizer->text(key);
+    return m_localizer->text(key, revision);
 }
 
 void DashboardViewModel::openSheet(const QString& kind)

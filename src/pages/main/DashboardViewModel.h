@@ -63,7 +63,7 @@ public:
     Q_INVOKABLE int rowsOf(const QString& name) const;
     // dashboardCardHeight of the card's rows at the current text scale.
     Q_INVOKABLE double cardHeight(const QString& name) const;
-    Q_INVOKABLE QString text(const QString& key) const;
+    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
 
     // Opens the options sheet of a switch card ("tunButton", "vpnButton",
     // "systemProxyButton") or, for "add", the add-card sheet.

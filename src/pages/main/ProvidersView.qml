@@ -121,7 +121,7 @@ SheetScaffold {
 
                                         ActionItem {
                                             objectName: "uploadChip"
-                                            label: view.text("upload")
+                                            label: view.text("upload", view.revision)
                                             avatar: "\ue2c6"
                                             onChipPressed: {
                                                 picker.providerName = row.modelData.name
@@ -131,7 +131,7 @@ SheetScaffold {
                                         ActionItem {
                                             objectName: "syncChip"
                                             visible: row.modelData.canSync && !row.modelData.updating
-                                            label: view.text("sync")
+                                            label: view.text("sync", view.revision)
                                             avatar: "\ue627"
                                             onChipPressed: view.sync(row.modelData.name)
                                         }

@@ -17,7 +17,7 @@ CommonScaffold {
         viewModel.setTextHeights(Theme.titleMediumHeight, Theme.bodyMediumHeight,
             Theme.measureText("X", Theme.bodySmall).height, Theme.measureText("X", Theme.labelSmall).height);
     }
-    title: viewModel.text("proxies")
+    title: viewModel.text("proxies", viewModel.revision)
     isLoading: viewModel.loading
     searchable: true
     onSearch: query => viewModel.query = query
@@ -82,7 +82,7 @@ CommonScaffold {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16
-        label: viewModel.text("delayTest")
+        label: viewModel.text("delayTest", viewModel.revision)
         onRun: viewModel.testCurrentGroup()
         Connections {
             target: viewModel

@@ -9,7 +9,7 @@ SheetScaffold {
     id: root
     objectName: "groupSheet"
 
-    title: viewModel.text("proxyGroup")
+    title: viewModel.text("proxyGroup", viewModel.revision)
 
     ProxiesViewModel {
         id: viewModel

@@ -7,7 +7,7 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    title: settings.text("autoSetSystemDns")
+    title: settings.text("autoSetSystemDns", settings.revision)
     subtitle: ""
     delegateKind: ListItem.Delegate.Switch
     value: settings.autoSetSystemDns

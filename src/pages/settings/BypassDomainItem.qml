@@ -8,8 +8,8 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    title: settings.text("bypassDomain")
-    subtitle: settings.text("bypassDomainDesc")
+    title: settings.text("bypassDomain", settings.revision)
+    subtitle: settings.text("bypassDomainDesc", settings.revision)
     leftPadding: 16
     rightPadding: 16
     onTapped: settings.editBypassDomain(editorPage)

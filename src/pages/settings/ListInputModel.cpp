@@ -15,6 +15,7 @@ namespace vantorel {
 ListInputModel::ListInputModel(QObject* parent)
     : QAbstractListModel(parent)
 {
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ListInputModel::textsChanged);
 }
 
 ListInputModel::~ListInputModel() = default;

@@ -4,6 +4,8 @@
 // delete, reorder and reset, handed back whole when the page closes. Nothing
 // is written to settings here; the opening row writes the result.
 
+#include "l10n/Localizer.h"
+
 #include <QAbstractListModel>
 #include <QCoroTask>
 #include <QStringList>
@@ -24,9 +26,9 @@ class ListInputModel : public QAbstractListModel {
     Q_PROPERTY(QStringList selection READ selection NOTIFY selectionChanged)
     Q_PROPERTY(bool selectionMode READ selectionMode NOTIFY selectionChanged)
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY itemsChanged)
-    Q_PROPERTY(QString addText READ addText CONSTANT)
-    Q_PROPERTY(QString selectAllText READ selectAllText CONSTANT)
-    Q_PROPERTY(QString noDataText READ noDataText CONSTANT)
+    Q_PROPERTY(QString addText READ addText NOTIFY textsChanged)
+    Q_PROPERTY(QString selectAllText READ selectAllText NOTIFY textsChanged)
+    Q_PROPERTY(QString noDataText READ noDataText NOTIFY textsChanged)
 
 public:
     enum Roles { TextRole = Qt::UserRole + 1, SelectedRole, FirstRole, LastRole };
@@ -80,6 +82,7 @@ public:
 
 Q_SIGNALS:
     void seeded();
+    void textsChanged();
     void itemsChanged();
     void selectionChanged();
 
@@ -91,6 +94,7 @@ private:
     QStringList m_initial;
     QStringList m_selection;
     bool m_seeded = false;
+    l10n::Localizer m_localizer;
 };
 
 } // namespace vantorel

@@ -39,6 +39,7 @@ void installSettingsPageController(QQmlEngine& engine, AppController* controller
 NetworkSettingsModel::NetworkSettingsModel(QObject* parent)
     : QObject(parent)
 {
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &NetworkSettingsModel::revisionChanged);
 }
 
 NetworkSettingsModel::~NetworkSettingsModel() = default;
@@ -230,10 +231,9 @@ void NetworkSettingsModel::setVpnSystemProxy(bool value)
     });
 }
 
-QString NetworkSettingsModel::text(const QString& key) const
+QString NetworkSettingsModel::text(const QString& key, int revision) const
 {
-    static l10n::Localizer localizer;
-    return localizer.text(key);
+    return m_localizer.text(key, revision);
 }
 
 } // namespace vantorel

@@ -10,10 +10,10 @@ ListView {
     clip: true
     bottomMargin: 16
     model: ObjectModel {
-        ListHeader { width: root.width; title: texts.text("system") }
+        ListHeader { width: root.width; title: texts.text("system", texts.revision) }
         SystemProxyItem { objectName: "systemProxyItem"; width: root.width }
         BypassDomainItem { objectName: "bypassDomainItem"; width: root.width }
-        ListHeader { width: root.width; title: texts.text("options") }
+        ListHeader { width: root.width; title: texts.text("options", texts.revision) }
         TunItem { objectName: "tunItem"; width: root.width }
         AutoSetSystemDnsItem { objectName: "autoSetSystemDnsItem"; width: root.width }
         StackModeItem { objectName: "stackModeItem"; width: root.width }

@@ -8,7 +8,7 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    title: settings.text("stackMode")
+    title: settings.text("stackMode", settings.revision)
     subtitle: settings.stack
     leftPadding: 16
     rightPadding: 16

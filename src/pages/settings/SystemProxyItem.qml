@@ -7,8 +7,8 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    title: settings.text("systemProxy")
-    subtitle: settings.text("systemProxyDesc")
+    title: settings.text("systemProxy", settings.revision)
+    subtitle: settings.text("systemProxyDesc", settings.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.systemProxy
     leftPadding: 16

@@ -7,8 +7,8 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    title: settings.text("tun")
-    subtitle: settings.text("tunDesc")
+    title: settings.text("tun", settings.revision)
+    subtitle: settings.text("tunDesc", settings.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.tun
     leftPadding: 16

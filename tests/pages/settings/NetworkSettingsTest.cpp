@@ -12,6 +12,8 @@
 #include "components/MessageDialogModel.h"
 #include "components/OptionsDialogModel.h"
 #include "components/OverlayStack.h"
+#include "l10n/Locale.h"
+#include "l10n/MessageRegistry.h"
 #include "model/config/Tun.h"
 #include "pages/settings/ListInputModel.h"
 #include "pages/settings/NetworkSettingsModel.h"
@@ -384,6 +386,39 @@ TEST_F(BypassEditor, ResetAsksAndOnlyAConfirmationRestoresTheStartingList)
     VT_WAIT_FOR(editor->items().size() == 2);
     EXPECT_EQ(editor->items(), (QStringList { u"a.com"_s, u"b.com"_s }));
     EXPECT_FALSE(shown(u"resetButton"_s));
+}
+
+// A change of language relabels the page below, the editor page and the
+// dialog above it, all of them alive.
+TEST_F(BypassEditor, PageEditorAndDialogFollowALanguageChange)
+{
+    ListInputModel* editor = open();
+    ASSERT_TRUE(editor);
+    click(inPage(u"addButton"_s));
+    QQuickItem* dialog = topContent();
+    ASSERT_TRUE(topModel<KeyValueDialogModel>() && dialog);
+    const auto texts = [&] {
+        QStringList out;
+        for (QQuickItem* header : itemsBelow(item(u"view"_s))) {
+            if (header->metaObject()->indexOfProperty("title") >= 0)
+                out << header->property("title").toString();
+        }
+        return out;
+    };
+    const auto textOf = [](QQuickItem* at) { return at ? at->property("text").toString() : QString(); };
+    EXPECT_TRUE(texts().contains(u"Options"_s));
+    EXPECT_EQ(textOf(findItem(dialog, u"confirm"_s)), u"Confirm"_s);
+
+    l10n::MessageRegistry::global().loadAppLocalizations(*l10n::parseLocaleText(u"ja"_s));
+    const QStringList shown = texts();
+    for (const QString& title : { u"システム"_s, u"システムプロキシ"_s, u"バイパスドメイン"_s, u"オプション"_s, u"スタックモード"_s })
+        EXPECT_TRUE(shown.contains(title)) << title.toStdString() << " in " << shown.join(u", "_s).toStdString();
+    EXPECT_EQ(item(u"bypassDomainItem"_s)->property("subtitle").toString(), u"システムプロキシが有効なときのみ有効"_s);
+    EXPECT_EQ(textOf(inPage(u"addButton"_s)), u"追加"_s);
+    EXPECT_EQ(textOf(findItem(dialog, u"confirm"_s)), u"確認"_s);
+    l10n::MessageRegistry::global().loadAppLocalizations(*l10n::parseLocaleText(u"en"_s));
+    EXPECT_EQ(textOf(findItem(dialog, u"confirm"_s)), u"Confirm"_s);
+    EXPECT_TRUE(texts().contains(u"Stack mode"_s));
 }
 
 TEST_F(BypassEditor, LeavingWithoutEditsWritesAnEqualList)

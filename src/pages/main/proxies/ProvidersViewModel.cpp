@@ -56,6 +56,9 @@ QVariantMap rowOf(const ExternalProvider& provider, bool updating, const QDateTi
 ProvidersViewModel::ProvidersViewModel(QObject* parent)
     : QObject(parent)
 {
+    // Section titles and the update times are texts too.
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProvidersViewModel::revisionChanged);
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProvidersViewModel::sectionsChanged);
 }
 
 ProvidersViewModel::~ProvidersViewModel() = default;
@@ -153,9 +156,9 @@ QVariantList ProvidersViewModel::sections() const
     return result;
 }
 
-QString ProvidersViewModel::text(const QString& key) const
+QString ProvidersViewModel::text(const QString& key, int revision) const
 {
-    return l10n::AppLocalizations::textForKey(key);
+    return m_localizer.text(key, revision);
 }
 
 std::optional<ExternalProvider> ProvidersViewModel::providerNamed(const QString& name) const

@@ -4,6 +4,7 @@
 // each row with its update time, entry count and subscription usage, and the
 // actions update all, update one and load one from a file.
 
+#include "l10n/Localizer.h"
 #include "model/protocol/ExternalProvider.h"
 #include "store/state/Subscription.h"
 
@@ -43,7 +44,9 @@ class ProvidersViewModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(ProvidersViewModel)
-    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY revisionChanged)
+    // Changes with the language: `text: view.text("sync", view.revision)`.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     // Each: key, title, providers; a section without providers is left out.
     // A provider: name, type, vehicleType, canSync, infoText, hasSubscription,
     // upload, download, total, expire, updating.
@@ -67,7 +70,8 @@ public:
     // only with entries.
     static QString infoText(const ExternalProvider& provider, const QDateTime& now);
 
-    Q_INVOKABLE QString text(const QString& key) const;
+    int revision() const { return m_localizer.revision(); }
+    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     Q_INVOKABLE void updateAll();
     Q_INVOKABLE void sync(const QString& name);
     // The picked file, or an empty URL when nothing was picked.
@@ -82,6 +86,7 @@ public:
 
 Q_SIGNALS:
     void sectionsChanged();
+    void revisionChanged();
 
 private:
     std::optional<ExternalProvider> providerNamed(const QString& name) const;
@@ -93,6 +98,7 @@ private:
     std::vector<Subscription> m_subscriptions;
     std::vector<Subscription> m_flagSubscriptions;
     QStringList m_watchedNames;
+    l10n::Localizer m_localizer;
 };
 
 } // namespace vantorel

@@ -56,6 +56,9 @@ template <class E> bool assign(E& target, const QString& option)
 ProxiesStyleSheetModel::ProxiesStyleSheetModel(QObject* parent)
     : QObject(parent)
 {
+    // The section titles and chip labels are texts.
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProxiesStyleSheetModel::titleChanged);
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProxiesStyleSheetModel::sectionsChanged);
 }
 
 ProxiesStyleSheetModel::~ProxiesStyleSheetModel() = default;

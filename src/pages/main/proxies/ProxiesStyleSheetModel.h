@@ -4,6 +4,7 @@
 // field of the stored proxies style; a choice stores the style with only that
 // field replaced.
 
+#include "l10n/Localizer.h"
 #include "store/state/Subscription.h"
 
 #include <QObject>
@@ -24,7 +25,7 @@ class ProxiesStyleSheetModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(ProxiesStyleSheetModel)
-    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     // Each: key, title, field, spacing and options (name, label, icon, selected).
     Q_PROPERTY(QVariantList sections READ sections NOTIFY sectionsChanged)
 
@@ -49,12 +50,14 @@ public:
 
 Q_SIGNALS:
     void sectionsChanged();
+    void titleChanged();
 
 private:
     std::optional<ProxiesStyleProps> withChoice(const QString& field, const QString& option) const;
 
     AppController* m_controller = nullptr;
     Subscription m_subscription;
+    l10n::Localizer m_localizer;
 };
 
 } // namespace vantorel

@@ -36,6 +36,7 @@ ProxiesViewModel::ProxiesViewModel(QObject* parent)
     : QObject(parent)
     , m_listModel(new ProxiesListModel(this))
 {
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProxiesViewModel::revisionChanged);
 }
 
 ProxiesViewModel::~ProxiesViewModel() = default;
@@ -573,24 +574,19 @@ double ProxiesViewModel::locateInList(const QString& groupName, double maxExtent
         m_layout.headerOffsets.at(index), proxies::locateRowOffset(at, columns(), cardHeight()), maxExtent);
 }
 
-namespace {
-
-l10n::Localizer& localizer()
+int ProxiesViewModel::revision() const
 {
-    static l10n::Localizer instance;
-    return instance;
+    return m_localizer.revision();
 }
 
-} // namespace
-
-QString ProxiesViewModel::text(const QString& key) const
+QString ProxiesViewModel::text(const QString& key, int revision) const
 {
-    return localizer().text(key);
+    return m_localizer.text(key, revision);
 }
 
-QString ProxiesViewModel::format(const QString& key, const QVariantList& arguments) const
+QString ProxiesViewModel::format(const QString& key, const QVariantList& arguments, int revision) const
 {
-    return localizer().format(key, arguments);
+    return m_localizer.format(key, arguments, revision);
 }
 
 void ProxiesViewModel::showSheet(QQmlComponent* content)
