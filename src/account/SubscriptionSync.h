@@ -37,7 +37,8 @@ public:
         std::function<void(std::optional<QString>)> setAuthToken;
         // The profiles' loading flag around a guarded save.
         std::function<void(bool)> setProfilesLoading;
-        // A guarded save's failure, shown to the user under the title.
+        // A guarded save's failure, shown to the user under the title (a
+        // message key, or a text shown as it is).
         std::function<void(const QString& title, const QString& message)> reportFailure;
         // The start-up status card: whether the plan is active, and the card
         // itself (completes when it closes); none when the root view has no context.

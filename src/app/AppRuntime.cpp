@@ -27,6 +27,8 @@
 #include "common/Detached.h"
 #include "common/DebugLogFile.h"
 #include "common/MethodChannel.h"
+#include "components/Dialogs.h"
+#include "components/MessageQueue.h"
 #include "core/CoreConnection.h"
 #include "core/CoreLifecycle.h"
 #include "core/CoreService.h"
@@ -35,7 +37,9 @@
 #include "core/MixedPortCheck.h"
 #include "profiles/LegacyMigration.h"
 #include "shell/RootLanguage.h"
+#include "l10n/Localizer.h"
 #include "shell/RootView.h"
+#include "shell/ShellContext.h"
 #include "store/AppController.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
@@ -45,6 +49,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QOperatingSystemVersion>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -164,6 +170,15 @@ QCoro::Task<> updateAutoLaunch(LoginItemManager* manager, bool enabled)
     co_await updating;
 }
 
+// Beside the damaged file, never over an earlier copy.
+QString damagedCopyPath(const QString& file)
+{
+    QString aside = file + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = file + QStringLiteral(".damaged-") + QString::number(n);
+    return aside;
+}
+
 QString stageTrace(const QString& stage)
 {
     return QStringLiteral("while ") + stage + QStringLiteral(" (start-up)");
@@ -192,6 +207,8 @@ AppRuntime::AppRuntime(AppHost host, AppRuntimeOptions options, QObject* parent)
 
 AppRuntime::~AppRuntime()
 {
+    if (qApp)
+        qApp->removeEventFilter(this);
     if (QQuickWindow* window = m_host.window)
         window->disconnect(this);
     m_windowExt.reset();
@@ -292,7 +309,14 @@ QCoro::Task<> AppRuntime::bootstrap()
 
     m_startStage = QStringLiteral("opening the stored data");
     const QString prefsPath = QDir(m_homeDir).filePath(QStringLiteral("preferences.json"));
-    Preferences::resetInstance(std::make_unique<Preferences>(prefsPath));
+    auto preferences = std::make_unique<Preferences>(prefsPath);
+    if (!preferences->isReadable()) {
+        // The run goes on over defaults that are written nowhere; the user is
+        // asked about the damaged file once the view is up.
+        m_damagedPreferences = prefsPath;
+        preferences = std::make_unique<Preferences>(QString());
+    }
+    Preferences::resetInstance(std::move(preferences));
     m_preferences = &Preferences::instance();
     m_secureStore = m_options.makeSecureStore ? m_options.makeSecureStore()
                                               : std::make_unique<KeychainSecureStore>(productName());
@@ -423,6 +447,8 @@ void AppRuntime::buildCore()
     CoreConnection::Options options;
     if (!m_options.coreExecutablePath.isEmpty())
         options.executablePath = m_options.coreExecutablePath;
+    if (m_options.coreLimits)
+        options.limits = *m_options.coreLimits;
     m_coreConnection = std::make_unique<CoreConnection>(options);
     m_coreService = std::make_unique<CoreService>(*m_coreConnection);
     MixedPortCheck::Options portOptions;
@@ -441,11 +467,17 @@ void AppRuntime::buildCore()
     hooks.homeDir = [home = m_homeDir] { return home; };
     hooks.osVersion = [c] { return c->versionProvider.value(); };
     hooks.loadDataCodecKey = [codec] { return loadCodecKey(codec); };
-    hooks.showStartError = [](const QString& text) { logWarning(QStringLiteral("[core] start error: ") + text); };
-    // The message dialog belongs to the root view; until it exists the text goes to the log.
-    hooks.showDataDirDialog = [](const QString& text) { logError(QStringLiteral("[core] ") + text); };
+    // The app-wide toast host and dialog stack exist while the root view is mounted.
+    hooks.showStartError = [](const QString& text) { showMessage(text); };
+    hooks.showDataDirDialog = [](const QString& text) {
+        runDetached(showMessageDialog(text, l10n::Localizer().text(QStringLiteral("tip")), false),
+            QStringLiteral("data folder dialog"));
+    };
+    CoreLifecycle::Options lifecycleOptions;
+    if (m_options.lifecycleLimits)
+        lifecycleOptions.limits = *m_options.lifecycleLimits;
     m_coreLifecycle = std::make_unique<CoreLifecycle>(
-        *m_coreService, *m_portCheck, m_container->coreStatusProvider, std::move(hooks), CoreLifecycle::Options{});
+        *m_coreService, *m_portCheck, m_container->coreStatusProvider, std::move(hooks), lifecycleOptions);
     m_hostDiscovery = std::make_unique<HostDiscovery>(HostDiscovery::buildSettings());
     m_services = std::make_unique<AppServices>(AppServicesInputs { *m_container, *m_database, *m_secureStore,
         *m_preferences, *m_coreConnection, *m_coreService, *m_coreLifecycle, *m_dataCodec, m_homeDir,
@@ -680,14 +712,24 @@ QCoro::Task<> AppRuntime::runStartupSteps()
         attached = false;
         failure = QString::fromUtf8(error.what());
     }
-    if (!self)
+    if (!self || m_exit->isExiting())
         co_return;
     if (!attached) {
         logError(QStringLiteral("[E-INIT-02] startup step \"attach\" failed"), failure);
+        const l10n::Localizer texts;
+        runDetached(showMessageDialog(texts.text(QStringLiteral("startupIncomplete")),
+                        texts.text(QStringLiteral("tip")), false),
+            QStringLiteral("start-up incomplete dialog"));
         Q_EMIT startupFinished();
         co_return;
     }
     controller.setInitialised();
+    // From now on the app follows the system's appearance and its own life cycle.
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppRuntime::onAppLifecycleChanged);
+    // The sizes laid out before now were kept back.
+    if (ShellContext* shell = ShellContext::of(m_engine.get()))
+        shell->storeViewSize();
     Debouncer::instance().cancelDebounce(FunctionTag::loadedProvider);
     runDetached(updateGroups(), QStringLiteral("update groups"));
     m_services->onStartupFinished();
@@ -711,9 +753,19 @@ QCoro::Task<> AppRuntime::initApp()
     DebugLogFile::instance().trimDebugLog();
     if (m_tray)
         runDetached(updateTrayNow(m_tray.get()), QStringLiteral("tray"));
-    if (m_loginItems)
-        runDetached(updateAutoLaunch(m_loginItems.get(), m_container->appSettingProvider.value().autoLaunch),
+    if (m_loginItems) {
+        LoginItemManager* items = m_loginItems.get();
+        runDetached(updateAutoLaunch(items, m_container->appSettingProvider.value().autoLaunch),
             QStringLiteral("auto launch"));
+        // While running the registration follows the setting, once per burst of changes.
+        m_autoLaunch.emplace(select([](const AppSettingProps& s) { return s.autoLaunch; }, m_container->appSettingProvider));
+        m_autoLaunchChanges = m_autoLaunch->listen([this, items](bool, bool enabled) {
+            Debouncer::instance().debounce(
+                FunctionTag::autoLaunch,
+                [items, enabled] { runDetached(updateAutoLaunch(items, enabled), QStringLiteral("auto launch")); },
+                Debouncer::kDefaultWindow, this);
+        });
+    }
     applyStartupWindowVisibility();
     // A list of DNS servers that a crashed run left changed goes back before TUN can start.
     if (SystemDnsManager* dns = m_systemDns.get()) {
@@ -723,7 +775,10 @@ QCoro::Task<> AppRuntime::initApp()
         if (!self)
             co_return;
     }
-    // The preferences that could not be read already ended start-up on the init-failure screen.
+    QCoro::Task<> checking = checkPreferencesStore();
+    co_await checking;
+    if (!self || m_exit->isExiting())
+        co_return;
     QCoro::Task<> starting = m_coreLifecycle->startCoreWithPortCheck();
     co_await starting;
     if (!self)
@@ -732,9 +787,7 @@ QCoro::Task<> AppRuntime::initApp()
     co_await initialising;
     if (!self)
         co_return;
-    // The profile pass needs the core's validation.
-    if (m_container->coreStatusProvider.value() == CoreStatus::connected)
-        m_services->onCoreReady();
+    m_services->startProfilePassOnceConnected();
     if (m_container->appSettingProvider.value().autoRun) {
         QCoro::Task<> session = startSessionAtInit();
         co_await session;
@@ -745,6 +798,59 @@ QCoro::Task<> AppRuntime::initApp()
     if (!self)
         co_return;
     m_container->initProvider.set(true);
+}
+
+QCoro::Task<> AppRuntime::checkPreferencesStore()
+{
+    if (!m_damagedPreferences)
+        co_return;
+    QPointer<AppRuntime> self(this);
+    const l10n::Localizer texts;
+    QCoro::Task<std::optional<bool>> asking
+        = showMessageDialog(texts.text(QStringLiteral("cacheCorrupt")), texts.text(QStringLiteral("tip")));
+    const std::optional<bool> answer = co_await asking;
+    if (!self)
+        co_return;
+    if (answer.value_or(false)) {
+        // Kept beside it, not deleted: the next start begins afresh.
+        const QString aside = damagedCopyPath(*m_damagedPreferences);
+        if (!QFile::rename(*m_damagedPreferences, aside))
+            logError(QStringLiteral("[config] damaged preferences not moved aside: ") + *m_damagedPreferences);
+        else
+            logWarning(QStringLiteral("[config] damaged preferences moved to ") + aside);
+    }
+    QCoro::Task<> exiting = m_exit->handleExit();
+    co_await exiting;
+}
+
+void AppRuntime::onAppLifecycleChanged(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        logAppMessage(QStringLiteral("resumed"));
+        if (m_renderPause)
+            m_renderPause->resumeRendering();
+        if (m_services)
+            m_services->onAppResumed();
+        break;
+    case Qt::ApplicationInactive:
+        logAppMessage(QStringLiteral("inactive"));
+        break;
+    case Qt::ApplicationHidden:
+        logAppMessage(QStringLiteral("hidden"));
+        break;
+    case Qt::ApplicationSuspended:
+        logAppMessage(QStringLiteral("paused"));
+        break;
+    }
+}
+
+bool AppRuntime::eventFilter(QObject* watched, QEvent* event)
+{
+    // The palette follows the system's light and dark appearance.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_services)
+        m_services->onSystemBrightnessChanged();
+    return QObject::eventFilter(watched, event);
 }
 
 void AppRuntime::fitRootToWindow()

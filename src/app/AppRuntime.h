@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/InstanceLock.h"
+#include "core/CoreConnection.h"
+#include "core/CoreLifecycle.h"
+#include "store/state/Selector.h"
+#include "store/state/Subscription.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -65,6 +69,9 @@ struct AppRuntimeOptions {
     bool discoverApiHost = true;
     // Default: QlxCore beside the program.
     QString coreExecutablePath;
+    // Tests shorten the core's waits and the recovery's limits.
+    std::optional<CoreLimits> coreLimits;
+    std::optional<CoreLifecycleLimits> lifecycleLimits;
     std::chrono::milliseconds exitWatchdog{8000};
     // Default: this build's.
     std::optional<QString> brandFingerprint;
@@ -98,6 +105,7 @@ public:
     InstanceLock& instanceLock() const { return *m_lock; }
     DesktopWindow* desktopWindow() const { return m_desktopWindow.get(); }
     CoreConnection* coreConnection() const { return m_coreConnection.get(); }
+    CoreLifecycle* coreLifecycle() const { return m_coreLifecycle.get(); }
     // The wired services; null before the core objects exist.
     AppServices* services() const { return m_services.get(); }
     const QString& homeDir() const { return m_homeDir; }
@@ -117,6 +125,8 @@ private:
     QCoro::Task<> bootstrap();
     QCoro::Task<> runStartupSteps();
     QCoro::Task<> initApp();
+    // A preferences file that could not be read: cacheCorrupt, then the exit.
+    QCoro::Task<> checkPreferencesStore();
     QCoro::Task<> runStartupStep(QString name, std::function<QCoro::Task<>()> action);
     void buildCore();
     void buildDesktop();
@@ -129,6 +139,8 @@ private:
     void setStage(Stage stage);
     void endProcess(int code);
     void fitRootToWindow();
+    void onAppLifecycleChanged(Qt::ApplicationState state);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppHost m_host;
     AppRuntimeOptions m_options;
@@ -150,6 +162,8 @@ private:
 
     std::unique_ptr<SecureStore> m_secureStore;
     Preferences* m_preferences = nullptr;
+    // The preferences file that could not be read at start.
+    std::optional<QString> m_damagedPreferences;
     std::unique_ptr<StoredConfigLoader> m_storedConfig;
     std::unique_ptr<db::AppDatabase> m_database;
     std::unique_ptr<ProviderContainer> m_container;
@@ -165,6 +179,9 @@ private:
     std::unique_ptr<SystemDnsManager> m_systemDns;
     std::unique_ptr<TrayIcon> m_trayIcon;
     std::unique_ptr<TrayController> m_tray;
+    // The launch-at-login setting while running; it reads the container.
+    std::optional<Selector<bool>> m_autoLaunch;
+    Subscription m_autoLaunchChanges;
     // Last: it holds pointers to everything above.
     std::unique_ptr<AppServices> m_services;
 };

@@ -29,11 +29,16 @@ RenderPauseController::FrameGate RenderPauseController::windowGate(QQuickWindow*
     QPointer<QQuickWindow> target(window);
     return [target](bool paused) {
         if (!target)
-            return;
-        // Without visible content nothing is synchronised or drawn, whatever asks for a frame.
+            return false;
+        // Without visible content nothing is synchronised or drawn, whatever
+        // asks for a frame; a window still on screen would show blank, so it
+        // is never paused.
+        if (paused && target->isVisible() && target->windowState() != Qt::WindowMinimized)
+            return false;
         target->contentItem()->setVisible(!paused);
         if (!paused)
             target->requestUpdate();
+        return true;
     };
 }
 
@@ -47,9 +52,9 @@ void RenderPauseController::pauseRendering()
 {
     if (m_paused)
         return;
+    if (m_gate && !m_gate(true))
+        return;
     m_paused = true;
-    if (m_gate)
-        m_gate(true);
     if (m_appLog)
         m_appLog(QStringLiteral("pause"));
 }

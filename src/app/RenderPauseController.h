@@ -22,7 +22,8 @@ public:
     static constexpr std::chrono::milliseconds kPauseDelay{5000};
 
     // What stops and restarts the frames (true: stop), and the in-app log.
-    using FrameGate = std::function<void(bool paused)>;
+    // Answers whether the window took the change; a window on screen is not paused.
+    using FrameGate = std::function<bool(bool paused)>;
     using AppLog = std::function<void(const QString&)>;
 
     // throttler: nullptr for the app's own.

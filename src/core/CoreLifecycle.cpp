@@ -200,18 +200,23 @@ QCoro::Task<> CoreLifecycle::joinOrRestart(bool start)
     const auto run = std::make_shared<Run>();
     m_inFlight = run;
     try {
-        co_await runCoreRestart(start);
+        co_await runCoreRestart(start, run);
     } catch (...) {
         run->failure = std::current_exception();
     }
-    if (self && m_inFlight == run)
-        m_inFlight.reset();
+    releaseInFlight(run);
     run->done->fire();
     if (run->failure)
         std::rethrow_exception(run->failure);
 }
 
-QCoro::Task<> CoreLifecycle::runCoreRestart(bool start)
+void CoreLifecycle::releaseInFlight(const std::shared_ptr<Run>& run)
+{
+    if (m_inFlight == run)
+        m_inFlight.reset();
+}
+
+QCoro::Task<> CoreLifecycle::runCoreRestart(bool start, std::shared_ptr<Run> run)
 {
     QPointer<CoreLifecycle> self(this);
     m_restarting = true;
@@ -239,6 +244,9 @@ QCoro::Task<> CoreLifecycle::runCoreRestart(bool start)
     if (steps->failure)
         std::rethrow_exception(steps->failure);
 
+    // The tail's apply may itself ask for a restart (a recovery after a failed
+    // apply, the first TUN consent): that is a new restart, never this one.
+    releaseInFlight(run);
     if (start || (m_hooks.isSessionRunning && m_hooks.isSessionRunning()))
         co_await startSession();
     else

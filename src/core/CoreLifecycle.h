@@ -103,7 +103,8 @@ private:
     struct Steps;
 
     QCoro::Task<> joinOrRestart(bool start);
-    QCoro::Task<> runCoreRestart(bool start);
+    QCoro::Task<> runCoreRestart(bool start, std::shared_ptr<Run> run);
+    void releaseInFlight(const std::shared_ptr<Run>& run);
     QCoro::Task<> runRestartSteps(std::shared_ptr<Steps> steps);
     QCoro::Task<> startWithPortCheck(std::shared_ptr<Steps> steps);
     QCoro::Task<> initialise(std::shared_ptr<Steps> steps);

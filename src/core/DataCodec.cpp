@@ -174,8 +174,15 @@ QCoro::Task<QByteArray> DataCodec::loadKey()
         m_loadedKey = hardwareKey();
     if (!m_loadedKey) {
         std::optional<QString> stored;
-        if (m_store)
-            stored = co_await m_store->read(secureStoreKey());
+        if (m_store) {
+            const SecureRead entry = co_await m_store->readEntry(secureStoreKey());
+            // A store that cannot be read is no absent key: a new one would
+            // replace the stored key and every encrypted file would be lost.
+            if (entry.failed() && !m_loadedKey)
+                throw DataCodecError(DataCodecError::Kind::KeyNotInitialized,
+                    "DataCodec: key not initialized (the secure store could not be read)");
+            stored = entry.value;
+        }
         // Another caller may have settled the key while this one waited.
         if (!m_loadedKey && stored)
             m_loadedKey = keyFromHex(*stored);

@@ -86,10 +86,13 @@ QCoro::Task<> ProxySession::updateRunningStatus(bool isStart, bool isInit)
     if (isInit) {
         m_pendingInitStatus = false;
         if (m_hooks.applyProfile) {
-            co_await m_hooks.applyProfile(false, true, [self] {
+            // Named before the co_await: GCC 12 destroys a temporary inside it twice.
+            std::function<void()> startTick = [self] {
                 if (self)
                     self->startSessionTick(self->sessionTasks());
-            });
+            };
+            QCoro::Task<QString> applying = m_hooks.applyProfile(false, true, std::move(startTick));
+            co_await applying;
         }
         co_return;
     }
@@ -105,7 +108,8 @@ QCoro::Task<> ProxySession::updateRunningStatus(bool isStart, bool isInit)
         co_await m_hooks.applyProfile(true, true, {});
     if (!self)
         co_return;
-    co_await startSessionTick(sessionTasks());
+    QCoro::Task<> ticking = startSessionTick(sessionTasks());
+    co_await ticking;
 }
 
 std::vector<ProxySession::TickTask> ProxySession::sessionTasks()

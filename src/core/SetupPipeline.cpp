@@ -119,13 +119,18 @@ QCoro::Task<QString> SetupPipeline::applyProfile(bool silence, bool force, std::
     }
     if (!force) {
         const std::optional<qint64> id = m_container.currentProfileIdProvider.value();
-        if (!id || !m_lastSetupState)
+        // The first setup of a run comes from a forced call; until one has
+        // succeeded, every later change is worth another try.
+        if (!id || !m_setupTried)
             co_return QString();
-        const SetupState current = co_await readSetupState(m_container, id);
-        if (!needsSetup(current, m_lastSetupState))
-            co_return QString();
+        if (m_lastSetupState) {
+            const SetupState current = co_await readSetupState(m_container, id);
+            if (!needsSetup(current, m_lastSetupState))
+                co_return QString();
+        }
     }
     // The visible apply raises the proxies loading flag for its duration.
+    m_setupTried = true;
     const bool showLoading = !silence;
     if (showLoading)
         m_container.loadingProvider(LoadingTag::proxies).beginLoading();
@@ -158,8 +163,8 @@ QCoro::Task<QString> SetupPipeline::applyTask(std::function<void()> onSetupSent)
             co_await m_hooks.stopCoreSession();
         m_container.runTimeProvider.set(std::nullopt);
     }
-    if (m_hooks.isCoreFailure && m_hooks.autoRecoverCore && m_hooks.isCoreFailure(text))
-        co_await m_hooks.autoRecoverCore(QStringLiteral("setup-failed"), started);
+    if (m_hooks.isCoreFailure && m_hooks.startAutoRecovery && m_hooks.isCoreFailure(text))
+        m_hooks.startAutoRecovery(QStringLiteral("setup-failed"), started);
     // runSafely's report: the in-app warning, then the toast.
     logAppMessage(u"null ===> " % text % u", ", LogLevel::warning);
     if (m_hooks.showMessage)
@@ -169,7 +174,7 @@ QCoro::Task<QString> SetupPipeline::applyTask(std::function<void()> onSetupSent)
 
 QCoro::Task<> SetupPipeline::setupProfile(std::function<void()> onSetupSent)
 {
-    logAppMessage(QStringLiteral("[APP] setup ===>"));
+    logAppMessage(QStringLiteral("setup ===>"));
 
     beginStage("profile-update");
     std::optional<Profile> profile = m_container.currentProfileProvider.value();

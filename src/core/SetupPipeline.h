@@ -47,9 +47,10 @@ struct SetupPipelineHooks {
     std::function<QString()> profilesDirPath;
     std::function<QString()> scriptsDirPath;
     std::function<QString()> configFilePath;
-    // Recovery after a failed setup.
+    // Recovery after a failed setup: started, never awaited, since the
+    // recovery's own restart ends in an apply.
     std::function<bool(const QString&)> isCoreFailure;
-    std::function<QCoro::Task<>(QString, bool)> autoRecoverCore;
+    std::function<void(QString, bool)> startAutoRecovery;
     // The session's tick and listener stop (run time is cleared here).
     std::function<QCoro::Task<>()> stopCoreSession;
     // After a successful setup: groups, external providers, landing switch.
@@ -96,6 +97,8 @@ private:
     SetupPipelineHooks m_hooks;
     QString m_setupStage;
     std::optional<SetupState> m_lastSetupState;
+    // Whether any apply of this run got past the restart and setup-state checks.
+    bool m_setupTried = false;
 };
 
 // Atomically replaces the file with bytes, creating its folders. FileError.

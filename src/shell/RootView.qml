@@ -29,53 +29,59 @@ Item {
     }
 
     PreReleaseBanner {
-        id: content
         anchors.fill: parent
 
+        // Toasts lie above every page, dialog, sheet and popup.
         MessageManager {
             anchors.fill: parent
             appWide: true
 
             Item {
-                id: frame
-                objectName: "viewSizeRecorder"
+                id: content
                 anchors.fill: parent
-                onWidthChanged: Shell.recordViewSize(width, height)
-                onHeightChanged: Shell.recordViewSize(width, height)
 
-                // Room for the window's hidden title bar.
                 Item {
-                    id: titleStrip
-                    width: parent.width
-                    height: 28
-                }
+                    id: frame
+                    objectName: "viewSizeRecorder"
+                    anchors.fill: parent
+                    onWidthChanged: Shell.recordViewSize(width, height)
+                    onHeightChanged: Shell.recordViewSize(width, height)
+                    Component.onCompleted: Shell.recordViewSize(width, height)
 
-                StackView {
-                    id: navigator
-                    objectName: "rootNavigator"
-                    anchors.top: titleStrip.bottom
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    focus: true
-                    initialItem: Shell.signedIn ? homeShell : Shell.authNavigatorSource
+                    // Room for the window's hidden title bar.
+                    Item {
+                        id: titleStrip
+                        width: parent.width
+                        height: 28
+                    }
 
-                    pushEnter: AppPageTransition { forwards: true }
-                    pushExit: Transition {}
-                    popEnter: Transition {}
-                    popExit: AppPageTransition { forwards: false }
-                    replaceEnter: Transition {}
-                    replaceExit: Transition {}
+                    StackView {
+                        id: navigator
+                        objectName: "rootNavigator"
+                        anchors.top: titleStrip.bottom
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        focus: true
+                        initialItem: Shell.signedIn ? homeShell : Shell.authNavigatorSource
+
+                        pushEnter: AppPageTransition { forwards: true }
+                        pushExit: Transition {}
+                        popEnter: Transition {}
+                        popExit: AppPageTransition { forwards: false }
+                        replaceEnter: Transition {}
+                        replaceExit: Transition {}
+                    }
                 }
             }
-        }
-    }
 
-    OverlayLayer {
-        id: overlayLayer
-        anchors.fill: parent
-        appWide: true
-        backdrop: content
+            OverlayLayer {
+                id: overlayLayer
+                anchors.fill: parent
+                appWide: true
+                backdrop: content
+            }
+        }
     }
 
     Connections {

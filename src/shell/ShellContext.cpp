@@ -154,8 +154,15 @@ void ShellContext::pointerPressed()
 
 void ShellContext::recordViewSize(double width, double height)
 {
-    if (m_services.controller && m_services.controller->isAttached() && m_services.controller->isInitialised())
-        m_services.controller->updateViewSize(ViewSize { Real(width), Real(height) });
+    m_viewSize = ViewSize { Real(width), Real(height) };
+    storeViewSize();
+}
+
+void ShellContext::storeViewSize()
+{
+    if (m_viewSize && m_services.controller && m_services.controller->isAttached()
+        && m_services.controller->isInitialised())
+        m_services.controller->updateViewSize(*m_viewSize);
 }
 
 void ShellContext::updateGradient()

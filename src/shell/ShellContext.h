@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/Theme.h"
+#include "model/state/ViewSize.h"
 #include "shell/PageRoutes.h"
 #include "shell/ShellServices.h"
 #include "store/state/Subscription.h"
@@ -11,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QQmlEngine;
@@ -78,8 +80,11 @@ public:
     Q_INVOKABLE void onConnectivityChanged(const QStringList& kinds);
     Q_INVOKABLE void handleWindowClose();
     Q_INVOKABLE void pointerPressed();
-    // The view-size recorder: stored once the app controller is initialised.
+    // The view-size recorder: stored once the app controller is initialised;
+    // the size seen before is kept and stored by storeViewSize.
     Q_INVOKABLE void recordViewSize(double width, double height);
+    // Called when the controller has become initialised.
+    void storeViewSize();
 
 Q_SIGNALS:
     void signedInChanged();
@@ -99,6 +104,7 @@ private:
     QPointer<QObject> m_rootNavigator;
     bool m_signedIn = false;
     QList<QColor> m_gradient;
+    std::optional<ViewSize> m_viewSize;
 };
 
 } // namespace vantorel

@@ -41,6 +41,8 @@ void Preferences::resetInstance(std::unique_ptr<Preferences> preferences)
 
 void Preferences::load()
 {
+    if (m_filePath.isEmpty())
+        return;
     QFile file(m_filePath);
     if (!file.exists())
         return;
@@ -135,6 +137,10 @@ bool Preferences::remove(const QString& key)
 
 bool Preferences::save(const Json& next)
 {
+    if (m_filePath.isEmpty()) {
+        m_values = next;
+        return true;
+    }
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder)) {
         logWarning(QStringLiteral("[config] preferences save failed: cannot create ") + folder);

@@ -28,6 +28,7 @@ public:
 
 class Preferences final {
 public:
+    // An empty path keeps the values in memory only.
     explicit Preferences(QString filePath);
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;

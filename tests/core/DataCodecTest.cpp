@@ -181,14 +181,23 @@ TEST(DataCodecKey, DamagedStoredKeyIsReplacedAndOldFilesNoLongerDecode)
     EXPECT_EQ(waitForTask(first.decode(file)), kKatPlain);
 }
 
-TEST(DataCodecKey, FailingStoreStillGivesAWorkingKey)
+TEST(DataCodecKey, AFailedStoreReadIsAnErrorAndNeverReplacesTheKey)
 {
     MemorySecureStore store;
+    DataCodec first(&store, noHardwareId());
+    const QByteArray file = waitForTask(first.encode(kKatPlain));
+    const QString stored = store.values().value(DataCodec::secureStoreKey());
+
+    // The store is locked at the next start: nothing is encoded under a key
+    // of the moment, and the stored key stays.
     store.setFailing(true);
-    DataCodec codec(&store, [] () -> QString { throw std::runtime_error("no device information"); });
-    const QByteArray file = waitForTask(codec.encode(kKatPlain));
-    EXPECT_EQ(codec.key().size(), 32);
-    EXPECT_EQ(codec.keyHex().size(), 64);
-    EXPECT_EQ(waitForTask(codec.decode(file)), kKatPlain);
-    EXPECT_TRUE(store.values().isEmpty());
+    DataCodec locked(&store, [] () -> QString { throw std::runtime_error("no device information"); });
+    EXPECT_THROW(waitForTask(locked.encode(kKatPlain)), DataCodecError);
+    EXPECT_THROW(waitForTask(locked.decode(file)), DataCodecError);
+    EXPECT_EQ(store.values().value(DataCodec::secureStoreKey()), stored);
+
+    // Once it opens again the same codec finds the stored key.
+    store.setFailing(false);
+    EXPECT_EQ(waitForTask(locked.decode(file)), kKatPlain);
+    EXPECT_EQ(locked.keyHex(), stored);
 }

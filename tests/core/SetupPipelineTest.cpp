@@ -177,6 +177,13 @@ TEST_F(SetupPipelineTest, FailingScriptsFailTheApplyAndAreRetriedWithTheSameInpu
     }
     EXPECT_FALSE(m_pipeline->lastSetupState()) << "a failed apply is not recorded";
     EXPECT_TRUE(debugLogText().contains(u"[E-SETUP-01] applyProfile setup failed (stage=getConfig, type=ScriptError)"_s));
+
+    // The run's only applies failed: a later change still reaches the core
+    // through the ordinary, non-forced apply.
+    addScript("function main(config) { return config; }");
+    EXPECT_EQ(waitForTask(m_pipeline->applyProfile(true, false)), QString());
+    EXPECT_EQ(m_pipeline->setupStage(), u"done"_s);
+    ASSERT_TRUE(m_pipeline->lastSetupState());
 }
 
 TEST_F(SetupPipelineTest, ForcedApplyWithoutAProfileStillOpensTheMixedPort)

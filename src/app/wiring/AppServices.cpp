@@ -75,6 +75,7 @@
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -149,10 +150,16 @@ QCoro::Task<> stopTickWith(ProxySession* session)
     co_await stopping;
 }
 
-// After a successful setup: the providers the new configuration brought, and
-// the landing proxy in global mode.
+// After a successful setup: the groups of the new configuration, the
+// providers it brought, then the landing proxy in global mode (which needs
+// the new groups).
 QCoro::Task<> afterSetupWith(CoreService* service, ProviderContainer* container, ProxySession* session)
 {
+    QPointer<ProxySession> alive(session);
+    QCoro::Task<> updating = session->updateGroups();
+    co_await updating;
+    if (!alive)
+        co_return;
     QCoro::Task<QList<ExternalProvider>> loading = service->getExternalProviders();
     QList<ExternalProvider> providers = co_await loading;
     container->providersProvider.set(std::move(providers));
@@ -168,6 +175,12 @@ QCoro::Task<> loadLanding(LandingConfig* landing)
 QCoro::Task<> startupSync(SubscriptionSync* sync)
 {
     QCoro::Task<> syncing = sync->runStartupSync();
+    co_await syncing;
+}
+
+QCoro::Task<> backgroundSync(SubscriptionSync* sync)
+{
+    QCoro::Task<> syncing = sync->runBackgroundSync();
     co_await syncing;
 }
 
@@ -193,10 +206,10 @@ QCoro::Task<> ignoreTruth(QCoro::Task<bool> task)
     co_await task;
 }
 
+// The app-wide toast host; the queue writes the text to the in-app log.
 void toast(const QString& text)
 {
-    // The toast host belongs to the root view; until it is there the text goes to the log.
-    logWarning(QStringLiteral("[app] ") + text);
+    showMessage(text);
 }
 
 } // namespace
@@ -295,8 +308,9 @@ void AppServices::buildCoreSide()
     hooks.scriptsDirPath = [paths] { return paths->scriptsDirPath(); };
     hooks.configFilePath = [paths] { return paths->getConfigFilePath(); };
     hooks.isCoreFailure = [lifecycle](const QString& text) { return lifecycle->isCoreFailure(text); };
-    hooks.autoRecoverCore
-        = [lifecycle](QString reason, bool restoreStart) { return recoverWith(lifecycle, std::move(reason), restoreStart); };
+    hooks.startAutoRecovery = [lifecycle](QString reason, bool restoreStart) {
+        runDetached(recoverWith(lifecycle, std::move(reason), restoreStart), QStringLiteral("auto recover"));
+    };
     hooks.showMessage = toast;
     // The session and the pipeline call each other: the session reads the
     // pipeline when it applies, after both exist.
@@ -358,9 +372,12 @@ void AppServices::buildAccount()
         else
             AppController::instance().finishLoadingAfterMinimum(LoadingTag::profiles);
     };
-    // The message dialog belongs to the root view; until it is there the failure is logged.
+    // A guarded task's report: the in-app warning, then the message dialog,
+    // not awaited. The title is a message key or a text shown as it is.
     hooks.reportFailure = [](const QString& title, const QString& message) {
-        logWarning(QStringLiteral("[account] ") + title + QStringLiteral(": ") + message);
+        const QString shown = l10n::Localizer().text(title);
+        logAppMessage(shown + QStringLiteral(" ===> ") + message + QStringLiteral(", "), LogLevel::warning);
+        runDetached(showMessageDialog(message, shown), QStringLiteral("sync failure dialog"));
     };
     m_subscriptionSync = std::make_unique<SubscriptionSync>(*m_accountApi, *m_accountSession, *m_operations, std::move(hooks));
 
@@ -502,9 +519,20 @@ void AppServices::attachToController()
     }
 }
 
-void AppServices::onCoreReady()
+void AppServices::startProfilePassOnceConnected()
 {
-    m_autoUpdater->startStartUpPass();
+    // The pass needs the core's validation: it waits for the first connection.
+    StateProvider<CoreStatus>& status = m_in.container.coreStatusProvider;
+    if (status.value() == CoreStatus::connected) {
+        m_autoUpdater->startStartUpPass();
+        return;
+    }
+    m_firstConnection = status.listen([this](const CoreStatus&, const CoreStatus& next) {
+        if (next != CoreStatus::connected || m_shutDown || m_profilePassStarted)
+            return;
+        m_profilePassStarted = true;
+        m_autoUpdater->startStartUpPass();
+    });
 }
 
 void AppServices::onStartupFinished()
@@ -516,6 +544,26 @@ void AppServices::onStartupFinished()
     QTimer::singleShot(kStartupSyncDelay, m_subscriptionSync.get(), [sync, this] {
         if (!m_shutDown)
             runDetached(startupSync(sync), QStringLiteral("start-up sync"));
+    });
+}
+
+void AppServices::onSystemBrightnessChanged()
+{
+    if (m_appListener)
+        m_appListener->onSystemBrightnessChanged();
+}
+
+void AppServices::onAppResumed()
+{
+    if (m_shutDown)
+        return;
+    NetworkDetector* detector = m_networkDetector.get();
+    SubscriptionSync* sync = m_subscriptionSync.get();
+    QTimer::singleShot(0, sync, [this, detector, sync] {
+        if (m_shutDown)
+            return;
+        detector->retryIpCheckIfIdle();
+        runDetached(backgroundSync(sync), QStringLiteral("background sync"));
     });
 }
 

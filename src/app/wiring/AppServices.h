@@ -8,6 +8,7 @@
 
 #include "model/state/ProxyState.h"
 #include "store/state/Selector.h"
+#include "store/state/Subscription.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -101,13 +102,19 @@ public:
     // After the controller is attached: the controller's core actions, the
     // listeners and the watchers.
     void attachToController();
-    // After the core started and was initialised.
-    void onCoreReady();
+    // After the core's first start and initialisation: the start-up profile
+    // refresh pass, now or the first time the core is connected.
+    void startProfilePassOnceConnected();
     // At the end of the start-up steps: the profile schedule, then the
     // account sync a little later.
     void onStartupFinished();
     // At exit: no further timed work.
     void shutdown();
+    // The platform's light or dark appearance changed.
+    void onSystemBrightnessChanged();
+    // The app came back to the foreground: after the next frame the idle IP
+    // retry and the account's background sync (which keeps its own spacing).
+    void onAppResumed();
 
     SetupPipeline& setupPipeline() const { return *m_pipeline; }
     ProxySession& proxySession() const { return *m_session; }
@@ -182,6 +189,8 @@ private:
     std::unique_ptr<ExternalProviders> m_externalProviders;
     std::unique_ptr<PruneCache> m_pruneCache;
 
+    Subscription m_firstConnection;
+    bool m_profilePassStarted = false;
     bool m_shutDown = false;
 };
 

@@ -28,8 +28,19 @@ CoreStateListener::CoreStateListener(AppController& controller, ListenerSelector
         debouncer().debounce(FunctionTag::updateConfig, [this] { m_feed->runConfigUpdate(); }, m_options.updateConfig, this);
     }));
 
+    // Every core process starts without streaming: each connection hears the
+    // setting again, and a change reaches a connected core at once.
     m_openLogs = select([](const AppSettingProps& s) { return s.openLogs; }, c.appSettingProvider);
-    m_subscriptions.push_back(m_openLogs.listen([this](bool, bool on) { setLogStreaming(on); }, true));
+    m_subscriptions.push_back(m_openLogs.listen(
+        [this, &c](bool, bool on) {
+            if (c.coreStatusProvider.value() == CoreStatus::connected)
+                setLogStreaming(on);
+        },
+        true));
+    m_subscriptions.push_back(c.coreStatusProvider.listen([this](CoreStatus, CoreStatus next) {
+        if (next == CoreStatus::connected)
+            setLogStreaming(m_openLogs.value());
+    }));
 }
 
 CoreStateListener::~CoreStateListener() = default;

@@ -303,6 +303,7 @@ TEST_F(CoreStateListenerTest, SwitchesDuringAnApplyNeverStartASecondOverlappingA
 
 TEST_F(CoreStateListenerTest, LogStreamingFollowsTheSettingFromTheStart)
 {
+    container->coreStatusProvider.set(CoreStatus::connected);
     CoreStateListener listener(controller, *selectors, feed.get(), options);
     EXPECT_EQ(feed->logCalls, QList<bool>({ false })) << "stopLog at once with openLogs off";
     const auto openLogs = [this](bool on) {
@@ -320,6 +321,29 @@ TEST_F(CoreStateListenerTest, LogStreamingFollowsTheSettingFromTheStart)
     });
     openLogs(false);
     EXPECT_EQ(feed->logCalls, QList<bool>({ false, true, false }));
+
+    // A restarted core is a new process: it hears the setting again once it
+    // is connected, and nothing while it is down.
+    openLogs(true);
+    feed->logCalls.clear();
+    container->coreStatusProvider.set(CoreStatus::disconnected);
+    container->coreStatusProvider.set(CoreStatus::connecting);
+    EXPECT_TRUE(feed->logCalls.isEmpty());
+    container->coreStatusProvider.set(CoreStatus::connected);
+    EXPECT_EQ(feed->logCalls, QList<bool>({ true }));
+}
+
+TEST_F(CoreStateListenerTest, LogStreamingWaitsForTheFirstConnection)
+{
+    container->appSettingProvider.update([](const AppSettingProps& s) {
+        AppSettingProps next = s;
+        next.openLogs = true;
+        return next;
+    });
+    CoreStateListener listener(controller, *selectors, feed.get(), options);
+    EXPECT_TRUE(feed->logCalls.isEmpty()) << "no request waits on a core that is not there";
+    container->coreStatusProvider.set(CoreStatus::connected);
+    EXPECT_EQ(feed->logCalls, QList<bool>({ true }));
 }
 
 TEST_F(TrayStateListenerTest, ChangesDuringARebuildGiveExactlyOneMore)

@@ -1,0 +1,45 @@
+#include "app/RenderPauseController.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vantorel;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The pause acts on a real window: one on screen keeps drawing (a tray
+// action on the open window must not blank it), a hidden one stops.
+TEST(RenderPause, AWindowOnScreenIsNeverBlanked)
+{
+    QQuickWindow window;
+    window.resize(200, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList log;
+    RenderPauseController pause(RenderPauseController::windowGate(&window), [&](const QString& line) { log << line; },
+        nullptr, 10ms);
+
+    pause.scheduleRenderPause();
+    QTest::qWait(100);
+    EXPECT_FALSE(pause.isPaused());
+    EXPECT_TRUE(window.contentItem()->isVisible());
+    EXPECT_TRUE(log.isEmpty());
+
+    window.hide();
+    pause.scheduleRenderPause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pause.isPaused(); }, 2000));
+    EXPECT_FALSE(window.contentItem()->isVisible());
+    EXPECT_EQ(log, QStringList { QStringLiteral("pause") });
+
+    window.show();
+    pause.resumeRendering();
+    EXPECT_FALSE(pause.isPaused());
+    EXPECT_TRUE(window.contentItem()->isVisible());
+    EXPECT_EQ(log, (QStringList { QStringLiteral("pause"), QStringLiteral("resume") }));
+}
+
+} // namespace

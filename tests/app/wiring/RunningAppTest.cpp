@@ -1,0 +1,382 @@
+// The running app as a user meets it: the whole start-up over the real root
+// view, nothing set by hand that the app sets itself (sizes, modes, hooks).
+// The app controller binds once per process; ctest runs each test alone.
+#include "../AppHostFixture.h"
+#include "WaitFor.h"
+
+#include "app/AppRuntime.h"
+#include "app/ExitSequence.h"
+#include "app/wiring/AppServices.h"
+#include "common/Debouncer.h"
+#include "common/MethodChannel.h"
+#include "components/MessageDialogModel.h"
+#include "components/MessageQueue.h"
+#include "components/OverlayRoute.h"
+#include "components/OverlayStack.h"
+#include "components/Sheets.h"
+#include "core/CoreLifecycle.h"
+#include "profiles/ProfileAutoUpdater.h"
+#include "profiles/ProfileList.h"
+#include "profiles/ProfileOperations.h"
+#include "store/AppController.h"
+#include "store/ProviderContainer.h"
+#include "store/SecureStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+#include <exception>
+#include <memory>
+
+using namespace vantorel;
+using namespace vantorel::test;
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Whether the task ends within the time; a hang fails the test instead of
+// holding it (the task is left to run when it does not end).
+template <class T> bool endsWithin(QCoro::Task<T> task, int ms)
+{
+    auto done = std::make_shared<bool>(false);
+    [](QCoro::Task<T> running, std::shared_ptr<bool> flag) -> QCoro::Task<> {
+        try {
+            co_await running;
+        } catch (const std::exception&) {
+        }
+        *flag = true;
+    }(std::move(task), done);
+    return *done || QTest::qWaitFor([&] { return *done; }, ms);
+}
+
+// Whether `above` is drawn over `below`: at their nearest common ancestor the
+// branch of `above` comes later in paint order (z, then child order).
+bool paintsAbove(QQuickItem* above, QQuickItem* below)
+{
+    QList<QQuickItem*> chainA;
+    for (QQuickItem* item = above; item; item = item->parentItem())
+        chainA.prepend(item);
+    QList<QQuickItem*> chainB;
+    for (QQuickItem* item = below; item; item = item->parentItem())
+        chainB.prepend(item);
+    qsizetype i = 0;
+    while (i < chainA.size() && i < chainB.size() && chainA[i] == chainB[i])
+        ++i;
+    if (i == 0 || i >= chainA.size() || i >= chainB.size())
+        return false;
+    QQuickItem* a = chainA[i];
+    QQuickItem* b = chainB[i];
+    if (a->z() != b->z())
+        return a->z() > b->z();
+    const QList<QQuickItem*> siblings = chainA[i - 1]->childItems();
+    return siblings.indexOf(a) > siblings.indexOf(b);
+}
+
+// By the visual tree: overlays are drawn under the root view, whoever owns them.
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+class RunningApp : public AppHostFixture {
+protected:
+    void SetUp() override
+    {
+        AppHostFixture::SetUp();
+        if (Debouncer::instance().isExiting() || AppController::instance().isAttached())
+            GTEST_SKIP() << "an earlier test in this process ran a start-up; run this test alone";
+    }
+
+    void TearDown() override
+    {
+        if (m_app && !m_app->exitSequence().isExiting())
+            endsWithin(m_app->exitSequence().handleExit(), 15000);
+        AppHostFixture::TearDown();
+    }
+
+    // A core executable that exits at once: the core can never start.
+    QString brokenCore()
+    {
+        const QString file = path(u"broken-core"_s);
+        QFile script(file);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 3\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return file;
+    }
+
+    // The message dialogs on the app's overlay stack, with their texts.
+    static QStringList dialogTexts()
+    {
+        QStringList texts;
+        OverlayStack* stack = OverlayStack::app();
+        for (int i = 0; stack && i < stack->count(); ++i) {
+            if (auto* dialog = qobject_cast<MessageDialogModel*>(stack->at(i)->model()))
+                texts.append(dialog->message());
+        }
+        return texts;
+    }
+};
+
+// The view size and the layout mode come from the window the app lays out in.
+TEST_F(RunningApp, TheRootViewRecordsTheWindowSize)
+{
+    startApp(useStandInCore);
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    ProviderContainer& c = *m_app->container();
+    VT_WAIT_FOR(double(c.viewSizeProvider.value().width) > 0.0);
+    EXPECT_EQ(c.viewSizeProvider.value(), (ViewSize { Real(m_window->width()), Real(m_window->height()) }));
+    EXPECT_EQ(c.viewModeProvider.value(), ProviderContainer::viewModeFor(m_window->width()));
+    EXPECT_FALSE(c.isMobileViewProvider.value()) << "sheets open as side sheets at the app's own window size";
+
+    m_window->resize(900, 720);
+    VT_WAIT_FOR(double(c.viewSizeProvider.value().width) == 900.0);
+    EXPECT_EQ(c.viewModeProvider.value(), ViewMode::desktop);
+}
+
+// A profile the core rejects: its error reaches the user as a toast, drawn
+// over the sheet that is open at the time.
+TEST_F(RunningApp, ARejectedProfileShowsItsToastOverAnOpenSheet)
+{
+    startApp(useStandInCore);
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    ASSERT_TRUE(MessageQueue::app());
+    ASSERT_TRUE(OverlayStack::app());
+
+    QQmlComponent sheet(m_app->engine());
+    sheet.setData("import QtQuick\nRectangle { objectName: \"openSheet\"; implicitWidth: 300; implicitHeight: 400; "
+                  "color: \"white\" }",
+        QUrl(u"qrc:/test/OpenSheet.qml"_s));
+    ASSERT_TRUE(sheet.isReady()) << qPrintable(sheet.errorString());
+    auto opening = showSheet(&sheet);
+    QQuickItem* root = m_app->rootItem();
+    VT_WAIT_FOR(findItem(root, u"openSheet"_s) != nullptr);
+
+    // Selected, but its file was never written: the core cannot load it.
+    Profile missing = newProfile(u"Missing"_s);
+    m_app->services()->profileOperations().addProfileAndSelect(missing);
+    VT_WAIT_FOR_MS(MessageQueue::app()->hasMessage(), 10000);
+    EXPECT_FALSE(MessageQueue::app()->currentText().isEmpty());
+
+    QQuickItem* toast = findItem(root, u"toastCard"_s);
+    ASSERT_TRUE(toast);
+    EXPECT_TRUE(toast->isVisible());
+    QQuickItem* open = findItem(root, u"openSheet"_s);
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(paintsAbove(toast, open)) << "the sheet covers its own error";
+    OverlayStack::app()->back();
+}
+
+// A data folder the core cannot be given: one dialog in the run, and the app
+// goes on (start-up finishes, a restart ends, no second dialog).
+TEST_F(RunningApp, AnUnwritableDataFolderShowsOneDialogAndTheAppGoesOn)
+{
+    // The first geodata file points into a path whose folder is a file.
+    QDir().mkpath(dataDir());
+    QFile blocker(path(u"blocker"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(QFile::link(path(u"blocker/GEOIP.metadb"_s), QDir(dataDir()).filePath(u"GEOIP.metadb"_s)));
+
+    startApp(useStandInCore);
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    VT_WAIT_FOR(dialogTexts().size() == 1);
+    EXPECT_TRUE(dialogTexts().constFirst().contains(dataDir())) << qPrintable(dialogTexts().constFirst());
+    EXPECT_TRUE(m_app->coreLifecycle()->isDataDirUnwritable());
+
+    EXPECT_TRUE(endsWithin(m_app->coreLifecycle()->restartCore(), 20000));
+    QTest::qWait(200);
+    EXPECT_EQ(dialogTexts().size(), 1) << "once per run";
+}
+
+// A core that cannot start: Start, Restart and a profile switch each end,
+// and neither the loading flag nor the restart or recovery marks stay on.
+TEST_F(RunningApp, ACoreThatCannotStartNeverHangsStartRestartOrASwitch)
+{
+    const QString core = brokenCore();
+    startApp([&](AppRuntimeOptions& options) {
+        options.discoverApiHost = false;
+        options.coreExecutablePath = core;
+        CoreLimits limits;
+        limits.connectionWait = 200ms;
+        limits.launchWait = 2000ms;
+        options.coreLimits = limits;
+        CoreLifecycleLimits lifecycle;
+        lifecycle.recoveryInterval = 0ms;
+        lifecycle.recoveryAttempts = 10;
+        options.lifecycleLimits = lifecycle;
+    });
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    ProviderContainer& c = *m_app->container();
+    CoreLifecycle& lifecycle = *m_app->coreLifecycle();
+    const auto settled = [&] {
+        return !lifecycle.isRestartInFlight() && !lifecycle.isRestarting() && !lifecycle.isRecovering()
+            && !c.loadingProvider(LoadingTag::proxies).value();
+    };
+    VT_WAIT_FOR_MS(settled(), 20000);
+    EXPECT_EQ(c.coreStatusProvider.value(), CoreStatus::disconnected);
+
+    EXPECT_TRUE(endsWithin(AppController::instance().updateRunningStatus(true), 20000)) << "Start";
+    VT_WAIT_FOR_MS(settled(), 20000);
+    EXPECT_FALSE(c.isStartProvider.value());
+
+    EXPECT_TRUE(endsWithin(lifecycle.restartCore(), 20000)) << "Restart";
+    VT_WAIT_FOR_MS(settled(), 20000);
+
+    const qint64 id = m_app->services()->profileOperations().addProfileAndSelect(newProfile(u"Other"_s)).id;
+    EXPECT_EQ(c.currentProfileIdProvider.value(), id);
+    QTest::qWait(800); // the debounced apply
+    VT_WAIT_FOR_MS(settled(), 20000);
+    EXPECT_EQ(c.coreStatusProvider.value(), CoreStatus::disconnected);
+}
+
+// While it runs the app follows the system: its light and dark appearance,
+// the return to the foreground, and the launch-at-login setting.
+TEST_F(RunningApp, TheAppFollowsTheSystemWhileRunning)
+{
+    bool registered = false;
+    QList<bool> changes;
+    m_messenger.setHandler(u"launch_at_startup"_s, [&](const MethodCall& call) {
+        if (call.method == u"launchAtStartupIsEnabled")
+            return MethodResult::success(registered);
+        if (call.method == u"launchAtStartupSetEnabled") {
+            registered = call.arguments.toMap().value(u"setEnabledValue"_s).toBool();
+            changes.append(registered);
+            return MethodResult::success();
+        }
+        return MethodResult::notImplemented();
+    });
+    startApp(useStandInCore);
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    ProviderContainer& c = *m_app->container();
+
+    const QPalette before = QGuiApplication::palette();
+    const bool wasDark = c.systemBrightnessProvider.value() == Brightness::dark;
+    QPalette flipped = before;
+    flipped.setColor(QPalette::Window, wasDark ? QColor(Qt::white) : QColor(20, 20, 20));
+    QGuiApplication::setPalette(flipped);
+    VT_WAIT_FOR(c.systemBrightnessProvider.value() == (wasDark ? Brightness::light : Brightness::dark));
+    QGuiApplication::setPalette(before);
+
+    // Back in the foreground: the life-cycle state reaches the app (its
+    // resume tasks keep their own gates).
+    const auto logged = [&c](const QString& text) {
+        for (const Log& log : c.logsProvider.value().items()) {
+            if (log.payload == text)
+                return true;
+        }
+        return false;
+    };
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    VT_WAIT_FOR(logged(u"[APP] inactive"_s) && logged(u"[APP] resumed"_s));
+
+    // A burst of changes: one registration change, with the last value.
+    QTest::qWait(700);
+    changes.clear();
+    for (bool on : { true, false, true }) {
+        c.appSettingProvider.update([on](const AppSettingProps& s) {
+            AppSettingProps next = s;
+            next.autoLaunch = on;
+            return next;
+        });
+    }
+    EXPECT_TRUE(changes.isEmpty());
+    VT_WAIT_FOR(!changes.isEmpty());
+    QTest::qWait(700);
+    EXPECT_EQ(changes, QList<bool> { true });
+    EXPECT_TRUE(registered);
+}
+
+// A preferences file that cannot be read: the app asks, keeps the damaged
+// file beside it on Confirm, and ends; the next start begins afresh.
+TEST_F(RunningApp, AnUnreadablePreferencesFileIsAskedAboutAndKept)
+{
+    const QString prefs = QDir(dataDir()).filePath(u"preferences.json"_s);
+    const QByteArray damaged = "{\"config\": \"{}\", \"version\": 1";
+    QDir().mkpath(dataDir());
+    {
+        QFile file(prefs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    AppRuntimeOptions options;
+    options.homeDir = dataDir();
+    options.makeSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
+    options.exitProcess = [this](int code) { m_exitCodes.append(code); };
+    useStandInCore(options);
+    m_app = std::make_unique<AppRuntime>(AppHost { m_window.get(), m_plugins.get() }, options);
+    ASSERT_EQ(m_app->start(), QString());
+
+    MessageDialogModel* question = nullptr;
+    VT_WAIT_FOR_MS((question = OverlayStack::app() && OverlayStack::app()->top()
+                            ? qobject_cast<MessageDialogModel*>(OverlayStack::app()->top()->model())
+                            : nullptr),
+        20000);
+    EXPECT_EQ(question->message(), u"The cache is corrupt. Do you want to clear it?"_s);
+    EXPECT_TRUE(question->cancelable());
+    question->confirm();
+    VT_WAIT_FOR_MS(!m_exitCodes.isEmpty(), 20000);
+    EXPECT_EQ(m_exitCodes, QList<int> { 0 });
+
+    EXPECT_FALSE(QFile::exists(prefs)) << "nothing was written over it";
+    QFile kept(prefs + u".damaged"_s);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+}
+
+// The core did not come up at start-up: the profile refresh pass of the
+// start-up runs the first time it does.
+TEST_F(RunningApp, TheStartupRefreshPassWaitsForTheFirstConnection)
+{
+    const QString failing = path(u"core-fails"_s);
+    QFile(failing).open(QIODevice::WriteOnly);
+    const QString core = path(u"flaky-core"_s);
+    {
+        QFile script(core);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nif [ -e '%1' ]; then exit 3; fi\nexec '%2' \"$@\"\n")
+                         .arg(failing, QStringLiteral(VANTOREL_BIN_DIR "/QlxCore"))
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    startApp([&](AppRuntimeOptions& options) {
+        options.discoverApiHost = false;
+        options.coreExecutablePath = core;
+        CoreLimits limits;
+        limits.connectionWait = 200ms;
+        options.coreLimits = limits;
+        CoreLifecycleLimits lifecycle;
+        lifecycle.recoveryAttempts = 0;
+        options.lifecycleLimits = lifecycle;
+    });
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    ASSERT_EQ(m_app->container()->coreStatusProvider.value(), CoreStatus::disconnected);
+    QSignalSpy passes(&m_app->services()->profileAutoUpdater(), &ProfileAutoUpdater::passFinished);
+
+    // Due at once, from a server that is not there.
+    m_app->services()->profileOperations().putProfile(newProfile(u"Due"_s, u"http://127.0.0.1:1/sub"_s));
+    ASSERT_TRUE(QFile::remove(failing));
+    EXPECT_TRUE(endsWithin(m_app->coreLifecycle()->restartCore(), 20000));
+    ASSERT_EQ(m_app->container()->coreStatusProvider.value(), CoreStatus::connected);
+    VT_WAIT_FOR_MS(passes.count() == 1, 10000);
+    EXPECT_EQ(passes.at(0).at(0).value<QList<UpdatingMessage>>().size(), 1);
+}
+
+} // namespace
