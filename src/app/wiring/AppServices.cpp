@@ -87,9 +87,10 @@ namespace {
 // The account sync waits this long after the start-up steps.
 constexpr std::chrono::seconds kStartupSyncDelay { 3 };
 
+// The debounced apply: silent (no loading indicator), with the setup-state check.
 QCoro::Task<> applyProfileDetached()
 {
-    QCoro::Task<QString> applying = AppController::instance().applyProfile();
+    QCoro::Task<QString> applying = AppController::instance().applyProfile(false, true);
     co_await applying;
 }
 

@@ -2,6 +2,7 @@
 // view, nothing set by hand that the app sets itself (sizes, modes, hooks).
 // The app controller binds once per process; ctest runs each test alone.
 #include "../AppHostFixture.h"
+#include "AwaitTask.h"
 #include "WaitFor.h"
 
 #include "app/AppRuntime.h"
@@ -16,7 +17,9 @@
 #include "components/Sheets.h"
 #include "core/CoreLifecycle.h"
 #include "profiles/ProfileAutoUpdater.h"
+#include "profiles/ProfileFiles.h"
 #include "profiles/ProfileList.h"
+#include "profiles/ProfilesHost.h"
 #include "profiles/ProfileOperations.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
@@ -24,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlComponent>
@@ -180,6 +184,32 @@ TEST_F(RunningApp, ARejectedProfileShowsItsToastOverAnOpenSheet)
     ASSERT_TRUE(open);
     EXPECT_TRUE(paintsAbove(toast, open)) << "the sheet covers its own error";
     OverlayStack::app()->back();
+}
+
+// The debounced apply (a profile refreshed in the background, a sync) runs
+// silently: the new rule reaches the core, the loading indicator stays down.
+TEST_F(RunningApp, TheDebouncedApplyIsSilent)
+{
+    startApp(useStandInCore);
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    ProviderContainer& c = *m_app->container();
+    AppServices& services = *m_app->services();
+    const Profile saved = waitForTask(services.profileFiles().saveProfileContent(newProfile(u"P"_s),
+        QByteArrayLiteral("proxies: []\nrules:\n  - MATCH,DIRECT\n")));
+    services.profileOperations().addProfileAndSelect(saved);
+    const QString config = QDir(dataDir()).filePath(u"config.yaml"_s);
+    QTest::qWait(1200);
+    VT_WAIT_FOR(!c.loadingProvider(LoadingTag::proxies).value());
+    const QDateTime before = QFileInfo(config).lastModified();
+
+    bool raised = false;
+    const Subscription watch = c.loadingProvider(LoadingTag::proxies).listen([&](bool, bool on) { raised |= on; });
+    c.putGlobalRule(Rule { 77, u"DOMAIN,quiet.test,DIRECT"_s, std::nullopt });
+    QTest::qWait(100);
+    m_app->services()->profileOperations().host().scheduleApplyProfile();
+    VT_WAIT_FOR_MS(QFileInfo(config).lastModified() != before, 10000);
+    QTest::qWait(300);
+    EXPECT_FALSE(raised);
 }
 
 // A data folder the core cannot be given: one dialog in the run, and the app
