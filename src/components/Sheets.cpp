@@ -69,8 +69,8 @@ QCoro::Task<QVariant> showSheet(
     co_return co_await std::move(shown);
 }
 
-QCoro::Task<QVariant> openResponsiveSheet(
-    QQmlComponent* builder, ResponsiveSheetProps props, OverlayStack* stack, std::optional<bool> mobile)
+QCoro::Task<QVariant> openResponsiveSheet(QQmlComponent* builder, ResponsiveSheetProps props, OverlayStack* stack,
+    std::optional<bool> mobile, QVariantMap properties)
 {
     if (!stack)
         stack = OverlayStack::app();
@@ -79,7 +79,7 @@ QCoro::Task<QVariant> openResponsiveSheet(
     const OverlayRoute::Options options = (props.asPage || mobile.value_or(readIsMobileView()))
         ? pageRoute()
         : sideSheet(props.width.value_or(kSideSheetMaxWidth), props.blur, false);
-    co_return co_await stack->openComponent(new OverlayRoute(options, nullptr), builder);
+    co_return co_await stack->openComponent(new OverlayRoute(options, nullptr), builder, std::move(properties));
 }
 
 QCoro::Task<QVariant> showAdaptiveSheet(QQuickItem* content, OverlayStack* stack, std::optional<bool> mobile)

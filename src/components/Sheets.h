@@ -37,7 +37,7 @@ bool readIsMobileView();
 QCoro::Task<QVariant> showSheet(QQmlComponent* builder, SheetProps props = {}, OverlayStack* stack = nullptr,
     std::optional<bool> mobile = std::nullopt, QVariantMap properties = {});
 QCoro::Task<QVariant> openResponsiveSheet(QQmlComponent* builder, ResponsiveSheetProps props = {},
-    OverlayStack* stack = nullptr, std::optional<bool> mobile = std::nullopt);
+    OverlayStack* stack = nullptr, std::optional<bool> mobile = std::nullopt, QVariantMap properties = {});
 // Shows an already built view as a modal bottom sheet (full height) on the
 // narrow layout, else as a modal side sheet; resolves to the value it closed
 // with. `mobile` overrides readIsMobileView.

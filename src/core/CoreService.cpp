@@ -179,14 +179,28 @@ QCoro::Task<std::optional<QList<TrackerInfo>>> CoreService::getConnections()
 {
     const std::optional<QString> reply = co_await m_connection.invokeCore<QString>(
         ActionMethod::getConnections, {}, limitFor(ActionMethod::getConnections));
-    std::optional<QList<TrackerInfo>> list;
     // No answer is no list, not an empty one: the page keeps what it shows.
-    if (reply && !reply->isEmpty()) {
-        const Json json = parseReply(*reply);
-        const JsonFields in(json, "connections");
-        list = in.get<QList<TrackerInfo>>("connections", {});
-    }
+    if (!reply || reply->isEmpty())
+        co_return std::nullopt;
+    // Thousands of connections a second: the text and the records are decoded
+    // off the event loop.
+    QFuture<std::optional<QList<TrackerInfo>>> decoding = QtConcurrent::run(decodeConnections, *reply);
+    std::optional<QList<TrackerInfo>> list = co_await decoding;
     co_return list;
+}
+
+std::optional<QList<TrackerInfo>> CoreService::decodeConnections(const QString& text)
+{
+    try {
+        const Json json = parseReply(text);
+        if (!json.is_object())
+            return std::nullopt;
+        const JsonFields in(json, "connections");
+        return in.get<QList<TrackerInfo>>("connections", {});
+    } catch (const std::exception&) {
+        // A text that is not the answer's JSON is no list; the caller asks again.
+        return std::nullopt;
+    }
 }
 
 QCoro::Task<bool> CoreService::closeConnections()

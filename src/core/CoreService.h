@@ -60,7 +60,10 @@ public:
     void resetTraffic();
     QCoro::Task<Delay> asyncTestDelay(QString proxyName, QString testUrl);
     // None when the core gave no answer: the caller keeps its previous list.
+    // None when the core gave no answer or one that is not a connection list.
     QCoro::Task<std::optional<QList<TrackerInfo>>> getConnections();
+    // The answer's text as records; none when it is not the answer's JSON.
+    static std::optional<QList<TrackerInfo>> decodeConnections(const QString& text);
     QCoro::Task<bool> closeConnections();
     QCoro::Task<bool> resetConnections();
     QCoro::Task<bool> closeConnection(QString id);

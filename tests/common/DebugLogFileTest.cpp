@@ -173,16 +173,23 @@ TEST(CappedListTest, TrimsOldestAndShares)
         unlimited.add(i);
     EXPECT_EQ(unlimited.size(), 5000);
 
-    auto items = std::make_shared<QList<int>>(QList<int> {1, 2, 3, 4, 5});
-    CappedList<int> trimmedAtOnce(3, items);
-    EXPECT_EQ(*items, (QList<int> {3, 4, 5})) << "the given list is kept and trimmed";
+    CappedList<int> small(3);
+    for (int i = 1; i <= 5; ++i)
+        small.add(i);
+    EXPECT_EQ(small.items(), (QList<int> {3, 4, 5}));
 
     // A new capped list over the same items is a change (no value equality), yet sees every add.
-    CappedList<int> next = trimmedAtOnce.shareItems();
+    CappedList<int> next = small.shareItems();
     next.add(6);
-    EXPECT_FALSE(next == trimmedAtOnce);
-    EXPECT_TRUE(trimmedAtOnce == trimmedAtOnce);
-    EXPECT_EQ(trimmedAtOnce.items(), (QList<int> {4, 5, 6}));
+    EXPECT_FALSE(next == small);
+    EXPECT_TRUE(small == small);
+    EXPECT_EQ(small.items(), (QList<int> {4, 5, 6}));
+    // Arrivals are counted across sharers and drops: item i arrived as added - size + i.
+    EXPECT_EQ(small.addedCount(), 6u);
+    EXPECT_EQ(next.addedCount(), 6u);
+    EXPECT_TRUE(next.sharesItemsWith(small));
+    EXPECT_FALSE(CappedList<int>(3).sharesItemsWith(small));
+    EXPECT_EQ(list.addedCount(), 1001u);
 }
 
 TEST(AppLogTest, DroppedUntilASinkIsInstalled)

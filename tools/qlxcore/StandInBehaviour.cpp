@@ -6,6 +6,27 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel::qlxcore {
 
+namespace {
+
+bool readFeed(const QStringList& words, TrafficFeeds& feeds)
+{
+    bool number = false;
+    const int value = words[1].toInt(&number);
+    if (!number)
+        return false;
+    if (words[0] == u"connections"_s)
+        feeds.connections = value;
+    else if (words[0] == u"requests"_s)
+        feeds.requestsPerSecond = value;
+    else if (words[0] == u"logs"_s)
+        feeds.logsPerSecond = value;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
 StandInBehaviour StandInBehaviour::read(const QStringList& files)
 {
     StandInBehaviour behaviour;
@@ -17,6 +38,8 @@ StandInBehaviour StandInBehaviour::read(const QStringList& files)
         for (const QString& line : lines) {
             const QStringList words = line.simplified().split(u' ', Qt::SkipEmptyParts);
             if (words.size() < 2)
+                continue;
+            if (words.size() == 2 && readFeed(words, behaviour.m_feeds))
                 continue;
             Rule rule;
             qsizetype filterAt = 2;

@@ -67,6 +67,7 @@ StandInCore::StandInCore(QString socketPath, QString behaviourFile, QObject* par
     : QObject(parent)
     , m_socketPath(std::move(socketPath))
     , m_behaviourFile(std::move(behaviourFile))
+    , m_traffic([this] { return readBehaviour().feeds(); }, [this](const char* type, const Json& data) { pushEvent(type, data); })
 {
     connect(&m_socket, &QLocalSocket::readyRead, this, &StandInCore::readLines);
     // Without the app there is nothing to do.
@@ -87,6 +88,14 @@ void StandInCore::logLine(const QString& level, const QString& message)
 {
     std::printf("time=\"%s\" level=%s msg=\"%s\"\n", qPrintable(isoNow()), qPrintable(level), qPrintable(message));
     std::fflush(stdout);
+}
+
+StandInBehaviour StandInCore::readBehaviour() const
+{
+    QStringList behaviourFiles = {m_behaviourFile};
+    if (!m_homeDir.isEmpty())
+        behaviourFiles.append(QDir(m_homeDir).filePath(u"qlxcore-behaviour"_s));
+    return StandInBehaviour::read(behaviourFiles);
 }
 
 void StandInCore::readLines()
@@ -133,10 +142,7 @@ void StandInCore::handleLine(const QByteArray& line)
     const QString id = action.contains("id") ? textOf(action["id"]) : QString();
     const Json data = action.value("data", Json());
 
-    QStringList behaviourFiles = {m_behaviourFile};
-    if (!m_homeDir.isEmpty())
-        behaviourFiles.append(QDir(m_homeDir).filePath(u"qlxcore-behaviour"_s));
-    const auto rule = StandInBehaviour::read(behaviourFiles).ruleFor(method, textOf(data));
+    const auto rule = readBehaviour().ruleFor(method, textOf(data));
 
     logLine(u"info"_s, u"request "_s + method);
     switch (rule.kind) {
@@ -173,6 +179,7 @@ void StandInCore::dispatch(const QString& method, const QString& id, const Json&
         const QString error = initClash(data);
         if (!error.isEmpty())
             logLine(u"error"_s, error);
+        m_traffic.refresh();
         answer(method, id, error.isEmpty());
     } else if (method == u"getIsInit"_s) {
         answer(method, id, m_initialised);
@@ -208,12 +215,17 @@ void StandInCore::dispatch(const QString& method, const QString& id, const Json&
     } else if (method == u"asyncTestDelay"_s) {
         testDelay(id, data);
     } else if (method == u"getConnections"_s) {
+        Json all = m_connections;
+        for (auto& connection : m_traffic.connectionsJson())
+            all.push_back(std::move(connection));
         answer(method, id, Json{{"downloadTotal", m_downTotal}, {"uploadTotal", m_upTotal},
-                                {"connections", m_connections}}.dump());
+                                {"connections", all}}.dump(-1, ' ', false, Json::error_handler_t::replace));
     } else if (method == u"closeConnections"_s || method == u"resetConnections"_s) {
         m_connections = Json::array();
+        m_traffic.closeAll();
         answer(method, id, true);
     } else if (method == u"closeConnection"_s) {
+        m_traffic.close(textOf(data));
         const std::string target = utf8(textOf(data));
         Json kept = Json::array();
         for (const auto& connection : m_connections)
@@ -241,9 +253,11 @@ void StandInCore::dispatch(const QString& method, const QString& id, const Json&
         answer(method, id, utf8(deleteFile(textOf(data))));
     } else if (method == u"startLog"_s || method == u"stopLog"_s) {
         m_logging = method == u"startLog"_s;
+        m_traffic.setLogging(m_logging);
         answer(method, id, true);
     } else if (method == u"startListener"_s || method == u"stopListener"_s) {
         m_listening = method == u"startListener"_s;
+        m_traffic.setListening(m_listening);
         answer(method, id, true);
     } else if (method == u"getProxyExitCountry"_s) {
         lookUpExitCountry(id, paramsOf(data));

@@ -2,6 +2,7 @@
 
 #include "StandInBehaviour.h"
 #include "StandInProfile.h"
+#include "StandInTraffic.h"
 #include "common/Json.h"
 
 #include <QByteArray>
@@ -32,6 +33,7 @@ private:
     void pushEvent(const char* type, const Json& data);
     void writeLine(const QByteArray& line);
     void logLine(const QString& level, const QString& message);
+    StandInBehaviour readBehaviour() const;
 
     QString initClash(const Json& data);
     QString setupConfig(const Json& data);
@@ -57,6 +59,8 @@ private:
     bool m_logging = false;
     bool m_listening = false;
     Json m_connections = Json::array();
+    // Made-up connections, requests and log lines as the behaviour file asks.
+    StandInTraffic m_traffic;
     // Entries of side-loaded providers; others report 0.
     QMap<QString, qint64> m_providerCounts;
 

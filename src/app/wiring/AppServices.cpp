@@ -8,6 +8,7 @@
 #include "account/SessionSignOut.h"
 #include "account/SubscriptionSync.h"
 #include "app/DesktopWindow.h"
+#include "app/FileSaver.h"
 #include "app/LinkOpener.h"
 #include "app/platform/HotKeyPlatform.h"
 #include "app/platform/HotKeyWatcher.h"
@@ -42,6 +43,7 @@
 #include "pages/main/MainPageServices.h"
 #include "pages/main/MemoryMonitor.h"
 #include "pages/main/NetworkDetector.h"
+#include "pages/main/monitors/MonitorPageServices.h"
 #include "pages/main/proxies/ExitCountryCache.h"
 #include "pages/main/proxies/ItemsConfirmDialogModel.h"
 #include "pages/main/proxies/ProvidersViewModel.h"
@@ -472,8 +474,21 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
         co_return response.body;
     });
 
+    MonitorPageServices monitors;
+    monitors.controller = &AppController::instance();
+    monitors.getConnections = [service] { return service->getConnections(); };
+    monitors.closeConnection = [service](QString id) { return service->closeConnection(std::move(id)); };
+    monitors.closeConnections = [service] { return service->closeConnections(); };
+    const FileSaver saver(platformSaveDialog(), m_paths->getDownloadsDirPath().value_or(QString()));
+    monitors.saveFile = [saver](QString name, QString source) {
+        return saver.saveFileWithDialog(std::move(name), std::move(source));
+    };
+    monitors.temporaryFolder = m_paths->getTemporaryDirPath();
+    MonitorPageServices::setDefault(monitors);
+
     HomeShellModel::setPageSource(PageLabel::dashboard, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/DashboardPage.qml")));
     HomeShellModel::setPageSource(PageLabel::proxies, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ProxiesPage.qml")));
+<<<<<<< HEAD
 
     PanelPageServices panel;
     panel.container = &m_in.container;
@@ -487,6 +502,11 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     panel.openUrl = [](const QUrl& url) { return LinkOpener().openUrlInBrowser(url); };
     installPanelPageServices(engine, std::move(panel));
     setShellRouteSource(ShellRoute::authNavigator, AuthRoutes::navigatorSource());
+=======
+    HomeShellModel::setPageSource(PageLabel::logs, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/LogsPage.qml")));
+    HomeShellModel::setPageSource(PageLabel::connections, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ConnectionsPage.qml")));
+    HomeShellModel::setPageSource(PageLabel::requests, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/RequestsPage.qml")));
+>>>>>>> db9fd15 (Logs, connections and requests pages: list models that change by ranges and never reset, rows told apart by arrival, the search with chips whose words must each be found, polling that survives garbage and keeps the newest answer, the export through a private scratch file; the stand-in core holds made-up connections and pushes requests and log lines at a rate)
 }
 
 void AppServices::attachToController()

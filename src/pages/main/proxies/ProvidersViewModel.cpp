@@ -7,6 +7,7 @@
 #include "core/CoreError.h"
 #include "components/MessageQueue.h"
 #include "l10n/AppLocalizations.h"
+#include "l10n/RelativeTimeTexts.h"
 #include "store/AppController.h"
 
 #include <QFile>
@@ -23,19 +24,6 @@ ProvidersViewServices& defaultServices()
 {
     static ProvidersViewServices services;
     return services;
-}
-
-const RelativeTimeTexts& localRelativeTimeTexts()
-{
-    static const RelativeTimeTexts texts {
-        [] { return l10n::AppLocalizations::current().justNow(); },
-        [](qint64 n) { return l10n::AppLocalizations::current().minutesAgo(n); },
-        [](qint64 n) { return l10n::AppLocalizations::current().hoursAgo(n); },
-        [](qint64 n) { return l10n::AppLocalizations::current().daysAgo(n); },
-        [](qint64 n) { return l10n::AppLocalizations::current().monthsAgo(n); },
-        [](qint64 n) { return l10n::AppLocalizations::current().yearsAgo(n); },
-    };
-    return texts;
 }
 
 QVariantMap rowOf(const ExternalProvider& provider, bool updating, const QDateTime& now)
@@ -123,7 +111,7 @@ QString ProvidersViewModel::infoText(const ExternalProvider& provider, const QDa
     const QDateTime updated = provider.updateAt.toQDateTime();
     if (!updated.isValid() || updated.toMSecsSinceEpoch() <= 0)
         return {};
-    QString line = relativeTimeText(updated, now, localRelativeTimeTexts());
+    QString line = relativeTimeText(updated, now, l10n::localRelativeTimeTexts());
     if (provider.count != 0)
         line += u"  ·  " + QString::number(provider.count) + l10n::AppLocalizations::current().entries();
     return line;

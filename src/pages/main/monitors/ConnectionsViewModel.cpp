@@ -1,0 +1,127 @@
+#include "pages/main/monitors/ConnectionsViewModel.h"
+
+#include "common/Detached.h"
+#include "pages/main/monitors/TrackerTexts.h"
+#include "store/AppController.h"
+
+#include <QPointer>
+
+namespace vantorel {
+
+ConnectionsViewModel::ConnectionsViewModel(QObject* parent)
+    : TrackerPageModel(QStringLiteral("connection"), parent)
+{
+    m_pollTimer.setSingleShot(true);
+    m_pollTimer.setInterval(kPollIntervalMs);
+    connect(&m_pollTimer, &QTimer::timeout, this, &ConnectionsViewModel::pollConnections);
+}
+
+ConnectionsViewModel::~ConnectionsViewModel() = default;
+
+void ConnectionsViewModel::attach(const MonitorPageServices& services)
+{
+    m_services = services;
+    m_container = &services.controller->container();
+    pollConnections();
+}
+
+void ConnectionsViewModel::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    Q_EMIT activeChanged();
+    if (!active)
+        m_pollTimer.stop();
+    else if (m_container && !m_polling && !m_pollTimer.isActive())
+        pollConnections();
+}
+
+void ConnectionsViewModel::pollConnections()
+{
+    m_polling = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_active) {
+            m_polling = false;
+            return;
+        }
+        runDetached(pollOnce(), QStringLiteral("connections poll"));
+    });
+}
+
+QCoro::Task<> ConnectionsViewModel::pollOnce()
+{
+    QPointer<ConnectionsViewModel> self(this);
+    co_await refreshConnections();
+    if (!self)
+        co_return;
+    m_polling = false;
+    if (m_active)
+        m_pollTimer.start();
+}
+
+QCoro::Task<> ConnectionsViewModel::refreshConnections()
+{
+    if (!m_services.getConnections)
+        co_return;
+    QPointer<ConnectionsViewModel> self(this);
+    const quint64 request = ++m_sent;
+    std::optional<QList<TrackerInfo>> list;
+    try {
+        QCoro::Task<std::optional<QList<TrackerInfo>>> fetching = m_services.getConnections();
+        list = co_await fetching;
+    } catch (const std::exception&) {
+        // An answer that is not a list is no list; the next poll asks again.
+        list.reset();
+    }
+    if (!self)
+        co_return;
+    // The answer of a later request already came: this one would bring back closed connections.
+    if (request < m_answered)
+        co_return;
+    m_answered = request;
+    if (!list)
+        co_return;
+    m_state.trackerInfos = std::move(*list);
+    showRows();
+}
+
+void ConnectionsViewModel::showRows()
+{
+    QList<TrackerListModel::Key> keys;
+    QList<qsizetype> places;
+    const QList<TrackerInfo>& infos = m_state.trackerInfos;
+    keys.reserve(infos.size());
+    places.reserve(infos.size());
+    for (qsizetype i = 0; i < infos.size(); ++i) {
+        if (!matchesTrackerFilter(infos.at(i), m_state.query, m_state.keywords))
+            continue;
+        keys.append({0, infos.at(i).id});
+        places.append(i);
+    }
+    m_model->sync(keys, [&](qsizetype at) -> const TrackerInfo& { return infos.at(places.at(at)); }, true);
+    rowsShown();
+}
+
+QCoro::Task<> ConnectionsViewModel::closeThenRefresh(QCoro::Task<bool> closing)
+{
+    // Sent before the refresh, so the core answers the refresh without it; not awaited.
+    runDetached(std::move(closing), QStringLiteral("close connections"));
+    co_await refreshConnections();
+}
+
+void ConnectionsViewModel::closeAllConnections()
+{
+    if (!m_services.closeConnections)
+        return;
+    runDetached(closeThenRefresh(m_services.closeConnections()), QStringLiteral("close all connections"));
+}
+
+void ConnectionsViewModel::closeOneConnection(const QString& id)
+{
+    if (!m_services.closeConnection)
+        return;
+    runDetached(closeThenRefresh(m_services.closeConnection(id)), QStringLiteral("close a connection"));
+}
+
+} // namespace vantorel

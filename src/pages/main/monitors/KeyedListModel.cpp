@@ -1,0 +1,7 @@
+#include "pages/main/monitors/KeyedListModel.h"
+
+namespace vantorel {
+
+KeyedListModel::~KeyedListModel() = default;
+
+} // namespace vantorel

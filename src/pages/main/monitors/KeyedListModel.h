@@ -1,0 +1,33 @@
+#pragma once
+
+// A list model whose rows change only through KeyedRows: ranges, moves and
+// in-place changes, never a reset.
+
+#include "pages/main/monitors/KeyedRows.h"
+
+#include <QAbstractListModel>
+
+namespace vantorel {
+
+class KeyedListModel : public QAbstractListModel, protected RowOps {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(KeyedListModel)
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+    ~KeyedListModel() override;
+
+protected:
+    void beginInsert(qsizetype first, qsizetype last) override { beginInsertRows({}, int(first), int(last)); }
+    void endInsert() override { endInsertRows(); }
+    void beginRemove(qsizetype first, qsizetype last) override { beginRemoveRows({}, int(first), int(last)); }
+    void endRemove() override { endRemoveRows(); }
+    void beginMove(qsizetype from, qsizetype to) override { beginMoveRows({}, int(from), int(from), {}, int(to)); }
+    void endMove() override { endMoveRows(); }
+    void changed(qsizetype first, qsizetype last) override
+    {
+        Q_EMIT dataChanged(index(int(first)), index(int(last)));
+    }
+};
+
+} // namespace vantorel

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the connections, requests and logs pages use beyond the providers,
+// given to their view models by the composition root (or a test). A missing
+// call is skipped.
+
+#include "model/protocol/TrackerInfo.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vantorel {
+
+class AppController;
+class Throttler;
+
+namespace l10n {
+class Localizer;
+}
+// The texts of the three pages (one lookup for all).
+l10n::Localizer& monitorTexts();
+
+struct MonitorPageServices {
+    AppController* controller = nullptr;
+    // The app's throttler when null.
+    Throttler* throttler = nullptr;
+    // The core's connections (getConnections); none when it gave no list.
+    std::function<QCoro::Task<std::optional<QList<TrackerInfo>>>()> getConnections;
+    std::function<QCoro::Task<bool>(QString id)> closeConnection;
+    std::function<QCoro::Task<bool>()> closeConnections;
+    // Offers a prepared file in the save dialog (proposed name, prepared
+    // file): the chosen path, none when cancelled; removes the prepared file.
+    std::function<QCoro::Task<std::optional<QString>>(QString name, QString source)> saveFile;
+    // Where the export's private scratch folder is made.
+    QString temporaryFolder;
+    // A general toast; the app's toast queue when none.
+    std::function<void(QString)> showMessage;
+    // The message dialog (title, text); the app's when none.
+    std::function<QCoro::Task<>(QString title, QString text)> showMessageDialog;
+
+    // What the pages made from QML take.
+    static void setDefault(const MonitorPageServices& services);
+    static const MonitorPageServices& defaults();
+};
+
+} // namespace vantorel

@@ -1,0 +1,218 @@
+// The connections page's polling and closing against the stand-in core as a
+// real child process with its made-up connections.
+#include "../../core/CoreLinkFixture.h"
+#include "MonitorFixture.h"
+
+#include "WaitFor.h"
+
+#include "pages/main/monitors/ConnectionsViewModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoroTimer>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace vantorel::test {
+namespace {
+
+class ConnectionsCoreTest : public CoreLinkTest, public MonitorState {
+protected:
+    MonitorPageServices services() { return monitorServices(path(QStringLiteral("tmp"))); }
+    void startCore(int connections, CoreService::Limits limits = {})
+    {
+        setBehaviour("connections " + QByteArray::number(connections) + "\n");
+        makeConnection(shortLimits(), standInPath(), std::move(limits));
+        startAndInit();
+    }
+    MonitorPageServices coreServices()
+    {
+        MonitorPageServices s = services();
+        s.getConnections = [this] { return service().getConnections(); };
+        s.closeConnection = [this](QString id) { return service().closeConnection(std::move(id)); };
+        s.closeConnections = [this] { return service().closeConnections(); };
+        return s;
+    }
+};
+
+QStringList ids(const ConnectionsViewModel& model)
+{
+    QStringList list;
+    for (int row = 0; row < model.rows()->rowCount(); ++row)
+        list.append(model.rows()->at(row).id);
+    return list;
+}
+
+TEST_F(ConnectionsCoreTest, PollsEverySecondAfterTheLastAnswerAndFollowsTheCoresChanges)
+{
+    startCore(40);
+    ConnectionsViewModel model;
+    QAbstractItemModelTester tester(model.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(model.rows(), &QAbstractItemModel::modelAboutToBeReset);
+    model.attach(coreServices());
+    VT_WAIT_FOR(model.rows()->rowCount() == 40);
+    const QStringList first = ids(model);
+    const qint64 upload = model.rows()->at(0).upload;
+    // The stand-in closes some and opens others every second, and traffic grows.
+    VT_WAIT_FOR_MS(ids(model) != first, 4000);
+    EXPECT_EQ(model.rows()->rowCount(), 40);
+    VT_WAIT_FOR_MS(model.rows()->at(0).upload != upload || model.rows()->at(0).id != first.at(0), 4000);
+    EXPECT_EQ(resets.count(), 0);
+
+    // Not shown: no more asking; shown again: it goes on.
+    model.setActive(false);
+    VT_WAIT_FOR(!model.isPolling());
+    QTest::qWait(100);
+    const QStringList paused = ids(model);
+    QTest::qWait(2200);
+    EXPECT_EQ(ids(model), paused);
+    model.setActive(true);
+    VT_WAIT_FOR_MS(ids(model) != paused, 4000);
+}
+
+TEST_F(ConnectionsCoreTest, TheSameBehaviourFileGivesTheSameConnections)
+{
+    startCore(5);
+    ConnectionsViewModel model;
+    model.attach(coreServices());
+    VT_WAIT_FOR(model.rows()->rowCount() == 5);
+    const QStringList first = ids(model);
+    const TrackerInfo sample = model.rows()->at(0);
+    EXPECT_FALSE(sample.metadata.host.isEmpty() && sample.metadata.destinationIP.isEmpty());
+    EXPECT_GE(sample.chains.size(), 1);
+    EXPECT_LE(sample.chains.size(), 3);
+    model.setActive(false);
+    VT_WAIT_FOR(!model.isPolling());
+    waitForTask(connection().shutdownCoreConnection());
+    startCore(5);
+    ConnectionsViewModel again;
+    again.attach(coreServices());
+    VT_WAIT_FOR(again.rows()->rowCount() == 5);
+    EXPECT_EQ(ids(again), first);
+}
+
+TEST_F(ConnectionsCoreTest, GarbageOrNoAnswerKeepsTheListAndPollingGoesOn)
+{
+    for (const QByteArray& rule : {QByteArray("garbage getConnections\n"), QByteArray("silent getConnections\n")}) {
+        SCOPED_TRACE(rule.toStdString());
+        // A short limit, so a silent core is a missed answer and not a three-minute wait.
+        startCore(8, {{ActionMethod::getConnections, 400ms}});
+        ConnectionsViewModel model;
+        QSignalSpy resets(model.rows(), &QAbstractItemModel::modelAboutToBeReset);
+        model.attach(coreServices());
+        VT_WAIT_FOR(model.rows()->rowCount() == 8);
+        const QStringList shown = ids(model);
+        setBehaviour("connections 8\n" + rule);
+        QTest::qWait(2500);
+        EXPECT_EQ(ids(model), shown) << "the list stays";
+        // The core answers again: the loop never ended.
+        setBehaviour("connections 3\n");
+        VT_WAIT_FOR_MS(model.rows()->rowCount() == 3, 4000);
+        EXPECT_EQ(resets.count(), 0);
+        model.setActive(false);
+        VT_WAIT_FOR(!model.isPolling());
+        waitForTask(connection().shutdownCoreConnection());
+    }
+}
+
+TEST_F(ConnectionsCoreTest, ACrashOnGetConnectionsKeepsTheListAndThePageAlive)
+{
+    startCore(6);
+    ConnectionsViewModel model;
+    model.attach(coreServices());
+    VT_WAIT_FOR(model.rows()->rowCount() == 6);
+    const QStringList shown = ids(model);
+    setBehaviour("connections 6\ncrash getConnections\n");
+    VT_WAIT_FOR(!connection().isCoreConnected());
+    QTest::qWait(1500);
+    EXPECT_EQ(ids(model), shown);
+}
+
+TEST_F(ConnectionsCoreTest, CloseOneAndCloseAll)
+{
+    startCore(10);
+    ConnectionsViewModel model;
+    model.attach(coreServices());
+    VT_WAIT_FOR(model.rows()->rowCount() == 10);
+    model.setActive(false);
+    VT_WAIT_FOR(!model.isPolling());
+
+    const QString gone = model.rows()->at(3).id;
+    model.closeOneConnection(gone);
+    VT_WAIT_FOR(!ids(model).contains(gone));
+    EXPECT_EQ(model.rows()->rowCount(), 9) << "the refresh after the close, without waiting for a poll";
+
+    const QStringList before = ids(model);
+    model.closeAllConnections();
+    VT_WAIT_FOR_MS([&] {
+        for (const QString& id : before)
+            if (ids(model).contains(id))
+                return false;
+        return true;
+    }(), 3000);
+}
+
+TEST_F(ConnectionsCoreTest, TheStandInPushesRequestsAndLogLinesOnlyWhileTheirFeedsAreOn)
+{
+    setBehaviour("requests 100\nlogs 50\n");
+    makeConnection(shortLimits());
+    startAndInit();
+    int requests = 0;
+    int logs = 0;
+    QObject::connect(&connection(), &CoreConnection::coreEvent, [&](const CoreEvent& event) {
+        if (event.type == CoreEventType::request)
+            ++requests;
+        else if (event.type == CoreEventType::log)
+            ++logs;
+    });
+    QTest::qWait(400);
+    EXPECT_EQ(requests + logs, 0) << "listener and log feed are off";
+    ASSERT_TRUE(waitForTask(service().startListener()));
+    service().startLog();
+    VT_WAIT_FOR(requests >= 40 && logs >= 20);
+    ASSERT_TRUE(waitForTask(service().stopListener()));
+    service().stopLog();
+    QTest::qWait(200);
+    const int settled = requests + logs;
+    QTest::qWait(400);
+    EXPECT_EQ(requests + logs, settled);
+}
+
+// A poll in flight when a close sends its own refresh.
+QCoro::Task<> pollWhileClosing(ConnectionsViewModel& model)
+{
+    QCoro::Task<> polling = model.refreshConnections();
+    model.closeAllConnections();
+    co_await polling;
+}
+
+// The answer of the newest request wins, whatever order the answers come in.
+TEST_F(ConnectionsCoreTest, AnOlderAnswerLandingLastDoesNotBringClosedConnectionsBack)
+{
+    int asked = 0;
+    MonitorPageServices s = services();
+    // The first request (three connections) answers slowly, the second (one) at once.
+    s.getConnections = [&asked]() -> QCoro::Task<std::optional<QList<TrackerInfo>>> {
+        const int mine = ++asked;
+        QList<TrackerInfo> list;
+        for (int i = 0; i < (mine == 1 ? 3 : 1); ++i) {
+            TrackerInfo info;
+            info.id = u"c"_s + QString::number(i);
+            list.append(info);
+        }
+        co_await QCoro::sleepFor(mine == 1 ? 600ms : 50ms);
+        co_return list;
+    };
+    s.closeConnections = []() -> QCoro::Task<bool> { co_return true; };
+    ConnectionsViewModel model;
+    model.setActive(false);
+    model.attach(s);
+    waitForTask(pollWhileClosing(model));
+    QTest::qWait(100);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(ids(model), QStringList {u"c0"_s});
+}
+
+} // namespace
+} // namespace vantorel::test

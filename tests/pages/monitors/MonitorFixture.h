@@ -1,0 +1,70 @@
+#pragma once
+
+// The state behind the three pages: a container with its controller, a
+// throttler of the test's own, and the toasts and dialogs recorded.
+
+#include "TempHome.h"
+
+#include "common/Throttler.h"
+#include "pages/main/monitors/MonitorPageServices.h"
+#include "store/AppController.h"
+#include "store/ProviderContainer.h"
+
+namespace vantorel::test {
+
+class MonitorState {
+public:
+    MonitorState() { m_controller.attach(&m_root, *m_container); }
+
+    // Scratch files go into the folder.
+    MonitorPageServices monitorServices(const QString& temporaryFolder)
+    {
+        MonitorPageServices s;
+        s.controller = &m_controller;
+        s.throttler = &m_throttler;
+        s.temporaryFolder = temporaryFolder;
+        s.showMessage = [this](QString text) { m_toasts.append(text); };
+        s.showMessageDialog = [this](QString title, QString text) -> QCoro::Task<> {
+            m_dialogs.append(title + u": " + text);
+            co_return;
+        };
+        return s;
+    }
+
+    // As the core's events arrive: a new list over the same items.
+    template <class T> static void push(StateProvider<CappedList<T>>& provider, T item)
+    {
+        provider.update([&item](const CappedList<T>& list) {
+            CappedList<T> next = list.shareItems();
+            next.add(std::move(item));
+            return next;
+        });
+    }
+    void pushLog(LogLevel level, const QString& payload)
+    {
+        push(m_container->logsProvider, Log {level, payload, QStringLiteral("2024-05-01 10:00:00")});
+    }
+
+protected:
+    QObject m_root;
+    std::unique_ptr<ProviderContainer> m_container = makeContainer();
+    AppController m_controller;
+    Throttler m_throttler;
+    QStringList m_toasts;
+    QStringList m_dialogs;
+
+private:
+    static std::unique_ptr<ProviderContainer> makeContainer()
+    {
+        const AppState state;
+        const Config config;
+        return std::make_unique<ProviderContainer>(state, config, std::nullopt);
+    }
+};
+
+class MonitorTest : public TempHome, public MonitorState {
+protected:
+    MonitorPageServices services() { return monitorServices(path(QStringLiteral("tmp"))); }
+};
+
+} // namespace vantorel::test
