@@ -488,7 +488,9 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
 
     HomeShellModel::setPageSource(PageLabel::dashboard, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/DashboardPage.qml")));
     HomeShellModel::setPageSource(PageLabel::proxies, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ProxiesPage.qml")));
-<<<<<<< HEAD
+    HomeShellModel::setPageSource(PageLabel::logs, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/LogsPage.qml")));
+    HomeShellModel::setPageSource(PageLabel::connections, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ConnectionsPage.qml")));
+    HomeShellModel::setPageSource(PageLabel::requests, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/RequestsPage.qml")));
 
     PanelPageServices panel;
     panel.container = &m_in.container;
@@ -502,11 +504,6 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     panel.openUrl = [](const QUrl& url) { return LinkOpener().openUrlInBrowser(url); };
     installPanelPageServices(engine, std::move(panel));
     setShellRouteSource(ShellRoute::authNavigator, AuthRoutes::navigatorSource());
-=======
-    HomeShellModel::setPageSource(PageLabel::logs, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/LogsPage.qml")));
-    HomeShellModel::setPageSource(PageLabel::connections, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ConnectionsPage.qml")));
-    HomeShellModel::setPageSource(PageLabel::requests, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/RequestsPage.qml")));
->>>>>>> db9fd15 (Logs, connections and requests pages: list models that change by ranges and never reset, rows told apart by arrival, the search with chips whose words must each be found, polling that survives garbage and keeps the newest answer, the export through a private scratch file; the stand-in core holds made-up connections and pushes requests and log lines at a rate)
 }
 
 void AppServices::attachToController()
