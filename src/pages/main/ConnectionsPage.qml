@@ -12,7 +12,7 @@ CommonPopScope {
     objectName: "connectionsPage"
     readonly property ConnectionsViewModel model: connections
 
-    navigator: root.StackView.view
+    onPopAccepted: if (root.StackView.view !== null) root.StackView.view.pop()
 
     ConnectionsViewModel {
         id: connections

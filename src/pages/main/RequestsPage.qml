@@ -12,7 +12,7 @@ CommonPopScope {
     objectName: "requestsPage"
     readonly property RequestsViewModel model: requests
 
-    navigator: root.StackView.view
+    onPopAccepted: if (root.StackView.view !== null) root.StackView.view.pop()
 
     RequestsViewModel { id: requests }
 

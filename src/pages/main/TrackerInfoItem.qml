@@ -23,11 +23,12 @@ Item {
     implicitHeight: column.implicitHeight + 8
 
     AbstractButton {
+        id: rowButton
         objectName: "trackerRow"
         anchors.fill: parent
         onClicked: root.detailsRequested(root.index)
         background: Rectangle {
-            color: parent.down ? Theme.alpha(Theme.onSurface, 0.08) : "transparent"
+            color: rowButton.down ? Theme.alpha(Theme.onSurface, 0.08) : "transparent"
         }
     }
 

@@ -12,7 +12,7 @@
 namespace vantorel {
 
 // Not final: QML derives from element types.
-class ConnectionsViewModel : public TrackerPageModel {
+class ConnectionsViewModel : public vantorel::TrackerPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(ConnectionsViewModel)

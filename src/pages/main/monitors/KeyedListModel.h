@@ -6,11 +6,13 @@
 #include "pages/main/monitors/KeyedRows.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantorel {
 
 class KeyedListModel : public QAbstractListModel, protected RowOps {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_DISABLE_COPY_MOVE(KeyedListModel)
 
 public:

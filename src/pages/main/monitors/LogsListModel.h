@@ -3,11 +3,16 @@
 #include "model/protocol/Log.h"
 #include "pages/main/monitors/KeyedListModel.h"
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vantorel {
 
 // The shown log entries, newest first, each keyed by its arrival number.
-class LogsListModel final : public KeyedListModel {
+// Not final: QML derives from element types.
+class LogsListModel : public vantorel::KeyedListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by LogsViewModel")
     Q_DISABLE_COPY_MOVE(LogsListModel)
 
 public:

@@ -12,7 +12,7 @@
 namespace vantorel {
 
 // Not final: QML derives from element types.
-class RequestsViewModel : public TrackerPageModel {
+class RequestsViewModel : public vantorel::TrackerPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(RequestsViewModel)

@@ -3,6 +3,8 @@
 #include "model/protocol/TrackerInfo.h"
 #include "pages/main/monitors/KeyedListModel.h"
 
+#include <QtQml/qqmlregistration.h>
+
 #include <utility>
 
 namespace vantorel {
@@ -10,8 +12,11 @@ namespace vantorel {
 // The shown connections or requests. A connection is keyed by its id (the
 // number 0), a request by its arrival number (the id empty): the core may
 // report one id more than once.
-class TrackerListModel final : public KeyedListModel {
+// Not final: QML derives from element types.
+class TrackerListModel : public vantorel::KeyedListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the connections and requests view models")
     Q_DISABLE_COPY_MOVE(TrackerListModel)
 
 public:

@@ -35,6 +35,16 @@ void TrackerPageModel::componentComplete()
         attach(MonitorPageServices::defaults());
 }
 
+void TrackerPageModel::attach(const MonitorPageServices& services)
+{
+    m_services = services;
+}
+
+void TrackerPageModel::showRows()
+{
+    rowsShown();
+}
+
 void TrackerPageModel::setOverlayStack(OverlayStack* stack)
 {
     if (m_stack == stack)

@@ -41,7 +41,7 @@ class TrackerPageModel : public QObject, public QQmlParserStatus {
 public:
     ~TrackerPageModel() override;
 
-    virtual void attach(const MonitorPageServices& services) = 0;
+    virtual void attach(const MonitorPageServices& services);
 
     TrackerListModel* rows() const { return m_model; }
     bool empty() const { return m_model->rowCount() == 0; }
@@ -84,7 +84,7 @@ protected:
     // The message key of what one row is ("connection", "request").
     explicit TrackerPageModel(QString thingKey, QObject* parent = nullptr);
     // Brings the rows to the state's filtered list.
-    virtual void showRows() = 0;
+    virtual void showRows();
     void rowsShown();
 
     MonitorPageServices m_services;
