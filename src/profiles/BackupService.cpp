@@ -4,6 +4,7 @@
 #include "common/BackgroundTask.h"
 #include "core/DataCodec.h"
 #include "l10n/AppLocalizations.h"
+#include "profiles/DavClient.h"
 #include "store/ProviderContainer.h"
 #include "store/StoredConfigLoader.h"
 #include "store/db/AppDatabase.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <cstdio>
 
@@ -103,6 +105,29 @@ QCoro::Task<RestoreOutcome> BackupService::restoreFromBackup(RestoreOption optio
     if (config)
         applySettings(std::move(*config));
     co_return RestoreOutcome { staged.unreadableProfiles };
+}
+
+QCoro::Task<> BackupService::backupToRemote(DAVClient& client)
+{
+    QPointer<DAVClient> guard(&client);
+    const BackupArchive archive = co_await buildBackupArchive();
+    if (!guard)
+        co_return;
+    const QString path = archive.path;
+    co_await client.uploadBackup(path);
+}
+
+QCoro::Task<RestoreOutcome> BackupService::restoreFromRemote(DAVClient& client, RestoreOption option)
+{
+    const QString archive = m_paths.getBackupFilePath();
+    try {
+        co_await client.downloadBackup(archive);
+    } catch (...) {
+        QFile::remove(archive);
+        throw;
+    }
+    const RestoreOutcome outcome = co_await restoreFromBackup(option);
+    co_return outcome;
 }
 
 void BackupService::applySettings(Config config)

@@ -17,6 +17,7 @@
 namespace vantorel {
 
 class AppPaths;
+class DAVClient;
 class DataCodec;
 class ProviderContainer;
 class StoredConfigLoader;
@@ -44,6 +45,13 @@ public:
     // strategy of the settings. The restore folder and "backup.zip" are removed
     // on every path. Throws RestoreError and the errors of reading.
     QCoro::Task<RestoreOutcome> restoreFromBackup(RestoreOption option);
+
+    // A fresh archive uploaded to the client's remote file; the local archive
+    // is removed however the upload ends.
+    QCoro::Task<> backupToRemote(DAVClient& client);
+    // The remote file downloaded whole into "backup.zip", then restored; a
+    // failed download restores nothing and leaves no archive behind.
+    QCoro::Task<RestoreOutcome> restoreFromRemote(DAVClient& client, RestoreOption option);
 
 private:
     void applySettings(Config config);

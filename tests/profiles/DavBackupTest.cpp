@@ -1,0 +1,201 @@
+// The WebDAV client and the remote backup against a real lighttpd with
+// mod_webdav and Basic authentication on a free local port.
+#include "BackupHomes.h"
+#include "DavServer.h"
+#include "TempHome.h"
+#include "WaitFor.h"
+
+#include "profiles/DavClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+using namespace vantorel;
+using namespace vantorel::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class DavBackupTest : public TempHome {
+protected:
+    void SetUp() override
+    {
+        TempHome::SetUp();
+        ASSERT_TRUE(server.start());
+    }
+
+    DAVProps binding(const QString& fileName = u"backup.zip"_s, bool trailingSlash = false) const
+    {
+        return DAVProps { server.url() + (trailingSlash ? u"/"_s : QString()), server.user(), server.password(),
+            fileName };
+    }
+
+    QString localFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString file = path(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return file;
+    }
+
+    static QByteArray read(const QString& file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    static QString failureOf(QCoro::Task<> task)
+    {
+        try {
+            waitForTask(std::move(task));
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return {};
+    }
+
+    // Waits for the connectivity check that the client started.
+    static bool connectivityOf(DAVClient& client)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client.connectivity().has_value(); }, 10000));
+        return client.connectivity().value_or(false);
+    }
+
+    DavServer server;
+};
+
+TEST_F(DavBackupTest, UploadAndDownloadReachOneRemoteFileWithOrWithoutTheFinalSlash)
+{
+    const QByteArray bytes = QByteArray(300'000, 'z') + "end";
+    DAVClient plain(binding());
+    EXPECT_TRUE(connectivityOf(plain));
+    waitForTask(plain.uploadBackup(localFile(u"up.zip"_s, bytes)));
+    EXPECT_EQ(read(server.served(u"Vantorel/backup.zip"_s)), bytes);
+
+    // The folder is there now (MKCOL answers 405); the other spelling of the address finds the file.
+    DAVClient slash(binding(u"backup.zip"_s, true));
+    EXPECT_EQ(slash.remoteBackupUrl(), plain.remoteBackupUrl());
+    const QString target = path(u"down.zip"_s);
+    waitForTask(slash.downloadBackup(target));
+    EXPECT_EQ(read(target), bytes);
+}
+
+TEST_F(DavBackupTest, ServerAddressWithAPathKeepsTheFolderBelowIt)
+{
+    QDir().mkpath(server.served(u"dav"_s));
+    DAVProps props = binding();
+    props.uri += u"/dav"_s;
+    DAVClient client(props);
+    waitForTask(client.uploadBackup(localFile(u"up.zip"_s, "x")));
+    EXPECT_TRUE(QFileInfo::exists(server.served(u"dav/Vantorel/backup.zip"_s)));
+}
+
+TEST_F(DavBackupTest, RenamedFileIsTheOneUploadedAndDownloaded)
+{
+    DAVClient client(binding(u"laptop.zip"_s));
+    waitForTask(client.uploadBackup(localFile(u"up.zip"_s, "renamed")));
+    EXPECT_EQ(read(server.served(u"Vantorel/laptop.zip"_s)), "renamed");
+    EXPECT_FALSE(QFileInfo::exists(server.served(u"Vantorel/backup.zip"_s)));
+    waitForTask(client.downloadBackup(path(u"down.zip"_s)));
+    EXPECT_EQ(read(path(u"down.zip"_s)), "renamed");
+}
+
+TEST_F(DavBackupTest, WrongPasswordFailsEveryRequestAndLeavesNothing)
+{
+    DAVProps props = binding();
+    props.password = u"wrong"_s;
+    DAVClient client(props);
+    EXPECT_FALSE(connectivityOf(client));
+    EXPECT_TRUE(failureOf(client.uploadBackup(localFile(u"up.zip"_s, "x"))).contains(u"401"_s));
+    EXPECT_FALSE(QFileInfo::exists(server.served(u"Vantorel"_s)));
+    const QString target = path(u"down.zip"_s);
+    EXPECT_FALSE(failureOf(client.downloadBackup(target)).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(DavBackupTest, MissingRemoteFileIsAFailedDownloadThatWritesNothing)
+{
+    DAVClient client(binding(u"absent.zip"_s));
+    const QString target = path(u"down.zip"_s);
+    EXPECT_TRUE(failureOf(client.downloadBackup(target)).contains(u"404"_s));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(DavBackupTest, UnreachableOrSilentServerMakesConnectivityFalseWithinTheLimits)
+{
+    server.stop();
+    DAVClient gone(binding());
+    EXPECT_FALSE(connectivityOf(gone));
+    EXPECT_FALSE(failureOf(gone.ensureRemoteFolder()).isEmpty());
+
+    // A server that takes the connection and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    DavTimeouts limits { std::chrono::milliseconds(300), std::chrono::milliseconds(300),
+        std::chrono::milliseconds(300) };
+    DAVClient stalled(
+        DAVProps { u"http://127.0.0.1:%1"_s.arg(silent.serverPort()), u"u"_s, u"p"_s, u"backup.zip"_s }, limits);
+    EXPECT_FALSE(connectivityOf(stalled));
+    EXPECT_TRUE(failureOf(stalled.ensureRemoteFolder()).contains(u"timed out"_s));
+}
+
+TEST_F(DavBackupTest, ServerKilledMidUploadIsAnErrorAndLeavesNoRemoteFile)
+{
+    const QString file = localFile(u"big.zip"_s, QByteArray(100 * 1024 * 1024, 'q'));
+    DAVClient client(binding());
+    waitForTask(client.ensureRemoteFolder());
+    // Gone once part of the body has reached it.
+    server.killAfter("rchar", 2 * 1024 * 1024);
+    EXPECT_FALSE(failureOf(client.uploadBackup(file)).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(server.served(u"Vantorel/backup.zip"_s)));
+}
+
+TEST_F(DavBackupTest, RemoteBackupThenRestoreIntoAnotherHomeAndAKilledDownloadRestoresNothing)
+{
+    BackupHome source(path(u"a"_s), 'a');
+    BackupHome target(path(u"b"_s), 'b');
+    source.addProfile(101, u"work"_s, "proxies: [work]\n");
+    source.addScript(201, u"rename"_s, u"const main = (c) => c;"_s);
+    source.settle();
+    DAVClient client(binding());
+    waitForTask(source.service->backupToRemote(client));
+    EXPECT_TRUE(QDir(source.paths.getTemporaryDirPath()).isEmpty()) << "the local archive is removed";
+
+    waitForTask(target.service->restoreFromRemote(client, RestoreOption::all));
+    target.settle();
+    EXPECT_EQ(target.profileRows(), source.profileRows());
+    EXPECT_EQ(target.profileText(101), "proxies: [work]\n");
+    EXPECT_FALSE(QFileInfo::exists(target.paths.getBackupFilePath()));
+
+    // A large remote file sent slowly (two seconds), and the server gone in the middle of it.
+    server.stop();
+    ASSERT_TRUE(server.start(20'000));
+    BackupHome fresh(path(u"c"_s), 'c');
+    QFile big(server.served(u"Vantorel/big.zip"_s));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(40 * 1024 * 1024, 'x'));
+    big.close();
+    DAVClient bigClient(binding(u"big.zip"_s));
+    server.killAfterDelay(std::chrono::milliseconds(500));
+    const QString error = [&] {
+        try {
+            waitForTask(fresh.service->restoreFromRemote(bigClient, RestoreOption::all));
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    }();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.contains(u"Invalid backup file"_s)) << "the download itself failed";
+    EXPECT_TRUE(fresh.profileRows().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(fresh.paths.getBackupFilePath()));
+    EXPECT_FALSE(QFileInfo::exists(fresh.paths.getRestoreDirPath()));
+}
+
+} // namespace
