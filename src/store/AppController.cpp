@@ -84,6 +84,27 @@ void AppController::triggerIpCheck()
     incrementCounter(container().checkIpNumProvider);
 }
 
+void AppController::changeMode(Mode mode)
+{
+    ProviderContainer& c = container();
+    c.patchClashConfigProvider.updateState([mode](const ClashConfig& config) {
+        ClashConfig next = config;
+        next.mode = mode;
+        return next;
+    });
+    if (mode == Mode::global) {
+        if (const std::optional<Profile>& profile = c.currentProfileProvider.value();
+            profile && profile->currentGroupName != QStringLiteral("GLOBAL")) {
+            c.updateProfile(profile->id, [](const Profile& p) {
+                Profile next = p;
+                next.currentGroupName = QStringLiteral("GLOBAL");
+                return next;
+            });
+        }
+    }
+    triggerIpCheck();
+}
+
 void AppController::bumpSortNum()
 {
     incrementCounter(container().sortNumProvider);

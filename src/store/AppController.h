@@ -58,6 +58,9 @@ public:
 
     // Runtime state operations.
     void triggerIpCheck();
+    // The outbound mode: stored, "GLOBAL" made the profile's current group in
+    // global mode, then a public-IP check.
+    void changeMode(Mode mode);
     void bumpSortNum();
     void addDelayResult(const Delay& delay);
     void updateViewSize(const ViewSize& size);

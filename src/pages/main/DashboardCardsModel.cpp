@@ -168,15 +168,10 @@ void DashboardCardsModel::changeMode(const QString& mode)
     const auto value = enumFromName<Mode>(mode);
     if (!value || !m_controller)
         return;
-    if (m_changeMode) {
+    if (m_changeMode)
         m_changeMode(*value);
-        return;
-    }
-    m_controller->container().patchClashConfigProvider.updateState([value](const ClashConfig& config) {
-        ClashConfig copy = config;
-        copy.mode = *value;
-        return copy;
-    });
+    else
+        m_controller->changeMode(*value);
 }
 
 void DashboardCardsModel::setTunEnabled(bool enabled)

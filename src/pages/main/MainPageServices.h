@@ -24,7 +24,7 @@ struct MainPageServices {
     AppController* controller = nullptr;
     // Default: the app's Debouncer.
     Debouncer* debouncer = nullptr;
-    // The outbound-mode change of the app controller.
+    // The outbound-mode change; the app controller's changeMode when empty.
     std::function<void(Mode)> changeMode;
     // Restarts the core; not awaited by the views.
     std::function<void()> restartCore;

@@ -118,8 +118,9 @@ Item {
         // Without a width every page would fit and be made at once.
         model: body.width > 0 ? root.page.groupNames : []
         currentIndex: root.page.currentIndex
-        // The current group follows the page the user swiped to, after the frame.
-        onCurrentIndexChanged: followLater.restart()
+        // The current group follows the page the user swiped to, after the
+        // frame; a list that changed under it (a search) chooses nothing.
+        onMovementEnded: followLater.restart()
         delegate: ProxyGroupGrid {
             id: grid
             required property string modelData

@@ -259,6 +259,8 @@ TEST_F(ProxiesPageView, SearchKeepsMatchingProxiesAndShowsTheEmptyStateWhenNothi
     showPage();
     ScaffoldState* state = scaffold();
     ASSERT_TRUE(state);
+    m_model->setCurrentGroup(u"Balance"_qs);
+    QTest::qWait(50);
     tap(item(QStringLiteral("searchButton")));
     ASSERT_TRUE(state->isAppBarSearchActive());
     state->editSearch(u"N2"_qs);
@@ -266,6 +268,8 @@ TEST_F(ProxiesPageView, SearchKeepsMatchingProxiesAndShowsTheEmptyStateWhenNothi
     QTest::qWait(50);
     EXPECT_EQ(namesStartingWith(QStringLiteral("tab:")), (QStringList {u"Big"_qs, u"Inner"_qs, u"Auto"_qs}));
     EXPECT_EQ(namesStartingWith(QStringLiteral("proxyCard:Big.")), QStringList {u"n2"_qs});
+    EXPECT_EQ(m_container->currentProfileProvider.value()->currentGroupName, u"Balance"_qs)
+        << "a search that hides the current group does not choose another";
 
     for (ProxiesType type : {ProxiesType::tab, ProxiesType::list}) {
         setStyle(type);

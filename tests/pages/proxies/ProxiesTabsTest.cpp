@@ -1,6 +1,6 @@
 // The proxies page's group tabs over a real state: they are rebuilt only when
-// the shown names change, start on the current group (the first when it is
-// not shown) and make that group current once the frame is drawn.
+// the shown names change and start on the current group (the first when it is
+// not shown); a rebuild never stores a group, only the user's choice does.
 #include "PageHarness.h"
 #include "TempHome.h"
 #include "WaitFor.h"
@@ -94,25 +94,28 @@ TEST_F(ProxiesTabs, RebuiltOnlyWhenTheNamesChangeAndStartedOnTheCurrentGroup)
     EXPECT_EQ(currentName(), u"C"_s);
 }
 
-TEST_F(ProxiesTabs, AGroupThatIsNotShownGivesWayToTheFirstAfterTheFrame)
+TEST_F(ProxiesTabs, AGroupThatIsNotShownShowsTheFirstAndKeepsTheStoredGroup)
 {
     setGroups({ u"A"_s, u"B"_s });
     setCurrentName(u"Gone"_s);
     auto model = makeModel();
     EXPECT_EQ(model->currentIndex(), 0);
-    // Not before the frame.
+    QTest::qWait(20);
     EXPECT_EQ(currentName(), u"Gone"_s);
-    VT_WAIT_FOR(currentName() == u"A"_s);
 
-    // The names shrink under the current group: the first one takes over.
+    // The names shrink under the current group (a search): the tabs show the
+    // first, the profile keeps its group, and it is back when shown again.
     setCurrentName(u"B"_s);
     setGroups({ u"A"_s });
-    VT_WAIT_FOR(currentName() == u"A"_s);
+    EXPECT_EQ(model->currentIndex(), 0);
+    QTest::qWait(20);
+    EXPECT_EQ(currentName(), u"B"_s);
+    setGroups({ u"A"_s, u"B"_s });
+    EXPECT_EQ(model->currentIndex(), 1);
 
-    // Two rebuilds in one turn: only the newest selects.
-    setGroups({ u"X"_s, u"A"_s });
-    setGroups({ u"Y"_s, u"Z"_s });
-    VT_WAIT_FOR(currentName() == u"Y"_s);
+    // The user's choice is what stores.
+    EXPECT_TRUE(model->chooseGroup(u"A"_s));
+    EXPECT_EQ(currentName(), u"A"_s);
 }
 
 } // namespace

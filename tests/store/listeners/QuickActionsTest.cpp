@@ -53,6 +53,28 @@ TEST_F(QuickActionsTest, OutboundModeCyclesRuleGlobalDirect)
     EXPECT_EQ(seen, QList<Mode>({ Mode::global, Mode::direct, Mode::rule }));
 }
 
+// The dashboard's mode cards: one controller operation that stores the mode,
+// makes GLOBAL the profile's current group in global mode and checks the IP.
+TEST_F(QuickActionsTest, ChangeModeStoresTheModeSelectsGlobalAndChecksTheIp)
+{
+    Profile profile;
+    profile.id = 3;
+    profile.currentGroupName = QStringLiteral("Proxy");
+    container->putProfileEntry(profile);
+    container->currentProfileIdProvider.set(3);
+    const qint64 checks = container->checkIpNumProvider.value();
+
+    controller.changeMode(Mode::direct);
+    EXPECT_EQ(container->patchClashConfigProvider.value().mode, Mode::direct);
+    EXPECT_EQ(container->currentProfileProvider.value()->currentGroupName, QStringLiteral("Proxy"));
+    EXPECT_EQ(container->checkIpNumProvider.value(), checks + 1);
+
+    controller.changeMode(Mode::global);
+    EXPECT_EQ(container->patchClashConfigProvider.value().mode, Mode::global);
+    EXPECT_EQ(container->currentProfileProvider.value()->currentGroupName, QStringLiteral("GLOBAL"));
+    EXPECT_EQ(container->checkIpNumProvider.value(), checks + 2);
+}
+
 TEST_F(QuickActionsTest, StartStopsARunningSessionAndStartsAStoppedOne)
 {
     QuickActions actions(controller);

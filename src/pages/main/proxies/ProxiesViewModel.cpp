@@ -285,26 +285,12 @@ void ProxiesViewModel::refresh()
         m_cardModels.append(new ProxyCardsModel(this));
     refreshCards();
     Q_EMIT groupsChanged();
-    if (namesChanged) {
+    // New tabs start on the current group, or the first one when it is not
+    // shown; only the user's tap, swipe or choice stores a group, so a search
+    // that hides the current one leaves it the profile's current group.
+    if (namesChanged)
         Q_EMIT currentGroupChanged();
-        if (!m_shown.isEmpty())
-            selectTabAfterFrame();
-    }
     updateStickyHeader(m_lastPixels);
-}
-
-// New tabs start on the current group, or the first one when it is not shown;
-// that group becomes the profile's current one once the frame is drawn.
-void ProxiesViewModel::selectTabAfterFrame()
-{
-    const int generation = ++m_tabGeneration;
-    QTimer::singleShot(0, this, [this, generation] {
-        if (generation != m_tabGeneration)
-            return;
-        const int index = currentIndex();
-        if (index < m_shown.size())
-            setCurrentGroup(m_shown.at(index).name);
-    });
 }
 
 void ProxiesViewModel::scheduleCards()

@@ -160,7 +160,6 @@ private:
     // Delay results come in bursts: the cards are made again once per turn of
     // the event loop, not once per result.
     void scheduleCards();
-    void selectTabAfterFrame();
     int indexOfShown(const QString& name) const;
     QVariantMap headerOf(int index) const;
     proxies::ProxyCardInfo cardOf(const Group& group, const Proxy& proxy) const;
@@ -181,7 +180,6 @@ private:
     QSet<QString> m_testing;
     bool m_cardsPending = false;
     // Counts tab rebuilds, so only the newest one selects its group.
-    int m_tabGeneration = 0;
 };
 
 } // namespace vantorel
