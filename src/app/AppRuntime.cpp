@@ -1,5 +1,6 @@
 #include "app/AppRuntime.h"
 
+#include "account/AccountLog.h"
 #include "account/AccountSession.h"
 #include "account/HiddenText.h"
 #include "account/HostDiscovery.h"
@@ -142,8 +143,15 @@ QCoro::Task<> stopCoreForExit(CoreConnection* connection)
 
 QCoro::Task<> grantAccess(QString folder)
 {
+#if defined(Q_OS_MACOS)
     QCoro::Task<> granting = DataDirAccess::grantDataDirAccess(std::move(folder));
     co_await granting;
+#else
+    // The grant is an access-control entry of macOS's chmod; elsewhere the
+    // owner's rights already cover the folder.
+    debugLogInfo(QStringLiteral("[system] data folder access grant skipped (macOS only): ") + folder);
+    co_return;
+#endif
 }
 
 QCoro::Task<> writeGeoData(QString home)
@@ -213,6 +221,10 @@ AppRuntime::~AppRuntime()
         window->disconnect(this);
     m_windowExt.reset();
     delete m_root.data();
+    if (m_stage != Stage::created) {
+        AccountLog::setDiagnosticSink({});
+        AccountLog::setAppSink({});
+    }
     if (AppController::instance().isAttached() && &AppController::instance().container() == m_container.get()) {
         setAppLogSink({});
         AppController::instance().detach();
@@ -283,6 +295,26 @@ QCoro::Task<> AppRuntime::bootstrap()
     connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings)
             logError(QStringLiteral("[view] framework error: ") + warning.description(), warning.toString());
+    });
+    // The account layer's lines (hosts already masked there): its diagnostics
+    // to the debug-log file, its in-app lines to the logs page and the file.
+    m_startStage = QStringLiteral("installing the account log");
+    AccountLog::setDiagnosticSink([](AccountLog::Level level, const QString& line) {
+        switch (level) {
+        case AccountLog::Level::Info:
+            debugLogInfo(line);
+            break;
+        case AccountLog::Level::Warn:
+            logWarning(line);
+            break;
+        case AccountLog::Level::Error:
+            logError(line);
+            break;
+        }
+    });
+    AccountLog::setAppSink([](const QString& line) {
+        debugLogInfo(line);
+        logAppMessage(line);
     });
     m_startStage = QStringLiteral("installing the request codec key");
     RequestCodec::setCodecKey(HiddenText::codecKeyText());

@@ -149,12 +149,13 @@ QCoro::Task<QString> ExternalProviders::sideLoadProviderItem(ExternalProvider pr
 {
     QString error;
     if (!bytes.isEmpty() && provider.path && !provider.path->isEmpty()) {
-        const std::optional<QString> folder = m_hooks.providerFolder ? m_hooks.providerFolder() : std::nullopt;
-        const std::optional<QString> target = folder ? confinedPath(*folder, *provider.path) : std::nullopt;
+        // A file provider keeps its own path; whatever the path, the write stays in the home folder.
+        const QString home = m_hooks.homeFolder ? m_hooks.homeFolder() : QString();
+        const std::optional<QString> target = confinedPath(home, *provider.path);
         QStringDecoder decoder(QStringDecoder::Utf8);
         const QString text = decoder.decode(bytes);
         if (!target) {
-            error = u"The provider's file lies outside the profile's providers folder: " + *provider.path;
+            error = u"The provider's file lies outside the app's home folder: " + *provider.path;
         } else if (decoder.hasError()) {
             error = QStringLiteral("The file is not valid UTF-8 text");
         } else {

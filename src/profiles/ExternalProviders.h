@@ -26,8 +26,9 @@ public:
         std::function<void()> scheduleUpdateGroups;
         // The failure dialog of an update-all run.
         std::function<void(QList<UpdatingMessage>)> showUpdatingMessages;
-        // The providers folder of the current profile; none without a profile.
-        std::function<std::optional<QString>()> providerFolder;
+        // The core's home folder: a provider's relative path is read against
+        // it, as the core reads it, and no side-load writes outside it.
+        std::function<QString()> homeFolder;
     };
 
     ExternalProviders(ProviderContainer& container, CoreService& core, Hooks hooks);
@@ -44,7 +45,8 @@ public:
     // The error text to show in a toast, empty on success or when nothing was done.
     QCoro::Task<QString> sideLoadProviderItem(ExternalProvider provider, QByteArray bytes);
 
-    // The provider's file, when it lies inside folder; none otherwise.
+    // The provider's file (a relative path read against folder), when it lies
+    // inside folder; none otherwise.
     static std::optional<QString> confinedPath(const QString& folder, const QString& path);
 
 private:

@@ -132,7 +132,7 @@ TEST_F(PruneCacheTest, AFailedDeletionIsRaisedAfterAllEnded)
     EXPECT_EQ(m_deleted.size(), 2);
 }
 
-TEST(ExternalProvidersPath, ConfinedToTheProvidersFolder)
+TEST(ExternalProvidersPath, ConfinedToTheFolder)
 {
     const QString root = QDir::tempPath() + u"/vt-providers-root";
     QDir().mkpath(root);
@@ -149,9 +149,10 @@ TEST(ExternalProvidersPath, ConfinedToTheProvidersFolder)
     QDir(root).removeRecursively();
 }
 
-// A provider whose path points outside the profile's folder: nothing written,
-// the core not asked, the error shown.
-TEST_F(PruneCacheTest, SideLoadRefusesAPathOutsideTheProvidersFolder)
+// Side-loading writes where the core reads: a relative path against the
+// core's home, a file provider's own path kept; a path outside the home
+// folder is refused with nothing written and the core not asked.
+TEST_F(PruneCacheTest, SideLoadWritesInsideTheHomeFolderOnly)
 {
     CoreConnection::Options options;
     options.socketPath = path(QStringLiteral("core.sock"));
@@ -159,9 +160,9 @@ TEST_F(PruneCacheTest, SideLoadRefusesAPathOutsideTheProvidersFolder)
     CoreConnection connection(options);
     CoreService core(connection);
     int reloads = 0;
-    const QString folder = path(QStringLiteral("profiles/providers/11"));
-    ExternalProviders providers(*m_container, core,
-        {[&] { ++reloads; }, {}, [folder]() -> std::optional<QString> { return folder; }});
+    const QString homeDir = path(QStringLiteral("home"));
+    QDir().mkpath(homeDir);
+    ExternalProviders providers(*m_container, core, {[&] { ++reloads; }, {}, [homeDir] { return homeDir; }});
     ExternalProvider provider;
     provider.name = QStringLiteral("sub");
     provider.path = path(QStringLiteral("victim.txt"));
@@ -172,12 +173,15 @@ TEST_F(PruneCacheTest, SideLoadRefusesAPathOutsideTheProvidersFolder)
     ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
     EXPECT_EQ(victim.readAll(), QByteArray("x"));
     EXPECT_EQ(reloads, 1);
-    // Invalid UTF-8 inside the folder: refused before the core is asked, old file kept.
-    provider.path = QStringLiteral("p.yaml");
-    touch(QStringLiteral("profiles/providers/11/p.yaml"));
+
+    // A file provider's relative path, outside the profile's providers folder
+    // but inside the home: allowed as far as the checks go (invalid UTF-8 here,
+    // refused before the core is asked, the old file kept).
+    provider.path = QStringLiteral("./rules/own.yaml");
+    touch(QStringLiteral("home/rules/own.yaml"));
     const QString bad = waitForTask(providers.sideLoadProviderItem(provider, QByteArray("\xff\xfe", 2)));
-    EXPECT_TRUE(bad.contains(u"UTF-8"_qs));
-    QFile kept(folder + u"/p.yaml");
+    EXPECT_TRUE(bad.contains(u"UTF-8"_qs)) << qPrintable(bad);
+    QFile kept(homeDir + u"/rules/own.yaml");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("x"));
 }

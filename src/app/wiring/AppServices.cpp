@@ -403,18 +403,12 @@ void AppServices::buildPages()
     m_memory = std::make_unique<MemoryMonitor>(std::move(memory));
 
     ProxySession* session = m_session.get();
-    ProfileFiles* files = m_files.get();
     ExternalProviders::Hooks providerHooks;
     providerHooks.scheduleUpdateGroups = [session] { session->scheduleUpdateGroups(); };
     providerHooks.showUpdatingMessages = [](QList<UpdatingMessage> messages) {
         runDetached(showUpdatingMessages(std::move(messages)), QStringLiteral("provider update messages"));
     };
-    providerHooks.providerFolder = [c, files]() -> std::optional<QString> {
-        const std::optional<qint64> id = c->currentProfileIdProvider.value();
-        if (!id)
-            return std::nullopt;
-        return files->providerFolderPath(*id);
-    };
+    providerHooks.homeFolder = [home = m_in.homeDir] { return home; };
     m_externalProviders = std::make_unique<ExternalProviders>(*c, *service, std::move(providerHooks));
     // The profile list is read from the database before the state exists.
     m_pruneCache = std::make_unique<PruneCache>(

@@ -5,6 +5,7 @@
 #include "AwaitTask.h"
 #include "WaitFor.h"
 
+#include "account/AccountLog.h"
 #include "app/AppRuntime.h"
 #include "app/ExitSequence.h"
 #include "app/wiring/AppServices.h"
@@ -331,6 +332,42 @@ TEST_F(RunningApp, TheAppFollowsTheSystemWhileRunning)
     QTest::qWait(700);
     EXPECT_EQ(changes, QList<bool> { true });
     EXPECT_TRUE(registered);
+}
+
+// The data-folder grant is an access-control entry of macOS's chmod: on
+// this platform the core starts without running chmod at all.
+TEST_F(RunningApp, TheDataFolderGrantIsLeftToMacOs)
+{
+#if defined(Q_OS_MACOS)
+    GTEST_SKIP() << "the grant runs on macOS";
+#endif
+    const QString bin = path(u"bin"_s);
+    QDir().mkpath(bin);
+    const QString calls = path(u"chmod-calls"_s);
+    QFile script(bin + u"/chmod"_s);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(calls).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ':' + oldPath);
+    startApp(useStandInCore);
+    qputenv("PATH", oldPath);
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    EXPECT_EQ(m_app->container()->coreStatusProvider.value(), CoreStatus::connected);
+    EXPECT_FALSE(QFile::exists(calls));
+}
+
+// The account layer's in-app lines reach the logs page.
+TEST_F(RunningApp, TheAccountLayersLinesReachTheLogsPage)
+{
+    startApp(useStandInCore);
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    AccountLog::app(u"[Login] signed in as u***@e***.test"_s);
+    bool found = false;
+    for (const Log& log : m_app->container()->logsProvider.value().items())
+        found |= log.payload.endsWith(u"[Login] signed in as u***@e***.test"_s);
+    EXPECT_TRUE(found);
 }
 
 // A preferences file that cannot be read: the app asks, keeps the damaged

@@ -84,7 +84,7 @@ protected:
             if (m_showDialogs)
                 showUpdatingMessages(messages);
         };
-        hooks.providerFolder = [this]() -> std::optional<QString> { return m_folder; };
+        hooks.homeFolder = [this] { return home(); };
         m_providers = std::make_unique<ExternalProviders>(*m_container, service(), hooks);
 
         m_services.controller = &m_controller;
