@@ -7,10 +7,22 @@
 
 #include <unistd.h>
 
+#if defined(Q_OS_MACOS)
+#include <mach/mach.h>
+#endif
+
 namespace vantorel {
 
 qint64 processResidentMemory()
 {
+#if defined(Q_OS_MACOS)
+    // macOS has no /proc: the task's own basic information.
+    mach_task_basic_info_data_t info {};
+    mach_msg_type_number_t count = MACH_TASK_BASIC_INFO_COUNT;
+    if (task_info(mach_task_self(), MACH_TASK_BASIC_INFO, reinterpret_cast<task_info_t>(&info), &count) != KERN_SUCCESS)
+        return 0;
+    return qint64(info.resident_size);
+#else
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
@@ -18,6 +30,7 @@ qint64 processResidentMemory()
     if (fields.size() < 2)
         return 0;
     return fields[1].toLongLong() * qint64(sysconf(_SC_PAGESIZE));
+#endif
 }
 
 MemoryMonitor::MemoryMonitor(Sources sources, QObject* parent)
