@@ -103,4 +103,13 @@ QCoro::Task<QVariant> showAsPage(QQuickItem* content, OverlayStack* stack)
     co_return co_await stack->openItem(new OverlayRoute(pageRoute(), nullptr), content);
 }
 
+QCoro::Task<QVariant> openPage(const QUrl& view, OverlayStack* stack)
+{
+    if (!stack)
+        stack = OverlayStack::app();
+    if (!stack)
+        co_return QVariant();
+    co_return co_await stack->open(new OverlayRoute(pageRoute(), nullptr), view);
+}
+
 } // namespace vantorel

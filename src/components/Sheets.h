@@ -3,6 +3,7 @@
 #include "model/Enums.h"
 
 #include <QCoroTask>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -45,5 +46,7 @@ QCoro::Task<QVariant> showAdaptiveSheet(
     QQuickItem* content, OverlayStack* stack = nullptr, std::optional<bool> mobile = std::nullopt);
 // Pushes an already built view as a page; resolves to the page's result.
 QCoro::Task<QVariant> showAsPage(QQuickItem* content, OverlayStack* stack = nullptr);
+// Pushes the view made from the URL as a page; resolves to the page's result.
+QCoro::Task<QVariant> openPage(const QUrl& view, OverlayStack* stack = nullptr);
 
 } // namespace vantorel

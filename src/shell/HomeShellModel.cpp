@@ -1,6 +1,7 @@
 #include "shell/HomeShellModel.h"
 
 #include "common/EnumInfo.h"
+#include "components/IconGlyphs.h"
 #include "shell/ShellContext.h"
 #include "store/ProviderContainer.h"
 #include "store/view/ViewSelectors.h"
@@ -20,29 +21,6 @@ QHash<PageLabel, QUrl>& pageSources()
 {
     static QHash<PageLabel, QUrl> sources;
     return sources;
-}
-
-// The icon font draws a glyph by code point; its ligatures lack the
-// "_outlined" names and would be laid out as text beside the circle.
-QString iconGlyph(QString name)
-{
-    static const QHash<QString, char16_t> glyphs = {
-        { QStringLiteral("power_settings_new"), 0xe8ac },
-        { QStringLiteral("all_inclusive"), 0xeb3d },
-        { QStringLiteral("keyboard_control"), 0xe5d3 },
-        { QStringLiteral("more_horiz"), 0xe5d3 },
-        { QStringLiteral("space_dashboard"), 0xe66b },
-        { QStringLiteral("article"), 0xef42 },
-        { QStringLiteral("folder"), 0xe2c7 },
-        { QStringLiteral("view_timeline"), 0xeb85 },
-        { QStringLiteral("ballot"), 0xe172 },
-        { QStringLiteral("storage"), 0xe1db },
-        { QStringLiteral("adb"), 0xe60e },
-    };
-    if (name.endsWith(u"_outlined"))
-        name.chop(9);
-    const auto found = glyphs.constFind(name);
-    return found == glyphs.cend() ? QString() : QString(QChar(found.value()));
 }
 
 bool isNavigatorThatCanGoBack(QObject* object)

@@ -51,6 +51,7 @@
 #include "pages/panel/PanelPageServices.h"
 #include "pages/panel/auth/AuthRoutes.h"
 #include "pages/settings/NetworkSettingsModel.h"
+#include "pages/settings/SettingsPages.h"
 #include "profiles/CoreProfileCore.h"
 #include "profiles/ExternalProviders.h"
 #include "profiles/PruneCache.h"
@@ -485,6 +486,9 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     HomeShellModel::setPageSource(PageLabel::logs, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/LogsPage.qml")));
     HomeShellModel::setPageSource(PageLabel::connections, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ConnectionsPage.qml")));
     HomeShellModel::setPageSource(PageLabel::requests, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/RequestsPage.qml")));
+    HomeShellModel::setPageSource(PageLabel::tools, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Settings/ToolsPage.qml")));
+    // The tools page's cards open the shell's page of their label.
+    setNavigationPageSources(&HomeShellModel::pageSource);
 
     PanelPageServices panel;
     panel.container = &m_in.container;

@@ -36,6 +36,11 @@ void installSettingsPageController(QQmlEngine& engine, AppController* controller
         QObject::connect(&engine, &QObject::destroyed, [key = &engine]() { controllers().remove(key); });
 }
 
+AppController* settingsPageController(const QQmlEngine* engine)
+{
+    return engine ? controllers().value(engine) : nullptr;
+}
+
 NetworkSettingsModel::NetworkSettingsModel(QObject* parent)
     : QObject(parent)
 {

@@ -24,6 +24,8 @@ class AppController;
 
 // The controller the settings rows of an engine's pages use.
 void installSettingsPageController(QQmlEngine& engine, AppController* controller);
+// The controller installed for the engine, or none.
+AppController* settingsPageController(const QQmlEngine* engine);
 
 // Not final: QML derives from element types.
 class NetworkSettingsModel : public QObject, public QQmlParserStatus {

@@ -1,0 +1,17 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vantorel.Components
+import Vantorel.Pages.Settings
+
+// A switch row of the application page; a tap on the row toggles as the switch does.
+ListItem {
+    title: settings.text("autoCloseConnections", settings.revision)
+    subtitle: settings.text("autoCloseConnectionsDesc", settings.revision)
+    delegateKind: ListItem.Delegate.Switch
+    value: settings.closeConnections
+    leftPadding: 16
+    rightPadding: 8
+    onToggled: (next) => { settings.closeConnections = next }
+
+    ApplicationSettingsModel { id: settings }
+}

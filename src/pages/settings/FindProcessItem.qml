@@ -1,0 +1,20 @@
+import QtQuick
+import Vantorel.Components
+import Vantorel.Pages.Settings
+
+// Finding the process of each connection: always or off. A tap on the row toggles as the switch does.
+// (No Bound pragma: the leading glyph is a component that a Loader makes.)
+ListItem {
+    id: root
+
+    leadingComponent: Component { RowIcon { glyph: "\ue8ab" } }
+    title: settings.text("findProcessMode", settings.revision)
+    subtitle: settings.text("findProcessModeDesc", settings.revision)
+    delegateKind: ListItem.Delegate.Switch
+    value: settings.findProcess
+    leftPadding: 16
+    rightPadding: 8
+    onToggled: (next) => { settings.findProcess = next }
+
+    BasicConfigModel { id: settings }
+}

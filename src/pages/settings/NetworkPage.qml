@@ -1,0 +1,11 @@
+import QtQuick
+import Vantorel.Components
+import Vantorel.Pages.Settings
+
+// The network rows as a page of the advanced configuration.
+SettingsPageFrame {
+    objectName: "NetworkPage"
+    titleKey: "network"
+
+    NetworkSettingsView { anchors.fill: parent }
+}

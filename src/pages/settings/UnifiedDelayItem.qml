@@ -1,0 +1,20 @@
+import QtQuick
+import Vantorel.Components
+import Vantorel.Pages.Settings
+
+// Delays without the handshakes. A tap on the row toggles as the switch does.
+// (No Bound pragma: the leading glyph is a component that a Loader makes.)
+ListItem {
+    id: root
+
+    leadingComponent: Component { RowIcon { glyph: "\ue94d" } }
+    title: settings.text("unifiedDelay", settings.revision)
+    subtitle: settings.text("unifiedDelayDesc", settings.revision)
+    delegateKind: ListItem.Delegate.Switch
+    value: settings.unifiedDelay
+    leftPadding: 16
+    rightPadding: 8
+    onToggled: (next) => { settings.unifiedDelay = next }
+
+    BasicConfigModel { id: settings }
+}
