@@ -16,6 +16,9 @@ ItemDelegate {
     property string title: ""
     property string subtitle: ""
     property Component leadingComponent: null
+    // A glyph of the icon font in the leading place (a component of the
+    // caller's cannot always be made by the row's Loader).
+    property string leadingGlyph: ""
     property Component trailingComponent: null
     property int delegateKind: ListItem.Delegate.None
     property ListItemDelegate delegate: null
@@ -45,6 +48,14 @@ ItemDelegate {
 
     contentItem: RowLayout {
         spacing: root.horizontalTitleGap
+        Text {
+            objectName: "leadingGlyph"
+            visible: root.leadingGlyph.length > 0
+            text: root.leadingGlyph
+            font.family: Theme.iconFont
+            font.pixelSize: 24
+            color: Theme.onSurfaceVariant
+        }
         Loader {
             active: root.delegateKind === ListItem.Delegate.Radio ? root.trailingComponent !== null : root.leadingComponent !== null
             visible: active

@@ -1,9 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import Vantorel.Components
 import Vantorel.Pages.Settings
 
-// The menu of the deeper configuration pages. (No Bound pragma: the entries'
-// glyphs are components that a Loader makes.)
+// The menu of the deeper configuration pages.
 SettingsPageFrame {
     id: root
     objectName: "AdvancedConfigPage"

@@ -1,13 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // Whether the proxy answers the local network. A tap on the row toggles as the switch does.
-// (No Bound pragma: the leading glyph is a component that a Loader makes.)
 ListItem {
     id: root
 
-    leadingComponent: Component { RowIcon { glyph: "\ue335" } }
+    leadingGlyph: "\ue335"
     title: settings.text("allowLan", settings.revision)
     subtitle: settings.text("allowLanDesc", settings.revision)
     delegateKind: ListItem.Delegate.Switch

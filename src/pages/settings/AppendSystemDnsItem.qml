@@ -1,13 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // Appends the system DNS to the nameservers. A tap on the row toggles as the switch does.
-// (No Bound pragma: the leading glyph is a component that a Loader makes.)
 ListItem {
     id: root
 
-    leadingComponent: Component { RowIcon { glyph: "\ue875" } }
+    leadingGlyph: "\ue875"
     title: settings.text("appendSystemDns", settings.revision)
     subtitle: settings.text("appendSystemDnsTip", settings.revision)
     delegateKind: ListItem.Delegate.Switch

@@ -9,7 +9,7 @@
 namespace vantorel {
 
 // Not final: QML derives from element types.
-class ApplicationSettingsModel : public SettingsPageModel {
+class ApplicationSettingsModel : public vantorel::SettingsPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(ApplicationSettingsModel)

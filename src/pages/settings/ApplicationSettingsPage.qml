@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // The switches of the app's own behaviour, in their fixed order.

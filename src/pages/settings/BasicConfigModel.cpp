@@ -110,14 +110,16 @@ void BasicConfigModel::setGlobalUa(const QString& ua)
     writeConfig([&ua](ClashConfig& c) { c.globalUa = ua.isEmpty() ? std::nullopt : std::optional<QString>(ua); });
 }
 
-qint64 BasicConfigModel::keepAliveInterval() const
+QString BasicConfigModel::keepAliveInterval() const
 {
-    return config() ? config()->keepAliveInterval : ClashConfig {}.keepAliveInterval;
+    return QString::number(config() ? config()->keepAliveInterval : ClashConfig {}.keepAliveInterval);
 }
 
-void BasicConfigModel::setKeepAliveInterval(qint64 seconds)
+void BasicConfigModel::setKeepAliveInterval(const QString& seconds)
 {
-    writeConfig([seconds](ClashConfig& c) { c.keepAliveInterval = seconds; });
+    if (validateKeepAlive(seconds))
+        return;
+    writeConfig([value = seconds.toLongLong()](ClashConfig& c) { c.keepAliveInterval = value; });
 }
 
 QString BasicConfigModel::testUrl() const
@@ -314,11 +316,11 @@ QCoro::Task<> BasicConfigModel::editKeepAliveTask()
 {
     QPointer<BasicConfigModel> self(this);
     const auto l10n = l10n::AppLocalizations::current();
-    QCoro::Task<QVariant> asked = askText(l10n.keepAliveIntervalDesc(), QString::number(keepAliveInterval()),
+    QCoro::Task<QVariant> asked = askText(l10n.keepAliveIntervalDesc(), keepAliveInterval(),
         &BasicConfigModel::validateKeepAlive, QString::number(ClashConfig {}.keepAliveInterval), l10n.seconds());
     const QVariant text = co_await std::move(asked);
-    if (self && text.isValid() && !validateKeepAlive(text.toString()))
-        self->setKeepAliveInterval(text.toString().toLongLong());
+    if (self && text.isValid())
+        self->setKeepAliveInterval(text.toString());
 }
 
 void BasicConfigModel::editTestUrl()

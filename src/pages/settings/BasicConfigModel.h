@@ -13,14 +13,15 @@
 namespace vantorel {
 
 // Not final: QML derives from element types.
-class BasicConfigModel : public SettingsPageModel {
+class BasicConfigModel : public vantorel::SettingsPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(BasicConfigModel)
     Q_PROPERTY(QString logLevel READ logLevel WRITE setLogLevel NOTIFY logLevelChanged)
     // Empty for none (the core's default).
     Q_PROPERTY(QString globalUa READ globalUa WRITE setGlobalUa NOTIFY globalUaChanged)
-    Q_PROPERTY(qint64 keepAliveInterval READ keepAliveInterval WRITE setKeepAliveInterval NOTIFY keepAliveIntervalChanged)
+    // The interval in whole seconds, as digits; a text that fails the check writes nothing.
+    Q_PROPERTY(QString keepAliveInterval READ keepAliveInterval WRITE setKeepAliveInterval NOTIFY keepAliveIntervalChanged)
     Q_PROPERTY(QString testUrl READ testUrl WRITE setTestUrl NOTIFY testUrlChanged)
     // The mixed port, with " → " and the session's port while one is set.
     Q_PROPERTY(QString portText READ portText NOTIFY portTextChanged)
@@ -48,8 +49,8 @@ public:
     void setLogLevel(const QString& name);
     QString globalUa() const;
     void setGlobalUa(const QString& ua);
-    qint64 keepAliveInterval() const;
-    void setKeepAliveInterval(qint64 seconds);
+    QString keepAliveInterval() const;
+    void setKeepAliveInterval(const QString& seconds);
     QString testUrl() const;
     void setTestUrl(const QString& url);
     QString portText() const;

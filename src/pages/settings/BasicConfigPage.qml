@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // The general options of the core configuration, in their fixed order.

@@ -15,7 +15,7 @@
 namespace vantorel {
 
 // Not final: QML derives from element types.
-class DnsSettingsModel : public SettingsPageModel {
+class DnsSettingsModel : public vantorel::SettingsPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(DnsSettingsModel)

@@ -1,13 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // The core's external controller: open or closed. A tap on the row toggles as the switch does.
-// (No Bound pragma: the leading glyph is a component that a Loader makes.)
 ListItem {
     id: root
 
-    leadingComponent: Component { RowIcon { glyph: "\uf1b7" } }
+    leadingGlyph: "\uf1b7"
     title: settings.text("externalController", settings.revision)
     subtitle: settings.text("externalControllerDesc", settings.revision)
     delegateKind: ListItem.Delegate.Switch

@@ -1,13 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // Finding the process of each connection: always or off. A tap on the row toggles as the switch does.
-// (No Bound pragma: the leading glyph is a component that a Loader makes.)
 ListItem {
     id: root
 
-    leadingComponent: Component { RowIcon { glyph: "\ue8ab" } }
+    leadingGlyph: "\ue8ab"
     title: settings.text("findProcessMode", settings.revision)
     subtitle: settings.text("findProcessModeDesc", settings.revision)
     delegateKind: ListItem.Delegate.Switch

@@ -1,13 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // Whether the core takes IPv6 traffic. A tap on the row toggles as the switch does.
-// (No Bound pragma: the leading glyph is a component that a Loader makes.)
 ListItem {
     id: root
 
-    leadingComponent: Component { RowIcon { glyph: "\ue798" } }
+    leadingGlyph: "\ue798"
     title: "IPv6"
     subtitle: settings.text("ipv6Desc", settings.revision)
     delegateKind: ListItem.Delegate.Switch

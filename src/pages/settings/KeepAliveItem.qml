@@ -1,13 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // The TCP keep-alive interval in whole seconds.
-// (No Bound pragma: the leading glyph is a component that a Loader makes.)
 ListItem {
     id: root
 
-    leadingComponent: Component { RowIcon { glyph: "\ue425" } }
+    leadingGlyph: "\ue425"
     title: settings.text("keepAliveIntervalDesc", settings.revision)
     subtitle: settings.keepAliveInterval + " " + settings.text("seconds", settings.revision)
     leftPadding: 16

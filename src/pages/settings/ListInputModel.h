@@ -10,7 +10,7 @@
 namespace vantorel {
 
 // Not final: QML derives from element types.
-class ListInputModel : public EditorListModel {
+class ListInputModel : public vantorel::EditorListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(ListInputModel)

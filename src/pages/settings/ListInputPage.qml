@@ -1,5 +1,4 @@
 import QtQuick
-import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // The list editor page: works on its own copy of the list and closes its

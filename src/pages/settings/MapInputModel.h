@@ -12,7 +12,7 @@
 namespace vantorel {
 
 // Not final: QML derives from element types.
-class MapInputModel : public EditorListModel {
+class MapInputModel : public vantorel::EditorListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(MapInputModel)

@@ -1,5 +1,4 @@
 import QtQuick
-import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // The key/value editor page: works on its own copy of the entries (each

@@ -1,5 +1,4 @@
 import QtQuick
-import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // The network rows as a page of the advanced configuration.

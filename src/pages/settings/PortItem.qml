@@ -1,13 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // The mixed port (and the session's port while it differs); a tap opens the ports dialog.
-// (No Bound pragma: the leading glyph is a component that a Loader makes.)
 ListItem {
     id: root
 
-    leadingComponent: Component { RowIcon { glyph: "\ue39e" } }
+    leadingGlyph: "\ue39e"
     title: settings.text("port", settings.revision)
     subtitle: settings.portText
     leftPadding: 16

@@ -13,7 +13,7 @@ CommonDialog {
     required property OverlayRoute route
     required property PortsDialogModel model
 
-    title: root.model.title
+    title: root.model.heading
     actions: [
         Item {
             width: root.box.width
@@ -40,14 +40,14 @@ CommonDialog {
                 Button {
                     objectName: "reset"
                     flat: true
-                    text: root.model.resetText
+                    text: root.model.resetLabel
                     onClicked: root.model.reset()
                 }
                 Button {
                     id: submitButton
                     objectName: "submit"
                     flat: true
-                    text: root.model.submitText
+                    text: root.model.submitLabel
                     onClicked: root.model.submit()
                 }
             }

@@ -25,7 +25,7 @@ PortsDialogModel::PortsDialogModel(AppController& controller, QObject* parent)
     : DialogModel(parent)
     , m_controller(&controller)
 {
-    setTitle(l10n::AppLocalizations::current().port());
+    setTitle(heading());
     const ClashConfig& config = controller.container().patchClashConfigProvider.value();
     m_texts = { QString::number(config.mixedPort), QString::number(config.port), QString::number(config.socksPort),
         QString::number(config.redirPort), QString::number(config.tproxyPort) };
@@ -44,6 +44,11 @@ void PortsDialogModel::setExpanded(bool expanded)
         return;
     m_expanded = expanded;
     Q_EMIT expandedChanged();
+}
+
+QString PortsDialogModel::heading() const
+{
+    return l10n::AppLocalizations::current().port();
 }
 
 QStringList PortsDialogModel::labels() const
@@ -92,7 +97,7 @@ void PortsDialogModel::edit(int field, const QString& text)
     if (field < 0 || field >= kFieldCount || m_texts[field] == text)
         return;
     m_texts[field] = text;
-    Q_EMIT textsChanged();
+    Q_EMIT portTextsChanged();
     setError(field, validatePortField(field, m_texts).value_or(QString()));
 }
 

@@ -18,15 +18,20 @@ namespace vantorel {
 class AppController;
 
 // Not final: QML derives from element types.
-class PortsDialogModel : public DialogModel {
+class PortsDialogModel : public vantorel::DialogModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the Port row")
     Q_DISABLE_COPY_MOVE(PortsDialogModel)
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
+    // The base's texts again (this module's type information does not see a
+    // base registered in the components module), following the language.
+    Q_PROPERTY(QString heading READ heading NOTIFY textsChanged)
+    Q_PROPERTY(QString resetLabel READ resetText NOTIFY textsChanged)
+    Q_PROPERTY(QString submitLabel READ submitText NOTIFY textsChanged)
     // In field order: mixed, HTTP, SOCKS, redirect, transparent proxy.
-    Q_PROPERTY(QStringList labels READ labels CONSTANT)
-    Q_PROPERTY(QStringList texts READ texts NOTIFY textsChanged)
+    Q_PROPERTY(QStringList labels READ labels NOTIFY textsChanged)
+    Q_PROPERTY(QStringList texts READ texts NOTIFY portTextsChanged)
     // One per field, empty when it passes or was not checked yet.
     Q_PROPERTY(QStringList errors READ errors NOTIFY errorsChanged)
 
@@ -41,6 +46,7 @@ public:
 
     bool expanded() const { return m_expanded; }
     void setExpanded(bool expanded);
+    QString heading() const;
     QStringList labels() const;
     QStringList texts() const;
     QStringList errors() const;
@@ -59,7 +65,7 @@ public:
 
 Q_SIGNALS:
     void expandedChanged();
-    void textsChanged();
+    void portTextsChanged();
     void errorsChanged();
 
 private:

@@ -25,7 +25,7 @@ void setNavigationPageSources(std::function<QUrl(PageLabel)> sources);
 QUrl navigationPageSource(PageLabel label);
 
 // Not final: QML derives from element types.
-class SettingsPages : public SettingsPageModel {
+class SettingsPages : public vantorel::SettingsPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(SettingsPages)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
@@ -5,7 +6,6 @@ import Vantorel.Pages.Settings
 // An entry of a settings menu: its glyph, its title and (when `describe`)
 // the title key's "Desc" text, both following the language; a tap opens the
 // entry's page.
-// (No Bound pragma: the leading glyph is a component that a Loader makes.)
 ListItem {
     id: root
 
@@ -18,11 +18,13 @@ ListItem {
     property string subtitleKey: root.describe ? root.titleKey + "Desc" : ""
     // A title that is never translated ("DNS").
     property string fixedTitle: ""
+    // The entry is a navigation label whose shell page opens.
+    property bool navigation: false
 
     leftPadding: 16
     rightPadding: 16
-    leadingComponent: Component { RowIcon { glyph: root.glyph } }
+    leadingGlyph: root.glyph
     title: root.fixedTitle.length > 0 ? root.fixedTitle : root.navigator.text(root.titleKey, root.navigator.revision)
     subtitle: root.subtitleKey.length > 0 ? root.navigator.text(root.subtitleKey, root.navigator.revision) : ""
-    onTapped: root.navigator.open(root.entry)
+    onTapped: root.navigation ? root.navigator.openNavigationPage(root.entry) : root.navigator.open(root.entry)
 }

@@ -1,11 +1,11 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // The tools page: the navigation pages the bar does not show, then the
 // Settings section, then Other in developer mode. Every entry only opens
-// another page. (No Bound pragma: the section's rows are components that a
-// Loader makes.)
+// another page.
 CommonScaffold {
     id: root
     objectName: "ToolsPage"
@@ -14,85 +14,68 @@ CommonScaffold {
 
     ToolsPageModel { id: tools }
 
-    ListView {
+    Flickable {
         id: list
         objectName: "toolsList"
         anchors.fill: parent
         clip: true
-        bottomMargin: 20
-        model: ObjectModel {
-            Column {
-                objectName: "moreTools"
-                width: list.width
-                Repeater {
-                    model: tools.navigationItems
-                    delegate: Item {
-                        id: slot
-                        required property var modelData
-                        width: list.width
-                        implicitHeight: card.height + 12
-                        CommonCard {
-                            id: card
-                            x: 16
-                            y: 6
-                            width: slot.width - 32
-                            height: entry.implicitHeight
-                            type: CommonCard.Type.Filled
-                            ListItem {
-                                id: entry
-                                objectName: slot.modelData.label + "Card"
-                                width: card.width
-                                leadingComponent: Component { RowIcon { glyph: slot.modelData.glyph } }
-                                title: tools.text(slot.modelData.label, tools.revision)
-                                subtitle: slot.modelData.description.length > 0
-                                          ? tools.text(slot.modelData.description, tools.revision) : ""
-                                onTapped: tools.openNavigationPage(slot.modelData.label)
-                            }
-                        }
-                    }
+        contentHeight: blocks.implicitHeight + 20
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: blocks
+            width: list.width
+
+            Repeater {
+                model: tools.navigationItems
+                delegate: ToolsCard {
+                    required property var modelData
+                    width: list.width
+                    navigator: tools
+                    navigation: true
+                    entry: modelData.label
+                    entryName: modelData.label + "Card"
+                    subtitleKey: modelData.description
+                    glyph: modelData.glyph
                 }
             }
-            SectionItems {
-                objectName: "settingsSection"
+
+            ListHeader {
+                objectName: "settingsHeader"
                 width: list.width
-                header: tools.text("settings", tools.revision)
-                items: [themeEntry, backupEntry, hotkeyEntry, basicEntry, advancedEntry, applicationEntry]
+                title: tools.text("settings", tools.revision)
             }
-            SectionItems {
-                objectName: "otherSection"
+            Repeater {
+                model: tools.settingsEntries
+                delegate: ToolsCard {
+                    required property var modelData
+                    width: list.width
+                    navigator: tools
+                    entry: modelData.entry
+                    entryName: modelData.entry + "Entry"
+                    subtitleKey: modelData.entry + "Desc"
+                    glyph: modelData.glyph
+                }
+            }
+
+            // No entry, no header: with developer mode off no "Other" shows.
+            ListHeader {
+                objectName: "otherHeader"
                 width: list.width
-                header: tools.text("other", tools.revision)
-                items: tools.developerMode ? [developerEntry] : []
+                visible: tools.developerMode
+                title: tools.text("other", tools.revision)
+            }
+            Repeater {
+                model: tools.developerMode ? 1 : 0
+                delegate: ToolsCard {
+                    width: list.width
+                    navigator: tools
+                    entry: "developer"
+                    entryName: "developerEntry"
+                    titleKey: "developerMode"
+                    glyph: "\ue30d"
+                }
             }
         }
-    }
-
-    Component {
-        id: themeEntry
-        ToolsEntry { objectName: "themeEntry"; navigator: tools; entry: "theme"; glyph: "\ue41d"; describe: true }
-    }
-    Component {
-        id: backupEntry
-        ToolsEntry { objectName: "backupAndRestoreEntry"; navigator: tools; entry: "backupAndRestore"; glyph: "\ue627"; describe: true }
-    }
-    Component {
-        id: hotkeyEntry
-        ToolsEntry { objectName: "hotkeyManagementEntry"; navigator: tools; entry: "hotkeyManagement"; glyph: "\ue312"; describe: true }
-    }
-    Component {
-        id: basicEntry
-        ToolsEntry { objectName: "basicConfigEntry"; navigator: tools; entry: "basicConfig"; glyph: "\ue3c9"; describe: true }
-    }
-    Component {
-        id: advancedEntry
-        ToolsEntry { objectName: "advancedConfigEntry"; navigator: tools; entry: "advancedConfig"; glyph: "\ue869"; describe: true }
-    }
-    Component {
-        id: applicationEntry
-        ToolsEntry { objectName: "applicationEntry"; navigator: tools; entry: "application"; glyph: "\ue8b8"; describe: true }
-    }
-    Component {
-        id: developerEntry
-        ToolsEntry { objectName: "developerEntry"; navigator: tools; entry: "developer"; titleKey: "developerMode"; glyph: "\ue30d" }
     }
 }

@@ -15,6 +15,16 @@ ToolsPageModel::ToolsPageModel(QObject* parent)
 
 ToolsPageModel::~ToolsPageModel() = default;
 
+QVariantList ToolsPageModel::settingsEntries()
+{
+    const auto entry = [](const char* name, char16_t glyph) {
+        return QVariantMap { { QStringLiteral("entry"), QString::fromLatin1(name) },
+            { QStringLiteral("glyph"), QString(QChar(glyph)) } };
+    };
+    return { entry("theme", 0xe41d), entry("backupAndRestore", 0xe627), entry("hotkeyManagement", 0xe312),
+        entry("basicConfig", 0xe3c9), entry("advancedConfig", 0xe869), entry("application", 0xe8b8) };
+}
+
 bool ToolsPageModel::developerMode() const
 {
     return container() && container()->appSettingProvider.value().developerMode;

@@ -13,7 +13,7 @@
 namespace vantorel {
 
 // Not final: QML derives from element types.
-class ToolsPageModel : public SettingsPages {
+class ToolsPageModel : public vantorel::SettingsPages {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(ToolsPageModel)
@@ -21,6 +21,9 @@ class ToolsPageModel : public SettingsPages {
     // description (a message key, empty when the item has none).
     Q_PROPERTY(QVariantList navigationItems READ navigationItems NOTIFY navigationItemsChanged)
     Q_PROPERTY(bool developerMode READ developerMode NOTIFY developerModeChanged)
+    // The Settings section in order: entry name (also the title's message
+    // key) and glyph.
+    Q_PROPERTY(QVariantList settingsEntries READ settingsEntries CONSTANT)
 
 public:
     explicit ToolsPageModel(QObject* parent = nullptr);
@@ -28,6 +31,7 @@ public:
 
     QVariantList navigationItems() const { return m_items; }
     bool developerMode() const;
+    static QVariantList settingsEntries();
 
 Q_SIGNALS:
     void navigationItemsChanged();

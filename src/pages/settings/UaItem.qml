@@ -1,13 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // The User-Agent of the core's requests; "Default" leaves it to the core.
-// (No Bound pragma: the leading glyph is a component that a Loader makes.)
 ListItem {
     id: root
 
-    leadingComponent: Component { RowIcon { glyph: "\ue30a" } }
+    leadingGlyph: "\ue30a"
     title: "UA"
     subtitle: settings.globalUa.length > 0 ? settings.globalUa : settings.text("defaultText", settings.revision)
     leftPadding: 16

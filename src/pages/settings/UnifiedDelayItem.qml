@@ -1,13 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
 // Delays without the handshakes. A tap on the row toggles as the switch does.
-// (No Bound pragma: the leading glyph is a component that a Loader makes.)
 ListItem {
     id: root
 
-    leadingComponent: Component { RowIcon { glyph: "\ue94d" } }
+    leadingGlyph: "\ue94d"
     title: settings.text("unifiedDelay", settings.revision)
     subtitle: settings.text("unifiedDelayDesc", settings.revision)
     delegateKind: ListItem.Delegate.Switch

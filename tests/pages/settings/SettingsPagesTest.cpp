@@ -201,7 +201,7 @@ TEST_F(SettingsPage, EveryBasicRowWritesItsFieldAloneAndAnnouncesOnlyItself)
         { "globalUa", u"ClashforWindows/0.19.23"_s,
             [](Config& c) { c.patchClashConfig.globalUa = u"ClashforWindows/0.19.23"_s; } },
         { "globalUa", QString(), [](Config& c) { c.patchClashConfig.globalUa.reset(); } },
-        { "keepAliveInterval", 0, [](Config& c) { c.patchClashConfig.keepAliveInterval = 0; } },
+        { "keepAliveInterval", u"0"_s, [](Config& c) { c.patchClashConfig.keepAliveInterval = 0; } },
         { "testUrl", u"http://t.example/204"_s, [](Config& c) { c.appSettingProps.testUrl = u"http://t.example/204"_s; } },
         { "hosts", QVariantList { QVariantList { u"b.lan"_s, u"10.0.0.2"_s }, QVariantList { u"a.lan"_s, u"10.0.0.1"_s } },
             [](Config& c) {
@@ -318,7 +318,7 @@ TEST_F(SettingsPage, ToolsPageListsTheHiddenPagesTheSettingsAndOtherOnlyInDevelo
     }
     EXPECT_EQ(item(u"themeEntry"_s)->property("subtitle").toString(), u"Set dark mode,adjust the color"_s);
     EXPECT_FALSE(item(u"developerEntry"_s));
-    EXPECT_FALSE(item(u"otherSection"_s)->findChild<QQuickItem*>(u"sectionHeader"_s)->isVisible());
+    EXPECT_FALSE(item(u"otherHeader"_s)->isVisible());
     saveScreenshot(scene->window, u"tools-page.png"_s);
 
     // Developer mode adds the Other section while the page stays.
@@ -328,7 +328,7 @@ TEST_F(SettingsPage, ToolsPageListsTheHiddenPagesTheSettingsAndOtherOnlyInDevelo
     });
     VT_WAIT_FOR(item(u"developerEntry"_s) != nullptr);
     EXPECT_EQ(item(u"developerEntry"_s)->property("title").toString(), u"Developer mode"_s);
-    EXPECT_TRUE(item(u"otherSection"_s)->findChild<QQuickItem*>(u"sectionHeader"_s)->isVisible());
+    EXPECT_TRUE(item(u"otherHeader"_s)->isVisible());
 
     // In the mobile view mode the Logs card follows the Logcat switch.
     container->viewSizeProvider.set(ViewSize { 500, 720 });
