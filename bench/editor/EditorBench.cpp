@@ -1,6 +1,8 @@
 // The code editor on a 5 MB YAML configuration: the time until the page is
 // first shown with its text, and the time of one typed character, also with
-// the find panel open on a pattern that matches on every proxy.
+// the find panel open on a pattern that matches on every proxy, and with
+// folds closed.
+#include "LargeYaml.h"
 #include "components/ComponentsModule.h"
 #include "components/Theme.h"
 
@@ -20,18 +22,6 @@ using namespace vantorel;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A deterministic configuration of proxies and rules of about the given size.
-QString makeYaml(qsizetype bytes)
-{
-    QString text = u"mixed-port: 7890\nproxies:\n"_s;
-    for (int i = 0; text.size() < bytes; ++i) {
-        text += u"  - name: \"node-"_s + QString::number(i) + u"\"\n    type: ss\n    server: 10.0."_s
-            + QString::number(i % 250) + u'.' + QString::number(i % 200) + u"\n    port: "_s
-            + QString::number(1000 + i % 5000) + u"\n    cipher: aes-128-gcm # default\n    udp: true\n"_s;
-    }
-    return text;
-}
 
 struct EditorFixture {
     QQmlEngine engine;
@@ -59,7 +49,7 @@ struct EditorFixture {
 
 const QString& yaml5MB()
 {
-    static const QString text = makeYaml(5 * 1024 * 1024);
+    static const QString text = test::makeLargeYaml(5 * 1024 * 1024);
     return text;
 }
 
@@ -105,5 +95,46 @@ void BM_KeystrokeWithFindOpen(benchmark::State& state)
     state.SetLabel(QString::number(model->property("matchCount").toInt()).toStdString() + " matches");
 }
 BENCHMARK(BM_KeystrokeWithFindOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Each proxy's entry folded: tens of thousands of folds below the line typed on.
+void BM_KeystrokeWithEveryEntryFolded(benchmark::State& state)
+{
+    EditorFixture fixture;
+    fixture.open(yaml5MB());
+    auto* editor = qvariant_cast<QQuickItem*>(fixture.page->property("editor"));
+    const int lines = editor->property("lineCount").toInt();
+    int folds = 0;
+    // Line 1 is "proxies:"; each entry takes six lines from line 2 on.
+    for (int line = 2; line + 5 < lines; line += 6) {
+        bool folded = false;
+        QMetaObject::invokeMethod(editor, "fold", Q_RETURN_ARG(bool, folded), Q_ARG(int, line));
+        folds += folded;
+    }
+    fixture.window.grabWindow();
+    typeAtTheTop(fixture, state);
+    state.SetLabel(QString::number(folds).toStdString() + " folds");
+}
+BENCHMARK(BM_KeystrokeWithEveryEntryFolded)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The whole list folded under its key: nearly every line hidden.
+void BM_KeystrokeWithTheListFolded(benchmark::State& state)
+{
+    EditorFixture fixture;
+    fixture.open(yaml5MB());
+    auto* editor = qvariant_cast<QQuickItem*>(fixture.page->property("editor"));
+    bool folded = false;
+    QMetaObject::invokeMethod(editor, "fold", Q_RETURN_ARG(bool, folded), Q_ARG(int, 1));
+    if (!folded)
+        state.SkipWithError("the list did not fold");
+    fixture.window.grabWindow();
+    // The caret on the first line, above the fold.
+    editor->forceActiveFocus();
+    editor->setProperty("cursorPosition", 5);
+    for (auto _ : state) {
+        QTest::keyClick(&fixture.window, Qt::Key_A);
+        fixture.window.grabWindow();
+    }
+}
+BENCHMARK(BM_KeystrokeWithTheListFolded)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

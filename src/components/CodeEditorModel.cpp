@@ -1,7 +1,6 @@
 #include "components/CodeEditorModel.h"
 
-#include "components/CodeDocumentLayout.h"
-#include "components/CodeHighlighter.h"
+#include "components/CodeEditorView.h"
 #include "components/Dialogs.h"
 #include "components/InputDialogModel.h"
 #include "components/MessageQueue.h"
@@ -13,7 +12,6 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
-#include <QQuickTextDocument>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -46,41 +44,22 @@ CodeEditorModel::~CodeEditorModel() = default;
 
 QTextDocument* CodeEditorModel::textDocument() const
 {
-    return m_document ? m_document->textDocument() : nullptr;
+    return m_editor ? m_editor->document() : nullptr;
 }
 
-void CodeEditorModel::setDocument(QQuickTextDocument* document)
+void CodeEditorModel::setEditor(CodeEditorView* editor)
 {
-    if (m_document == document)
+    if (m_editor == editor)
         return;
     if (QTextDocument* old = textDocument())
         disconnect(old, nullptr, this, nullptr);
-    m_document = document;
+    m_editor = editor;
     if (QTextDocument* doc = textDocument()) {
         connect(doc, &QTextDocument::contentsChange, this, &CodeEditorModel::onEdited);
         connect(doc, &QTextDocument::contentsChanged, this, &CodeEditorModel::onContentsChanged);
-        connect(doc, &QTextDocument::blockCountChanged, this, [this](int count) {
-            if (count == m_lineCount)
-                return;
-            m_lineCount = count;
-            Q_EMIT lineCountChanged();
-        });
-        m_lineCount = doc->blockCount();
-        Q_EMIT lineCountChanged();
     }
-    attachLayout();
-    attachHighlighter();
     onContentsChanged();
-    Q_EMIT documentChanged();
-}
-
-void CodeEditorModel::setLanguages(const QStringList& languages)
-{
-    if (m_languages == languages)
-        return;
-    m_languages = languages;
-    attachHighlighter();
-    Q_EMIT languagesChanged();
+    Q_EMIT editorChanged();
 }
 
 void CodeEditorModel::setContent(const QString& content)
@@ -108,88 +87,6 @@ void CodeEditorModel::setCurrentTitle(const QString& title)
         return;
     m_currentTitle = title;
     updateCanSave();
-}
-
-QList<Language> CodeEditorModel::parseLanguages(const QStringList& names)
-{
-    QList<Language> out;
-    for (const QString& name : names) {
-        if (name == u"yaml")
-            out << Language::yaml;
-        else if (name == u"javascript" || name == u"javaScript")
-            out << Language::javaScript;
-        else if (name == u"json")
-            out << Language::json;
-    }
-    return out;
-}
-
-void CodeEditorModel::attachLayout()
-{
-    QTextDocument* doc = textDocument();
-    if (!doc || qobject_cast<CodeDocumentLayout*>(doc->documentLayout()))
-        return;
-    auto* layout = new CodeDocumentLayout(doc);
-    doc->setDocumentLayout(layout);
-    m_layout = layout;
-    layout->setViewport(m_viewportTop, m_viewportHeight);
-    // Only real changes: the text item's width follows contentWidth, and its
-    // width reaches the layout again.
-    const auto report = [this] {
-        if (!m_layout || (m_layout->lineHeight() == m_reportedLineHeight && m_layout->contentWidth() == m_reportedWidth))
-            return;
-        m_reportedLineHeight = m_layout->lineHeight();
-        m_reportedWidth = m_layout->contentWidth();
-        Q_EMIT metricsChanged();
-    };
-    // Queued: a line shaped while the text item sets its width must not set that width again at once.
-    connect(layout, &CodeDocumentLayout::contentWidthChanged, this, report, Qt::QueuedConnection);
-    connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, report, Qt::QueuedConnection);
-    // The text item listened to the layout it made; a newly shaped line must
-    // reach it the same way. The document belongs to the text item.
-    QObject* textItem = m_document->parent();
-    if (textItem && textItem->metaObject()->indexOfSlot("invalidateBlock(QTextBlock)") >= 0) {
-        connect(layout, SIGNAL(updateBlock(QTextBlock)), textItem, SLOT(invalidateBlock(QTextBlock)));
-        QMetaObject::invokeMethod(textItem, "updateWholeDocument");
-    }
-    report();
-}
-
-void CodeEditorModel::attachHighlighter()
-{
-    const QList<Language> languages = parseLanguages(m_languages);
-    if (m_layout)
-        m_layout->setHighlighter(languages.isEmpty() ? nullptr : std::make_shared<const CodeHighlighter>(languages));
-}
-
-void CodeEditorModel::setViewportTop(double top)
-{
-    if (top == m_viewportTop)
-        return;
-    m_viewportTop = top;
-    if (m_layout)
-        m_layout->setViewport(m_viewportTop, m_viewportHeight);
-    Q_EMIT viewportChanged();
-}
-
-void CodeEditorModel::setViewportHeight(double height)
-{
-    if (height == m_viewportHeight)
-        return;
-    m_viewportHeight = height;
-    if (m_layout)
-        m_layout->setViewport(m_viewportTop, m_viewportHeight);
-    Q_EMIT viewportChanged();
-}
-
-double CodeEditorModel::lineHeight() const
-{
-    return m_layout ? m_layout->lineHeight() : 16;
-}
-
-double CodeEditorModel::contentWidth() const
-{
-    return m_layout ? m_layout->contentWidth() : 0;
 }
 
 QString CodeEditorModel::label(const QString& key, int revision) const

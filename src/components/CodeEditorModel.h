@@ -1,7 +1,7 @@
 #pragma once
 
+#include "components/CodeEditorView.h"
 #include "l10n/Localizer.h"
-#include "model/Enums.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -14,30 +14,24 @@
 #include <functional>
 #include <QtQml/qqmlregistration.h>
 
-#include <QQuickTextDocument>
-
 class QTextDocument;
 
 namespace vantorel {
 
-class CodeDocumentLayout;
-
-// The code-editor page's state: the highlighting of its document, whether
-// saving is possible, the find with its options and "n/m" result, and the
-// entries of the context menu. The page's text lives in the document; it is
-// read only when a comparison or a search needs it.
+// The code-editor page's state: whether saving is possible, the find with its
+// options and "n/m" result, and the entries of the context menu. The page's
+// text lives in the editor's document; it is read only when a comparison or a
+// search needs it.
 // Not final: QML makes its creatable types by deriving from them.
 class CodeEditorModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(CodeEditorModel)
-    Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
-    Q_PROPERTY(QStringList languages READ languages WRITE setLanguages NOTIFY languagesChanged)
+    Q_PROPERTY(vantorel::CodeEditorView* editor READ editor WRITE setEditor NOTIFY editorChanged)
     Q_PROPERTY(QString content READ content WRITE setContent NOTIFY contentChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     Q_PROPERTY(QString currentTitle READ currentTitle WRITE setCurrentTitle NOTIFY canSaveChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
-    Q_PROPERTY(int lineCount READ lineCount NOTIFY lineCountChanged)
     Q_PROPERTY(QString findText READ findText WRITE setFindText NOTIFY findChanged)
     Q_PROPERTY(bool caseSensitive READ caseSensitive WRITE setCaseSensitive NOTIFY findChanged)
     Q_PROPERTY(bool regex READ regex WRITE setRegex NOTIFY findChanged)
@@ -48,12 +42,6 @@ class CodeEditorModel : public QObject {
     Q_PROPERTY(QString resultText READ resultText NOTIFY findChanged)
     Q_PROPERTY(int matchStart READ matchStart NOTIFY findChanged)
     Q_PROPERTY(int matchEnd READ matchEnd NOTIFY findChanged)
-    // The part of the text in view (document coordinates): only these lines are shaped and coloured.
-    Q_PROPERTY(double viewportTop READ viewportTop WRITE setViewportTop NOTIFY viewportChanged)
-    Q_PROPERTY(double viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportChanged)
-    // Every line is this high; the widest line seen so far is contentWidth wide.
-    Q_PROPERTY(double lineHeight READ lineHeight NOTIFY metricsChanged)
-    Q_PROPERTY(double contentWidth READ contentWidth NOTIFY metricsChanged)
     // Where the open-file dialog of the import starts.
     Q_PROPERTY(QUrl downloadsFolder READ downloadsFolder CONSTANT)
     // Changes with the language: `text: model.label("search", model.revision)`.
@@ -74,10 +62,8 @@ public:
     explicit CodeEditorModel(QObject* parent = nullptr);
     ~CodeEditorModel() override;
 
-    QQuickTextDocument* document() const { return m_document; }
-    void setDocument(QQuickTextDocument* document);
-    QStringList languages() const { return m_languages; }
-    void setLanguages(const QStringList& languages);
+    CodeEditorView* editor() const { return m_editor; }
+    void setEditor(CodeEditorView* editor);
     QString content() const { return m_content; }
     void setContent(const QString& content);
     QString title() const { return m_title; }
@@ -86,7 +72,6 @@ public:
     void setCurrentTitle(const QString& title);
 
     bool canSave() const { return m_canSave; }
-    int lineCount() const { return m_lineCount; }
 
     QString findText() const { return m_findText; }
     void setFindText(const QString& text);
@@ -102,13 +87,6 @@ public:
     QString resultText() const;
     int matchStart() const { return hasResult() ? m_matches.at(m_current).start : -1; }
     int matchEnd() const { return hasResult() ? m_matches.at(m_current).start + m_matches.at(m_current).length : -1; }
-
-    double viewportTop() const { return m_viewportTop; }
-    void setViewportTop(double top);
-    double viewportHeight() const { return m_viewportHeight; }
-    void setViewportHeight(double height);
-    double lineHeight() const;
-    double contentWidth() const;
 
     // The text of a message key in the current language.
     Q_INVOKABLE QString label(const QString& key, int revision = 0) const;
@@ -139,30 +117,23 @@ public:
 
     // The matches of a pattern in a text: plain or regular expression, with or without case.
     static QList<Match> findMatches(const QString& text, const QString& pattern, bool caseSensitive, bool regex);
-    static QList<Language> parseLanguages(const QStringList& names);
 
 Q_SIGNALS:
-    void documentChanged();
-    void languagesChanged();
+    void editorChanged();
     void contentChanged();
     void titleChanged();
     void canSaveChanged();
-    void lineCountChanged();
     void findChanged();
     // The current match is to be selected in the text: after a search or a
     // step, not after an edit (the caret stays where the user types).
     void matchSelected();
-    void viewportChanged();
     // The text an import fetched: it replaces the whole text.
     void imported(const QString& text);
-    void metricsChanged();
     void revisionChanged();
 
 private:
     QCoro::Task<> runUrlImport();
     void reportImportFailure(const QString& error);
-    void attachLayout();
-    void attachHighlighter();
     void onContentsChanged();
     // Keeps the find result in step with an edit of the text.
     void onEdited(int from, int removed, int added);
@@ -170,13 +141,7 @@ private:
     void updateCanSave();
     QTextDocument* textDocument() const;
 
-    QPointer<QQuickTextDocument> m_document;
-    QPointer<CodeDocumentLayout> m_layout;
-    double m_viewportTop = 0;
-    double m_viewportHeight = 0;
-    double m_reportedLineHeight = -1;
-    double m_reportedWidth = -1;
-    QStringList m_languages;
+    QPointer<CodeEditorView> m_editor;
     QString m_content;
     QString m_title;
     QString m_currentTitle;
@@ -184,7 +149,6 @@ private:
     // The document revision last compared; selections and formats leave it.
     int m_revision = -1;
     bool m_canSave = false;
-    int m_lineCount = 1;
     QString m_findText;
     bool m_caseSensitive = false;
     bool m_regex = false;

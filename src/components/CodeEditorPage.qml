@@ -30,7 +30,7 @@ CommonPopScope {
     property bool mobile: false
 
     readonly property CodeEditorModel model: editorModel
-    readonly property TextArea editor: textArea
+    readonly property CodeEditorView editor: textArea
 
     signal saveRequested(string title, string content)
     // The user wants to leave; the caller closes the page when it may.
@@ -52,13 +52,10 @@ CommonPopScope {
 
     CodeEditorModel {
         id: editorModel
-        document: textArea.textDocument
-        languages: root.languages
+        editor: textArea
         content: root.content
         title: root.title
         currentTitle: titleField.text
-        viewportTop: flick.contentY
-        viewportHeight: flick.height
         onMatchSelected: textArea.select(editorModel.matchStart, editorModel.matchEnd)
         onImported: (text) => root.replaceText(text)
     }
@@ -204,83 +201,65 @@ CommonPopScope {
             }
         }
 
-        RowLayout {
+        // The editor covers the flickable's view and is told where it stands:
+        // it lays out only the lines in view, and folded lines not at all.
+        Flickable {
+            id: flick
+            objectName: "editorFlick"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 0
-
-            CodeGutter {
-                id: gutter
-                Layout.fillHeight: true
-                Layout.preferredWidth: preferredWidth
-                lineCount: editorModel.lineCount
-                lineHeight: editorModel.lineHeight
-                contentY: flick.contentY
-                topPadding: textArea.topPadding
-                font: textArea.font
-                color: "#a0a1a7"
+            contentWidth: Math.max(flick.width, textArea.contentWidth)
+            contentHeight: Math.max(flick.height, textArea.contentHeight)
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: CommonScrollbar {}
+            ScrollBar.horizontal: ScrollBar {
+                height: 6
+                contentItem: Rectangle {
+                    implicitHeight: 6
+                    radius: 6
+                    color: Theme.alpha(Theme.onSurfaceVariant, 0.4)
+                }
             }
 
-            // Not the text area's own flickable: its size follows the lines'
-            // layout, which shapes only the lines in view.
-            Flickable {
-                id: flick
-                objectName: "editorFlick"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                contentWidth: textArea.width
-                contentHeight: textArea.height
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
-                ScrollBar.vertical: CommonScrollbar {}
-                ScrollBar.horizontal: ScrollBar {
-                    height: 6
-                    contentItem: Rectangle {
-                        implicitHeight: 6
-                        radius: 6
-                        color: Theme.alpha(Theme.onSurfaceVariant, 0.4)
-                    }
-                }
+            // Keeps the caret in view while typing and stepping through matches;
+            // the text starts right of the gutter.
+            function ensureVisible(r: rect) {
+                if (r.y < flick.contentY)
+                    flick.contentY = r.y
+                else if (r.y + r.height > flick.contentY + flick.height)
+                    flick.contentY = r.y + r.height - flick.height
+                if (r.x - textArea.gutterWidth < flick.contentX)
+                    flick.contentX = Math.max(0, r.x - textArea.gutterWidth)
+                else if (r.x + r.width > flick.contentX + flick.width)
+                    flick.contentX = r.x + r.width - flick.width
+            }
 
-                // Keeps the caret in view while typing and stepping through matches.
-                function ensureVisible(r: rect) {
-                    if (r.y < flick.contentY)
-                        flick.contentY = r.y
-                    else if (r.y + r.height > flick.contentY + flick.height)
-                        flick.contentY = r.y + r.height - flick.height
-                    if (r.x < flick.contentX)
-                        flick.contentX = r.x
-                    else if (r.x + r.width > flick.contentX + flick.width)
-                        flick.contentX = r.x + r.width - flick.width
-                }
+            CodeEditorView {
+                id: textArea
+                objectName: "editorText"
+                x: flick.contentX
+                y: flick.contentY
+                width: flick.width
+                height: flick.height
+                contentX: flick.contentX
+                contentY: flick.contentY
+                text: root.content
+                languages: root.languages
+                readOnly: root.readOnly
+                rightPadding: 16
+                color: "#383a42"
+                gutterColor: "#a0a1a7"
+                font.family: Theme.monoFont
+                font.pixelSize: Theme.scaleSize(Theme.bodyLarge.pixelSize > 0 ? Theme.bodyLarge.pixelSize : 16)
+                // The match stepped to stays out of any fold.
+                keepShownStart: editorModel.findOpen && editorModel.hasResult ? editorModel.matchStart : -1
+                keepShownEnd: editorModel.findOpen && editorModel.hasResult ? editorModel.matchEnd : -1
+                onCursorRectangleChanged: if (textArea.activeFocus || editorModel.hasResult) flick.ensureVisible(textArea.cursorRectangle)
 
-                TextArea {
-                    id: textArea
-                    objectName: "editorText"
-                    width: Math.max(flick.width, editorModel.contentWidth + leftPadding + rightPadding + 2)
-                    height: Math.max(flick.height, editorModel.lineCount * editorModel.lineHeight + topPadding + bottomPadding)
-                    text: root.content
-                    readOnly: root.readOnly
-                    activeFocusOnPress: !root.readOnly
-                    cursorVisible: !root.readOnly && activeFocus
-                    wrapMode: TextEdit.NoWrap
-                    textFormat: TextEdit.PlainText
-                    selectByMouse: true
-                    persistentSelection: true
-                    leftPadding: 0
-                    rightPadding: 16
-                    topPadding: 0
-                    bottomPadding: 0
-                    color: "#383a42"
-                    font.family: Theme.monoFont
-                    font.pixelSize: Theme.scaleSize(Theme.bodyLarge.pixelSize > 0 ? Theme.bodyLarge.pixelSize : 16)
-                    background: null
-                    onCursorRectangleChanged: if (textArea.activeFocus || editorModel.hasResult) flick.ensureVisible(textArea.cursorRectangle)
-
-                    TapHandler {
-                        acceptedButtons: Qt.RightButton
-                        onTapped: contextMenu.showAt(point.position)
-                    }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: contextMenu.showAt(point.position)
                 }
             }
         }

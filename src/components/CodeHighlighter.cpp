@@ -32,6 +32,20 @@ QRegularExpression re(const char* pattern)
 
 } // namespace
 
+QList<Language> parseLanguageNames(const QStringList& names)
+{
+    QList<Language> out;
+    for (const QString& name : names) {
+        if (name == u"yaml")
+            out << Language::yaml;
+        else if (name == u"javascript" || name == u"javaScript")
+            out << Language::javaScript;
+        else if (name == u"json")
+            out << Language::json;
+    }
+    return out;
+}
+
 CodeHighlighter::CodeHighlighter(const QList<Language>& languages)
     : m_comment(colour(kComment, true))
 {

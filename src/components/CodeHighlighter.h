@@ -4,11 +4,15 @@
 
 #include <QColor>
 #include <QList>
+#include <QStringList>
 #include <QRegularExpression>
 #include <QTextCharFormat>
 #include <QTextLayout>
 
 namespace vantorel {
+
+// The languages of the names "yaml", "javascript" and "json"; others are left out.
+QList<Language> parseLanguageNames(const QStringList& names);
 
 // Line-based highlighting of YAML, JavaScript and JSON in the colours of the
 // light editor theme (the same in dark mode). One line is coloured at a time,

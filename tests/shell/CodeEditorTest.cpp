@@ -2,6 +2,7 @@
 // stepping, the save button's rule and the context menu's entries, on the
 // page itself offscreen.
 #include "components/CodeEditorModel.h"
+#include "components/CodeEditorView.h"
 #include "components/ComponentsModule.h"
 #include "components/InputDialogModel.h"
 #include "components/MessageQueue.h"
@@ -12,7 +13,6 @@
 #include <QCoroTask>
 #include <QQmlComponent>
 #include <QTemporaryDir>
-#include <QQuickTextDocument>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -23,7 +23,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "LargeYaml.h"
 #include "WaitFor.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <memory>
 
@@ -86,21 +90,22 @@ protected:
         m_window.show();
         m_model = qvariant_cast<CodeEditorModel*>(m_page->property("model"));
         m_editor = qvariant_cast<QQuickItem*>(m_page->property("editor"));
+        m_view = qobject_cast<CodeEditorView*>(m_editor);
         ASSERT_TRUE(m_model);
-        ASSERT_TRUE(m_editor);
+        ASSERT_TRUE(m_view);
     }
     QQuickItem* child(const QString& name) { return m_page->findChild<QQuickItem*>(name); }
-    QTextDocument* document() { return qvariant_cast<QQuickTextDocument*>(m_editor->property("textDocument"))->textDocument(); }
-    QTextLayout* line(int number) { return document()->findBlockByNumber(number).layout(); }
-    bool shaped(int number)
-    {
-        const QTextBlock block = document()->findBlockByNumber(number);
-        return block.layout()->lineCount() == 1 && block.layout()->lineAt(0).textLength() == block.length() - 1;
-    }
+    QTextDocument* document() { return m_view->document(); }
+    const QTextLayout* line(int number) { return m_view->shapedLine(number); }
+    bool shaped(int number) { return m_view->isShaped(number); }
+    int positionOfLine(int number) { return document()->findBlockByNumber(number).position(); }
     // Whether some part of the line is drawn in the colour.
     bool coloured(int number, const QColor& colour)
     {
-        for (const auto& range : line(number)->formats()) {
+        const QTextLayout* shown = line(number);
+        if (!shown)
+            return false;
+        for (const auto& range : shown->formats()) {
             if (range.length > 0 && range.format.foreground().color() == colour)
                 return true;
         }
@@ -117,6 +122,7 @@ protected:
     std::unique_ptr<QQuickItem> m_page;
     CodeEditorModel* m_model = nullptr;
     QQuickItem* m_editor = nullptr;
+    CodeEditorView* m_view = nullptr;
 };
 
 TEST_F(CodeEditorPageTest, NextAndPreviousWrapAround)
@@ -291,11 +297,9 @@ TEST_F(CodeEditorPageTest, LargeTextShapesOnlyTheLinesNearTheView)
     EXPECT_TRUE(shaped(0));
     EXPECT_TRUE(shaped(10));
     EXPECT_TRUE(coloured(10, key));
-    EXPECT_TRUE(shaped(80)); // a little past the view
     EXPECT_FALSE(shaped(3000));
-    EXPECT_TRUE(line(3000)->formats().isEmpty());
 
-    const double lineHeight = m_model->lineHeight();
+    const double lineHeight = m_view->lineHeight();
     auto* flick = child(u"editorFlick"_s);
     ASSERT_TRUE(flick);
     EXPECT_DOUBLE_EQ(flick->property("contentHeight").toDouble(), document()->blockCount() * lineHeight);
@@ -303,7 +307,7 @@ TEST_F(CodeEditorPageTest, LargeTextShapesOnlyTheLinesNearTheView)
     render();
     EXPECT_TRUE(shaped(3000));
     EXPECT_TRUE(coloured(3000, key));
-    EXPECT_FALSE(shaped(80));
+    EXPECT_FALSE(shaped(10));
 
     // Hit testing and typing far down.
     int at = -1;
@@ -321,7 +325,7 @@ TEST_F(CodeEditorPageTest, LargeTextShapesOnlyTheLinesNearTheView)
     QMetaObject::invokeMethod(m_editor, "insert", Q_ARG(int, target.position()), Q_ARG(QString, u"\n"_s));
     render();
     EXPECT_TRUE(shaped(3001));
-    EXPECT_DOUBLE_EQ(line(3001)->position().y(), 3001 * lineHeight);
+    EXPECT_DOUBLE_EQ(m_view->positionToRectangle(positionOfLine(3001)).y(), 3001 * lineHeight);
 }
 
 TEST_F(CodeEditorPageTest, BlockCommentColoursFollowEditsAcrossLines)
@@ -344,6 +348,189 @@ TEST_F(CodeEditorPageTest, BlockCommentColoursFollowEditsAcrossLines)
     QMetaObject::invokeMethod(m_editor, "insert", Q_ARG(int, third.position() + third.length() - 1), Q_ARG(QString, u"/*"_s));
     render();
     EXPECT_TRUE(coloured(3, comment));
+}
+
+// Folding on a configuration of the large fixture's size: what a fold hides,
+// edits inside and around it, find and the caret reaching into it, undo
+// across it, copy over it and saving the whole text.
+class CodeEditorFoldingTest : public CodeEditorPageTest {
+protected:
+    void SetUp() override
+    {
+        open(u"languages: [\"yaml\"]"_s);
+        m_text = test::makeLargeYaml(2 * 1024 * 1024);
+        m_page->setProperty("content", m_text);
+        render();
+    }
+    // Line 1 is "proxies:"; each proxy takes six lines from line 2 on.
+    static int proxyLine(int index) { return 2 + 6 * index; }
+    void click(QPointF at) { QTest::mouseClick(&m_window, Qt::LeftButton, {}, m_editor->mapToScene(at).toPoint()); }
+    // The middle of the fold marker on the row.
+    QPointF markerAt(int row) const
+    {
+        return QPointF(m_view->gutterWidth() - 10, row * m_view->lineHeight() + m_view->lineHeight() / 2 - m_view->contentY());
+    }
+
+    QString m_text;
+};
+
+TEST_F(CodeEditorFoldingTest, FoldHidesTheChunkAndLineNumbersSkipIt)
+{
+    const int lines = m_view->lineCount();
+    EXPECT_FALSE(m_view->canFold(0));
+    EXPECT_TRUE(m_view->canFold(1));
+    EXPECT_TRUE(m_view->canFold(proxyLine(0)));
+    EXPECT_FALSE(m_view->canFold(proxyLine(0) + 1));
+
+    // A click on the marker folds the first proxy: its five field lines go.
+    click(markerAt(proxyLine(0)));
+    EXPECT_TRUE(m_view->isFolded(proxyLine(0)));
+    for (int line = proxyLine(0) + 1; line < proxyLine(1); ++line)
+        EXPECT_TRUE(m_view->isHidden(line)) << line;
+    EXPECT_FALSE(m_view->isHidden(proxyLine(1)));
+    EXPECT_EQ(m_view->shownLineCount(), lines - 5);
+    EXPECT_EQ(m_view->lineAtRow(proxyLine(0) + 1), proxyLine(1));
+    EXPECT_EQ(m_view->rowOfLine(proxyLine(1)), proxyLine(0) + 1);
+    auto* flick = child(u"editorFlick"_s);
+    EXPECT_DOUBLE_EQ(flick->property("contentHeight").toDouble(), (lines - 5) * m_view->lineHeight());
+    int at = -1;
+    QMetaObject::invokeMethod(m_editor, "positionAt", Q_RETURN_ARG(int, at), Q_ARG(double, 0.0),
+        Q_ARG(double, (proxyLine(0) + 1.5) * m_view->lineHeight()));
+    EXPECT_EQ(at, positionOfLine(proxyLine(1)));
+
+    // Folding the whole list keeps the inner fold; unfolding it shows the inner one still folded.
+    EXPECT_TRUE(m_view->fold(1));
+    EXPECT_EQ(m_view->shownLineCount(), 3) << "the first two lines and the empty last one";
+    render();
+    EXPECT_EQ(m_view->lineAtRow(2), lines - 1);
+    m_view->unfold(1);
+    EXPECT_TRUE(m_view->isHidden(proxyLine(0) + 1));
+    // A second click on the marker unfolds.
+    click(markerAt(proxyLine(0)));
+    EXPECT_FALSE(m_view->isFolded(proxyLine(0)));
+    EXPECT_EQ(m_view->shownLineCount(), lines);
+    EXPECT_EQ(m_model->text(), m_text);
+    EXPECT_FALSE(m_model->canSave());
+}
+
+TEST_F(CodeEditorFoldingTest, EditsInsideAndAroundAFoldAndSaving)
+{
+    const int head = proxyLine(3);
+    ASSERT_TRUE(m_view->fold(head));
+    // Inside the hidden lines: the fold stays, the text takes the edit.
+    const int hidden = positionOfLine(head + 2);
+    m_view->insert(hidden, u"x"_s);
+    EXPECT_TRUE(m_view->isFolded(head));
+    EXPECT_EQ(document()->findBlockByNumber(head + 2).text(), u"x    server: 10.0.3.3"_s);
+    // A line added inside makes the fold one line longer.
+    m_view->insert(hidden, u"  # note\n"_s);
+    EXPECT_TRUE(m_view->isHidden(head + 6));
+    EXPECT_FALSE(m_view->isHidden(head + 7));
+    // Lines added above move it down; within its first line it stays.
+    m_view->insert(0, u"# top\n# more\n"_s);
+    EXPECT_FALSE(m_view->isFolded(head));
+    EXPECT_TRUE(m_view->isFolded(head + 2));
+    m_view->insert(positionOfLine(head + 2) + 4, u"!"_s);
+    EXPECT_TRUE(m_view->isFolded(head + 2));
+    // A line break in the first line ends the fold.
+    m_view->insert(positionOfLine(head + 2) + 4, u"\n"_s);
+    EXPECT_FALSE(m_view->isFolded(head + 2));
+    EXPECT_FALSE(m_view->isHidden(head + 4));
+    render();
+
+    // Saving hands over the whole text, the hidden part included.
+    ASSERT_TRUE(m_view->fold(3));
+    const QString whole = m_model->text();
+    EXPECT_TRUE(whole.contains(u"x    server: 10.0.3.3"_s));
+    EXPECT_EQ(whole.size(), m_text.size() + 25);
+    EXPECT_TRUE(m_model->canSave());
+}
+
+TEST_F(CodeEditorFoldingTest, FindAndTheCaretNeverStayInAFold)
+{
+    ASSERT_TRUE(m_view->fold(1));
+    m_model->openFind(QString());
+    m_model->setFindText(u"\"node-7\""_s);
+    ASSERT_EQ(m_model->resultText(), u"1/1"_s);
+    // The match is selected, so the fold opened.
+    EXPECT_FALSE(m_view->isFolded(1));
+    const int matchLine = document()->findBlock(m_model->matchStart()).blockNumber();
+    EXPECT_EQ(matchLine, proxyLine(7));
+    EXPECT_EQ(m_view->selectedText(), u"\"node-7\""_s);
+    // A fold over the match stepped to is refused; one beside it is not.
+    EXPECT_FALSE(m_view->fold(1));
+    EXPECT_TRUE(m_view->fold(proxyLine(8)));
+    m_model->closeFind();
+    render();
+
+    // Folding over the caret moves it to the end of the fold's first line.
+    m_view->setCursorPosition(positionOfLine(proxyLine(2) + 3) + 2);
+    ASSERT_TRUE(m_view->fold(proxyLine(2)));
+    EXPECT_EQ(m_view->cursorPosition(), positionOfLine(proxyLine(2) + 1) - 1);
+    // The caret put into hidden lines opens their fold.
+    m_view->setCursorPosition(positionOfLine(proxyLine(2) + 4));
+    EXPECT_FALSE(m_view->isFolded(proxyLine(2)));
+    EXPECT_TRUE(m_view->isFolded(proxyLine(8)));
+}
+
+TEST_F(CodeEditorFoldingTest, KeysStepOverAFoldAndUndoReachesIntoIt)
+{
+    m_window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    m_editor->forceActiveFocus();
+    const int head = proxyLine(1);
+    // Typing inside a chunk, then folding it.
+    m_view->setCursorPosition(positionOfLine(head + 3) + 4);
+    QTest::keyClick(&m_window, 'z');
+    ASSERT_TRUE(m_view->fold(head));
+    EXPECT_EQ(m_view->cursorPosition(), positionOfLine(head + 1) - 1);
+
+    // Down from the first line lands on the line after the fold; left there goes back to its end.
+    QTest::keyClick(&m_window, Qt::Key_Down);
+    EXPECT_EQ(document()->findBlock(m_view->cursorPosition()).blockNumber(), proxyLine(2));
+    QTest::keyClick(&m_window, Qt::Key_Home);
+    QTest::keyClick(&m_window, Qt::Key_Left);
+    EXPECT_EQ(m_view->cursorPosition(), positionOfLine(head + 1) - 1);
+    EXPECT_TRUE(m_view->isFolded(head));
+    QTest::keyClick(&m_window, Qt::Key_Right);
+    EXPECT_EQ(m_view->cursorPosition(), positionOfLine(proxyLine(2)));
+
+    // Undo goes back into the fold: the caret lands there and opens it.
+    QTest::keyClick(&m_window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_model->text(), m_text);
+    EXPECT_FALSE(m_view->isFolded(head));
+    EXPECT_EQ(document()->findBlock(m_view->cursorPosition()).blockNumber(), head + 3);
+    QTest::keyClick(&m_window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(document()->findBlockByNumber(head + 3).text(), u"    zport: 1001"_s);
+}
+
+TEST_F(CodeEditorFoldingTest, CopyOverAFoldTakesTheHiddenLines)
+{
+    const int head = proxyLine(0);
+    ASSERT_TRUE(m_view->fold(head));
+    // From the fold's first line to the line after it, as a user drags over them.
+    m_view->select(positionOfLine(head), positionOfLine(proxyLine(1)) + 4);
+    EXPECT_TRUE(m_view->isFolded(head));
+    m_view->copy();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(copied, m_text.mid(positionOfLine(head), positionOfLine(proxyLine(1)) + 4 - positionOfLine(head)));
+    EXPECT_TRUE(copied.contains(u"cipher: aes-128-gcm"_s));
+}
+
+// A script: the bracket pairs fold, and typing beside the fold leaves it.
+TEST_F(CodeEditorPageTest, ScriptFoldsItsBracketPairs)
+{
+    open(u"languages: [\"javascript\"]; content: \"const main = (config) => {\\n  const a = 1;\\n  return a;\\n}\\n\""_s);
+    render();
+    EXPECT_TRUE(m_view->canFold(0));
+    ASSERT_TRUE(m_view->fold(0));
+    EXPECT_TRUE(m_view->isHidden(1));
+    EXPECT_TRUE(m_view->isHidden(2));
+    EXPECT_FALSE(m_view->isHidden(3)) << "the closing line stays";
+    m_view->insert(0, u"// main\n"_s);
+    EXPECT_TRUE(m_view->isFolded(1));
+    render();
+    EXPECT_EQ(m_model->text(), u"// main\nconst main = (config) => {\n  const a = 1;\n  return a;\n}\n"_s);
 }
 
 // The page inside a toast host and an app-wide overlay layer, as in the app.
