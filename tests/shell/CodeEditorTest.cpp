@@ -27,6 +27,8 @@
 #include "WaitFor.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QImage>
 #include <QGuiApplication>
 
 #include <memory>
@@ -405,6 +407,12 @@ TEST_F(CodeEditorFoldingTest, FoldHidesTheChunkAndLineNumbersSkipIt)
     EXPECT_EQ(m_view->lineAtRow(2), lines - 1);
     m_view->unfold(1);
     EXPECT_TRUE(m_view->isHidden(proxyLine(0) + 1));
+    // Folded entries show their first line with a marker; the numbers skip the hidden lines.
+    ASSERT_TRUE(m_view->fold(proxyLine(2)));
+    m_view->setCursorPosition(positionOfLine(proxyLine(1)) + 4);
+    const QImage shot = m_window.grabWindow();
+    EXPECT_TRUE(shot.save(QDir(QStringLiteral(VANTOREL_BIN_DIR)).filePath(u"../code-editor-folds.png"_s)));
+    m_view->unfold(proxyLine(2));
     // A second click on the marker unfolds.
     click(markerAt(proxyLine(0)));
     EXPECT_FALSE(m_view->isFolded(proxyLine(0)));
