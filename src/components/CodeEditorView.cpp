@@ -56,7 +56,6 @@ CodeEditorView::CodeEditorView(QQuickItem* parent)
     m_cursor = QTextCursor(m_document.get());
     m_reportedCount = m_document->blockCount();
     setFlag(ItemAcceptsInputMethod, true);
-    setFlag(ItemIsFocusScope, false);
     setAcceptedMouseButtons(Qt::LeftButton);
     setCursor(QCursor(Qt::IBeamCursor));
     setActiveFocusOnTab(true);
@@ -207,7 +206,7 @@ void CodeEditorView::updateMetrics()
     const QFontMetricsF metrics(m_font);
     m_lineHeight = std::max<qreal>(1, std::ceil(metrics.height()));
     m_charWidth = std::max<qreal>(1, metrics.horizontalAdvance(u'0'));
-    m_digitWidth = m_charWidth;
+    m_digitWidth = metrics.horizontalAdvance(u'9');
 }
 
 double CodeEditorView::gutterWidth() const
@@ -215,7 +214,7 @@ double CodeEditorView::gutterWidth() const
     int digits = 1;
     for (int count = std::max(1, lineCount()); count >= 10; count /= 10)
         ++digits;
-    return QFontMetricsF(m_font).horizontalAdvance(QString(digits, u'9')) + 8 + kFoldColumn;
+    return digits * m_digitWidth + 8 + kFoldColumn;
 }
 
 double CodeEditorView::contentWidth() const

@@ -411,7 +411,9 @@ TEST_F(CodeEditorFoldingTest, FoldHidesTheChunkAndLineNumbersSkipIt)
     ASSERT_TRUE(m_view->fold(proxyLine(2)));
     m_view->setCursorPosition(positionOfLine(proxyLine(1)) + 4);
     const QImage shot = m_window.grabWindow();
-    EXPECT_TRUE(shot.save(QDir(QStringLiteral(VANTOREL_BIN_DIR)).filePath(u"../code-editor-folds.png"_s)));
+    const QString dir = QStringLiteral(VANTOREL_BINARY_DIR) + u"/screenshots"_s;
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + u"/code-editor-folds.png"_s));
     m_view->unfold(proxyLine(2));
     // A second click on the marker unfolds.
     click(markerAt(proxyLine(0)));
