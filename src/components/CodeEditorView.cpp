@@ -257,7 +257,7 @@ void CodeEditorView::onContentsChange(int from, int removed, int added)
         const QTextBlock end = m_document->findBlock(from + added);
         const int startLine = first.blockNumber();
         if (!m_folds.empty())
-            moveFolds(from, added, delta);
+            moveFolds(from, removed, added, delta);
         if (m_highlighter && m_highlighter->carriesState()) {
             // Later lines may change colour too (an opened or closed block comment).
             m_statesKnown = std::min(m_statesKnown, std::max(0, startLine - 1));
@@ -275,7 +275,6 @@ void CodeEditorView::onContentsChange(int from, int removed, int added)
             if (block == end)
                 break;
         }
-        Q_UNUSED(removed);
     }
     m_hiddenDirty = true;
     revealCaret();
@@ -287,35 +286,46 @@ void CodeEditorView::onContentsChange(int from, int removed, int added)
 }
 
 // A fold before the edit stays, one after it moves by the lines added; one
-// that the edit reaches takes its lines from its cursors, and ends when its
-// first line was split or nothing is left to hide.
-void CodeEditorView::moveFolds(int from, int added, int delta)
+// that the edit reaches takes its lines from its moved positions, and ends
+// when its first line was split or nothing is left to hide.
+void CodeEditorView::moveFolds(int from, int removed, int added, int delta)
 {
+    // As a text cursor moves: text inserted at a position goes before it.
+    const auto move = [&](int& position) {
+        if (position < from)
+            return;
+        position = position >= from + removed ? position + added - removed : from;
+    };
     bool changed = false;
     bool reordered = false;
     std::vector<Fold> kept;
     kept.reserve(m_folds.size());
-    for (Fold& fold : m_folds) {
-        if (fold.lastEnd.position() < from) {
-            // Before the edit.
-        } else if (fold.headStart.position() > from + added) {
+    for (Fold fold : m_folds) {
+        const bool before = fold.lastEnd < from;
+        const bool after = fold.headStart > from + removed;
+        move(fold.headStart);
+        move(fold.headEnd);
+        move(fold.lastEnd);
+        if (before) {
+            // Untouched.
+        } else if (after) {
             fold.head += delta;
             fold.last += delta;
         } else {
-            const int head = fold.headEnd.blockNumber();
-            if (fold.headStart.blockNumber() != head) {
+            const int head = m_document->findBlock(fold.headEnd).blockNumber();
+            if (m_document->findBlock(fold.headStart).blockNumber() != head) {
                 changed = true;
                 continue;
             }
             reordered = reordered || head != fold.head;
             fold.head = head;
-            fold.last = fold.lastEnd.blockNumber();
+            fold.last = m_document->findBlock(fold.lastEnd).blockNumber();
         }
         if (fold.last <= fold.head) {
             changed = true;
             continue;
         }
-        kept.push_back(std::move(fold));
+        kept.push_back(fold);
     }
     if (reordered)
         std::sort(kept.begin(), kept.end(), [](const Fold& a, const Fold& b) { return a.head < b.head; });
@@ -431,13 +441,8 @@ bool CodeEditorView::fold(int line)
     }
     const QTextBlock head = m_document->findBlockByNumber(chunk->head);
     const QTextBlock last = m_document->findBlockByNumber(chunk->last);
-    const auto cursorAt = [this](int position) {
-        QTextCursor cursor(m_document.get());
-        cursor.setPosition(position);
-        return cursor;
-    };
-    Fold made { chunk->head, chunk->last, cursorAt(head.position()), cursorAt(head.position() + head.length() - 1),
-        cursorAt(last.position() + last.length() - 1) };
+    Fold made { chunk->head, chunk->last, head.position(), head.position() + head.length() - 1,
+        last.position() + last.length() - 1 };
     const auto at = std::lower_bound(
         m_folds.begin(), m_folds.end(), line, [](const Fold& fold, int l) { return fold.head < l; });
     if (at != m_folds.end() && at->head == line)

@@ -179,14 +179,15 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // The line numbers, and cursors that the document moves with each edit:
-    // at the start and end of the first line and the end of the last one.
+    // The line numbers, and the text positions that each edit moves: the
+    // start and end of the first line and the end of the last one. (Not text
+    // cursors: the document announces every cursor an edit moves.)
     struct Fold {
         int head = 0;
         int last = 0;
-        QTextCursor headStart;
-        QTextCursor headEnd;
-        QTextCursor lastEnd;
+        int headStart = 0;
+        int headEnd = 0;
+        int lastEnd = 0;
     };
     // Hidden lines as merged runs, with the count hidden before each run.
     struct HiddenRun {
@@ -196,7 +197,7 @@ private:
     };
 
     void onContentsChange(int from, int removed, int added);
-    void moveFolds(int from, int added, int delta);
+    void moveFolds(int from, int removed, int added, int delta);
     void updateMetrics();
     void scanWidestLine();
     void widen(double width);
