@@ -383,7 +383,8 @@ QCoro::Task<> ScriptsViewModel::openScriptEditor(std::optional<qint64> id)
     state->editor = editor;
     new ScriptEditorHooks(state, editor);
     setEditor(editor);
-    QCoro::Task<QVariant> showing = showAdaptiveSheet(editor, stack, container->isMobileViewProvider.value());
+    // The editor is a full page at every width.
+    QCoro::Task<QVariant> showing = showAsPage(editor, stack);
     co_await showing;
     if (self && self->m_editor == editor)
         self->setEditor(nullptr);

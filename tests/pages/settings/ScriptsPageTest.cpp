@@ -503,37 +503,23 @@ TEST_F(ScriptsPageTest, LeavingAnEditedScriptAnyWayAsksAndDiscardDropsTheChanges
     }
 }
 
-// Narrow: a bottom sheet of the full height; otherwise a side sheet 360 wide
-// at the right edge.
-TEST_F(ScriptsPageTest, TheEditorOpensAsABottomSheetWhenNarrowElseAsASideSheet)
+// The editor is the full page of the window at every width, never a sheet.
+TEST_F(ScriptsPageTest, TheEditorOpensAsAFullPage)
 {
-    struct Width {
-        double width;
-        OverlayRoute::Kind kind;
-    };
-    const Width widths[] = { { 500, OverlayRoute::Kind::BottomSheet }, { 800, OverlayRoute::Kind::SideSheet } };
     ScriptsViewModel* model = openPage();
     ASSERT_TRUE(model);
-    for (const Width& w : widths) {
-        SCOPED_TRACE(w.width);
-        m_container->viewSizeProvider.set(ViewSize { w.width, 600 });
+    for (const double width : { 500.0, 800.0 }) {
+        SCOPED_TRACE(width);
+        m_container->viewSizeProvider.set(ViewSize { width, 600 });
         model->add();
         VT_WAIT_FOR(model->editor() != nullptr);
         QQuickItem* editor = model->editor();
         OverlayRoute* route = m_stack->top();
         ASSERT_EQ(route->content(), editor);
-        EXPECT_EQ(route->kind(), w.kind);
-        if (w.kind == OverlayRoute::Kind::BottomSheet) {
-            EXPECT_TRUE(route->scrollControlled());
-            VT_WAIT_FOR(editor->mapToScene(QPointF(0, 0)).y() == 0.0);
-            EXPECT_EQ(editor->width(), 800);
-            EXPECT_EQ(editor->height(), 600);
-        } else {
-            EXPECT_TRUE(route->blur());
-            VT_WAIT_FOR(editor->mapToScene(QPointF(0, 0)).x() == 800.0 - 360.0);
-            EXPECT_EQ(editor->width(), 360);
-            EXPECT_EQ(editor->height(), 600);
-        }
+        EXPECT_EQ(route->kind(), OverlayRoute::Kind::Page);
+        VT_WAIT_FOR(editor->mapToScene(QPointF(0, 0)).x() == 0.0);
+        EXPECT_EQ(editor->width(), 800);
+        EXPECT_EQ(editor->height(), 600);
         route->close();
         VT_WAIT_FOR(model->editor() == nullptr);
     }
