@@ -563,6 +563,26 @@ TEST_F(ComponentsQml, AppScrollBehaviorStopsAtTheEndsAndGivesVerticalListsTheScr
     EXPECT_FALSE(horizontal->findChild<QObject*>(u"behavior"_s)->property("showsScrollbar").toBool());
 }
 
+// A permanent thumb and track only where there is something to scroll.
+TEST_F(ComponentsQml, TheScrollbarDrawsNothingWhenNothingScrolls)
+{
+    for (const int contentHeight : { 400, 80 }) {
+        SCOPED_TRACE(contentHeight);
+        auto flickable = create(QStringLiteral("Flickable { width: 100; height: 100; contentHeight: %1\n"
+                                               " ScrollBar.vertical: CommonScrollbar { objectName: \"bar\"; "
+                                               "thumbVisibility: true; trackVisibility: true } }")
+                                    .arg(contentHeight));
+        ASSERT_TRUE(flickable);
+        auto* bar = flickable->findChild<QQuickItem*>(u"bar"_s);
+        ASSERT_TRUE(bar);
+        auto* thumb = qvariant_cast<QQuickItem*>(bar->property("contentItem"));
+        auto* track = qvariant_cast<QQuickItem*>(bar->property("background"));
+        ASSERT_TRUE(thumb && track);
+        EXPECT_EQ(thumb->isVisible(), contentHeight > 100);
+        EXPECT_EQ(track->isVisible(), contentHeight > 100);
+    }
+}
+
 TEST_F(ComponentsQml, ScreenshotsOfEveryComponentInLightAndDark)
 {
     QString page = u"Rectangle { width: 720; height: 2000; color: Theme.surface\n Flow { anchors.fill: parent; anchors.margins: 12; spacing: 12\n"_s;
