@@ -73,12 +73,12 @@ CommonScaffold {
         Component.onCompleted: body.load()
     }
 
-    // The floating delay test of the tab layout, hiding while the body scrolls
-    // towards its end as the scaffold's own floating button does.
+    // The floating delay test of the tab layout; while the body scrolls
+    // towards its end it folds to its icon, as the scaffold's floating buttons do.
     DelayTestButton {
         id: delayButton
         objectName: "delayTestButton"
-        visible: !viewModel.isList && !viewModel.empty && root.state.fabVisible
+        visible: !viewModel.isList && !viewModel.empty
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16

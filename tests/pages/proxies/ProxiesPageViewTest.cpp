@@ -189,6 +189,19 @@ TEST_F(ProxiesPageView, TabLayoutShowsTheGroupsAndTheCurrentGroupsCardsWithTheir
     EXPECT_EQ(texts(QStringLiteral("delayText"), n1), QStringList {u"Timeout"_qs});
     screenshot(QStringLiteral("proxies-tab.png"));
 
+    // Scrolling towards the end folds the button to its icon; it stays there.
+    QQuickItem* button = item(QStringLiteral("delayTestButton"));
+    QQuickItem* labelBox = item(QStringLiteral("fabLabelBox"), button);
+    ASSERT_TRUE(button && labelBox);
+    VT_WAIT_FOR(labelBox->width() > 8);
+    scaffold()->scrollPositionChanged(0);
+    scaffold()->scrollPositionChanged(40);
+    ASSERT_FALSE(scaffold()->fabVisible());
+    VT_WAIT_FOR(labelBox->width() == 0.0);
+    EXPECT_TRUE(button->isVisible());
+    scaffold()->scrollPositionChanged(10);
+    VT_WAIT_FOR(labelBox->width() > 8);
+
     // One line for type and badge: the badge sits at the line's end.
     m_container->proxiesStyleSettingProvider.updateState([](const ProxiesStyleProps& p) {
         ProxiesStyleProps next = p;
