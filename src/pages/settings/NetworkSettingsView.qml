@@ -1,22 +1,33 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
-// The network page's body: the System section, then the Options section.
+// The network page's body (components that SectionItems makes, so not bound
+// to this file): the System section, then the Options section,
+// each row in its section card.
 ListView {
     id: root
 
     clip: true
     bottomMargin: 16
     model: ObjectModel {
-        ListHeader { width: root.width; title: texts.text("system", texts.revision) }
-        SystemProxyItem { objectName: "systemProxyItem"; width: root.width }
-        BypassDomainItem { objectName: "bypassDomainItem"; width: root.width }
-        ListHeader { width: root.width; title: texts.text("options", texts.revision) }
-        TunItem { objectName: "tunItem"; width: root.width }
-        AutoSetSystemDnsItem { objectName: "autoSetSystemDnsItem"; width: root.width }
-        StackModeItem { objectName: "stackModeItem"; width: root.width }
+        SectionItems {
+            width: root.width
+            header: texts.text("system", texts.revision)
+            items: [
+                Component { SystemProxyItem { objectName: "systemProxyItem" } },
+                Component { BypassDomainItem { objectName: "bypassDomainItem" } }
+            ]
+        }
+        SectionItems {
+            width: root.width
+            header: texts.text("options", texts.revision)
+            items: [
+                Component { TunItem { objectName: "tunItem" } },
+                Component { AutoSetSystemDnsItem { objectName: "autoSetSystemDnsItem" } },
+                Component { StackModeItem { objectName: "stackModeItem" } }
+            ]
+        }
     }
 
     NetworkSettingsModel { id: texts }

@@ -83,9 +83,23 @@ protected:
         TempHome::TearDown();
     }
 
+    // By the visual tree: the section cards make their rows with their own repeaters.
+    static QQuickItem* find(QQuickItem* from, const QString& name)
+    {
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem* child : from->childItems()) {
+            if (QQuickItem* found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
     QQuickItem* item(const QString& name) const
     {
-        auto* found = scene->root->findChild<QQuickItem*>(name);
+        QQuickItem* found = scene->root->findChild<QQuickItem*>(name);
+        if (!found)
+            found = find(scene->root.get(), name);
         EXPECT_TRUE(found) << name.toStdString();
         return found;
     }
@@ -171,6 +185,21 @@ TEST_F(NetworkPage, EachSwitchRowFlipsOnlyItsFieldByTapAndBySwitchAndSavesIt)
     const Config saved = savedConfig();
     EXPECT_EQ(saved.patchClashConfig.tun, startConfig().patchClashConfig.tun);
     EXPECT_EQ(saved.vpnProps, startConfig().vpnProps);
+}
+
+// Each row sits in a card of its section, under the section's header.
+TEST_F(NetworkPage, RowsSitInTheirSectionCards)
+{
+    for (const char* name : { "systemProxyItem", "bypassDomainItem", "tunItem", "autoSetSystemDnsItem", "stackModeItem" }) {
+        SCOPED_TRACE(name);
+        QQuickItem* row = item(QString::fromLatin1(name));
+        ASSERT_TRUE(row);
+        QQuickItem* card = row->parentItem();
+        while (card && card->objectName() != u"sectionCard")
+            card = card->parentItem();
+        ASSERT_TRUE(card) << "a row outside its card";
+        EXPECT_EQ(row->width(), card->width());
+    }
 }
 
 TEST_F(NetworkPage, RowsShowWritesMadeElsewhereThroughTheSharedWriters)
@@ -423,7 +452,7 @@ TEST_F(BypassEditor, PageEditorAndDialogFollowALanguageChange)
 
 TEST_F(BypassEditor, LeavingWithoutEditsWritesAnEqualList)
 {
-    auto* model = scene->root->findChild<QQuickItem*>(u"bypassDomainItem"_s)->findChild<NetworkSettingsModel*>();
+    auto* model = item(u"bypassDomainItem"_s)->findChild<NetworkSettingsModel*>();
     ASSERT_TRUE(model);
     QSignalSpy redraws(model, &NetworkSettingsModel::bypassDomainChanged);
     ASSERT_TRUE(open());
