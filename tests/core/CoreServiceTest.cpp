@@ -211,6 +211,19 @@ TEST_F(CoreServiceTest, DisconnectedCoreGivesTheTableValues)
     EXPECT_EQ(waitForTask(service().validateConfig(u"x"_s)), QString());
 }
 
+TEST(CoreServiceConnections, AnAnswerThatIsNotTheListIsNoListNeverAThrow)
+{
+    const char* one = R"({"connections":[{"id":"a","upload":1,"download":2,"start":"2024-05-01T10:00:00Z",)"
+                      R"("metadata":{"network":"tcp"},"chains":["x"],"rule":"Match","rulePayload":""}]})";
+    const auto decoded = CoreService::decodeConnections(QString::fromUtf8(one));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->size(), 1);
+    EXPECT_EQ(decoded->first().id, u"a"_s);
+    EXPECT_EQ(CoreService::decodeConnections(u"{\"downloadTotal\":0}"_s), QList<TrackerInfo>()) << "no key: none open";
+    for (const QString& bad : {u"{ not json"_s, u"[1,2]"_s, u"\"text\""_s, u"{\"connections\":[{\"id\":1}]}"_s})
+        EXPECT_EQ(CoreService::decodeConnections(bad), std::nullopt) << bad.toStdString();
+}
+
 TEST(CoreServiceLimits, TableOfTimeLimits)
 {
     const auto limits = CoreService::defaultLimits();

@@ -21,7 +21,7 @@ CommonPopScope {
 
     PageScaffold {
         anchors.fill: parent
-        title: connections.text("connections")
+        title: connections.text("connections", connections.revision)
         canGoBack: root.StackView.view !== null
         onBack: root.back()
 
@@ -46,7 +46,7 @@ CommonPopScope {
                 height: visible ? implicitHeight : 0
                 visible: connections.searching
                 text: connections.searchText
-                hint: connections.text("search")
+                hint: connections.text("search", connections.revision)
                 onEdited: text => connections.setTrackerQuery(text)
             }
             Item {

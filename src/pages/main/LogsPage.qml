@@ -12,7 +12,7 @@ CommonScaffold {
     objectName: "logsPage"
     readonly property LogsViewModel model: logs
 
-    title: logs.text("logs")
+    title: logs.text("logs", logs.revision)
     searchable: true
     scrollTarget: list
     onSearch: query => logs.setQuery(query)
@@ -47,7 +47,7 @@ CommonScaffold {
         flickable: list
         reversed: true
         autoScrollToEnd: logs.autoScrollToEnd
-        itemsRevision: logs.revision
+        itemsRevision: logs.shownRevision
         onUserScrolled: logs.stopAutoScrollToEnd()
     }
 

@@ -18,7 +18,7 @@ CommonPopScope {
 
     PageScaffold {
         anchors.fill: parent
-        title: requests.text("requests")
+        title: requests.text("requests", requests.revision)
         canGoBack: root.StackView.view !== null
         onBack: root.back()
 
@@ -38,7 +38,7 @@ CommonPopScope {
                 height: visible ? implicitHeight : 0
                 visible: requests.searching
                 text: requests.searchText
-                hint: requests.text("search")
+                hint: requests.text("search", requests.revision)
                 onEdited: text => requests.setTrackerQuery(text)
             }
             Item {
@@ -64,7 +64,7 @@ CommonPopScope {
                     flickable: list
                     reversed: true
                     autoScrollToEnd: requests.autoScrollToEnd
-                    itemsRevision: requests.revision
+                    itemsRevision: requests.shownRevision
                     onUserScrolled: requests.stopAutoScrollToEnd()
                 }
                 EmptyStateView {

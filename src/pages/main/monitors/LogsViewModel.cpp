@@ -26,6 +26,7 @@ LogsViewModel::LogsViewModel(QObject* parent)
     , m_model(new LogsListModel(this))
 {
     m_state.autoScrollToEnd = true;
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &LogsViewModel::revisionChanged);
 }
 
 LogsViewModel::~LogsViewModel() = default;
@@ -74,18 +75,18 @@ void LogsViewModel::showEntries()
         if (logMatches(logs.at(i), m_state.keywords, m_state.query))
             numbers.append(first + quint64(i));
     m_model->sync(numbers, [&](qsizetype at) -> const Log& { return logs.at(qsizetype(numbers.at(at) - first)); });
-    ++m_revision;
+    ++m_shownRevision;
     Q_EMIT shownChanged();
 }
 
-QString LogsViewModel::text(const QString& key) const
+QString LogsViewModel::text(const QString& key, int revision) const
 {
-    return monitorTexts().text(key);
+    return m_localizer.text(key, revision);
 }
 
 QString LogsViewModel::emptyText() const
 {
-    return monitorTexts().format(QStringLiteral("nullTip"), {monitorTexts().text(QStringLiteral("logs"))});
+    return m_localizer.format(QStringLiteral("nullTip"), {m_localizer.text(QStringLiteral("logs"))});
 }
 
 void LogsViewModel::setQuery(const QString& query)

@@ -4,6 +4,7 @@
 // keywords and search text, newest first, refreshed at most every 300 ms
 // (throttle tag logs), and the export of every entry to a file the user picks.
 
+#include "l10n/Localizer.h"
 #include "model/state/LogsState.h"
 #include "pages/main/monitors/ArrivalMirror.h"
 #include "pages/main/monitors/LogsListModel.h"
@@ -26,13 +27,15 @@ class LogsViewModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(LogsViewModel)
-    Q_PROPERTY(vantorel::LogsListModel* entries READ entries CONSTANT)
+    Q_PROPERTY(vantorel::LogsListModel* entries READ entries NOTIFY revisionChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY shownChanged)
     // Counts the changes of the shown entries (the scroll-to-end box follows it).
-    Q_PROPERTY(int revision READ revision NOTIFY shownChanged)
+    Q_PROPERTY(int shownRevision READ shownRevision NOTIFY shownChanged)
+    // Changes with the language: `text: model.text("logs", model.revision)`.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(bool autoScrollToEnd READ autoScrollToEnd NOTIFY autoScrollToEndChanged)
     // "No Logs yet".
-    Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY revisionChanged)
 
 public:
     static constexpr int kRefreshWindowMs = 300;
@@ -44,12 +47,13 @@ public:
 
     LogsListModel* entries() const { return m_model; }
     bool empty() const { return m_model->rowCount() == 0; }
-    int revision() const { return m_revision; }
+    int shownRevision() const { return m_shownRevision; }
+    int revision() const { return m_localizer.revision(); }
     bool autoScrollToEnd() const { return m_state.autoScrollToEnd; }
     const LogsState& state() const { return m_state; }
 
     QString emptyText() const;
-    Q_INVOKABLE QString text(const QString& key) const;
+    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
 
     Q_INVOKABLE void setQuery(const QString& query);
     Q_INVOKABLE void setKeywords(const QStringList& keywords);
@@ -69,6 +73,7 @@ public:
 
 Q_SIGNALS:
     void shownChanged();
+    void revisionChanged();
     void autoScrollToEndChanged();
 
 private:
@@ -83,7 +88,8 @@ private:
     // The state's log as of the last look, and the page's copy of it.
     CappedList<Log> m_snapshot;
     ArrivalMirror<Log> m_mirror;
-    int m_revision = 0;
+    int m_shownRevision = 0;
+    l10n::Localizer m_localizer;
     Subscription m_subscription;
 };
 

@@ -1,6 +1,5 @@
 #include "pages/main/monitors/MonitorPageServices.h"
 
-#include "l10n/Localizer.h"
 
 namespace vantorel {
 
@@ -13,12 +12,6 @@ MonitorPageServices& stored()
 }
 
 } // namespace
-
-l10n::Localizer& monitorTexts()
-{
-    static l10n::Localizer instance;
-    return instance;
-}
 
 void MonitorPageServices::setDefault(const MonitorPageServices& services)
 {

@@ -18,12 +18,6 @@ namespace vantorel {
 class AppController;
 class Throttler;
 
-namespace l10n {
-class Localizer;
-}
-// The texts of the three pages (one lookup for all).
-l10n::Localizer& monitorTexts();
-
 struct MonitorPageServices {
     AppController* controller = nullptr;
     // The app's throttler when null.

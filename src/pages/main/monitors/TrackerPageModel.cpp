@@ -10,21 +10,13 @@
 
 namespace vantorel {
 
-namespace {
-
-l10n::Localizer& localizer()
-{
-    return monitorTexts();
-}
-
-} // namespace
-
 TrackerPageModel::TrackerPageModel(QString thingKey, QObject* parent)
     : QObject(parent)
     , m_model(new TrackerListModel(this))
     , m_thingKey(std::move(thingKey))
 {
     m_state.autoScrollToEnd = true;
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &TrackerPageModel::revisionChanged);
 }
 
 TrackerPageModel::~TrackerPageModel() = default;
@@ -55,7 +47,7 @@ void TrackerPageModel::setOverlayStack(OverlayStack* stack)
 
 void TrackerPageModel::rowsShown()
 {
-    ++m_revision;
+    ++m_shownRevision;
     Q_EMIT shownChanged();
 }
 
@@ -105,19 +97,19 @@ void TrackerPageModel::stopAutoScrollToEnd()
     Q_EMIT autoScrollToEndChanged();
 }
 
-QString TrackerPageModel::text(const QString& key) const
+QString TrackerPageModel::text(const QString& key, int revision) const
 {
-    return localizer().text(key);
+    return m_localizer.text(key, revision);
 }
 
 QString TrackerPageModel::emptyText() const
 {
-    return localizer().format(QStringLiteral("nullTip"), {localizer().text(m_thingKey + u's')});
+    return m_localizer.format(QStringLiteral("nullTip"), {m_localizer.text(m_thingKey + u's')});
 }
 
 QString TrackerPageModel::detailTitle() const
 {
-    return localizer().format(QStringLiteral("details"), {localizer().text(m_thingKey)});
+    return m_localizer.format(QStringLiteral("details"), {m_localizer.text(m_thingKey)});
 }
 
 QVariantList TrackerPageModel::detailRows(int row) const
@@ -127,7 +119,7 @@ QVariantList TrackerPageModel::detailRows(int row) const
         return rows;
     for (const DetailRow& detail : connectionDetailRows(m_model->at(row)))
         rows.append(QVariantMap {{QStringLiteral("key"), detail.labelKey},
-            {QStringLiteral("label"), localizer().text(detail.labelKey)}, {QStringLiteral("value"), detail.value}});
+            {QStringLiteral("label"), m_localizer.text(detail.labelKey)}, {QStringLiteral("value"), detail.value}});
     return rows;
 }
 
@@ -138,7 +130,7 @@ void TrackerPageModel::openDetails(int row, QQmlComponent* sheet)
     // A copy taken now: the sheet keeps showing this connection while the list refreshes.
     const QVariantMap properties {{QStringLiteral("title"), detailTitle()},
         {QStringLiteral("rows"), detailRows(row)}, {QStringLiteral("chains"), QStringList(m_model->at(row).chains)},
-        {QStringLiteral("chainsLabel"), localizer().text(QStringLiteral("proxyChains"))}};
+        {QStringLiteral("chainsLabel"), m_localizer.text(QStringLiteral("proxyChains"))}};
     runDetached(openResponsiveSheet(sheet, {}, m_stack, std::nullopt, properties), QStringLiteral("connection details"));
 }
 

@@ -5,6 +5,7 @@
 // detail sheet of a row.
 
 #include "components/OverlayStack.h"
+#include "l10n/Localizer.h"
 #include "model/state/TrackerInfosState.h"
 #include "pages/main/monitors/MonitorPageServices.h"
 #include "pages/main/monitors/TrackerListModel.h"
@@ -26,9 +27,11 @@ class TrackerPageModel : public QObject, public QQmlParserStatus {
     QML_ANONYMOUS
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(TrackerPageModel)
-    Q_PROPERTY(vantorel::TrackerListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(vantorel::TrackerListModel* rows READ rows NOTIFY revisionChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY shownChanged)
-    Q_PROPERTY(int revision READ revision NOTIFY shownChanged)
+    Q_PROPERTY(int shownRevision READ shownRevision NOTIFY shownChanged)
+    // Changes with the language: `text: model.text("logs", model.revision)`.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
     // The search field's text.
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
@@ -36,7 +39,7 @@ class TrackerPageModel : public QObject, public QQmlParserStatus {
     // Where the detail sheet opens; the app-wide stack when none.
     Q_PROPERTY(vantorel::OverlayStack* overlayStack READ overlayStack WRITE setOverlayStack NOTIFY overlayStackChanged)
     // "No Connections yet", "No Requests yet".
-    Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY revisionChanged)
 
 public:
     ~TrackerPageModel() override;
@@ -45,7 +48,8 @@ public:
 
     TrackerListModel* rows() const { return m_model; }
     bool empty() const { return m_model->rowCount() == 0; }
-    int revision() const { return m_revision; }
+    int shownRevision() const { return m_shownRevision; }
+    int revision() const { return m_localizer.revision(); }
     bool searching() const { return m_searching; }
     QString searchText() const { return m_searchText; }
     bool autoScrollToEnd() const { return m_state.autoScrollToEnd; }
@@ -67,7 +71,7 @@ public:
     // The label/value rows of the row's details, label texts localised.
     Q_INVOKABLE QVariantList detailRows(int row) const;
     Q_INVOKABLE QString detailTitle() const;
-    Q_INVOKABLE QString text(const QString& key) const;
+    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     QString emptyText() const;
 
     void classBegin() override { }
@@ -75,6 +79,7 @@ public:
 
 Q_SIGNALS:
     void shownChanged();
+    void revisionChanged();
     void searchingChanged();
     void searchTextChanged();
     void autoScrollToEndChanged();
@@ -96,7 +101,8 @@ private:
     QString m_thingKey;
     bool m_searching = false;
     QString m_searchText;
-    int m_revision = 0;
+    int m_shownRevision = 0;
+    l10n::Localizer m_localizer;
     QPointer<OverlayStack> m_stack;
 };
 
