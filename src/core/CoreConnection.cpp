@@ -43,6 +43,9 @@ struct CoreConnection::ConnectionState {
     // A line ended at a carriage return at the end of a chunk: a line feed
     // that starts the next chunk belongs to it.
     bool skipLineFeed = false;
+    // The buffer's first bytes that hold no line end: a long line arriving
+    // in many chunks is scanned once, not once per chunk.
+    qsizetype scanned = 0;
     bool done = false;
 };
 
@@ -438,7 +441,7 @@ void CoreConnection::splitLines(ConnectionState& state, QLocalSocket* socket, bo
             start = 1;
         state.skipLineFeed = false;
     }
-    for (qsizetype i = start; i < buffer.size(); ++i) {
+    for (qsizetype i = std::max(start, state.scanned); i < buffer.size(); ++i) {
         const char c = buffer.at(i);
         if (c != '\n' && c != '\r')
             continue;
@@ -458,6 +461,7 @@ void CoreConnection::splitLines(ConnectionState& state, QLocalSocket* socket, bo
             return;
     }
     buffer.remove(0, start);
+    state.scanned = buffer.size();
     if (streamEnded && !buffer.isEmpty()) {
         const QByteArray last = buffer;
         buffer.clear();
