@@ -74,15 +74,14 @@ CommonPopScope {
                     text: requests.emptyText
                     picture: EmptyPicture.Kind.Data
                 }
+                ScrollFollowButton {
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 16
+                    following: requests.autoScrollToEnd
+                    onToggled: requests.toggleAutoScrollToEnd()
+                }
             }
         }
-    }
-
-    ScrollFollowButton {
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 40
-        following: requests.autoScrollToEnd
-        onToggled: requests.toggleAutoScrollToEnd()
     }
 }

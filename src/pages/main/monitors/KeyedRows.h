@@ -9,7 +9,10 @@
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace vantorel {
 
@@ -30,9 +33,9 @@ protected:
 
 template <class Key, class Value> class KeyedRows final {
 public:
-    const QList<Key>& keys() const { return m_keys; }
-    const Value& at(qsizetype row) const { return m_values.at(row); }
-    qsizetype size() const { return m_keys.size(); }
+    const Key& keyAt(qsizetype row) const { return m_keys[size_t(row)]; }
+    const Value& at(qsizetype row) const { return *m_values[size_t(row)]; }
+    qsizetype size() const { return qsizetype(m_keys.size()); }
 
     // Makes the rows those of keys, in that order. value(i) gives the value of
     // keys[i]; it is read for new rows, and for kept rows only when compare is
@@ -53,22 +56,26 @@ public:
         }
 
         // Rows that go, in runs from the end so the earlier places hold.
-        for (qsizetype end = m_keys.size(); end > 0;) {
-            if (wanted.contains(m_keys.at(end - 1))) {
+        // Rows are held by pointer: a run removed moves pointers, not records.
+        for (qsizetype end = size(); end > 0;) {
+            if (wanted.contains(keyAt(end - 1))) {
                 --end;
                 continue;
             }
             qsizetype first = end - 1;
-            while (first > 0 && !wanted.contains(m_keys.at(first - 1)))
+            while (first > 0 && !wanted.contains(keyAt(first - 1)))
                 --first;
             ops.beginRemove(first, end - 1);
-            m_keys.remove(first, end - first);
-            m_values.remove(first, end - first);
+            m_keys.erase(m_keys.begin() + first, m_keys.begin() + end);
+            m_values.erase(m_values.begin() + first, m_values.begin() + end);
             ops.endRemove();
             end = first;
         }
 
-        QSet<Key> present(m_keys.cbegin(), m_keys.cend());
+        QSet<Key> present;
+        present.reserve(size());
+        for (const Key& key : m_keys)
+            present.insert(key);
         qsizetype changedFrom = -1;
         const auto flushChanged = [&](qsizetype upTo) {
             if (changedFrom >= 0)
@@ -85,28 +92,35 @@ public:
                 while (end < places.size() && !present.contains(keys.at(places.at(end))))
                     ++end;
                 ops.beginInsert(row, end - 1);
-                m_keys.insert(row, end - row, Key());
-                m_values.insert(row, end - row, Value());
+                std::vector<Key> newKeys;
+                std::vector<std::unique_ptr<Value>> newValues;
+                newKeys.reserve(size_t(end - row));
+                newValues.reserve(size_t(end - row));
                 for (qsizetype r = row; r < end; ++r) {
-                    m_keys[r] = keys.at(places.at(r));
-                    m_values[r] = value(places.at(r));
+                    newKeys.push_back(keys.at(places.at(r)));
+                    newValues.push_back(std::make_unique<Value>(value(places.at(r))));
                 }
+                m_keys.insert(m_keys.begin() + row, std::make_move_iterator(newKeys.begin()),
+                    std::make_move_iterator(newKeys.end()));
+                m_values.insert(m_values.begin() + row, std::make_move_iterator(newValues.begin()),
+                    std::make_move_iterator(newValues.end()));
                 ops.endInsert();
                 row = end;
                 continue;
             }
-            if (m_keys.at(row) != key) {
+            if (keyAt(row) != key) {
                 flushChanged(row);
-                const qsizetype from = m_keys.indexOf(key, row + 1);
+                const auto found = std::find(m_keys.begin() + row + 1, m_keys.end(), key);
+                const qsizetype from = qsizetype(found - m_keys.begin());
                 ops.beginMove(from, row);
-                m_keys.move(from, row);
-                m_values.move(from, row);
+                std::rotate(m_keys.begin() + row, m_keys.begin() + from, m_keys.begin() + from + 1);
+                std::rotate(m_values.begin() + row, m_values.begin() + from, m_values.begin() + from + 1);
                 ops.endMove();
             }
             if (compare) {
                 decltype(auto) next = value(at);
-                if (!(m_values.at(row) == next)) {
-                    m_values[row] = next;
+                if (!(*m_values[size_t(row)] == next)) {
+                    *m_values[size_t(row)] = next;
                     if (changedFrom < 0)
                         changedFrom = row;
                 } else {
@@ -119,8 +133,8 @@ public:
     }
 
 private:
-    QList<Key> m_keys;
-    QList<Value> m_values;
+    std::vector<Key> m_keys;
+    std::vector<std::unique_ptr<Value>> m_values;
 };
 
 } // namespace vantorel

@@ -32,7 +32,7 @@ public:
         m_rows.sync(numbers, entry, *this, false);
     }
     const Log& at(int row) const { return m_rows.at(row); }
-    quint64 numberAt(int row) const { return m_rows.keys().at(row); }
+    quint64 numberAt(int row) const { return m_rows.keyAt(row); }
 
 private:
     KeyedRows<quint64, Log> m_rows;
