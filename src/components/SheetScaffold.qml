@@ -1,10 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Vantorel.Components
 
 // The frame of sheet content, adapted to the form the sheet was given: a
-// drag handle and a header on a bottom sheet; a page header otherwise.
+// drag handle and a header on a bottom sheet; the page frame (PageScaffold)
+// on a side sheet and a page. The body and the actions move into the frame
+// of the form.
 Item {
     id: root
 
@@ -21,11 +22,11 @@ Item {
     Column {
         id: column
         width: root.width
+        visible: root.bottomSheet
 
         Item {
             width: parent.width
             height: 36
-            visible: root.bottomSheet
 
             Rectangle {
                 objectName: "dragHandle"
@@ -42,22 +43,10 @@ Item {
             width: parent.width
             height: 56
 
-            ToolButton {
-                id: closeButton
-                anchors.left: parent.left
-                anchors.leftMargin: 4
-                anchors.verticalCenter: parent.verticalCenter
-                visible: !root.bottomSheet && root.route !== null
-                font.family: Theme.iconFont
-                font.pixelSize: 24
-                text: root.route !== null && root.route.kind === OverlayRoute.Page ? "\ue5c4" : "\ue5cd"
-                onClicked: root.route?.close()
-            }
-
             Text {
-                anchors.left: closeButton.visible ? closeButton.right : parent.left
-                anchors.leftMargin: root.bottomSheet ? 8 : 12
-                anchors.right: actionRow.left
+                anchors.left: parent.left
+                anchors.leftMargin: 8
+                anchors.right: bottomActions.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.title
                 font: Theme.titleLarge
@@ -65,19 +54,53 @@ Item {
                 elide: Text.ElideRight
             }
 
-            Row {
-                id: actionRow
+            Item {
+                id: bottomActions
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
+                width: actionRow.width
+                height: actionRow.height
             }
         }
 
         Item {
-            id: bodyHolder
+            id: bottomBody
             width: parent.width
-            height: root.bottomSheet ? bodyHolder.childrenRect.height : root.height - 56
-            implicitHeight: bodyHolder.childrenRect.height
+            height: bodyHolder.implicitHeight
         }
+    }
+
+    PageScaffold {
+        id: page
+        objectName: "sheetPage"
+        anchors.fill: parent
+        visible: !root.bottomSheet
+        title: root.title
+        hasOnBack: root.route !== null
+        onBack: root.route?.close()
+        actions: Item {
+            id: pageActions
+            width: actionRow.width
+            height: actionRow.height
+        }
+
+        Item {
+            id: pageBody
+            anchors.fill: parent
+        }
+    }
+
+    Item {
+        id: bodyHolder
+        parent: root.bottomSheet ? bottomBody : pageBody
+        width: parent ? parent.width : 0
+        height: root.bottomSheet ? bodyHolder.implicitHeight : (parent ? parent.height : 0)
+        implicitHeight: bodyHolder.childrenRect.height
+    }
+
+    Row {
+        id: actionRow
+        parent: root.bottomSheet ? bottomActions : pageActions
     }
 }

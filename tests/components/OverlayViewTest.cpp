@@ -192,6 +192,12 @@ SheetScaffold {
     // Narrower than the maximum: as wide as the content, touching the right edge.
     WAIT_FOR((panel->x()) == (720.0 - 280.0));
     EXPECT_EQ(panel->width(), 280);
+    // The side sheet wears the page frame, whose back closes the sheet.
+    QObject* frame = inTop(u"sheetPage"_s);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->property("visible").toBool());
+    EXPECT_FALSE(inTop(u"dragHandle"_s)->property("visible").toBool());
+    EXPECT_TRUE(inTop(u"backButton"_s)->property("visible").toBool());
     route->dismiss();
     WAIT_FOR(side->has_value());
     EXPECT_FALSE((*side)->isValid());
@@ -199,12 +205,14 @@ SheetScaffold {
     auto bottom = capture(showSheet(sheet, {}, m_stack, true));
     EXPECT_EQ(m_stack->top()->kind(), OverlayRoute::Kind::BottomSheet);
     EXPECT_TRUE(inTop(u"dragHandle"_s)->property("visible").toBool());
+    EXPECT_FALSE(inTop(u"sheetPage"_s)->property("visible").toBool());
     m_stack->top()->close(u"picked"_s);
     WAIT_FOR(bottom->has_value());
     EXPECT_EQ(**bottom, QVariant(u"picked"_s));
 
     auto asPage = capture(openResponsiveSheet(sheet, { std::nullopt, false, true }, m_stack, false));
     EXPECT_EQ(m_stack->top()->kind(), OverlayRoute::Kind::Page);
+    EXPECT_TRUE(inTop(u"sheetPage"_s)->property("visible").toBool());
     EXPECT_TRUE(m_stack->back());
     WAIT_FOR(asPage->has_value());
 
