@@ -15,6 +15,7 @@ AccountSession::AccountSession(Preferences& preferences, SecureStore& secureStor
 
 QCoro::Task<bool> AccountSession::saveAuthToken(QString token)
 {
+    m_token = token;
     const bool saved = co_await m_secureStore.write(securekeys::authToken(), token);
     if (!saved)
         AccountLog::warn(QStringLiteral("[Login] the sign-in token could not be kept in the secure store"));
@@ -23,6 +24,7 @@ QCoro::Task<bool> AccountSession::saveAuthToken(QString token)
 
 QCoro::Task<bool> AccountSession::removeAuthToken()
 {
+    m_token.reset();
     const bool removed = co_await m_secureStore.remove(securekeys::authToken());
     if (m_preferences.isReadable() && m_preferences.contains(prefkeys::authToken()))
         m_preferences.remove(prefkeys::authToken());
@@ -32,12 +34,25 @@ QCoro::Task<bool> AccountSession::removeAuthToken()
 QCoro::Task<std::optional<QString>> AccountSession::readAuthToken()
 {
     const std::optional<QString> token = co_await m_secureStore.read(securekeys::authToken());
+    if (token)
+        m_token = token;
     co_return token;
 }
 
 bool AccountSession::cacheUserInfo(const Json& answer)
 {
-    return saveJsonPreference(userInfoKey(), answer);
+    // Every place a sign-in answer may carry the token.
+    Json kept = answer;
+    if (kept.is_object()) {
+        kept.erase("token");
+        if (kept.contains("data") && kept["data"].is_string())
+            kept.erase("data");
+        if (kept.contains("data") && kept["data"].is_object()) {
+            kept["data"].erase("token");
+            kept["data"].erase("auth_data");
+        }
+    }
+    return saveJsonPreference(userInfoKey(), kept);
 }
 
 std::optional<UserInfo> AccountSession::loadCachedUserInfo() const
@@ -61,7 +76,11 @@ std::optional<QString> AccountSession::legacyToken() const
 
 QString AccountSession::cachedToken() const
 {
-    std::optional<QString> token;
+    std::optional<QString> token = m_tokenSource ? m_tokenSource() : std::nullopt;
+    if (!token || token->isEmpty())
+        token = m_token;
+    if (token && !token->isEmpty())
+        return *token;
     try {
         if (const auto info = loadCachedUserInfo())
             token = info->token;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace vantorel {
@@ -26,18 +27,24 @@ public:
 
     Preferences& preferences() const { return m_preferences; }
 
-    // False when the secure store refused it.
+    // Where the signed-in token lives while the app runs (authTokenProvider);
+    // the session's own copy of the last saved or read token serves without one.
+    void setTokenSource(std::function<std::optional<QString>()> source) { m_tokenSource = std::move(source); }
+
+    // False when the secure store refused it (the session still holds it).
     QCoro::Task<bool> saveAuthToken(QString token);
     // Also drops a token that older data left in the preferences.
     QCoro::Task<bool> removeAuthToken();
     QCoro::Task<std::optional<QString>> readAuthToken();
 
-    // Stores the whole decoded answer; false when the preferences were not saved.
+    // Stores the decoded answer without its token (the preferences file is
+    // no place for it); false when the preferences were not saved.
     bool cacheUserInfo(const Json& answer);
     // None when the key is missing, empty or not a JSON object; AccountRecordError
     // when a member has the wrong kind.
     std::optional<UserInfo> loadCachedUserInfo() const;
-    // The cached data's token, else the legacy "token" object's; empty when none.
+    // The token that account requests send: the session's, else that of user
+    // data cached by an older version, else the legacy "token" object's; empty when none.
     QString cachedToken() const;
     // The "token" member of the legacy "token" key (nothing writes it now).
     std::optional<QString> legacyToken() const;
@@ -60,6 +67,8 @@ public:
 private:
     Preferences& m_preferences;
     SecureStore& m_secureStore;
+    std::function<std::optional<QString>()> m_tokenSource;
+    std::optional<QString> m_token;
 };
 
 } // namespace vantorel

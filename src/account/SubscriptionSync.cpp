@@ -96,8 +96,7 @@ std::optional<UserInfo> SubscriptionSync::cachedUserInfoOrNone() const
 
 QString SubscriptionSync::cachedUserToken() const
 {
-    const std::optional<UserInfo> info = cachedUserInfoOrNone();
-    return info && info->token ? *info->token : QString();
+    return m_session.cachedToken();
 }
 
 std::optional<QString> SubscriptionSync::cachedNodes() const

@@ -114,6 +114,7 @@ TEST_F(SubscriptionFlowTest, SyncWithoutAWProxyProfileCreatesOne)
     // Signed in elsewhere: the user data is cached, no profile exists yet.
     const Json answer = waitForTask(m_api.login(email(), password()));
     m_session->cacheUserInfo(answer);
+    waitForTask(m_session->saveAuthToken(AccountApi::loginTokenOf(answer).value_or(QString())));
     EXPECT_TRUE(waitForTask(m_sync->runManualSync(false)));
     ASSERT_EQ(profiles().size(), 1);
     EXPECT_EQ(profiles().first().label, u"wProxy");
@@ -383,12 +384,41 @@ TEST_F(AccountCacheTest, JsonPreferencesReadOnlyObjects)
     EXPECT_FALSE(session.loadCachedAppConfig());
     EXPECT_EQ(session.cachedToken(), QString());
 
-    // The legacy "token" object serves only when the cached data has none.
+}
+
+TEST_F(AccountCacheTest, RequestsSendTheSessionsTokenNeverACachedOne)
+{
+    AccountSession session(preferences(), m_secure);
+    // The legacy "token" object serves only when nothing newer has one.
     session.saveJsonPreference(QStringLiteral("token"), Json { { "token", "legacy" } });
     EXPECT_EQ(session.cachedToken(), u"legacy"_qs);
-    session.cacheUserInfo(Json { { "status", 1 }, { "token", "current" } });
-    EXPECT_EQ(session.cachedToken(), u"current"_qs);
-    EXPECT_EQ(session.loadCachedUserInfo()->token, u"current"_qs);
+    // User data cached by an older version still carries its token.
+    preferences().setString(QStringLiteral("api:user_info"), QStringLiteral(R"({"status":1,"token":"older"})"));
+    EXPECT_EQ(session.cachedToken(), u"older"_qs);
+
+    // Each place a sign-in answer may hold its token is left out of the cache.
+    for (const Json& answer : { Json { { "status", 1 }, { "token", "tok-top" }, { "planName", "Pro" } },
+             Json { { "status", 1 }, { "data", "tok-text" }, { "planName", "Pro" } },
+             Json { { "status", 1 }, { "planName", "Pro" },
+                 { "data", { { "token", "tok-inner" }, { "auth_data", "tok-auth" }, { "days", 3 } } } } }) {
+        ASSERT_TRUE(session.cacheUserInfo(answer));
+        const QString stored = preferences().getString(QStringLiteral("api:user_info")).value_or(QString());
+        EXPECT_FALSE(stored.contains(u"tok-"_qs)) << stored.toStdString();
+        EXPECT_EQ(session.loadCachedUserInfo()->planName, u"Pro"_qs);
+    }
+    Preferences reread(path(QStringLiteral("prefs.json")));
+    EXPECT_FALSE(reread.getString(QStringLiteral("api:user_info")).value_or(QString()).contains(u"tok-"_qs));
+
+    // The signed-in token wins: the running app's, else the session's own.
+    EXPECT_TRUE(waitForTask(session.saveAuthToken(QStringLiteral("tok-saved"))));
+    EXPECT_EQ(session.cachedToken(), u"tok-saved"_qs);
+    std::optional<QString> live = u"tok-live"_qs;
+    session.setTokenSource([&live] { return live; });
+    EXPECT_EQ(session.cachedToken(), u"tok-live"_qs);
+    live = QString();
+    EXPECT_EQ(session.cachedToken(), u"tok-saved"_qs);
+    EXPECT_TRUE(waitForTask(session.removeAuthToken()));
+    EXPECT_EQ(session.cachedToken(), u"legacy"_qs);
 }
 
 TEST_F(AccountCacheTest, ClearingTheCacheLeavesTheOtherKeys)

@@ -364,6 +364,7 @@ void AppServices::buildAccount()
     m_accountClient = std::make_unique<AccountHttpClient>(AccountHttpClient::Kind::Shared, m_network.get());
     m_accountApi = std::make_unique<AccountApi>(*m_accountClient, &AccountHttpClient::loginClient());
     m_accountSession = std::make_unique<AccountSession>(m_in.preferences, m_in.secureStore);
+    m_accountSession->setTokenSource([c] { return c->authTokenProvider.value(); });
 
     SubscriptionSync::Hooks hooks;
     hooks.isAppInitialised = [] { return AppController::instance().isInitialised(); };
