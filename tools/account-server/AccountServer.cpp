@@ -110,9 +110,11 @@ AccountServer::AccountServer(QByteArray codecKey, QObject* parent)
 {
     connect(m_server, &QTcpServer::newConnection, this, &AccountServer::onConnection);
     m_clash = QStringLiteral("mixed-port: 7890\nproxies:\n  - {name: node-1, type: socks5, server: 127.0.0.1, port: 1}\n"
-                             "proxy-groups:\n  - {name: Proxy, type: select, proxies: [node-1]}\nrules:\n"
-                             "  - MATCH,Proxy\n");
-    m_nodes = QStringLiteral("[\"node-1\"]");
+                             "  - {name: node-2, type: socks5, server: 127.0.0.1, port: 2}\n"
+                             "proxy-groups:\n  - {name: Main, type: select, proxies: [node-1, node-2]}\n"
+                             "  - {name: GLOBAL, type: select, proxies: [Main, node-1, node-2]}\nrules:\n"
+                             "  - MATCH,Main\n");
+    m_nodes = QStringLiteral("[\"node-1\",\"node-2\"]");
 }
 
 AccountServer::~AccountServer() = default;
@@ -292,6 +294,14 @@ void AccountServer::handle(QTcpSocket* socket, const QByteArray& method, const Q
                 "application/dns-json");
         return;
     }
+    if (path.startsWith(u"/web/")) {
+        const QByteArray page = webPage(path);
+        if (page.isEmpty())
+            respond(socket, 404, "<html>not found</html>", 0, "text/html");
+        else
+            respond(socket, 200, page, 0, "text/html; charset=utf-8");
+        return;
+    }
     if (path == u"/__control" && method == "POST") {
         const auto command = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
         respond(socket, 200, QByteArray::fromStdString(control(command).dump()), 0);
@@ -431,6 +441,64 @@ Json AccountServer::userData(const User& user) const
                             .value_or(QString()))}};
 }
 
+Json AccountServer::configData() const
+{
+    Json data = {{"isEmailVerify", 1},
+                 {"isInviteForce", 0},
+                 {"appName", "Vantorel Demo"},
+                 {"appDescription", "A demo account service"},
+                 {"appUrl", s(baseUrl())},
+                 {"tggroup", ""},
+                 {"website", s(baseUrl())},
+                 {"inviteUrl", s(baseUrl() + QStringLiteral("/#/register?code="))},
+                 {"chatLink", ""},
+                 {"chatScript", ""},
+                 {"currency_symbol", "$"},
+                 {"panelType", "v2board"},
+                 {"withdraw_methods", Json::array({"USDT", "PayPal"})}};
+    for (auto it = m_configOverrides.begin(); it != m_configOverrides.end(); ++it)
+        data[it.key()] = it.value();
+    return data;
+}
+
+QString AccountServer::chatScript()
+{
+    return QStringLiteral(
+        "(function () {\n"
+        "  var calls = window.__chatCalls = [];\n"
+        "  function record(text) { calls.push(text); document.title = 'calls:' + calls.length; }\n"
+        "  window.Chatra = function () { record('Chatra:' + Array.prototype.join.call(arguments, ',')); };\n"
+        "  window.ssq = function () { record('ssq:' + Array.prototype.join.call(arguments, ',')); };\n"
+        "  window.$crisp = { push: function (command) { record('crisp:' + command.join(',')); } };\n"
+        "})();\n");
+}
+
+QByteArray AccountServer::webPage(const QString& path) const
+{
+    const QString other = QStringLiteral("http://localhost:") + QString::number(port()) + QStringLiteral("/web/other");
+    const QString otherPort = QStringLiteral("http://127.0.0.1:") + QString::number(port() + 1) + QStringLiteral("/web/x");
+    QString body;
+    if (path == u"/web/links")
+        body = QStringLiteral("<h1 id=\"title\">Links</h1>\n"
+                              "<a id=\"same\" href=\"/web/other\">same host</a>\n"
+                              "<a id=\"otherHost\" href=\"") + other + QStringLiteral("\">other host</a>\n"
+                              "<a id=\"otherPort\" href=\"") + otherPort + QStringLiteral("\">other port</a>\n"
+                              "<a id=\"blank\" target=\"_blank\" href=\"/web/other?blank\">new window</a>\n"
+                              "<a id=\"tg\" href=\"tg://resolve?domain=help\">chat</a>\n"
+                              "<a id=\"file\" href=\"file:///etc/passwd\">file</a>\n"
+                              "<a id=\"js\" href=\"javascript:document.title='js-ran'\">script</a>\n"
+                              "<nav>menu</nav><footer>foot</footer>\n");
+    else if (path == u"/web/popup")
+        body = QStringLiteral("<h1>Popup</h1>\n<script>window.open('") + other
+            + QStringLiteral("?popup'); window.open('file:///etc/hosts');</script>\n");
+    else if (path == u"/web/other")
+        body = QStringLiteral("<h1 id=\"title\">Other</h1>\n");
+    else
+        return {};
+    return QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>page</title></head><body>\n")
+        + body.toUtf8() + QByteArray("</body></html>\n");
+}
+
 Json AccountServer::order(const Order& order) const
 {
     return {{"trade_no", s(order.tradeNo)}, {"plan", order.plan},       {"period", s(order.period)},
@@ -454,20 +522,7 @@ Json AccountServer::act(const QString& action, const Json& params)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (action == u"config")
-        return ok({{"data",
-                    {{"isEmailVerify", 1},
-                     {"isInviteForce", 0},
-                     {"appName", "Vantorel Demo"},
-                     {"appDescription", "A demo account service"},
-                     {"appUrl", s(baseUrl())},
-                     {"tggroup", ""},
-                     {"website", s(baseUrl())},
-                     {"inviteUrl", s(baseUrl() + QStringLiteral("/#/register?code="))},
-                     {"chatLink", ""},
-                     {"chatScript", ""},
-                     {"currency_symbol", "$"},
-                     {"panelType", "v2board"},
-                     {"withdraw_methods", Json::array({"USDT", "PayPal"})}}}});
+        return ok({{"data", configData()}});
     if (action == u"alert")
         return ok({{"title", "Maintenance"}, {"context", "Nodes are upgraded tonight."}, {"img", nullptr}});
     if (action == u"notice")
@@ -475,8 +530,21 @@ Json AccountServer::act(const QString& action, const Json& params)
                                           {"created_at", now}, {"updated_at", now}}})}});
     if (action == u"login") {
         for (const User& user : m_users) {
-            if (user.email == param(params, "email") && user.password == param(params, "password"))
-                return ok(userData(user), QStringLiteral("login ok"));
+            if (user.email != param(params, "email") || user.password != param(params, "password"))
+                continue;
+            Json data = userData(user);
+            switch (m_loginShape) {
+            case LoginShape::Normal:
+                return ok(data, QStringLiteral("login ok"));
+            case LoginShape::TokenAsDataText:
+                return ok({{"data", s(user.token)}}, QStringLiteral("Success"));
+            case LoginShape::TokenInAuthData:
+                data.erase("token");
+                data["data"] = {{"auth_data", s(user.token)}};
+                return ok(data, QStringLiteral("Success"));
+            case LoginShape::TokenInFailure:
+                return {{"status", 0}, {"msg", "Account suspended"}, {"token", s(user.token)}};
+            }
         }
         return fail(QStringLiteral("Incorrect email or password"));
     }
@@ -665,6 +733,20 @@ Json AccountServer::control(const Json& command)
         behaviour.message = param(command, "message");
         behaviour.count = command.value("count", -1);
         setBehaviour(param(command, "action"), behaviour);
+        return ok();
+    }
+    if (what == u"config") {
+        if (command.contains("data") && command["data"].is_object())
+            for (auto it = command["data"].begin(); it != command["data"].end(); ++it)
+                setConfigValue(QString::fromStdString(it.key()), it.value());
+        return ok();
+    }
+    if (what == u"login-shape") {
+        static const QMap<QString, LoginShape> shapes = {{QStringLiteral("normal"), LoginShape::Normal},
+            {QStringLiteral("data-text"), LoginShape::TokenAsDataText},
+            {QStringLiteral("auth-data"), LoginShape::TokenInAuthData},
+            {QStringLiteral("failure"), LoginShape::TokenInFailure}};
+        setLoginShape(shapes.value(param(command, "shape"), LoginShape::Normal));
         return ok();
     }
     if (what == u"clear") {

@@ -17,7 +17,8 @@ namespace vantorel::standin {
 
 // A stand-in for the account service on 127.0.0.1: the account API behind
 // encrypted endpoints ("/newapi/<codec text>"), the discovery manifest
-// ("/manifest") and DNS-over-HTTPS JSON answers ("/resolve", "/dns-query").
+// ("/manifest"), DNS-over-HTTPS JSON answers ("/resolve", "/dns-query") and
+// a few web pages with every kind of link ("/web/…").
 // Everything lives in memory. Tests drive it directly; a separate process
 // is driven through POST "/__control".
 class AccountServer final : public QObject {
@@ -82,6 +83,21 @@ public:
     // Behaviour of the next answers of an action ("manifest", "doh" for those).
     void setBehaviour(const QString& action, Behaviour behaviour);
     void clearBehaviours();
+
+    // Where a successful "login" answer puts the token: beside the user data
+    // (as usual), as the text of "data", as "auth_data" in the "data" object,
+    // or in an answer that fails (status 0) all the same.
+    enum class LoginShape { Normal, TokenAsDataText, TokenInAuthData, TokenInFailure };
+    void setLoginShape(LoginShape shape) { m_loginShape = shape; }
+
+    // The "config" answer's data: the defaults, then these keys over them.
+    void setConfigValue(const QString& key, const Json& value) { m_configOverrides[key.toStdString()] = value; }
+    Json configData() const;
+
+    // A chat service's embed script for the chat page: it defines the three
+    // services' entry points and records each call (window.__chatCalls, and
+    // the page title counts them).
+    static QString chatScript();
 
     // The subscription the "sync" and "login" answers carry.
     void setClashConfig(const QString& yaml) { m_clash = yaml; }
@@ -150,8 +166,12 @@ private:
     QList<User> m_users;
     QList<Order> m_orders;
     QList<Ticket> m_tickets;
+    QByteArray webPage(const QString& path) const;
+
     QString m_clash;
     bool m_clashUndecryptable = false;
+    LoginShape m_loginShape = LoginShape::Normal;
+    Json m_configOverrides = Json::object();
     QString m_nodes;
     QStringList m_manifestCandidates;
     QMap<QString, QStringList> m_txtRecords;

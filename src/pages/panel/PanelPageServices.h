@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <chrono>
 #include <functional>
@@ -34,6 +35,9 @@ struct PanelPageServices {
     std::function<QCoro::Task<void>(QString)> finishLogin;
     // Opens a link outside the app; false when it was refused or failed.
     std::function<bool(const QUrl&)> openUrl;
+    // Pushes a page in an app page route on the root navigator; the shell's
+    // root view does it when not given.
+    std::function<void(const QUrl&, const QVariantMap&)> pushPage;
     // Made by installPanelPageServices when not given.
     std::shared_ptr<LoginHandoff> handoff;
     std::shared_ptr<ProxyFamilies> families;
