@@ -557,8 +557,10 @@ Json AccountServer::act(const QString& action, const Json& params)
             if (user.email == email)
                 return fail(QStringLiteral("Email already registered"));
         }
-        if (param(params, "email_code") != u"123456")
+        if (configData().value("isEmailVerify", Json(1)) != Json(0) && param(params, "email_code") != u"123456")
             return fail(QStringLiteral("Incorrect email code"));
+        if (configData().value("isInviteForce", Json(0)) == Json(1) && param(params, "invite_code").isEmpty())
+            return fail(QStringLiteral("Invite code required"));
         addUser(email, param(params, "password"));
         return ok({}, QStringLiteral("registered"));
     }

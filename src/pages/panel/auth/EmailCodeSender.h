@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -16,6 +17,8 @@ struct PanelPageServices;
 // address and then counts 60 seconds down before it can send again.
 class EmailCodeSender : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Each page that sends codes has its own")
     Q_DISABLE_COPY_MOVE(EmailCodeSender)
     Q_PROPERTY(bool sendingCode READ sendingCode NOTIFY changed)
     Q_PROPERTY(int countdown READ countdown NOTIFY changed)
