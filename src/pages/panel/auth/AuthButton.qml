@@ -23,9 +23,8 @@ Button {
         border.color: Theme.primary
     }
     contentItem: Item {
-        implicitHeight: label.implicitHeight
+        implicitHeight: 24
         Text {
-            id: label
             anchors.centerIn: parent
             visible: !root.busy
             text: root.text

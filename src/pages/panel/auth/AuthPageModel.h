@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantorel {
 
@@ -11,6 +12,7 @@ namespace vantorel {
 // engine that made them, and toasts that only a live page shows.
 class AuthPageModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(AuthPageModel)
 

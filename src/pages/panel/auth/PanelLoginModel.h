@@ -15,7 +15,7 @@ namespace vantorel {
 // configuration), the sign-in with e-mail and password, and the interface
 // language chosen before signing in. A token from an answer with status 1
 // goes to the profile set-up; the page stays until the root view leaves it.
-class PanelLoginModel : public AuthPageModel {
+class PanelLoginModel : public vantorel::AuthPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(PanelLoginModel)

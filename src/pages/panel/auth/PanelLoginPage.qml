@@ -136,7 +136,7 @@ AuthPage {
                         radius: 14
                         color: Theme.surfaceContainerHigh
                     }
-                    contentItem: Column {
+                    Column {
                         Repeater {
                             model: login.languageItems
                             ItemDelegate {

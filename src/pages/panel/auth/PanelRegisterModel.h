@@ -15,7 +15,7 @@ namespace vantorel {
 // e-mail code unless it is turned off, an invite code when invitations are
 // forced), the checks run in order, and a registration signs in with the new
 // credentials; without a token from that sign-in the page returns to login.
-class PanelRegisterModel : public AuthPageModel {
+class PanelRegisterModel : public vantorel::AuthPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(PanelRegisterModel)

@@ -11,7 +11,7 @@ namespace vantorel {
 // The reset-password page: a new password set with the code the service
 // mails. The password is taken without its outer blanks, as the login page
 // sends it, so that the new password can sign in.
-class PanelResetPasswordModel : public AuthPageModel {
+class PanelResetPasswordModel : public vantorel::AuthPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(PanelResetPasswordModel)
