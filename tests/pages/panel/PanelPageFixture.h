@@ -85,6 +85,12 @@ protected:
         ASSERT_TRUE(m_scene->overlays);
     }
 
+    // The navigator's transitions have finished.
+    bool settled() const
+    {
+        auto* stack = m_navigator->property("stack").value<QQuickItem*>();
+        return stack && !stack->property("busy").toBool();
+    }
     QQuickItem* page() const { return qvariant_cast<QQuickItem*>(m_navigator->property("currentItem")); }
     QQuickItem* inPage(const QString& name) const { return findItem(page(), name); }
     template <class Model> Model* model() const { return page()->property("model").value<Model*>(); }

@@ -29,8 +29,7 @@ protected:
     {
         showNavigator();
         QMetaObject::invokeMethod(m_navigator, "open", Q_ARG(QString, u"/auth/register"_s));
-        VT_WAIT_FOR(page()->objectName() == u"PanelRegisterPage"_s);
-        QTest::qWait(250);
+        VT_WAIT_FOR(page()->objectName() == u"PanelRegisterPage"_s && settled());
     }
     PanelRegisterModel* form() const { return model<PanelRegisterModel>(); }
     void fill(const QString& email, const QString& password, const QString& confirm)
@@ -118,7 +117,7 @@ TEST_F(RegisterPage, AFailedSignInAfterRegisteringReturnsToLogin)
     // A refused registration shows the service's reason and stays.
     dismissToasts();
     QMetaObject::invokeMethod(m_navigator, "open", Q_ARG(QString, u"/auth/register"_s));
-    QTest::qWait(250);
+    VT_WAIT_FOR(settled());
     fill(u"new@example.com"_s, u"longpass12"_s, u"longpass12"_s);
     type(u"codeField"_s, u"123456"_s);
     submitAndExpect(u"Email already registered"_s);
@@ -180,8 +179,7 @@ protected:
     {
         showNavigator();
         QMetaObject::invokeMethod(m_navigator, "open", Q_ARG(QString, u"/auth/forgot"_s));
-        VT_WAIT_FOR(page()->objectName() == u"PanelResetPasswordPage"_s);
-        QTest::qWait(250);
+        VT_WAIT_FOR(page()->objectName() == u"PanelResetPasswordPage"_s && settled());
     }
     PanelResetPasswordModel* reset() const { return model<PanelResetPasswordModel>(); }
 };
@@ -199,8 +197,7 @@ TEST_F(ResetPage, ANewPasswordWithBlanksSignsInWithoutThem)
     EXPECT_EQ(sent->params.value("password", ""), "fresh-pass-9");
     EXPECT_EQ(sent->params.value("password_confirmation", ""), "fresh-pass-9");
     EXPECT_FALSE(sent->params.contains("safeVersion"));
-    VT_WAIT_FOR(m_navigator->property("depth").toInt() == 1);
-    QTest::qWait(250);
+    VT_WAIT_FOR(m_navigator->property("depth").toInt() == 1 && settled());
     dismissToasts();
 
     // The login page signs in with what the user typed, blanks and all.
