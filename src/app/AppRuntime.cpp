@@ -36,6 +36,7 @@
 #include "core/DataCodec.h"
 #include "core/DataDirAccess.h"
 #include "core/MixedPortCheck.h"
+#include "pages/panel/home/HostRetryDialog.h"
 #include "profiles/LegacyMigration.h"
 #include "shell/RootLanguage.h"
 #include "l10n/Localizer.h"
@@ -716,9 +717,10 @@ QCoro::Task<> AppRuntime::runStartupSteps()
     }
     // The brand check already ran before the state was loaded.
     RequestCodec::setCodecKey(HiddenText::codecKeyText());
-    // The host-retry dialog belongs to the root view; until then a failed discovery is only logged.
+    // The host-retry card opens on the root view's overlays; without them a failed discovery is only logged.
+    HostDiscovery* retrying = m_hostDiscovery.get();
     m_hostDiscovery->setHostRetryHook(
-        [] { logWarning(QStringLiteral("[discovery] no API host found; the retry dialog is not available yet")); });
+        [retrying] { showHostRetryDialog([retrying] { return retrying->retryApiHostDiscovery(); }); });
     if (m_options.discoverApiHost) {
         HostDiscovery* discovery = m_hostDiscovery.get();
         QCoro::Task<> discovering

@@ -32,6 +32,8 @@ QCoro::Task<> BusyAction::run()
     QPointer<BusyAction> self(this);
     auto timer = std::make_unique<QTimer>();
     timer->setSingleShot(true);
+    // A coarse timer may fire 5 % early: the minimum is a promise.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->start(m_minimum);
     bool success = false;
     try {

@@ -4,6 +4,7 @@
 #include "host/XdgAutostartLoginItem.h"
 
 #include <QApplication>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 
@@ -11,6 +12,8 @@ int main(int argc, char* argv[])
 {
     QApplication::setApplicationName(vantorel::productName());
     QApplication::setApplicationVersion(vantorel::appVersion());
+    // The panel's web pages: the engine must be set up before the application object.
+    QtWebEngineQuick::initialize();
     // A widgets application: the tray icon needs it.
     QApplication application(argc, argv);
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Vantorel.Components
 import Vantorel.Shell
 import Vantorel.Pages.Panel
@@ -11,8 +12,20 @@ Rectangle {
 
     property OverlayRoute route
     property HostRetryModel model
+    // The refresh icon's turn: one in 900 ms while busy, back to the start after.
+    property real spinAngle: 0
 
-    implicitWidth: Math.min(420, (parent ? parent.width : 420) - 72)
+    NumberAnimation on spinAngle {
+        from: 0
+        to: 360
+        duration: 900
+        loops: Animation.Infinite
+        running: root.model.busy
+        onRunningChanged: if (!running) root.spinAngle = 0
+    }
+
+    // 36 points from each side of the window.
+    implicitWidth: root.Window.window ? root.Window.window.width - 72 : 420
     implicitHeight: content.implicitHeight + 32 + 24
     radius: 24
     color: Theme.surfaceContainerHigh
@@ -84,15 +97,7 @@ Rectangle {
                         font.family: Theme.iconFont
                         font.pixelSize: 16
                         color: Theme.onPrimary
-                        // One turn in 900 ms while busy; back to the start when it stops.
-                        RotationAnimator on rotation {
-                            from: 0
-                            to: 360
-                            duration: 900
-                            loops: Animation.Infinite
-                            running: root.model.busy
-                            onRunningChanged: if (!running) target.rotation = 0
-                        }
+                        rotation: root.spinAngle
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
