@@ -466,7 +466,7 @@ QString AccountServer::chatScript()
     return QStringLiteral(
         "(function () {\n"
         "  var calls = window.__chatCalls = [];\n"
-        "  function record(text) { calls.push(text); document.title = 'calls:' + calls.length; }\n"
+        "  function record(text) { calls.push(text); document.title = calls.slice(0, 4).join('|'); }\n"
         "  window.Chatra = function () { record('Chatra:' + Array.prototype.join.call(arguments, ',')); };\n"
         "  window.ssq = function () { record('ssq:' + Array.prototype.join.call(arguments, ',')); };\n"
         "  window.$crisp = { push: function (command) { record('crisp:' + command.join(',')); } };\n"
@@ -479,14 +479,14 @@ QByteArray AccountServer::webPage(const QString& path) const
     const QString otherPort = QStringLiteral("http://127.0.0.1:") + QString::number(port() + 1) + QStringLiteral("/web/x");
     QString body;
     if (path == u"/web/links")
-        body = QStringLiteral("<h1 id=\"title\">Links</h1>\n"
-                              "<a id=\"same\" href=\"/web/other\">same host</a>\n"
+        // Each link is a 40-pixel row, so a test can click it where it is.
+        body = QStringLiteral("<a id=\"same\" href=\"/web/other\">same host</a>\n"
                               "<a id=\"otherHost\" href=\"") + other + QStringLiteral("\">other host</a>\n"
                               "<a id=\"otherPort\" href=\"") + otherPort + QStringLiteral("\">other port</a>\n"
                               "<a id=\"blank\" target=\"_blank\" href=\"/web/other?blank\">new window</a>\n"
                               "<a id=\"tg\" href=\"tg://resolve?domain=help\">chat</a>\n"
                               "<a id=\"file\" href=\"file:///etc/passwd\">file</a>\n"
-                              "<a id=\"js\" href=\"javascript:document.title='js-ran'\">script</a>\n"
+                              "<a id=\"js\" href=\"javascript:void(document.title='js-ran')\">script</a>\n"
                               "<nav>menu</nav><footer>foot</footer>\n");
     else if (path == u"/web/popup")
         body = QStringLiteral("<h1>Popup</h1>\n<script>window.open('") + other
@@ -495,7 +495,8 @@ QByteArray AccountServer::webPage(const QString& path) const
         body = QStringLiteral("<h1 id=\"title\">Other</h1>\n");
     else
         return {};
-    return QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>page</title></head><body>\n")
+    return QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>page</title>"
+                      "<style>body{margin:0}a{display:block;height:40px;line-height:40px}</style></head><body>\n")
         + body.toUtf8() + QByteArray("</body></html>\n");
 }
 

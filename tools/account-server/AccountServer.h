@@ -95,8 +95,8 @@ public:
     Json configData() const;
 
     // A chat service's embed script for the chat page: it defines the three
-    // services' entry points and records each call (window.__chatCalls, and
-    // the page title counts them).
+    // services' entry points and records each call (window.__chatCalls; the
+    // page title shows the first four, joined by "|").
     static QString chatScript();
 
     // The subscription the "sync" and "login" answers carry.

@@ -13,7 +13,7 @@ Rectangle {
     property OverlayRoute route
     property HostRetryModel model
     // The refresh icon's turn: one in 900 ms while busy, back to the start after.
-    property real spinAngle: 0
+    property real spinAngle
 
     NumberAnimation on spinAngle {
         from: 0

@@ -1,6 +1,7 @@
 #include "pages/panel/more/PanelWebViewModel.h"
 
 #include "account/AccountLog.h"
+#include "components/RouteHelpers.h"
 #include "pages/panel/PanelPageServices.h"
 
 #include <QCoreApplication>
@@ -251,6 +252,11 @@ void PanelWebViewModel::handleNewWindow(const QUrl& url) const
 {
     if (!url.isEmpty())
         openExternalWebUrl(url.toString());
+}
+
+void PanelWebViewModel::closeOutsideRoute(QObject* page) const
+{
+    popIfCurrent(page);
 }
 
 void PanelWebViewModel::loadStarted()

@@ -28,7 +28,8 @@ class PanelWebViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString baseUrl READ baseUrl WRITE setBaseUrl NOTIFY pageChanged)
     Q_PROPERTY(QString pageScript READ pageScript WRITE setPageScript NOTIFY pageChanged)
     Q_PROPERTY(bool engineAvailable READ engineAvailable CONSTANT)
-    Q_PROPERTY(QQuickWebEngineProfile* profile READ profile CONSTANT)
+    // A QQuickWebEngineProfile; QML tools know that type only from the engine's own module.
+    Q_PROPERTY(QObject* profile READ profileObject CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadChanged)
     Q_PROPERTY(int progress READ progress NOTIFY loadChanged)
     // What the view loads first when there is no html: the url, else about:blank.
@@ -63,6 +64,7 @@ public:
     // the process on its first view).
     static bool engineAvailable();
     QQuickWebEngineProfile* profile();
+    QObject* profileObject() { return profile(); }
     bool loading() const { return m_loading; }
     int progress() const { return m_progress; }
 
@@ -82,6 +84,9 @@ public:
     Q_INVOKABLE void loadingOwnDocument() { m_ownDocumentPending = true; }
     // A window the page asked for: its web address goes to the browser.
     Q_INVOKABLE void handleNewWindow(const QUrl& url) const;
+
+    // Back on a page pushed without a close callback: closes it while it is on top.
+    Q_INVOKABLE void closeOutsideRoute(QObject* page) const;
 
     Q_INVOKABLE void loadStarted();
     Q_INVOKABLE void setProgress(int progress);

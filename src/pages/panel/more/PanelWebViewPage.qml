@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtWebEngine
 import Vantorel.Components
 import Vantorel.Shell
@@ -21,13 +20,13 @@ FocusScope {
     property string pageScript
     property RouteHandle closeRoute
     readonly property PanelWebViewModel model: web
-    readonly property Item view: viewLoader.item
+    readonly property Item view: viewRepeater.count > 0 ? viewRepeater.itemAt(0) : null
 
     function close() {
         if (root.closeRoute)
             root.closeRoute.close()
-        else if (root.StackView.view && root.StackView.view.currentItem === root)
-            root.StackView.view.pop()
+        else
+            web.closeOutsideRoute(root)
     }
 
     PanelWebViewModel {
@@ -93,68 +92,69 @@ FocusScope {
         color: Theme.onSurfaceVariant
     }
 
-    Loader {
-        id: viewLoader
+    Item {
         anchors.top: strip.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        active: web.engineAvailable
-        sourceComponent: webComponent
+
+        // One view, made only where the engine can run.
+        Repeater {
+            id: viewRepeater
+            model: web.engineAvailable ? 1 : 0
+            WebEngineView {
+                id: view
+                required property int index
+                objectName: "webView"
+                anchors.fill: parent
+                profile: web.profile as WebEngineProfile
+                backgroundColor: "transparent"
+                zoomFactor: 1.0
+                settings.javascriptEnabled: true
+                // Windows open only from a click, and then in the browser.
+                settings.javascriptCanOpenWindows: false
+                settings.javascriptCanAccessClipboard: false
+                settings.allowWindowActivationFromJavaScript: false
+                settings.localContentCanAccessFileUrls: false
+                settings.localContentCanAccessRemoteUrls: false
+                settings.allowRunningInsecureContent: false
+                settings.localStorageEnabled: true
+                settings.playbackRequiresUserGesture: false
+                settings.fullScreenSupportEnabled: true
+                settings.showScrollBars: true
+                settings.pluginsEnabled: false
+                settings.defaultTextEncoding: "UTF-8"
+
+                Component.onCompleted: {
+                    if (root.html !== "") {
+                        web.loadingOwnDocument()
+                        view.loadHtml(root.html, web.documentBase)
+                    } else {
+                        view.url = web.startUrl
+                    }
+                }
+                onNavigationRequested: request => {
+                    if (!web.allowNavigation(request.url, request.isMainFrame))
+                        request.action = WebEngineNavigationRequest.IgnoreRequest
+                }
+                onNewWindowRequested: request => web.handleNewWindow(request.requestedUrl)
+                onLoadingChanged: info => {
+                    if (info.status === WebEngineView.LoadStartedStatus) {
+                        web.loadStarted()
+                    } else {
+                        web.loadStopped()
+                        if (root.pageScript !== "")
+                            view.runJavaScript(web.stripScript)
+                    }
+                }
+                onLoadProgressChanged: web.setProgress(view.loadProgress)
+                onCertificateError: error => error.rejectCertificate()
+                onFeaturePermissionRequested: (origin, feature) => view.grantFeaturePermission(origin, feature, false)
+                onFileDialogRequested: request => {
+                    request.accepted = true
+                    request.dialogReject()
+                }
+            }
     }
-
-    Component {
-        id: webComponent
-        WebEngineView {
-            id: view
-            objectName: "webView"
-            profile: web.profile
-            backgroundColor: "transparent"
-            zoomFactor: 1.0
-            settings.javascriptEnabled: true
-            // Windows open only from a click, and then in the browser.
-            settings.javascriptCanOpenWindows: false
-            settings.javascriptCanAccessClipboard: false
-            settings.allowWindowActivationFromJavaScript: false
-            settings.localContentCanAccessFileUrls: false
-            settings.localContentCanAccessRemoteUrls: false
-            settings.allowRunningInsecureContent: false
-            settings.localStorageEnabled: true
-            settings.playbackRequiresUserGesture: false
-            settings.fullScreenSupportEnabled: true
-            settings.showScrollBars: true
-            settings.pluginsEnabled: false
-            settings.defaultTextEncoding: "UTF-8"
-
-            Component.onCompleted: {
-                if (root.html !== "") {
-                    web.loadingOwnDocument()
-                    view.loadHtml(root.html, web.documentBase)
-                } else {
-                    view.url = web.startUrl
-                }
-            }
-            onNavigationRequested: request => {
-                if (!web.allowNavigation(request.url, request.isMainFrame))
-                    request.action = WebEngineNavigationRequest.IgnoreRequest
-            }
-            onNewWindowRequested: request => web.handleNewWindow(request.requestedUrl)
-            onLoadingChanged: info => {
-                if (info.status === WebEngineView.LoadStartedStatus) {
-                    web.loadStarted()
-                } else {
-                    web.loadStopped()
-                    if (root.pageScript !== "")
-                        view.runJavaScript(web.stripScript)
-                }
-            }
-            onLoadProgressChanged: web.setProgress(view.loadProgress)
-            onCertificateError: error => error.rejectCertificate()
-            onFeaturePermissionRequested: (origin, feature) => view.grantFeaturePermission(origin, feature, false)
-            onFileDialogRequested: request => {
-                request.accepted = true
-                request.dialogReject()
-            }
-        }
     }
 }

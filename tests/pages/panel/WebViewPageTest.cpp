@@ -1,0 +1,208 @@
+// The panel's web view page in a headless web engine, fed only by the
+// account service stand-in: which links stay inside, which go to the browser
+// or the chat app (a recording opener stands for both), windows the page
+// opens by itself, the chat page's opener, the page script, and the page
+// when the engine cannot run.
+#include "PanelPageFixture.h"
+
+#include "pages/panel/auth/SupportLinks.h"
+#include "pages/panel/more/ContactSupport.h"
+#include "pages/panel/more/PanelWebViewModel.h"
+
+#include <unistd.h>
+
+using namespace vantorel;
+using namespace vantorel::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+TEST(PanelWebView, ExternalNavigationByHost)
+{
+    PanelWebViewModel page;
+    page.setUrl(u"https://shop.example.com/plans"_s);
+    EXPECT_EQ(page.webViewPageHost(), u"shop.example.com"_s);
+    EXPECT_FALSE(page.isExternalNavigation(QUrl()));
+    EXPECT_FALSE(page.isExternalNavigation(QUrl(u"https://shop.example.com/other"_s)));
+    EXPECT_FALSE(page.isExternalNavigation(QUrl(u"http://shop.example.com:8080/x"_s)));
+    EXPECT_TRUE(page.isExternalNavigation(QUrl(u"https://pay.example.com/"_s)));
+    EXPECT_FALSE(page.isExternalNavigation(QUrl(u"tg://resolve?domain=x"_s)));
+    // A document without an address of its own: every web address is elsewhere.
+    PanelWebViewModel chat;
+    chat.setBaseUrl(u"https://chat.example.com/"_s);
+    EXPECT_EQ(chat.webViewPageHost(), u"chat.example.com"_s);
+    PanelWebViewModel blank;
+    EXPECT_EQ(blank.webViewPageHost(), std::nullopt);
+    EXPECT_TRUE(blank.isExternalNavigation(QUrl(u"https://chat.example.com/"_s)));
+
+    // Only web addresses leave for the browser.
+    QList<QUrl> opened;
+    blank.setOpener([&opened](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    blank.openExternalWebUrl(u"  https://example.com/a  "_s);
+    blank.openExternalWebUrl(u"file:///etc/passwd"_s);
+    blank.openExternalWebUrl(u"javascript:alert(1)"_s);
+    blank.handleNewWindow(u"ftp://example.com/"_s);
+    EXPECT_EQ(opened, (QList<QUrl> { QUrl(u"https://example.com/a"_s) }));
+    // The page's own document is let in once, other schemes never.
+    EXPECT_FALSE(blank.allowNavigation(QUrl(u"data:text/html,hi"_s), true));
+    blank.loadingOwnDocument();
+    EXPECT_TRUE(blank.allowNavigation(QUrl(u"data:text/html,hi"_s), true));
+    EXPECT_FALSE(blank.allowNavigation(QUrl(u"data:text/html,again"_s), true));
+    EXPECT_TRUE(blank.allowNavigation(QUrl(u"about:blank"_s), true));
+    EXPECT_FALSE(blank.allowNavigation(QUrl(u"file:///etc/passwd"_s), false));
+    EXPECT_FALSE(blank.allowNavigation(QUrl(u"tg://resolve?domain=x"_s), true));
+    EXPECT_EQ(opened.last(), QUrl(u"tg://resolve?domain=x"_s));
+}
+
+TEST(ContactSupport, ChatScriptThenChatLinkThenNothing)
+{
+    PanelAppConfig config;
+    EXPECT_EQ(contactSupportTarget(std::nullopt).kind, SupportTarget::Kind::notConfigured);
+    config.chatScript = u"  "_s;
+    config.chatLink = u" "_s;
+    EXPECT_EQ(contactSupportTarget(config).kind, SupportTarget::Kind::notConfigured);
+    config.chatLink = u"help.example.com/chat"_s;
+    SupportTarget target = contactSupportTarget(config);
+    EXPECT_EQ(target.kind, SupportTarget::Kind::link);
+    EXPECT_EQ(target.url, u"https://help.example.com/chat"_s);
+    config.chatLink = u"tg://resolve?domain=help"_s;
+    EXPECT_EQ(contactSupportTarget(config).kind, SupportTarget::Kind::external);
+    config.chatLink = u"exa mple.com"_s;
+    EXPECT_EQ(contactSupportTarget(config).kind, SupportTarget::Kind::badLink);
+    config.chatLink = u"https://chat.example.com/x"_s;
+    config.chatScript = u"window.x = 1;"_s;
+    target = contactSupportTarget(config);
+    EXPECT_EQ(target.kind, SupportTarget::Kind::chatPage);
+    EXPECT_EQ(target.baseUrl, u"https://chat.example.com/"_s);
+    EXPECT_TRUE(target.html.contains(u"window.x = 1;"_s));
+}
+
+class WebViewPage : public PanelPageTest {
+protected:
+    void open(const QVariantMap& properties)
+    {
+        m_scene = std::make_unique<PageScene>();
+        installPanelPageServices(m_scene->engine, services());
+        ASSERT_TRUE(m_scene->load(pageUnderLayer("import QtQuick", ""), u"qrc:/test/Scene.qml"_s, QSizeF(720, 692)));
+        QQmlComponent component(&m_scene->engine, panelWebViewPageSource());
+        m_page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
+        ASSERT_TRUE(m_page) << component.errorString().toStdString();
+        m_page->setParentItem(m_scene->root->childItems().first());
+        m_page->setSize(QSizeF(720, 692));
+    }
+    void openAndLoad(const QVariantMap& properties)
+    {
+        open(properties);
+        ASSERT_TRUE(view());
+        VT_WAIT_FOR_MS(!web()->loading() && web()->progress() == 100, 30000);
+    }
+    void TearDown() override
+    {
+        m_page.reset();
+        PanelPageTest::TearDown();
+    }
+    PanelWebViewModel* web() const { return m_page->property("model").value<PanelWebViewModel*>(); }
+    QQuickItem* view() const { return m_page->property("view").value<QQuickItem*>(); }
+    QUrl viewUrl() const { return view()->property("url").toUrl(); }
+    QString viewTitle() const { return view()->property("title").toString(); }
+    void runJs(const QString& script) { QMetaObject::invokeMethod(view(), "runJavaScript", Q_ARG(QString, script)); }
+    QString page(const char* path) const { return server().baseUrl() + QLatin1String(path); }
+    // The link in that 40-pixel row of the stand-in's page, clicked.
+    void clickRow(int row)
+    {
+        const QPoint at = view()->mapToScene(QPointF(20, row * 40 + 20)).toPoint();
+        QTest::mouseClick(&m_scene->window, Qt::LeftButton, {}, at);
+    }
+    const standin::AccountServer& server() const { return *m_server; }
+
+    std::unique_ptr<QQuickItem> m_page;
+};
+
+TEST_F(WebViewPage, LinksOfThePageHostStayOthersLeave)
+{
+    const QString links = page("/web/links");
+    openAndLoad({ { u"title"_s, u"Store"_s }, { u"url"_s, links } });
+    EXPECT_FALSE(findItem(m_page.get(), u"progressStrip"_s)->isVisible());
+    EXPECT_EQ(findItem(m_page.get(), u"title"_s)->property("text").toString(), u"Store"_s);
+    runJs(u"document.title = navigator.userAgent"_s);
+    VT_WAIT_FOR(viewTitle() == PanelWebViewModel::userAgent());
+    // Without a page script nothing is stripped.
+    runJs(u"document.title = 'n' + document.querySelectorAll('nav,footer').length"_s);
+    VT_WAIT_FOR(viewTitle() == u"n2"_s);
+
+    const QString otherHost = u"http://localhost:"_s + QString::number(m_server->port()) + u"/web/other"_s;
+    clickRow(1);
+    VT_WAIT_FOR(m_opened.contains(QUrl(otherHost)));
+    clickRow(3);
+    VT_WAIT_FOR(m_opened.contains(QUrl(page("/web/other?blank"))));
+    clickRow(4);
+    VT_WAIT_FOR(m_opened.contains(QUrl(u"tg://resolve?domain=help"_s)));
+    clickRow(5);
+    clickRow(6);
+    QTest::qWait(500);
+    EXPECT_EQ(m_opened.size(), 3);
+    EXPECT_EQ(viewUrl(), QUrl(links));
+
+    runJs(u"document.getElementById('same').click()"_s);
+    VT_WAIT_FOR(viewUrl() == QUrl(page("/web/other")));
+    VT_WAIT_FOR_MS(!web()->loading(), 30000);
+    // The same host on another port is still the page's host.
+    const QString otherPort = u"http://127.0.0.1:"_s + QString::number(m_server->port() + 1) + u"/web/x"_s;
+    runJs(u"location.href = '"_s + otherPort + u"'"_s);
+    VT_WAIT_FOR(viewUrl() == QUrl(otherPort));
+    EXPECT_EQ(m_opened.size(), 3);
+}
+
+TEST_F(WebViewPage, APageOpensNoWindowByItself)
+{
+    openAndLoad({ { u"title"_s, u"Popup"_s }, { u"url"_s, page("/web/popup") } });
+    QTest::qWait(500);
+    EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_EQ(viewUrl(), QUrl(page("/web/popup")));
+}
+
+TEST_F(WebViewPage, PageScriptStripsNavigationAndFooter)
+{
+    openAndLoad({ { u"title"_s, u"Store"_s }, { u"url"_s, page("/web/links") },
+        { u"pageScript"_s, PanelWebViewModel::pageStripScript() } });
+    runJs(u"document.title = 'n' + document.querySelectorAll('nav,footer').length + ',' + "
+          "!!document.getElementById('__vq_hide_navfoot')"_s);
+    VT_WAIT_FOR(viewTitle() == u"n0,true"_s);
+}
+
+TEST_F(WebViewPage, ChatPageOpensTheChatAndSendsWebAddressesOut)
+{
+    const SupportTarget target = [] {
+        PanelAppConfig config;
+        config.chatScript = standin::AccountServer::chatScript();
+        return contactSupportTarget(config);
+    }();
+    ASSERT_EQ(target.baseUrl, std::nullopt);
+    openAndLoad(webViewPageProperties(u"Contact Support"_s, target));
+    VT_WAIT_FOR(viewTitle() == u"Chatra:openChat,true|ssq:chatOpen|crisp:do,chat:show|crisp:do,chat:open"_s);
+    // With no origin of its own, every web address goes to the browser.
+    runJs(u"location.href = '"_s + page("/web/other") + u"'"_s);
+    VT_WAIT_FOR(m_opened.contains(QUrl(page("/web/other"))));
+    QTest::qWait(200);
+    EXPECT_NE(viewUrl(), QUrl(page("/web/other")));
+}
+
+TEST_F(WebViewPage, WithoutAWorkingEngineThePageSaysSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only a root process has an engine that cannot start here";
+    const QByteArray saved = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    open({ { u"title"_s, u"Store"_s }, { u"url"_s, page("/web/links") } });
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
+    EXPECT_FALSE(view());
+    QQuickItem* notice = findItem(m_page.get(), u"cannotOpen"_s);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->property("text").toString(), u"Cannot open link"_s);
+}
+
+} // namespace
