@@ -12,7 +12,11 @@ CommonPopScope {
     objectName: "connectionsPage"
     readonly property ConnectionsViewModel model: connections
 
-    onPopAccepted: if (root.StackView.view !== null) root.StackView.view.pop()
+    // Set by the overlay route that shows the page.
+    property OverlayRoute route: null
+
+    interceptPop: true
+    onPopIntercepted: connections.leave(root)
 
     ConnectionsViewModel {
         id: connections
@@ -22,8 +26,8 @@ CommonPopScope {
     PageScaffold {
         anchors.fill: parent
         title: connections.text("connections", connections.revision)
-        canGoBack: root.StackView.view !== null
-        onBack: root.back()
+        hasOnBack: true
+        onBack: connections.leave(root)
 
         actions: [
             AppBarIconButton {

@@ -12,15 +12,19 @@ CommonPopScope {
     objectName: "requestsPage"
     readonly property RequestsViewModel model: requests
 
-    onPopAccepted: if (root.StackView.view !== null) root.StackView.view.pop()
+    // Set by the overlay route that shows the page.
+    property OverlayRoute route: null
+
+    interceptPop: true
+    onPopIntercepted: requests.leave(root)
 
     RequestsViewModel { id: requests }
 
     PageScaffold {
         anchors.fill: parent
         title: requests.text("requests", requests.revision)
-        canGoBack: root.StackView.view !== null
-        onBack: root.back()
+        hasOnBack: true
+        onBack: requests.leave(root)
 
         actions: [
             AppBarIconButton {

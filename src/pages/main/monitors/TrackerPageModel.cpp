@@ -2,6 +2,7 @@
 
 #include "common/Detached.h"
 #include "components/OverlayStack.h"
+#include "components/RouteHelpers.h"
 #include "components/Sheets.h"
 #include "l10n/Localizer.h"
 #include "pages/main/monitors/TrackerTexts.h"
@@ -87,6 +88,11 @@ void TrackerPageModel::toggleAutoScrollToEnd()
 {
     m_state.autoScrollToEnd = !m_state.autoScrollToEnd;
     Q_EMIT autoScrollToEndChanged();
+}
+
+void TrackerPageModel::leave(QObject* page)
+{
+    popIfCurrent(page);
 }
 
 void TrackerPageModel::stopAutoScrollToEnd()

@@ -63,6 +63,8 @@ public:
     // A chain chip: opens the search and adds the name to its text.
     Q_INVOKABLE void appendSearchKeyword(const QString& word);
     Q_INVOKABLE void toggleAutoScrollToEnd();
+    // Back: closes the route that shows the page, when it is the top one.
+    Q_INVOKABLE void leave(QObject* page);
     Q_INVOKABLE void stopAutoScrollToEnd();
 
     // The detail sheet of the row, made from the component (a
