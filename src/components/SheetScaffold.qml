@@ -15,6 +15,9 @@ Item {
     default property alias body: bodyHolder.data
     property alias actions: actionRow.data
     readonly property bool bottomSheet: root.route !== null && root.route.kind === OverlayRoute.BottomSheet
+    // The room the body has in the frame of its form.
+    readonly property real bodyWidth: bodyHolder.width
+    readonly property real bodyHeight: root.bottomSheet ? root.height - 92 : pageBody.height
 
     implicitWidth: 360
     implicitHeight: root.bottomSheet ? column.implicitHeight : 640

@@ -15,14 +15,14 @@ SheetScaffold {
     objectName: "connectionDetails"
 
     Flickable {
-        width: root.width
-        height: root.bottomSheet ? rowColumn.implicitHeight : root.height - 56
+        width: root.bodyWidth
+        height: root.bottomSheet ? rowColumn.implicitHeight : root.bodyHeight
         contentHeight: rowColumn.implicitHeight
         clip: true
 
         Column {
             id: rowColumn
-            width: root.width
+            width: root.bodyWidth
             topPadding: 12
             bottomPadding: 12
 

@@ -18,8 +18,8 @@ SheetScaffold {
         model: root.page ? [root.page] : []
         delegate: DashboardGridView {
             id: gridView
-            width: root.width
-            height: root.bottomSheet ? gridView.implicitHeight : root.height - 56
+            width: root.bodyWidth
+            height: root.bottomSheet ? gridView.implicitHeight : root.bodyHeight
             page: root.page
             items: root.page.addable
             onAdd: (name) => root.page.addCard(name)

@@ -19,7 +19,7 @@ SheetScaffold {
          : root.page.text("systemProxy", root.page.revision)
 
     Column {
-        width: root.width
+        width: root.bodyWidth
 
         TunItem { visible: root.kind === "tunButton"; width: parent.width }
         AutoSetSystemDnsItem { visible: root.kind === "tunButton"; width: parent.width }

@@ -31,14 +31,14 @@ SheetScaffold {
     }
 
     Flickable {
-        width: root.width
-        height: root.bottomSheet ? sectionColumn.implicitHeight : root.height - 56
+        width: root.bodyWidth
+        height: root.bottomSheet ? sectionColumn.implicitHeight : root.bodyHeight
         contentHeight: sectionColumn.implicitHeight
         clip: true
 
         Column {
             id: sectionColumn
-            width: root.width
+            width: root.bodyWidth
             bottomPadding: 16
 
             Repeater {

@@ -16,7 +16,7 @@ SheetScaffold {
     }
 
     Flow {
-        width: root.width
+        width: root.bodyWidth
         padding: 16
         spacing: 8
         Repeater {
