@@ -57,17 +57,48 @@ void BM_OpenFirstDisplay(benchmark::State& state)
 {
     const QString& text = yaml5MB();
     for (auto _ : state) {
-        EditorFixture fixture;
-        fixture.open(text);
+        auto fixture = std::make_unique<EditorFixture>();
+        fixture->open(text);
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
     }
     state.SetLabel("5 MB YAML");
 }
 BENCHMARK(BM_OpenFirstDisplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Until the whole text is read and can be edited.
+void BM_OpenUntilWhole(benchmark::State& state)
+{
+    const QString& text = yaml5MB();
+    for (auto _ : state) {
+        auto fixture = std::make_unique<EditorFixture>();
+        fixture->open(text);
+        auto* editor = qvariant_cast<QQuickItem*>(fixture->page->property("editor"));
+        if (!QTest::qWaitFor([editor] { return !editor->property("loading").toBool(); }, 30000))
+            state.SkipWithError("the text was not read");
+        fixture->window.grabWindow();
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel("5 MB YAML");
+}
+BENCHMARK(BM_OpenUntilWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // One character typed near the top per iteration, each until its frame is drawn.
-void typeAtTheTop(EditorFixture& fixture, benchmark::State& state)
+// The whole text read, as a user who starts typing some time after opening finds it.
+QQuickItem* wholeText(EditorFixture& fixture)
 {
     auto* editor = qvariant_cast<QQuickItem*>(fixture.page->property("editor"));
+    if (!QTest::qWaitFor([editor] { return !editor->property("loading").toBool(); }, 30000))
+        qFatal("the text was not read");
+    return editor;
+}
+
+void typeAtTheTop(EditorFixture& fixture, benchmark::State& state)
+{
+    auto* editor = wholeText(fixture);
     editor->forceActiveFocus();
     editor->setProperty("cursorPosition", 100);
     for (auto _ : state) {
@@ -101,7 +132,7 @@ void BM_KeystrokeWithEveryEntryFolded(benchmark::State& state)
 {
     EditorFixture fixture;
     fixture.open(yaml5MB());
-    auto* editor = qvariant_cast<QQuickItem*>(fixture.page->property("editor"));
+    auto* editor = wholeText(fixture);
     const int lines = editor->property("lineCount").toInt();
     int folds = 0;
     // Line 1 is "proxies:"; each entry takes six lines from line 2 on.
@@ -121,7 +152,7 @@ void BM_KeystrokeWithTheListFolded(benchmark::State& state)
 {
     EditorFixture fixture;
     fixture.open(yaml5MB());
-    auto* editor = qvariant_cast<QQuickItem*>(fixture.page->property("editor"));
+    auto* editor = wholeText(fixture);
     bool folded = false;
     QMetaObject::invokeMethod(editor, "fold", Q_RETURN_ARG(bool, folded), Q_ARG(int, 1));
     if (!folded)

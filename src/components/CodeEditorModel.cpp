@@ -53,13 +53,30 @@ void CodeEditorModel::setEditor(CodeEditorView* editor)
         return;
     if (QTextDocument* old = textDocument())
         disconnect(old, nullptr, this, nullptr);
+    if (m_editor)
+        disconnect(m_editor, nullptr, this, nullptr);
     m_editor = editor;
+    attachDocument();
+    if (m_editor) {
+        connect(m_editor, &CodeEditorView::documentReplaced, this, [this] {
+            attachDocument();
+            // The whole text is there now: the matches reach all of it.
+            if (m_findOpen)
+                runSearch(false);
+        });
+    }
+    Q_EMIT editorChanged();
+}
+
+void CodeEditorModel::attachDocument()
+{
     if (QTextDocument* doc = textDocument()) {
+        disconnect(doc, nullptr, this, nullptr);
         connect(doc, &QTextDocument::contentsChange, this, &CodeEditorModel::onEdited);
         connect(doc, &QTextDocument::contentsChanged, this, &CodeEditorModel::onContentsChanged);
     }
+    m_revision = -1;
     onContentsChanged();
-    Q_EMIT editorChanged();
 }
 
 void CodeEditorModel::setContent(const QString& content)
@@ -96,8 +113,7 @@ QString CodeEditorModel::label(const QString& key, int revision) const
 
 QString CodeEditorModel::text() const
 {
-    QTextDocument* doc = textDocument();
-    return doc ? doc->toPlainText() : m_content;
+    return m_editor ? m_editor->text() : m_content;
 }
 
 void CodeEditorModel::onContentsChanged()
@@ -107,7 +123,7 @@ void CodeEditorModel::onContentsChanged()
         return;
     m_revision = doc ? doc->revision() : -1;
     // The length first: most edits change it, and reading a large text is not free.
-    const bool differs = doc && (doc->characterCount() - 1 != m_content.size() || doc->toPlainText() != m_content);
+    const bool differs = m_editor && (m_editor->length() != m_content.size() || m_editor->text() != m_content);
     m_textDiffers = differs;
     updateCanSave();
 }
@@ -317,7 +333,7 @@ void CodeEditorModel::previous()
 QStringList CodeEditorModel::contextMenuEntries(int selectionStart, int selectionEnd, bool readOnly) const
 {
     const bool selected = selectionEnd > selectionStart;
-    const int length = textDocument() ? textDocument()->characterCount() - 1 : int(m_content.size());
+    const int length = m_editor ? m_editor->length() : int(m_content.size());
     QStringList out;
     if (selected)
         out << QStringLiteral("copy");

@@ -134,6 +134,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> runUrlImport();
     void reportImportFailure(const QString& error);
+    void attachDocument();
     void onContentsChanged();
     // Keeps the find result in step with an edit of the text.
     void onEdited(int from, int removed, int added);

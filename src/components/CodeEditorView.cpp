@@ -3,6 +3,9 @@
 #include "components/CodeHighlighter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFutureWatcher>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QClipboard>
 #include <QCursor>
 #include <QFontMetricsF>
@@ -27,6 +30,8 @@ constexpr qreal kUnboundedWidth = 1e6;
 constexpr double kFoldColumn = 20;
 // Shaped lines kept around the view, so that a short scroll finds them ready.
 constexpr int kShapedMargin = 120;
+// The lines a large text shows while it is read whole.
+constexpr int kFirstLines = 400;
 
 // The document's layout does nothing: the view shapes the lines it shows
 // itself. Without a layout the document would make its own, which lays out
@@ -52,41 +57,135 @@ CodeEditorView::CodeEditorView(QQuickItem* parent)
     , m_document(std::make_unique<QTextDocument>())
 {
     m_document->setDocumentLayout(new UnusedLayout(m_document.get()));
-    m_document->setUndoRedoEnabled(true);
-    m_cursor = QTextCursor(m_document.get());
-    m_reportedCount = m_document->blockCount();
+    attachDocument();
     setFlag(ItemAcceptsInputMethod, true);
     setAcceptedMouseButtons(Qt::LeftButton);
     setCursor(QCursor(Qt::IBeamCursor));
     setActiveFocusOnTab(true);
     setOpaquePainting(true);
     setFillColor(CodeHighlighter::background());
-    connect(m_document.get(), &QTextDocument::contentsChange, this, &CodeEditorView::onContentsChange);
-    connect(m_document.get(), &QTextDocument::undoAvailable, this, &CodeEditorView::canUndoChanged);
-    connect(m_document.get(), &QTextDocument::redoAvailable, this, &CodeEditorView::canRedoChanged);
     updateMetrics();
 }
 
-CodeEditorView::~CodeEditorView() = default;
+CodeEditorView::~CodeEditorView()
+{
+    if (m_load.isRunning() || m_load.isFinished()) {
+        m_load.waitForFinished();
+        if (m_load.resultCount() > 0)
+            delete m_load.result();
+    }
+}
+
+void CodeEditorView::attachDocument()
+{
+    m_document->setUndoRedoEnabled(true);
+    m_cursor = QTextCursor(m_document.get());
+    m_reportedCount = m_document->blockCount();
+    connect(m_document.get(), &QTextDocument::contentsChange, this, &CodeEditorView::onContentsChange);
+    connect(m_document.get(), &QTextDocument::undoAvailable, this, &CodeEditorView::canUndoChanged);
+    connect(m_document.get(), &QTextDocument::redoAvailable, this, &CodeEditorView::canRedoChanged);
+}
 
 QString CodeEditorView::text() const
 {
-    return m_document->toPlainText();
+    return m_loading ? m_pendingText : m_document->toPlainText();
 }
 
 void CodeEditorView::setText(const QString& text)
 {
-    if (m_document->characterCount() - 1 == text.size() && m_document->toPlainText() == text)
+    if (!m_loading && m_document->characterCount() - 1 == text.size() && m_document->toPlainText() == text)
+        return;
+    if (m_loading && m_pendingText == text)
         return;
     const QTextCursor before = m_cursor;
     m_folds.clear();
     m_hiddenDirty = true;
-    m_document->setPlainText(text);
+    ++m_loadGeneration;
+    const bool wasLoading = m_loading;
+    m_loading = text.size() > kBackgroundLoad;
+    if (!m_loading) {
+        m_pendingText.clear();
+        m_document->setPlainText(text);
+    } else {
+        // The first lines now; the whole text once the background read ends.
+        qsizetype end = 0;
+        for (int lines = 0; lines < kFirstLines && end >= 0; ++lines)
+            end = text.indexOf(u'\n', end + (lines > 0 ? 1 : 0));
+        m_pendingText = text;
+        m_document->setPlainText(text.left(end < 0 ? text.size() : end));
+        const int generation = m_loadGeneration;
+        const QFont font = m_font;
+        QThread* home = thread();
+        m_load = QtConcurrent::run([text, font, home] {
+            auto* document = new QTextDocument;
+            document->setDocumentLayout(new UnusedLayout(document));
+            document->setDefaultFont(font);
+            document->setPlainText(text);
+            document->moveToThread(home);
+            return document;
+        });
+        auto* watcher = new QFutureWatcher<QTextDocument*>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+            watcher->deleteLater();
+            QTextDocument* document = watcher->future().result();
+            if (generation != m_loadGeneration || !m_loading) {
+                delete document;
+                return;
+            }
+            installDocument(document);
+        });
+        watcher->setFuture(m_load);
+        m_loadWatcher = watcher;
+    }
     // A new text starts with the caret at its start.
     m_cursor.setPosition(0);
     m_preferredX = -1;
     cursorMoved(before);
     Q_EMIT foldsChanged();
+    if (wasLoading != m_loading)
+        Q_EMIT loadingChanged();
+}
+
+void CodeEditorView::installDocument(QTextDocument* document)
+{
+    if (m_loadWatcher) {
+        m_loadWatcher->disconnect(this);
+        m_loadWatcher->deleteLater();
+    }
+    const int position = m_cursor.position();
+    const int anchor = m_cursor.anchor();
+    m_cursor = QTextCursor();
+    m_layouts.clear();
+    m_document.reset(document);
+    attachDocument();
+    m_loading = false;
+    m_pendingText.clear();
+    m_load = QFuture<QTextDocument*>();
+    m_statesKnown = 0;
+    scanWidestLine();
+    // The first lines are the start of the whole text: positions stay.
+    m_cursor.setPosition(std::clamp(anchor, 0, length()));
+    m_cursor.setPosition(std::clamp(position, 0, length()), QTextCursor::KeepAnchor);
+    Q_EMIT documentReplaced();
+    Q_EMIT loadingChanged();
+    Q_EMIT contentSizeChanged();
+    Q_EMIT textChanged();
+    Q_EMIT cursorRectangleChanged();
+    Q_EMIT canUndoChanged();
+    Q_EMIT canRedoChanged();
+    update();
+}
+
+void CodeEditorView::finishLoading()
+{
+    if (!m_loading)
+        return;
+    const int generation = m_loadGeneration;
+    m_load.waitForFinished();
+    QTextDocument* document = m_load.result();
+    // The watcher's turn comes later and finds the load over.
+    if (generation == m_loadGeneration)
+        installDocument(document);
 }
 
 void CodeEditorView::setLanguages(const QStringList& languages)
@@ -416,6 +515,7 @@ bool CodeEditorView::canFold(int line) const
 
 bool CodeEditorView::fold(int line)
 {
+    finishLoading();
     if (!m_folding.enabled() || line < 0 || line >= lineCount())
         return false;
     const QTextDocument* doc = m_document.get();
@@ -702,6 +802,7 @@ void CodeEditorView::cursorMoved(const QTextCursor& before)
 
 void CodeEditorView::setCursorPosition(int position)
 {
+    finishLoading();
     const QTextCursor before = m_cursor;
     m_cursor.setPosition(std::clamp(position, 0, length()));
     m_preferredX = -1;
@@ -724,6 +825,7 @@ void CodeEditorView::moveCursor(QTextCursor cursor, bool keepAnchor)
 
 void CodeEditorView::select(int start, int end)
 {
+    finishLoading();
     const QTextCursor before = m_cursor;
     m_cursor.setPosition(std::clamp(start, 0, length()));
     m_cursor.setPosition(std::clamp(end, 0, length()), QTextCursor::KeepAnchor);
@@ -745,6 +847,7 @@ void CodeEditorView::deselect()
 
 void CodeEditorView::insert(int position, const QString& text)
 {
+    finishLoading();
     QTextCursor at(m_document.get());
     at.setPosition(std::clamp(position, 0, length()));
     const QTextCursor before = m_cursor;
@@ -754,6 +857,7 @@ void CodeEditorView::insert(int position, const QString& text)
 
 void CodeEditorView::remove(int start, int end)
 {
+    finishLoading();
     QTextCursor at(m_document.get());
     at.setPosition(std::clamp(start, 0, length()));
     at.setPosition(std::clamp(end, 0, length()), QTextCursor::KeepAnchor);
@@ -764,6 +868,7 @@ void CodeEditorView::remove(int start, int end)
 
 void CodeEditorView::insertAtCursor(const QString& text)
 {
+    finishLoading();
     if (m_readOnly)
         return;
     const QTextCursor before = m_cursor;
@@ -780,6 +885,7 @@ void CodeEditorView::copy()
 
 void CodeEditorView::cut()
 {
+    finishLoading();
     if (m_readOnly || !m_cursor.hasSelection())
         return;
     copy();
@@ -788,6 +894,7 @@ void CodeEditorView::cut()
 
 void CodeEditorView::paste()
 {
+    finishLoading();
     const QString text = QGuiApplication::clipboard()->text();
     if (!text.isEmpty())
         insertAtCursor(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
@@ -795,6 +902,7 @@ void CodeEditorView::paste()
 
 void CodeEditorView::undo()
 {
+    finishLoading();
     if (m_readOnly)
         return;
     const QTextCursor before = m_cursor;
@@ -805,6 +913,7 @@ void CodeEditorView::undo()
 
 void CodeEditorView::redo()
 {
+    finishLoading();
     if (m_readOnly)
         return;
     const QTextCursor before = m_cursor;
@@ -815,6 +924,7 @@ void CodeEditorView::redo()
 
 void CodeEditorView::keyPressEvent(QKeyEvent* event)
 {
+    finishLoading();
     const auto run = [event](auto action) {
         action();
         event->accept();

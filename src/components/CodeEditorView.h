@@ -3,6 +3,8 @@
 #include "components/CodeFolding.h"
 
 #include <QColor>
+#include <QFuture>
+#include <QPointer>
 #include <QFont>
 #include <QQuickPaintedItem>
 #include <QStringList>
@@ -66,16 +68,26 @@ class CodeEditorView : public QQuickPaintedItem {
     // A range of the text no fold may hide; -1 for none.
     Q_PROPERTY(int keepShownStart READ keepShownStart WRITE setKeepShownStart NOTIFY keepShownChanged)
     Q_PROPERTY(int keepShownEnd READ keepShownEnd WRITE setKeepShownEnd NOTIFY keepShownChanged)
+    // A large text shows its first lines at once and is read whole in the
+    // background; meanwhile the document holds those lines only.
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
 public:
     explicit CodeEditorView(QQuickItem* parent = nullptr);
     ~CodeEditorView() override;
 
+    // The texts above this size are read in the background.
+    static constexpr qsizetype kBackgroundLoad = 512 * 1024;
+
+    // Replaced when a background load ends (documentReplaced).
     QTextDocument* document() const { return m_document.get(); }
+    bool loading() const { return m_loading; }
+    // Ends a background load now, waiting for it.
+    void finishLoading();
 
     QString text() const;
     void setText(const QString& text);
-    int length() const { return m_document->characterCount() - 1; }
+    int length() const { return m_loading ? int(m_pendingText.size()) : m_document->characterCount() - 1; }
     QStringList languages() const { return m_languages; }
     void setLanguages(const QStringList& languages);
     QFont font() const { return m_font; }
@@ -166,6 +178,9 @@ Q_SIGNALS:
     void canRedoChanged();
     void keepShownChanged();
     void foldsChanged();
+    void loadingChanged();
+    // Another document took the place of the old one.
+    void documentReplaced();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -197,6 +212,8 @@ private:
     };
 
     void onContentsChange(int from, int removed, int added);
+    void attachDocument();
+    void installDocument(QTextDocument* document);
     void moveFolds(int from, int removed, int added, int delta);
     void updateMetrics();
     void scanWidestLine();
@@ -259,6 +276,11 @@ private:
     // By the block's fragment: a block keeps it while it lives.
     mutable QHash<int, Shaped> m_layouts;
     int m_reportedCount = -1;
+    bool m_loading = false;
+    QString m_pendingText;
+    QFuture<QTextDocument*> m_load;
+    QPointer<QObject> m_loadWatcher;
+    int m_loadGeneration = 0;
 };
 
 } // namespace vantorel

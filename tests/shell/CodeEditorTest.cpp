@@ -362,6 +362,7 @@ protected:
         open(u"languages: [\"yaml\"]"_s);
         m_text = test::makeLargeYaml(2 * 1024 * 1024);
         m_page->setProperty("content", m_text);
+        VT_WAIT_FOR(!m_view->loading());
         render();
     }
     // Line 1 is "proxies:"; each proxy takes six lines from line 2 on.
@@ -375,6 +376,43 @@ protected:
 
     QString m_text;
 };
+
+// A large text shows its first lines at once and is read whole meanwhile;
+// it is the whole text for saving and find from the start, and an edit
+// before the read ends waits for it.
+TEST_F(CodeEditorPageTest, LargeTextShowsItsStartWhileItIsReadWhole)
+{
+    open(u"languages: [\"yaml\"]"_s);
+    const QString text = test::makeLargeYaml(CodeEditorView::kBackgroundLoad * 3);
+    for (const bool typeAtOnce : { false, true }) {
+        SCOPED_TRACE(typeAtOnce ? "edited while read" : "left to be read");
+        m_page->setProperty("content", QString());
+        m_page->setProperty("content", text);
+        ASSERT_TRUE(m_view->loading());
+        render();
+        EXPECT_TRUE(shaped(0));
+        EXPECT_LT(m_view->lineCount(), 1000);
+        EXPECT_EQ(m_model->text(), text);
+        EXPECT_FALSE(m_model->canSave());
+        if (typeAtOnce) {
+            m_view->insert(text.size(), u"# end\n"_s);
+            EXPECT_FALSE(m_view->loading());
+            EXPECT_EQ(m_model->text(), text + u"# end\n"_s);
+            EXPECT_TRUE(m_model->canSave());
+        } else {
+            VT_WAIT_FOR(!m_view->loading());
+            EXPECT_EQ(m_model->text(), text);
+            EXPECT_FALSE(m_model->canSave());
+        }
+        EXPECT_EQ(m_view->lineCount(), int(text.count(u'\n')) + (typeAtOnce ? 2 : 1));
+        render();
+    }
+    // Find reaches past the first lines.
+    m_model->openFind(QString());
+    m_model->setFindText(u"# end"_s);
+    EXPECT_EQ(m_model->resultText(), u"1/1"_s);
+    EXPECT_EQ(m_view->selectedText(), u"# end"_s);
+}
 
 TEST_F(CodeEditorFoldingTest, FoldHidesTheChunkAndLineNumbersSkipIt)
 {
