@@ -7,6 +7,8 @@
 #include "core/SetupPipeline.h"
 #include "core/YamlWriter.h"
 
+#include "SampleConfig.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -29,40 +31,9 @@ using namespace vantorel;
 namespace {
 
 // The shape of a large subscription: 5,000 proxies, 300 groups, 10,000 rules.
-Json makeProfile()
-{
-    Json config = Json::object();
-    config["mixed-port"] = 7890;
-    config["dns"] = Json { { "enable", true }, { "nameserver", Json::array({ "1.1.1.1", "8.8.8.8" }) } };
-    Json proxies = Json::array();
-    for (int i = 0; i < 5000; ++i) {
-        proxies.push_back(Json { { "name", "node-" + std::to_string(i) }, { "type", i % 2 ? "ss" : "vmess" },
-            { "server", "s" + std::to_string(i % 977) + ".example.net" }, { "port", 10000 + i },
-            { "cipher", "aes-128-gcm" }, { "password", "p" + std::to_string(i * 7919 % 100000) }, { "udp", true } });
-    }
-    config["proxies"] = std::move(proxies);
-    Json groups = Json::array();
-    for (int g = 0; g < 300; ++g) {
-        Json members = Json::array();
-        for (int m = 0; m < 40; ++m)
-            members.push_back("node-" + std::to_string((g * 131 + m * 17) % 5000));
-        if (g > 0)
-            members.push_back("group-" + std::to_string(g - 1));
-        groups.push_back(Json { { "name", "group-" + std::to_string(g) }, { "type", g % 3 ? "select" : "url-test" },
-            { "proxies", std::move(members) }, { "url", "https://t.example.com/" } });
-    }
-    config["proxy-groups"] = std::move(groups);
-    Json rules = Json::array();
-    for (int r = 0; r < 9999; ++r)
-        rules.push_back("DOMAIN-SUFFIX,d" + std::to_string(r) + ".example.org,group-" + std::to_string(r % 300));
-    rules.push_back("MATCH,group-0");
-    config["rules"] = std::move(rules);
-    return config;
-}
-
 const Json& profile()
 {
-    static const Json value = makeProfile();
+    static const Json value = test::sampleConfig(5000, 300, 10000);
     return value;
 }
 
