@@ -17,6 +17,23 @@ function(vantorel_strict target)
         -Wno-missing-field-initializers)
 endfunction()
 
+# AUTOMOC under Ninja reruns moc only when a file it scanned before changes, so
+# a Q_OBJECT header that a later glob adds gets no meta-object (undefined
+# vtable at link time). When the target's list of sources changes, its autogen
+# timestamp goes, and the next build runs moc over the new list.
+function(vantorel_autogen_follows_sources target)
+    set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+    string(REPLACE ";" "\n" content "${ARGN}")
+    set(previous "")
+    if(EXISTS "${list_file}")
+        file(READ "${list_file}" previous)
+    endif()
+    if(NOT previous STREQUAL content)
+        file(WRITE "${list_file}" "${content}")
+        file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+    endif()
+endfunction()
+
 # vantorel_component(<name> [COMPONENTS <our components>...] [LIBS <external targets>...])
 # Creates target vt_<name> from the sources of the calling folder (recursively).
 function(vantorel_component name)
@@ -26,6 +43,7 @@ function(vantorel_component name)
     set(target vt_${name})
     add_library(${target} OBJECT ${sources})
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    vantorel_autogen_follows_sources(${target} ${sources})
     target_include_directories(${target} PUBLIC "${VANTOREL_SRC}")
     foreach(dep IN LISTS ARG_COMPONENTS)
         target_link_libraries(${target} PUBLIC vt_${dep})
