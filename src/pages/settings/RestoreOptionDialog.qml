@@ -1,0 +1,31 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Vantorel.Components
+import Vantorel.Pages.Settings
+
+// What a restore brings back: the profiles only, or everything.
+CommonDialog {
+    id: root
+
+    required property OverlayRoute route
+    required property RestoreOptionModel model
+
+    title: root.model.title
+
+    Column {
+        width: parent.width
+        ListItem {
+            objectName: "onlyProfiles"
+            width: parent.width
+            title: root.model.onlyProfilesText
+            onTapped: root.model.chooseOnlyProfiles()
+        }
+        ListItem {
+            objectName: "allData"
+            width: parent.width
+            title: root.model.allDataText
+            onTapped: root.model.chooseAll()
+        }
+    }
+}

@@ -1,0 +1,113 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Vantorel.Components
+import Vantorel.Pages.Settings
+
+// The WebDAV binding: address, account and password, checked on Save.
+CommonDialog {
+    id: root
+
+    required property OverlayRoute route
+    required property WebDAVFormModel model
+
+    title: root.model.title
+    actions: [
+        Button {
+            objectName: "delete"
+            flat: true
+            visible: root.model.canDelete
+            text: root.model.deleteText
+            onClicked: root.model.remove()
+        },
+        Button {
+            objectName: "save"
+            flat: true
+            text: root.model.saveText
+            onClicked: root.model.save()
+        }
+    ]
+
+    component Field: Column {
+        id: field
+        required property string name
+        required property string label
+        required property string icon
+        required property string value
+        required property string error
+        property string help: ""
+        property bool secret: false
+        signal edited(string text)
+        width: parent ? parent.width : 0
+        spacing: 2
+        Row {
+            width: parent.width
+            spacing: 8
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: field.icon
+                font.family: Theme.iconFont
+                font.pixelSize: 20
+                color: Theme.onSurfaceVariant
+            }
+            TextField {
+                objectName: field.name
+                width: parent.width - 28
+                text: field.value
+                placeholderText: field.label
+                echoMode: field.secret ? TextInput.Password : TextInput.Normal
+                inputMethodHints: field.secret ? Qt.ImhSensitiveData : Qt.ImhUrlCharactersOnly
+                onTextEdited: field.edited(text)
+            }
+        }
+        Text {
+            objectName: field.name + "Help"
+            width: parent.width
+            visible: field.error === "" && field.help !== ""
+            text: field.help
+            font: Theme.bodySmall
+            color: Theme.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: field.name + "Error"
+            width: parent.width
+            visible: field.error !== ""
+            text: field.error
+            font: Theme.bodySmall
+            color: Theme.error
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Column {
+        width: parent.width
+        spacing: 12
+        Field {
+            name: "address"
+            label: root.model.addressLabel
+            help: root.model.addressHelp
+            icon: "link"
+            value: root.model.address
+            error: root.model.addressError
+            onEdited: (text) => root.model.address = text
+        }
+        Field {
+            name: "account"
+            label: root.model.accountLabel
+            icon: "account_circle"
+            value: root.model.account
+            error: root.model.accountError
+            onEdited: (text) => root.model.account = text
+        }
+        Field {
+            name: "password"
+            label: root.model.passwordLabel
+            icon: "password"
+            secret: true
+            value: root.model.password
+            error: root.model.passwordError
+            onEdited: (text) => root.model.password = text
+        }
+    }
+}
