@@ -89,4 +89,18 @@ SaveDialog platformSaveDialog()
 #endif
 }
 
+OpenDialog platformOpenDialog()
+{
+#if defined(QT_WIDGETS_LIB)
+    return [](QString startFolder) -> QCoro::Task<std::optional<QString>> {
+        const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), startFolder);
+        if (chosen.isEmpty())
+            co_return std::nullopt;
+        co_return chosen;
+    };
+#else
+    return {};
+#endif
+}
+
 } // namespace vantorel

@@ -35,4 +35,9 @@ private:
 // The platform's save dialog; none without Qt Widgets.
 SaveDialog platformSaveDialog();
 
+// The open dialog for one file, starting in the folder: its path, none when cancelled.
+using OpenDialog = std::function<QCoro::Task<std::optional<QString>>(QString startFolder)>;
+// The platform's open dialog; none without Qt Widgets.
+OpenDialog platformOpenDialog();
+
 } // namespace vantorel

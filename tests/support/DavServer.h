@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <sys/prctl.h>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -76,6 +77,8 @@ auth.require = ("/" => ("method" => "basic", "realm" => "dav", "require" => "val
         m_process.setArguments(
             { QStringLiteral("-D"), QStringLiteral("-f"), m_dir.filePath(QStringLiteral("lighttpd.conf")) });
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        // A test that crashes takes its server with it.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_process.start();
         if (!m_process.waitForStarted(5000)) {
             ADD_FAILURE() << "lighttpd did not start: " << m_process.errorString().toStdString();

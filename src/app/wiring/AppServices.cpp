@@ -50,8 +50,10 @@
 #include "pages/main/proxies/ProxiesViewModel.h"
 #include "pages/panel/PanelPageServices.h"
 #include "pages/panel/auth/AuthRoutes.h"
+#include "pages/settings/BackupViewModel.h"
 #include "pages/settings/NetworkSettingsModel.h"
 #include "pages/settings/SettingsPages.h"
+#include "profiles/BackupService.h"
 #include "profiles/CoreProfileCore.h"
 #include "profiles/ExternalProviders.h"
 #include "profiles/PruneCache.h"
@@ -66,6 +68,7 @@
 #include "store/AppController.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
+#include "store/StoredConfigLoader.h"
 #include "store/SecureStore.h"
 #include "store/db/AppDatabase.h"
 #include "store/listeners/AppStateListener.h"
@@ -481,6 +484,17 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     };
     monitors.temporaryFolder = m_paths->getTemporaryDirPath();
     MonitorPageServices::setDefault(monitors);
+
+    m_backupConfig = std::make_unique<StoredConfigLoader>(m_in.preferences, m_in.secureStore, m_in.homeDir);
+    m_backup = std::make_unique<BackupService>(m_in.container, m_in.database, *m_backupConfig, m_in.codec, *m_paths);
+    BackupPageServices backup;
+    backup.backup = m_backup.get();
+    backup.saveFile = monitors.saveFile;
+    const OpenDialog open = platformOpenDialog();
+    const QString downloads = m_paths->getDownloadsDirPath().value_or(QString());
+    if (open)
+        backup.pickFile = [open, downloads] { return open(downloads); };
+    BackupViewModel::setDefaultServices(std::move(backup));
 
     HomeShellModel::setPageSource(PageLabel::dashboard, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/DashboardPage.qml")));
     HomeShellModel::setPageSource(PageLabel::proxies, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ProxiesPage.qml")));

@@ -69,6 +69,8 @@ class TrayController;
 class TrayStateListener;
 class TunAuthorization;
 class ViewSelectors;
+class BackupService;
+class StoredConfigLoader;
 
 namespace db {
 class AppDatabase;
@@ -188,6 +190,8 @@ private:
     std::unique_ptr<MemoryMonitor> m_memory;
     std::unique_ptr<ExternalProviders> m_externalProviders;
     std::unique_ptr<PruneCache> m_pruneCache;
+    std::unique_ptr<StoredConfigLoader> m_backupConfig;
+    std::unique_ptr<BackupService> m_backup;
 
     Subscription m_firstConnection;
     bool m_profilePassStarted = false;

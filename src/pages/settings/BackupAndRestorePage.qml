@@ -8,200 +8,194 @@ import Vantorel.Pages.Settings
 // Backup and restore: the WebDAV binding and its remote actions, the local
 // ones, and the restore strategy. The busy overlay covers the page while an
 // action runs.
-Item {
+SettingsPageFrame {
     id: root
     objectName: "BackupAndRestorePage"
 
     readonly property BackupViewModel model: backup
-    signal back()
+
+    titleKey: "backupAndRestore"
+    loading: backup.busy
 
     BackupViewModel { id: backup }
 
-    PageScaffold {
+    Flickable {
+        id: flick
         anchors.fill: parent
-        title: backup.texts.title
-        canGoBack: root.StackView.view !== null
-        isLoading: backup.busy
-        onBack: root.StackView.view !== null ? root.StackView.view.pop() : root.back()
+        contentHeight: rows.implicitHeight + 16
+        clip: true
 
-        Flickable {
-            id: flick
-            anchors.fill: parent
-            contentHeight: rows.implicitHeight + 16
-            clip: true
+        ColumnLayout {
+            id: rows
+            width: flick.width
+            spacing: 0
 
-            ColumnLayout {
-                id: rows
-                width: flick.width
-                spacing: 0
+            ListHeader { Layout.fillWidth: true; title: backup.remoteText }
 
-                ListHeader { Layout.fillWidth: true; title: backup.texts.remote }
+            // Unbound.
+            RowLayout {
+                objectName: "unboundRow"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 12
+                Layout.bottomMargin: 12
+                visible: !backup.bound
+                spacing: 16
 
-                // Unbound.
-                RowLayout {
-                    objectName: "unboundRow"
+                AccountIcon {}
+                ColumnLayout {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    Layout.topMargin: 12
-                    Layout.bottomMargin: 12
-                    visible: !backup.bound
-                    spacing: 16
-
-                    AccountIcon {}
-                    ColumnLayout {
+                    spacing: 2
+                    Text {
                         Layout.fillWidth: true
-                        spacing: 2
-                        Text {
-                            Layout.fillWidth: true
-                            text: backup.texts.noInfo
-                            font: Theme.bodyLarge
-                            color: Theme.onSurface
-                            elide: Text.ElideRight
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: backup.texts.pleaseBindWebDAV
-                            font: Theme.bodyMedium
-                            color: Theme.onSurfaceVariant
-                            wrapMode: Text.Wrap
-                        }
+                        text: backup.noInfoText
+                        font: Theme.bodyLarge
+                        color: Theme.onSurface
+                        elide: Text.ElideRight
                     }
-                    Button {
-                        objectName: "bindButton"
-                        text: backup.texts.bind
-                        onClicked: backup.openForm()
+                    Text {
+                        Layout.fillWidth: true
+                        text: backup.pleaseBindWebDAVText
+                        font: Theme.bodyMedium
+                        color: Theme.onSurfaceVariant
+                        wrapMode: Text.Wrap
                     }
                 }
+                Button {
+                    objectName: "bindButton"
+                    text: backup.bindText
+                    onClicked: backup.openForm()
+                }
+            }
 
-                // Bound: the account, the connectivity mark and Edit.
-                RowLayout {
-                    objectName: "boundRow"
+            // Bound: the account, the connectivity mark and Edit.
+            RowLayout {
+                objectName: "boundRow"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 12
+                Layout.bottomMargin: 12
+                visible: backup.bound
+                spacing: 16
+
+                AccountIcon {}
+                ColumnLayout {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    Layout.topMargin: 12
-                    Layout.bottomMargin: 12
-                    visible: backup.bound
-                    spacing: 16
-
-                    AccountIcon {}
-                    ColumnLayout {
+                    spacing: 2
+                    TooltipText {
+                        objectName: "boundUser"
                         Layout.fillWidth: true
-                        spacing: 2
-                        TooltipText {
-                            objectName: "boundUser"
-                            Layout.fillWidth: true
-                            text: backup.user
-                            font: Theme.bodyLarge
-                            color: Theme.onSurface
+                        text: backup.user
+                        font: Theme.bodyLarge
+                        color: Theme.onSurface
+                    }
+                    RowLayout {
+                        spacing: 4
+                        Text {
+                            text: backup.connectivityText
+                            font: Theme.bodyMedium
+                            color: Theme.onSurfaceVariant
                         }
-                        RowLayout {
-                            spacing: 4
-                            Text {
-                                text: backup.texts.connectivity
-                                font: Theme.bodyMedium
-                                color: Theme.onSurfaceVariant
-                            }
-                            AlignedSwitcher {
-                                objectName: "connectivityMark"
-                                Layout.preferredWidth: 12
-                                Layout.preferredHeight: 12
-                                key: backup.connectivity
-                                sourceComponent: Component {
-                                    Item {
-                                        objectName: backup.connectivity === 0 ? "checking" : backup.connectivity === 1 ? "reachable" : "unreachable"
-                                        width: 12
-                                        height: 12
-                                        BusyIndicator {
-                                            anchors.fill: parent
-                                            padding: 0
-                                            visible: backup.connectivity === 0
-                                            running: visible
-                                        }
-                                        Rectangle {
-                                            anchors.fill: parent
-                                            radius: 6
-                                            visible: backup.connectivity !== 0
-                                            color: backup.connectivity === 1 ? "#4CAF50" : Theme.error
-                                        }
+                        AlignedSwitcher {
+                            objectName: "connectivityMark"
+                            Layout.preferredWidth: 12
+                            Layout.preferredHeight: 12
+                            key: backup.connectivity
+                            sourceComponent: Component {
+                                Item {
+                                    objectName: backup.connectivity === 0 ? "checking" : backup.connectivity === 1 ? "reachable" : "unreachable"
+                                    width: 12
+                                    height: 12
+                                    BusyIndicator {
+                                        anchors.fill: parent
+                                        padding: 0
+                                        visible: backup.connectivity === 0
+                                        running: visible
+                                    }
+                                    Rectangle {
+                                        anchors.fill: parent
+                                        radius: 6
+                                        visible: backup.connectivity !== 0
+                                        color: backup.connectivity === 1 ? "#4CAF50" : Theme.error
                                     }
                                 }
                             }
                         }
                     }
-                    Button {
-                        objectName: "editButton"
-                        text: backup.texts.edit
-                        onClicked: backup.openForm()
+                }
+                Button {
+                    objectName: "editButton"
+                    text: backup.editText
+                    onClicked: backup.openForm()
+                }
+            }
+
+            Item { Layout.preferredHeight: 4; visible: backup.bound }
+
+            ListItem {
+                objectName: "fileRow"
+                Layout.fillWidth: true
+                visible: backup.bound
+                title: backup.fileText
+                subtitle: backup.fileName
+                onTapped: backup.editFileName()
+            }
+            ListItem {
+                objectName: "remoteBackupRow"
+                Layout.fillWidth: true
+                visible: backup.bound
+                title: backup.backupText
+                subtitle: backup.remoteBackupDescText
+                onTapped: backup.backupToWebDAV()
+            }
+            ListItem {
+                objectName: "remoteRestoreRow"
+                Layout.fillWidth: true
+                visible: backup.bound
+                title: backup.restoreText
+                subtitle: backup.restoreFromWebDAVDescText
+                onTapped: backup.restoreFromWebDAV()
+            }
+
+            ListHeader { Layout.fillWidth: true; title: backup.localText }
+            ListItem {
+                objectName: "localBackupRow"
+                Layout.fillWidth: true
+                title: backup.backupText
+                subtitle: backup.localBackupDescText
+                onTapped: backup.backupToFile()
+            }
+            ListItem {
+                objectName: "localRestoreRow"
+                Layout.fillWidth: true
+                title: backup.restoreText
+                subtitle: backup.restoreFromFileDescText
+                onTapped: backup.restoreFromFile()
+            }
+
+            ListHeader { Layout.fillWidth: true; title: backup.optionsText }
+            ItemDelegate {
+                objectName: "strategyRow"
+                Layout.fillWidth: true
+                leftPadding: 16
+                rightPadding: 16
+                background: Item {}
+                onClicked: backup.chooseRestoreStrategy()
+                contentItem: RowLayout {
+                    spacing: 16
+                    Text {
+                        Layout.fillWidth: true
+                        text: backup.restoreStrategyText
+                        font: Theme.bodyLarge
+                        color: Theme.onSurface
+                        elide: Text.ElideRight
                     }
-                }
-
-                Item { Layout.preferredHeight: 4; visible: backup.bound }
-
-                ListItem {
-                    objectName: "fileRow"
-                    Layout.fillWidth: true
-                    visible: backup.bound
-                    title: backup.texts.file
-                    subtitle: backup.fileName
-                    onTapped: backup.editFileName()
-                }
-                ListItem {
-                    objectName: "remoteBackupRow"
-                    Layout.fillWidth: true
-                    visible: backup.bound
-                    title: backup.texts.backup
-                    subtitle: backup.texts.remoteBackupDesc
-                    onTapped: backup.backupToWebDAV()
-                }
-                ListItem {
-                    objectName: "remoteRestoreRow"
-                    Layout.fillWidth: true
-                    visible: backup.bound
-                    title: backup.texts.restore
-                    subtitle: backup.texts.restoreFromWebDAVDesc
-                    onTapped: backup.restoreFromWebDAV()
-                }
-
-                ListHeader { Layout.fillWidth: true; title: backup.texts.local }
-                ListItem {
-                    objectName: "localBackupRow"
-                    Layout.fillWidth: true
-                    title: backup.texts.backup
-                    subtitle: backup.texts.localBackupDesc
-                    onTapped: backup.backupToFile()
-                }
-                ListItem {
-                    objectName: "localRestoreRow"
-                    Layout.fillWidth: true
-                    title: backup.texts.restore
-                    subtitle: backup.texts.restoreFromFileDesc
-                    onTapped: backup.restoreFromFile()
-                }
-
-                ListHeader { Layout.fillWidth: true; title: backup.texts.options }
-                ItemDelegate {
-                    objectName: "strategyRow"
-                    Layout.fillWidth: true
-                    leftPadding: 16
-                    rightPadding: 16
-                    background: Item {}
-                    onClicked: backup.chooseRestoreStrategy()
-                    contentItem: RowLayout {
-                        spacing: 16
-                        Text {
-                            Layout.fillWidth: true
-                            text: backup.texts.restoreStrategy
-                            font: Theme.bodyLarge
-                            color: Theme.onSurface
-                            elide: Text.ElideRight
-                        }
-                        AppBarFilledButton {
-                            objectName: "strategyButton"
-                            text: backup.strategyLabel
-                            onClicked: backup.chooseRestoreStrategy()
-                        }
+                    AppBarFilledButton {
+                        objectName: "strategyButton"
+                        text: backup.strategyLabel
+                        onClicked: backup.chooseRestoreStrategy()
                     }
                 }
             }

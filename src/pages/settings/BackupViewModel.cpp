@@ -133,28 +133,89 @@ QString BackupViewModel::strategyLabel() const
                         : QString();
 }
 
-QVariantMap BackupViewModel::texts() const
+QString BackupViewModel::titleText() const
 {
-    const l10n::AppLocalizations t = vantorel::texts();
-    return {
-        { QStringLiteral("title"), t.backupAndRestore() },
-        { QStringLiteral("remote"), t.remote() },
-        { QStringLiteral("noInfo"), t.noInfo() },
-        { QStringLiteral("pleaseBindWebDAV"), t.pleaseBindWebDAV() },
-        { QStringLiteral("bind"), t.bind() },
-        { QStringLiteral("edit"), t.edit() },
-        { QStringLiteral("connectivity"), t.connectivity() },
-        { QStringLiteral("file"), t.file() },
-        { QStringLiteral("backup"), t.backup() },
-        { QStringLiteral("remoteBackupDesc"), t.remoteBackupDesc() },
-        { QStringLiteral("restore"), t.restore() },
-        { QStringLiteral("restoreFromWebDAVDesc"), t.restoreFromWebDAVDesc() },
-        { QStringLiteral("local"), t.local() },
-        { QStringLiteral("localBackupDesc"), t.localBackupDesc() },
-        { QStringLiteral("restoreFromFileDesc"), t.restoreFromFileDesc() },
-        { QStringLiteral("options"), t.options() },
-        { QStringLiteral("restoreStrategy"), t.restoreStrategy() },
-    };
+    return vantorel::texts().backupAndRestore();
+}
+
+QString BackupViewModel::remoteText() const
+{
+    return vantorel::texts().remote();
+}
+
+QString BackupViewModel::noInfoText() const
+{
+    return vantorel::texts().noInfo();
+}
+
+QString BackupViewModel::pleaseBindWebDAVText() const
+{
+    return vantorel::texts().pleaseBindWebDAV();
+}
+
+QString BackupViewModel::bindText() const
+{
+    return vantorel::texts().bind();
+}
+
+QString BackupViewModel::editText() const
+{
+    return vantorel::texts().edit();
+}
+
+QString BackupViewModel::connectivityText() const
+{
+    return vantorel::texts().connectivity();
+}
+
+QString BackupViewModel::fileText() const
+{
+    return vantorel::texts().file();
+}
+
+QString BackupViewModel::backupText() const
+{
+    return vantorel::texts().backup();
+}
+
+QString BackupViewModel::remoteBackupDescText() const
+{
+    return vantorel::texts().remoteBackupDesc();
+}
+
+QString BackupViewModel::restoreText() const
+{
+    return vantorel::texts().restore();
+}
+
+QString BackupViewModel::restoreFromWebDAVDescText() const
+{
+    return vantorel::texts().restoreFromWebDAVDesc();
+}
+
+QString BackupViewModel::localText() const
+{
+    return vantorel::texts().local();
+}
+
+QString BackupViewModel::localBackupDescText() const
+{
+    return vantorel::texts().localBackupDesc();
+}
+
+QString BackupViewModel::restoreFromFileDescText() const
+{
+    return vantorel::texts().restoreFromFileDesc();
+}
+
+QString BackupViewModel::optionsText() const
+{
+    return vantorel::texts().options();
+}
+
+QString BackupViewModel::restoreStrategyText() const
+{
+    return vantorel::texts().restoreStrategy();
 }
 
 void BackupViewModel::setOverlayStack(OverlayStack* stack)

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Vantorel.Components
 import Vantorel.Pages.Settings
 
@@ -11,7 +10,7 @@ CommonDialog {
     required property OverlayRoute route
     required property RestoreOptionModel model
 
-    title: root.model.title
+    title: root.model.heading
 
     Column {
         width: parent.width

@@ -14,6 +14,8 @@ CommonPopScope {
     // A title that is never translated ("DNS").
     property string fixedTitle: ""
     property alias actions: scaffold.actions
+    // The busy overlay over the whole page.
+    property alias loading: scaffold.isLoading
     default property alias body: scaffold.body
     readonly property SettingsPages pages: pages
 

@@ -27,6 +27,7 @@ QHash<QString, QUrl>& sources()
         { QStringLiteral("network"), ownPage("NetworkPage.qml") },
         { QStringLiteral("dns"), ownPage("DnsPage.qml") },
         { QStringLiteral("script"), ownPage("ScriptsPage.qml") },
+        { QStringLiteral("backupAndRestore"), ownPage("BackupAndRestorePage.qml") },
     };
     return table;
 }

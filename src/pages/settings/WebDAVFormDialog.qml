@@ -11,7 +11,7 @@ CommonDialog {
     required property OverlayRoute route
     required property WebDAVFormModel model
 
-    title: root.model.title
+    title: root.model.heading
     actions: [
         Button {
             objectName: "delete"

@@ -16,6 +16,8 @@ class WebDAVFormModel : public vantorel::DialogModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(WebDAVFormModel)
+    // The title, also for tools that only see this module's types.
+    Q_PROPERTY(QString heading READ title NOTIFY titleChanged)
     Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY fieldsChanged)
     Q_PROPERTY(QString account READ account WRITE setAccount NOTIFY fieldsChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
@@ -82,6 +84,7 @@ class RestoreOptionModel : public vantorel::DialogModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(RestoreOptionModel)
+    Q_PROPERTY(QString heading READ title NOTIFY titleChanged)
     Q_PROPERTY(QString onlyProfilesText READ onlyProfilesText NOTIFY textsChanged)
     Q_PROPERTY(QString allDataText READ allDataText NOTIFY textsChanged)
 

@@ -362,7 +362,7 @@ TEST_F(SettingsPage, ToolsEntriesOpenTheirPagesAndBackReturns)
         const char* page;
     };
     const Entry entries[] = { { "basicConfigEntry", "BasicConfigPage" }, { "advancedConfigEntry", "AdvancedConfigPage" },
-        { "applicationEntry", "ApplicationSettingsPage" } };
+        { "applicationEntry", "ApplicationSettingsPage" }, { "backupAndRestoreEntry", "BackupAndRestorePage" } };
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.entry);
         click(QString::fromLatin1(e.entry));
