@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <memory>
+
 namespace vantorel {
 
 namespace {
@@ -125,21 +127,26 @@ QCoro::Task<DAVClient::Answer> DAVClient::send(QByteArray verb, QUrl url, QIODev
         request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
     QNetworkReply* reply = m_network->sendCustomRequest(request, verb, body);
     const auto* watchdog = new Watchdog(reply, m_timeouts);
+    auto received = std::make_shared<qint64>(0);
     if (sink) {
-        connect(reply, &QNetworkReply::readyRead, reply, [reply, sink] {
+        connect(reply, &QNetworkReply::readyRead, reply, [reply, sink, received] {
             // Only a successful answer is the file; an error page is not kept.
-            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
-                sink->write(reply->readAll());
-            else
-                reply->readAll();
+            const QByteArray chunk = reply->readAll();
+            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200) {
+                sink->write(chunk);
+                *received += chunk.size();
+            }
         });
     }
     co_await qCoro(reply).waitForFinished();
     reply->deleteLater();
     Answer answer { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
         reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString() };
-    if (sink && answer.status == 200)
-        sink->write(reply->readAll());
+    if (sink && answer.status == 200) {
+        const QByteArray rest = reply->readAll();
+        sink->write(rest);
+        *received += rest.size();
+    }
     if (watchdog->timedOut())
         throw DavError(QString(describe(verb, url) + QStringLiteral(": timed out")).toStdString());
     // An HTTP status is the server's answer, judged by the caller.
@@ -150,6 +157,11 @@ QCoro::Task<DAVClient::Answer> DAVClient::send(QByteArray verb, QUrl url, QIODev
         if (reply->error() != QNetworkReply::NoError)
             throw DavError(QString(describe(verb, url) + QStringLiteral(": ") + reply->errorString()).toStdString());
     }
+    // A connection that ends early can look like a finished answer: the
+    // length the server announced decides.
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (sink && answer.status == 200 && length.isValid() && length.toLongLong() != *received)
+        throw DavError(QString(describe(verb, url) + QStringLiteral(": the answer ended early")).toStdString());
     co_return answer;
 }
 

@@ -173,16 +173,16 @@ TEST_F(DavBackupTest, RemoteBackupThenRestoreIntoAnotherHomeAndAKilledDownloadRe
     EXPECT_EQ(target.profileText(101), "proxies: [work]\n");
     EXPECT_FALSE(QFileInfo::exists(target.paths.getBackupFilePath()));
 
-    // A large remote file sent slowly (two seconds), and the server gone in the middle of it.
+    // A large remote file sent slowly (seconds), and the server gone in the middle of it.
     server.stop();
-    ASSERT_TRUE(server.start(20'000));
+    ASSERT_TRUE(server.start(2'000));
     BackupHome fresh(path(u"c"_s), 'c');
     QFile big(server.served(u"Vantorel/big.zip"_s));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    big.write(QByteArray(40 * 1024 * 1024, 'x'));
+    big.write(QByteArray(20 * 1024 * 1024, 'x'));
     big.close();
     DAVClient bigClient(binding(u"big.zip"_s));
-    server.killAfterDelay(std::chrono::milliseconds(500));
+    server.killAfterDelay(std::chrono::milliseconds(300));
     const QString error = [&] {
         try {
             waitForTask(fresh.service->restoreFromRemote(bigClient, RestoreOption::all));
