@@ -468,7 +468,7 @@ Item {
                 height: Theme.titleMediumHeight + 16
                 spacing: 0
                 Item {
-                    width: Math.max(flag.implicitWidth, 24)
+                    width: Math.max(flagImage.visible ? flagImage.width : countryText.implicitWidth, 24)
                     height: parent.height
                     Text {
                         visible: !root.cards.hasIp
@@ -478,14 +478,25 @@ Item {
                         font.pixelSize: 24
                         color: Theme.onSurfaceVariant
                     }
-                    Text {
-                        id: flag
+                    Image {
+                        id: flagImage
                         objectName: "countryFlag"
-                        visible: root.cards.hasIp
+                        visible: root.cards.hasIp && root.cards.countryFlagSource !== ""
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.cards.countryFlagText
-                        font.family: Theme.emojiFont
-                        font.pixelSize: Theme.titleMedium.pixelSize
+                        height: Theme.titleMedium.pixelSize
+                        width: Math.round(height * 4 / 3)
+                        fillMode: Image.PreserveAspectFit
+                        smooth: true
+                        source: root.cards.countryFlagSource
+                    }
+                    // A code without a flag image is shown as it is.
+                    Text {
+                        id: countryText
+                        objectName: "countryCode"
+                        visible: root.cards.hasIp && !flagImage.visible
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.cards.countryCode
+                        font: Theme.titleMedium
                         color: root.softText
                     }
                 }

@@ -2,6 +2,7 @@
 
 #include "common/EnumInfo.h"
 #include "common/Formatting.h"
+#include "components/CountryFlags.h"
 #include "pages/main/MainPageServices.h"
 #include "pages/main/MemoryMonitor.h"
 #include "pages/main/NetworkDetector.h"
@@ -10,18 +11,6 @@
 #include "store/view/ViewSelectors.h"
 
 namespace vantorel {
-
-QString countryFlag(const QString& countryCode)
-{
-    if (countryCode.size() != 2)
-        return countryCode;
-    QString flag;
-    for (QChar unit : countryCode) {
-        const char32_t symbol = char32_t(unit.unicode()) + 127397;
-        flag += QString::fromUcs4(&symbol, 1);
-    }
-    return flag;
-}
 
 DashboardCardsModel::DashboardCardsModel(QObject* parent)
     : QObject(parent)
@@ -158,9 +147,14 @@ QString DashboardCardsModel::publicIp() const
     return hasIp() ? m_detector->state.value().ipInfo->ip : QString();
 }
 
-QString DashboardCardsModel::countryFlagText() const
+QString DashboardCardsModel::countryCode() const
 {
-    return hasIp() ? countryFlag(m_detector->state.value().ipInfo->countryCode) : QString();
+    return hasIp() ? m_detector->state.value().ipInfo->countryCode : QString();
+}
+
+QString DashboardCardsModel::countryFlagSource() const
+{
+    return flagAssetFor(countryCode());
 }
 
 void DashboardCardsModel::changeMode(const QString& mode)

@@ -23,10 +23,6 @@ class NetworkDetector;
 struct MainPageServices;
 enum class Mode;
 
-// The flag of a two-letter country code (two regional-indicator symbols);
-// any other code as it is.
-QString countryFlag(const QString& countryCode);
-
 // Not final: QML derives from element types.
 class DashboardCardsModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -53,7 +49,10 @@ class DashboardCardsModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool ipLoading READ ipLoading NOTIFY ipChanged)
     Q_PROPERTY(bool hasIp READ hasIp NOTIFY ipChanged)
     Q_PROPERTY(QString publicIp READ publicIp NOTIFY ipChanged)
-    Q_PROPERTY(QString countryFlagText READ countryFlagText NOTIFY ipChanged)
+    Q_PROPERTY(QString countryCode READ countryCode NOTIFY ipChanged)
+    // The flag image of countryCode; empty when there is none, and the code
+    // is shown as it is.
+    Q_PROPERTY(QString countryFlagSource READ countryFlagSource NOTIFY ipChanged)
 
 public:
     explicit DashboardCardsModel(QObject* parent = nullptr);
@@ -80,7 +79,8 @@ public:
     bool ipLoading() const;
     bool hasIp() const;
     QString publicIp() const;
-    QString countryFlagText() const;
+    QString countryCode() const;
+    QString countryFlagSource() const;
 
     Q_INVOKABLE void changeMode(const QString& mode);
     Q_INVOKABLE void setTunEnabled(bool enabled);

@@ -8,6 +8,10 @@
 #include "components/BackBlockCounter.h"
 #include "model/config/AppSettingProps.h"
 #include "pages/main/MemoryMonitor.h"
+#include "pages/main/NetworkDetector.h"
+
+#include <QDir>
+#include <QNetworkAccessManager>
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -355,6 +359,40 @@ TEST_F(DashboardPageView, MemoryPollingRunsWhileAMemoryCardIsShownInEitherGrid)
     EXPECT_TRUE(monitor.isPolling());
     view.reset();
     EXPECT_FALSE(monitor.isPolling());
+}
+
+TEST_F(DashboardPageView, DetectionCardDrawsTheCountryAsAFlagImageOrItsCode)
+{
+    QNetworkAccessManager network;
+    NetworkDetector detector(*container, network);
+    services.networkDetector = &detector;
+    view.reset();
+    view = std::make_unique<DashboardView>(services);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view->window));
+    QQuickItem* flag = view->item(u"countryFlag"_s);
+    QQuickItem* code = view->item(u"countryCode"_s);
+    ASSERT_TRUE(flag);
+    ASSERT_TRUE(code);
+    constexpr int imageReady = 1;
+
+    detector.state.set(NetworkDetectionState { false, IpInfo { u"203.0.113.7"_s, u"DE"_s } });
+    VT_WAIT_FOR(flag->isVisible() && flag->property("status").toInt() == imageReady);
+    EXPECT_EQ(flag->property("source").toUrl(), QUrl(u"qrc:/qt/qml/Vantorel/Components/flags/de.png"_s));
+    EXPECT_GT(flag->width(), 0);
+    EXPECT_FALSE(code->isVisible());
+    QTest::qWait(50);
+    EXPECT_TRUE(view->window.grabWindow().save(QDir(QStringLiteral(VANTOREL_BIN_DIR)).filePath(u"../dashboard-country-flag.png"_s)));
+
+    // A code without a flag image is shown as text, not as a broken image.
+    detector.state.set(NetworkDetectionState { false, IpInfo { u"203.0.113.7"_s, u"ZZ"_s } });
+    VT_WAIT_FOR(code->isVisible());
+    EXPECT_FALSE(flag->isVisible());
+    EXPECT_EQ(code->property("text").toString(), u"ZZ"_s);
+
+    // No address yet: neither.
+    detector.state.set(NetworkDetectionState { true, std::nullopt });
+    VT_WAIT_FOR(!code->isVisible());
+    EXPECT_FALSE(flag->isVisible());
 }
 
 TEST_F(DashboardPageView, DetectionInfoButtonShowsTheTipWithoutCancel)

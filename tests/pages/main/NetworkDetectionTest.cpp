@@ -39,7 +39,7 @@ TEST_F(NetworkDetection, FirstUsableAnswerWinsOverSlowAndFailingServices)
     VT_WAIT_FOR_MS(!detector.state.value().isLoading, 2000);
     ASSERT_TRUE(detector.state.value().ipInfo);
     EXPECT_EQ(detector.state.value().ipInfo->ip, u"203.0.113.7"_qs);
-    EXPECT_EQ(countryFlag(detector.state.value().ipInfo->countryCode), u"🇩🇪"_qs);
+    EXPECT_EQ(detector.state.value().ipInfo->countryCode, u"DE"_qs);
 }
 
 TEST_F(NetworkDetection, AllFailingEndsLoadingWithoutAnAddress)
@@ -101,12 +101,6 @@ TEST_F(NetworkDetection, StoppedProxyKeepsAKnownAddressWithoutARequest)
     EXPECT_FALSE(detector.state.value().isLoading);
     QTest::qWait(50);
     EXPECT_EQ(fast.requests, 1);
-}
-
-TEST(CountryFlag, TwoLettersMakeAFlagOthersStayText)
-{
-    EXPECT_EQ(countryFlag(u"US"_qs), u"🇺🇸"_qs);
-    EXPECT_EQ(countryFlag(u"USA"_qs), u"USA"_qs);
 }
 
 } // namespace

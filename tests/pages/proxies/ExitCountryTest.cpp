@@ -152,8 +152,10 @@ TEST_F(ExitCountryCacheTest, FlagRetriesOnceWhenAskedAgainAndSkipsAutomaticGroup
     gates[0]->answer(QString());
     ASSERT_EQ(calls.size(), 2);
     EXPECT_FALSE(flag.askedAgain());
+    EXPECT_TRUE(flag.flagSource().isEmpty());
     gates[1]->answer(u"US"_s);
     EXPECT_EQ(flag.country(), u"US"_s);
+    EXPECT_EQ(flag.flagSource(), u"qrc:/qt/qml/Vantorel/Components/flags/us.png"_s);
     flag.request();
     EXPECT_EQ(calls.size(), 2);
 

@@ -1,5 +1,6 @@
 #include "pages/main/proxies/ExitCountryFlag.h"
 
+#include "components/CountryFlags.h"
 #include "pages/main/proxies/ExitCountryCache.h"
 
 #include <QPointer>
@@ -14,6 +15,11 @@ ExitCountryFlag::ExitCountryFlag(QObject* parent)
 ExitCountryCache& ExitCountryFlag::cache() const
 {
     return m_cache ? *m_cache : ExitCountryCache::instance();
+}
+
+QString ExitCountryFlag::flagSource() const
+{
+    return flagAssetFor(country());
 }
 
 void ExitCountryFlag::setProxyName(const QString& name)

@@ -23,6 +23,8 @@ class ExitCountryFlag : public QObject {
     Q_PROPERTY(QString proxyType READ proxyType WRITE setProxyType NOTIFY proxyChanged)
     // Empty until known.
     Q_PROPERTY(QString country READ country NOTIFY countryChanged)
+    // The flag image of the country; empty while unknown or without a flag.
+    Q_PROPERTY(QString flagSource READ flagSource NOTIFY countryChanged)
 
 public:
     explicit ExitCountryFlag(QObject* parent = nullptr);
@@ -35,6 +37,7 @@ public:
     QString proxyType() const { return m_proxyType; }
     void setProxyType(const QString& type);
     QString country() const { return m_country.value_or(QString()); }
+    QString flagSource() const;
     bool requested() const { return m_requested; }
     bool askedAgain() const { return m_askedAgain; }
 
