@@ -511,7 +511,10 @@ void AppRuntime::buildCore()
         lifecycleOptions.limits = *m_options.lifecycleLimits;
     m_coreLifecycle = std::make_unique<CoreLifecycle>(
         *m_coreService, *m_portCheck, m_container->coreStatusProvider, std::move(hooks), lifecycleOptions);
-    m_hostDiscovery = std::make_unique<HostDiscovery>(HostDiscovery::buildSettings());
+    HostDiscovery::Settings discovery = HostDiscovery::buildSettings();
+    if (!m_options.discoverySources.isEmpty())
+        discovery.bootstrapSources = m_options.discoverySources;
+    m_hostDiscovery = std::make_unique<HostDiscovery>(std::move(discovery));
     m_services = std::make_unique<AppServices>(AppServicesInputs { *m_container, *m_database, *m_secureStore,
         *m_preferences, *m_coreConnection, *m_coreService, *m_coreLifecycle, *m_dataCodec, m_homeDir,
         options.executablePath, m_desktopWindow.get(), m_systemProxy.get(), m_systemDns.get(), m_tray.get() });

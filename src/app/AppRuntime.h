@@ -67,6 +67,8 @@ struct AppRuntimeOptions {
     // The steps after the first view: host discovery, core start, ...
     bool runStartupSteps = true;
     bool discoverApiHost = true;
+    // Where host discovery reads its candidate lists (default: the build's sources).
+    QStringList discoverySources;
     // Default: QlxCore beside the program.
     QString coreExecutablePath;
     // Tests shorten the core's waits and the recovery's limits.

@@ -11,8 +11,7 @@ BackBlockCounter* g_installed = nullptr;
 } // namespace
 
 BackBlockCounter::BackBlockCounter(StateProvider<bool>& flag)
-    : m_flag(flag)
-    , m_context(std::make_unique<QObject>())
+    : m_flag(&flag)
 {
 }
 
@@ -38,7 +37,20 @@ void BackBlockCounter::release()
 void BackBlockCounter::schedule()
 {
     // Whatever happened in this frame, the flag ends up as the count says.
-    QTimer::singleShot(0, m_context.get(), [this] { m_flag.set(m_holders > 0); });
+    QTimer::singleShot(0, m_context.get(), [this] {
+        if (StateProvider<bool>* flag = target())
+            flag->set(m_holders > 0);
+    });
+}
+
+StateProvider<bool>* BackBlockCounter::target() const
+{
+    if (m_flag)
+        return m_flag;
+    // The app's counter outlives a run of the app (holds point at it), and a
+    // container that is gone must not be written: it follows the attached one.
+    AppController& controller = AppController::instance();
+    return controller.isAttached() ? &controller.container().backBlockProvider : nullptr;
 }
 
 BackBlockCounter* BackBlockCounter::app()
@@ -48,7 +60,7 @@ BackBlockCounter* BackBlockCounter::app()
     AppController& controller = AppController::instance();
     if (!controller.isAttached())
         return nullptr;
-    static BackBlockCounter* appCounter = new BackBlockCounter(controller.container().backBlockProvider);
+    static BackBlockCounter* appCounter = new BackBlockCounter();
     return appCounter;
 }
 

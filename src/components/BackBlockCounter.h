@@ -32,11 +32,15 @@ public:
     static void install(BackBlockCounter* counter);
 
 private:
+    BackBlockCounter() = default;
     void schedule();
+    // The flag to write now: the attached container's for the app's counter.
+    StateProvider<bool>* target() const;
 
-    StateProvider<bool>& m_flag;
+    // None for the app's counter.
+    StateProvider<bool>* m_flag = nullptr;
     int m_holders = 0;
-    std::unique_ptr<QObject> m_context;
+    std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };
 
 // One holder of the block for as long as it lives: acquires when made,
