@@ -17,7 +17,7 @@ class Theme;
 inline constexpr QLatin1StringView kQmlImportPath { "qrc:/qt/qml" };
 
 // Makes `import Vantorel.Components` work in the engine: adds the import path,
-// loads the bundled fonts once and, when given, installs the engine's Theme
+// loads the app's fonts from their files once and, when given, installs the engine's Theme
 // (else the engine gets a default theme on first use).
 void registerComponentsModule(QQmlEngine& engine, Theme* theme = nullptr);
 
