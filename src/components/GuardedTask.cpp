@@ -1,0 +1,66 @@
+#include "components/GuardedTask.h"
+
+#include "common/AppLog.h"
+#include "common/Detached.h"
+#include "components/Dialogs.h"
+#include "components/MessageQueue.h"
+#include "store/AppController.h"
+#include "store/db/DatabaseError.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vantorel {
+
+QString guardedErrorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::DatabaseError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return u"unknown error"_s;
+    }
+}
+
+namespace detail {
+
+namespace {
+
+QCoro::Task<> showFailureDialog(QString text, std::optional<QString> title, OverlayStack* stack)
+{
+    QCoro::Task<std::optional<bool>> showing = showMessageDialog(text, std::move(title), true, stack);
+    co_await showing;
+}
+
+} // namespace
+
+void reportGuardedFailure(const std::exception_ptr& error, const GuardedTaskOptions& options)
+{
+    const QString text = guardedErrorText(error);
+    // C++ exceptions carry no stack: the place after the comma stays empty.
+    logAppMessage(options.title.value_or(u"null"_s) % u" ===> "_s % text % u", "_s, LogLevel::warning);
+    if (options.silent)
+        showMessage(text);
+    else
+        runDetached(showFailureDialog(text, options.title, options.stack), u"guarded task dialog"_s);
+}
+
+void beginGuardedLoading(AppController* controller, std::optional<LoadingTag> tag)
+{
+    AppController& target = controller ? *controller : AppController::instance();
+    if (target.isAttached())
+        target.beginLoading(tag);
+}
+
+void finishGuardedLoading(AppController* controller, std::optional<LoadingTag> tag)
+{
+    AppController& target = controller ? *controller : AppController::instance();
+    if (target.isAttached())
+        target.finishLoadingAfterMinimum(tag);
+}
+
+} // namespace detail
+
+} // namespace vantorel
