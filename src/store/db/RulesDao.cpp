@@ -31,6 +31,20 @@ SqlValue sceneName(RuleScene scene)
     return ColumnCodec::enumeration(scene);
 }
 
+void writeOrderKey(Connection& connection, const QString& orderKey, qint64 ruleId,
+                   const std::optional<LinkTarget>& target)
+{
+    if (target) {
+        connection.execute(QStringLiteral("UPDATE \"profile_rule_mapping\" SET \"order\" = ? "
+                                          "WHERE \"rule_id\" = ? AND \"profile_id\" = ? AND \"scene\" = ?"),
+                           {orderKey, ruleId, target->profileId, sceneName(target->scene)});
+    } else {
+        connection.execute(QStringLiteral("UPDATE \"profile_rule_mapping\" SET \"order\" = ? "
+                                          "WHERE \"rule_id\" = ? AND \"profile_id\" IS NULL AND \"scene\" IS NULL"),
+                           {orderKey, ruleId});
+    }
+}
+
 } // namespace
 
 Query<QList<Rule>> RulesDao::effectiveRules(qint64 profileId) const
@@ -129,16 +143,19 @@ QFuture<int> RulesDao::updateProfileRuleLinks(const QString& orderKey, qint64 ru
                                               const std::optional<LinkTarget>& target) const
 {
     return m_database->run([orderKey, ruleId, target](Connection& connection) {
-        if (target) {
-            connection.execute(QStringLiteral("UPDATE \"profile_rule_mapping\" SET \"order\" = ? "
-                                              "WHERE \"rule_id\" = ? AND \"profile_id\" = ? AND \"scene\" = ?"),
-                               {orderKey, ruleId, target->profileId, sceneName(target->scene)});
-        } else {
-            connection.execute(QStringLiteral("UPDATE \"profile_rule_mapping\" SET \"order\" = ? "
-                                              "WHERE \"rule_id\" = ? AND \"profile_id\" IS NULL AND \"scene\" IS NULL"),
-                               {orderKey, ruleId});
-        }
+        writeOrderKey(connection, orderKey, ruleId, target);
         return connection.changes();
+    });
+}
+
+QFuture<void> RulesDao::setOrderKeys(QList<std::pair<qint64, QString>> keys,
+                                     const std::optional<LinkTarget>& target) const
+{
+    return m_database->run([keys = std::move(keys), target](Connection& connection) {
+        connection.transaction([&] {
+            for (const auto& [ruleId, key] : keys)
+                writeOrderKey(connection, key, ruleId, target);
+        });
     });
 }
 

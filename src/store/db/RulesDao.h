@@ -48,6 +48,9 @@ public:
     QFuture<int> updateProfileRuleLinks(const QString& orderKey, qint64 ruleId,
                                         const std::optional<LinkTarget>& target = std::nullopt) const;
     QFuture<int> reorderProfileRule(qint64 profileId, const QString& orderKey, qint64 ruleId) const;
+    // Several links' keys (rule id, key) in one transaction: all or none.
+    QFuture<void> setOrderKeys(QList<std::pair<qint64, QString>> keys,
+                               const std::optional<LinkTarget>& target = std::nullopt) const;
     QFuture<qint64> insertDisabledRuleLink(qint64 profileId, qint64 ruleId) const;
     // True when a link was deleted.
     QFuture<bool> deleteDisabledRuleLink(qint64 profileId, qint64 ruleId) const;
