@@ -103,6 +103,13 @@ public:
         QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(target));
     }
 
+    // Real key presses, one per character, into the item with the focus.
+    void typeText(const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(&window, c.toLatin1());
+    }
+
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
