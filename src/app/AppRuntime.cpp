@@ -21,6 +21,7 @@
 #include "app/platform/TrayController.h"
 #include "app/platform/WindowManagerPlugin.h"
 #include "app/wiring/AppServices.h"
+#include "profiles/AppLinkHandler.h"
 #include "common/AppLog.h"
 #include "common/AppPaths.h"
 #include "common/AppVersion.h"
@@ -518,6 +519,8 @@ void AppRuntime::buildCore()
     m_services = std::make_unique<AppServices>(AppServicesInputs { *m_container, *m_database, *m_secureStore,
         *m_preferences, *m_coreConnection, *m_coreService, *m_coreLifecycle, *m_dataCodec, m_homeDir,
         options.executablePath, m_desktopWindow.get(), m_systemProxy.get(), m_systemDns.get(), m_tray.get() });
+    AppServices* services = m_services.get();
+    connect(this, &AppRuntime::appLinkReceived, this, [services](const QUrl& link) { services->appLinks().handleAppLink(link); });
     wireExit();
 }
 

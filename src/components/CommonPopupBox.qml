@@ -7,12 +7,14 @@ Item {
     id: root
 
     property Component popup: null
+    // Set on the popup's content when it is made.
+    property var popupProperties: ({})
     default property alias target: targetHolder.data
     readonly property bool isOpen: boxState.isOpen
     readonly property PopupBoxState state: boxState
 
     function open(offset: point) {
-        boxState.openPopup(targetHolder, root.popup, offset);
+        boxState.openPopup(targetHolder, root.popup, offset, root.popupProperties);
     }
 
     implicitWidth: targetHolder.childrenRect.width

@@ -33,12 +33,12 @@ void PopupBoxState::updateAnchor(QQuickItem* trigger)
         m_route->setAnchor(m_anchor);
 }
 
-void PopupBoxState::openPopup(QQuickItem* trigger, QQmlComponent* popup, QPointF offset)
+void PopupBoxState::openPopup(QQuickItem* trigger, QQmlComponent* popup, QPointF offset, const QVariantMap& properties)
 {
-    open(trigger, popup, offset);
+    open(trigger, popup, offset, properties);
 }
 
-QCoro::Task<> PopupBoxState::open(QQuickItem* trigger, QQmlComponent* popup, QPointF offset)
+QCoro::Task<> PopupBoxState::open(QQuickItem* trigger, QQmlComponent* popup, QPointF offset, QVariantMap properties)
 {
     OverlayStack* target = stack();
     if (!target || !popup || m_open)
@@ -57,7 +57,7 @@ QCoro::Task<> PopupBoxState::open(QQuickItem* trigger, QQmlComponent* popup, QPo
     m_open = true;
     Q_EMIT isOpenChanged();
     QPointer<PopupBoxState> self(this);
-    co_await target->openComponent(route, popup);
+    co_await target->openComponent(route, popup, std::move(properties));
     if (!self)
         co_return;
     m_open = false;

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantorel {
@@ -37,9 +38,10 @@ public:
     OverlayStack* stack() const;
     void setStack(OverlayStack* stack);
 
-    // Resolves when the popup has closed.
-    QCoro::Task<> open(QQuickItem* trigger, QQmlComponent* popup, QPointF offset = {});
-    Q_INVOKABLE void openPopup(QQuickItem* trigger, QQmlComponent* popup, QPointF offset = {});
+    // Resolves when the popup has closed. The properties are set on the popup's content.
+    QCoro::Task<> open(QQuickItem* trigger, QQmlComponent* popup, QPointF offset = {}, QVariantMap properties = {});
+    Q_INVOKABLE void openPopup(
+        QQuickItem* trigger, QQmlComponent* popup, QPointF offset = {}, const QVariantMap& properties = {});
     // The trigger moved or the window changed.
     Q_INVOKABLE void updateAnchor(QQuickItem* trigger);
     Q_INVOKABLE void close();

@@ -79,7 +79,8 @@ QCoro::Task<QVariant> openResponsiveSheet(QQmlComponent* builder, ResponsiveShee
     const OverlayRoute::Options options = (props.asPage || mobile.value_or(readIsMobileView()))
         ? pageRoute()
         : sideSheet(props.width.value_or(kSideSheetMaxWidth), props.blur, false);
-    co_return co_await stack->openComponent(new OverlayRoute(options, nullptr), builder, std::move(properties));
+    QCoro::Task<QVariant> shown = stack->openComponent(new OverlayRoute(options, nullptr), builder, std::move(properties));
+    co_return co_await std::move(shown);
 }
 
 QCoro::Task<QVariant> showAdaptiveSheet(QQuickItem* content, OverlayStack* stack, std::optional<bool> mobile)

@@ -97,7 +97,7 @@ QString ProfileFiles::noValidationAnswerText()
     return u"[E-CORE-05] core no response: validateConfig"_s;
 }
 
-QCoro::Task<Profile> ProfileFiles::saveProfileContent(Profile profile, QByteArray content)
+QCoro::Task<QString> ProfileFiles::validateProfileText(QByteArray content)
 {
     std::optional<QString> verdict;
     {
@@ -108,8 +108,16 @@ QCoro::Task<Profile> ProfileFiles::saveProfileContent(Profile profile, QByteArra
     }
     if (!verdict)
         throw ProfileError(noValidationAnswerText());
-    if (!verdict->isEmpty())
-        throw ProfileError(*verdict);
+    const QString answer = *verdict;
+    co_return answer;
+}
+
+QCoro::Task<Profile> ProfileFiles::saveProfileContent(Profile profile, QByteArray content)
+{
+    QCoro::Task<QString> validating = validateProfileText(content);
+    const QString verdict = co_await validating;
+    if (!verdict.isEmpty())
+        throw ProfileError(verdict);
 
     const QByteArray encoded = co_await m_codec.encode(content);
     writeAtomically(profileFilePath(profile.id), encoded);

@@ -38,6 +38,11 @@ public:
     // written, DataCodecError when it cannot be encoded; the former file then
     // stays as it was.
     QCoro::Task<Profile> saveProfileContent(Profile profile, QByteArray content);
+    // The core's verdict on the content, checked in a private copy that is
+    // removed afterwards: "" when valid, else the core's error text. Throws
+    // ProfileError when the core gives no verdict, FileError when the copy
+    // cannot be written.
+    QCoro::Task<QString> validateProfileText(QByteArray content);
 
     // Whether the file exists and reads as profile text (plain, or decodable).
     QCoro::Task<bool> decryptProfileFile(QString path);

@@ -35,6 +35,7 @@
 #include "core/ProxySession.h"
 #include "core/SetupPipeline.h"
 #include "core/TunAuthorization.h"
+#include "core/YamlWriter.h"
 #include "l10n/Localizer.h"
 #include "model/protocol/ChangeProxyParams.h"
 #include "components/Dialogs.h"
@@ -50,11 +51,14 @@
 #include "pages/main/proxies/ProxiesViewModel.h"
 #include "pages/panel/PanelPageServices.h"
 #include "pages/panel/auth/AuthRoutes.h"
+#include "pages/profiles/ProfileRoads.h"
+#include "pages/profiles/ProfilesPageServices.h"
 #include "pages/settings/BackupViewModel.h"
 #include "pages/settings/NetworkSettingsModel.h"
 #include "pages/settings/SettingsPages.h"
 #include "profiles/BackupService.h"
 #include "profiles/CoreProfileCore.h"
+#include "profiles/AppLinkHandler.h"
 #include "profiles/ExternalProviders.h"
 #include "profiles/PruneCache.h"
 #include "profiles/ProfileAutoUpdater.h"
@@ -79,6 +83,7 @@
 #include "store/selectors/CoreFacingState.h"
 #include "store/view/ViewSelectors.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -213,6 +218,29 @@ QCoro::Task<> ignoreTruth(QCoro::Task<bool> task)
     co_await task;
 }
 
+// The profile's configuration as the pipeline would build it, with the mixed port in effect.
+QCoro::Task<Json> previewConfigWith(SetupPipeline* pipeline, ProviderContainer* container, qint64 profileId)
+{
+    QCoro::Task<SetupState> reading = readSetupState(*container, profileId);
+    SetupState state = co_await reading;
+    ClashConfig patch = container->patchClashConfigProvider.value();
+    patch.mixedPort = container->effectiveMixedPortProvider.value();
+    QCoro::Task<Json> building = pipeline->buildRealConfig(std::move(patch), std::move(state));
+    co_return co_await building;
+}
+
+QCoro::Task<QString> yamlOf(Json config)
+{
+    QCoro::Task<QString> encoding = encodeToYaml(std::move(config));
+    co_return co_await encoding;
+}
+
+void scheduleApply()
+{
+    Debouncer::instance().debounce(
+        FunctionTag::applyProfile, [] { runDetached(applyProfileDetached(), QStringLiteral("apply profile")); });
+}
+
 // The app-wide toast host; the queue writes the text to the in-app log.
 void toast(const QString& text)
 {
@@ -265,10 +293,7 @@ void AppServices::buildProfiles()
     ProviderContainer& c = m_in.container;
     StateProfilesHost::Actions actions;
     actions.stopProxySession = [] { runDetached(stopSession(), QStringLiteral("stop session")); };
-    actions.scheduleApplyProfile = [] {
-        Debouncer::instance().debounce(
-            FunctionTag::applyProfile, [] { runDetached(applyProfileDetached(), QStringLiteral("apply profile")); });
-    };
+    actions.scheduleApplyProfile = scheduleApply;
     m_profilesHost = std::make_unique<StateProfilesHost>(c.profilesProvider, c.currentProfileIdProvider,
         c.isUpdatingProvider, &m_in.database.profilesDao(), std::move(actions));
     m_profileCore = std::make_unique<CoreProfileCore>(m_in.service);
@@ -279,6 +304,7 @@ void AppServices::buildProfiles()
     m_fetcher = std::make_unique<ProfileFetcher>(*m_downloader, *m_files);
     m_operations = std::make_unique<ProfileOperations>(*m_profilesHost, *m_files);
     m_autoUpdater = std::make_unique<ProfileAutoUpdater>(*m_operations, *m_fetcher);
+    m_appLinks = std::make_unique<AppLinkHandler>();
 }
 
 void AppServices::buildCoreSide()
@@ -473,6 +499,20 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
         co_return response.body;
     });
 
+    ProfilesPageServices profiles;
+    profiles.controller = &AppController::instance();
+    profiles.operations = m_operations.get();
+    profiles.fetcher = m_fetcher.get();
+    profiles.updater = m_autoUpdater.get();
+    SetupPipeline* pipeline = m_pipeline.get();
+    ProviderContainer* container = &m_in.container;
+    profiles.buildProfileConfig = [pipeline, container](qint64 id) { return previewConfigWith(pipeline, container, id); };
+    profiles.encodeToYaml = yamlOf;
+    profiles.copyText = [](QString text) { QGuiApplication::clipboard()->setText(text); };
+    profiles.scheduleApplyProfile = scheduleApply;
+    profiles.downloadsDir = m_paths->getDownloadsDirPath().value_or(QString());
+    ProfilesPageServices::setDefault(profiles);
+
     MonitorPageServices monitors;
     monitors.controller = &AppController::instance();
     monitors.getConnections = [service] { return service->getConnections(); };
@@ -501,6 +541,8 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     HomeShellModel::setPageSource(PageLabel::logs, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/LogsPage.qml")));
     HomeShellModel::setPageSource(PageLabel::connections, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ConnectionsPage.qml")));
     HomeShellModel::setPageSource(PageLabel::requests, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/RequestsPage.qml")));
+    HomeShellModel::setPageSource(
+        PageLabel::profiles, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Profiles/ProfilesPage.qml")));
     HomeShellModel::setPageSource(PageLabel::tools, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Settings/ToolsPage.qml")));
     // The tools page's cards open the shell's page of their label.
     setNavigationPageSources(&HomeShellModel::pageSource);
@@ -571,6 +613,9 @@ void AppServices::onStartupFinished()
     if (m_shutDown)
         return;
     m_autoUpdater->scheduleProfileAutoUpdate();
+    m_appLinks->listenAppLinks([](const QString& url) {
+        runDetached(confirmInstallConfig(ProfilesPageServices::defaults(), url), QStringLiteral("install link"));
+    });
     SubscriptionSync* sync = m_subscriptionSync.get();
     QTimer::singleShot(kStartupSyncDelay, m_subscriptionSync.get(), [sync, this] {
         if (!m_shutDown)
@@ -605,6 +650,8 @@ void AppServices::shutdown()
     m_shutDown = true;
     if (m_autoUpdater)
         m_autoUpdater->cancel();
+    if (m_appLinks)
+        m_appLinks->cancelAppLinks();
 }
 
 } // namespace vantorel

@@ -24,6 +24,7 @@ namespace vantorel {
 class AccountApi;
 class AccountHttpClient;
 class AccountSession;
+class AppLinkHandler;
 class AppPaths;
 class AppStateListener;
 class ConfigUpdateQueue;
@@ -133,6 +134,8 @@ public:
     MemoryMonitor& memoryMonitor() const { return *m_memory; }
     ExternalProviders& externalProviders() const { return *m_externalProviders; }
     PruneCache& pruneCache() const { return *m_pruneCache; }
+    // Install links: kept until the start-up steps end, then confirmed one by one.
+    AppLinkHandler& appLinks() const { return *m_appLinks; }
 
     // Before the root view is built: the services of the pages it shows, and
     // which page each navigation label shows. The discovery serves the sign-in pages.
@@ -159,6 +162,7 @@ private:
     std::unique_ptr<ProfileFetcher> m_fetcher;
     std::unique_ptr<ProfileOperations> m_operations;
     std::unique_ptr<ProfileAutoUpdater> m_autoUpdater;
+    std::unique_ptr<AppLinkHandler> m_appLinks;
 
     std::unique_ptr<SetupPipeline> m_pipeline;
     std::unique_ptr<ProxySession> m_session;

@@ -1,0 +1,98 @@
+#include "pages/profiles/AddProfileModel.h"
+
+#include "common/Detached.h"
+#include "components/Dialogs.h"
+#include "components/InputDialogModel.h"
+#include "components/OverlayStack.h"
+#include "components/Validation.h"
+#include "l10n/AppLocalizations.h"
+#include "pages/profiles/ProfileRoads.h"
+#include "pages/profiles/ProfilesPageServices.h"
+
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vantorel {
+
+namespace {
+
+l10n::AppLocalizations texts()
+{
+    return l10n::AppLocalizations::current();
+}
+
+// The URL dialog's rule: the messages without a label.
+std::optional<QString> profileUrlError(const QString& text)
+{
+    if (text.isEmpty())
+        return validation::emptyTip(QString()).trimmed();
+    if (!validation::validateUrl(text))
+        return validation::urlTip(QString()).trimmed();
+    return std::nullopt;
+}
+
+} // namespace
+
+AddProfileModel::AddProfileModel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QUrl AddProfileModel::downloadsFolder() const
+{
+    const QString folder = ProfilesPageServices::defaults().downloadsDir;
+    return QUrl::fromLocalFile(
+        folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) : folder);
+}
+
+void AddProfileModel::setOverlayStack(OverlayStack* stack)
+{
+    if (m_stack == stack)
+        return;
+    m_stack = stack;
+    Q_EMIT overlayStackChanged();
+}
+
+QString AddProfileModel::text(const QString& key) const
+{
+    if (key == u"title"_s)
+        return texts().add() + texts().profile();
+    return l10n::AppLocalizations::messageForKey(key);
+}
+
+void AddProfileModel::promptUrl()
+{
+    runDetached(promptProfileUrl(), u"profile URL"_s);
+}
+
+QCoro::Task<> AddProfileModel::promptProfileUrl()
+{
+    const QPointer<OverlayStack> stack = m_stack;
+    auto* dialog = new InputDialogModel;
+    dialog->setTitle(texts().importFromURL());
+    dialog->setValue(QString());
+    dialog->setLabelText(texts().url());
+    dialog->setRule(profileUrlError);
+    dialog->setValidateMode(InputDialogModel::ValidateMode::OnUnfocus);
+    QCoro::Task<QVariant> asking = showAppDialog(dialog, true, stack);
+    const QVariant answer = co_await asking;
+    if (!answer.isValid())
+        co_return;
+    QCoro::Task<std::optional<Profile>> adding
+        = addProfileFromUrl(ProfilesPageServices::defaults(), answer.toString(), stack);
+    co_await adding;
+}
+
+void AddProfileModel::addFile(const QUrl& file)
+{
+    runDetached(addProfileFromFile(ProfilesPageServices::defaults(), file.toLocalFile(), m_stack), u"profile file"_s);
+}
+
+void AddProfileModel::addQrImage(const QUrl& image)
+{
+    runDetached(
+        addProfileFromQrImage(ProfilesPageServices::defaults(), image.toLocalFile(), m_stack), u"profile QR code"_s);
+}
+
+} // namespace vantorel

@@ -1,0 +1,47 @@
+#pragma once
+
+// The add-profile sheet: its three roads. The pickers are the sheet's file
+// dialogs; what they pick comes here.
+
+#include "components/OverlayStack.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantorel {
+
+
+// Not final: QML derives from element types.
+class AddProfileModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_DISABLE_COPY_MOVE(AddProfileModel)
+    Q_PROPERTY(QUrl downloadsFolder READ downloadsFolder CONSTANT)
+    Q_PROPERTY(vantorel::OverlayStack* overlayStack READ overlayStack WRITE setOverlayStack NOTIFY overlayStackChanged)
+
+public:
+    explicit AddProfileModel(QObject* parent = nullptr);
+
+    QUrl downloadsFolder() const;
+    OverlayStack* overlayStack() const { return m_stack; }
+    void setOverlayStack(OverlayStack* stack);
+
+    Q_INVOKABLE QString text(const QString& key) const;
+    // The URL road: the URL dialog, then the download.
+    Q_INVOKABLE void promptUrl();
+    QCoro::Task<> promptProfileUrl();
+    // The file road and the QR road with what the pickers gave.
+    Q_INVOKABLE void addFile(const QUrl& file);
+    Q_INVOKABLE void addQrImage(const QUrl& image);
+
+Q_SIGNALS:
+    void overlayStackChanged();
+
+private:
+    QPointer<OverlayStack> m_stack;
+};
+
+} // namespace vantorel

@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Dialogs
+import Vantorel.Components
+import Vantorel.Pages.Profiles
+
+// The three roads to a new profile: a QR code in an image, a file, a URL.
+SheetScaffold {
+    id: root
+    objectName: "addProfileSheet"
+
+    title: adding.text("title")
+
+    AddProfileModel {
+        id: adding
+    }
+
+    FileDialog {
+        id: imagePicker
+        objectName: "imagePicker"
+        fileMode: FileDialog.OpenFile
+        currentFolder: adding.downloadsFolder
+        nameFilters: ["Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"]
+        onAccepted: adding.addQrImage(imagePicker.selectedFile)
+    }
+
+    FileDialog {
+        id: filePicker
+        objectName: "filePicker"
+        fileMode: FileDialog.OpenFile
+        currentFolder: adding.downloadsFolder
+        onAccepted: adding.addFile(filePicker.selectedFile)
+    }
+
+    Column {
+        width: root.width
+
+        ListItem {
+            objectName: "qrcodeRow"
+            width: parent.width
+            title: adding.text("qrcode")
+            subtitle: adding.text("qrcodeDesc")
+            leadingComponent: Component { Text { text: "qr_code"; font.family: Theme.iconFont; font.pixelSize: 24; color: Theme.onSurfaceVariant } }
+            onTapped: imagePicker.open()
+        }
+        ListItem {
+            objectName: "fileRow"
+            width: parent.width
+            title: adding.text("file")
+            subtitle: adding.text("fileDesc")
+            leadingComponent: Component { Text { text: "upload_file"; font.family: Theme.iconFont; font.pixelSize: 24; color: Theme.onSurfaceVariant } }
+            onTapped: filePicker.open()
+        }
+        ListItem {
+            objectName: "urlRow"
+            width: parent.width
+            title: adding.text("url")
+            subtitle: adding.text("urlDesc")
+            leadingComponent: Component { Text { text: "cloud_download"; font.family: Theme.iconFont; font.pixelSize: 24; color: Theme.onSurfaceVariant } }
+            onTapped: adding.promptUrl()
+        }
+    }
+}

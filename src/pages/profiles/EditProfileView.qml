@@ -1,0 +1,184 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Vantorel.Components
+import Vantorel.Pages.Profiles
+
+// The profile edit form in its sheet: the fields, the file row and Save.
+// Back asks the form first: with pending content it asks before leaving.
+CommonPopScope {
+    id: root
+    objectName: "EditProfileView"
+
+    property OverlayRoute route: null
+    property string profileKey: ""
+    readonly property EditProfileModel model: form
+
+    implicitWidth: 360
+    implicitHeight: 640
+    interceptPop: true
+    onPopIntercepted: form.back()
+
+    EditProfileModel {
+        id: form
+        profileKey: root.profileKey
+        view: root
+    }
+
+    FileDialog {
+        id: uploadPicker
+        objectName: "uploadPicker"
+        fileMode: FileDialog.OpenFile
+        currentFolder: form.downloadsFolder
+        onAccepted: form.upload(uploadPicker.selectedFile)
+    }
+
+    SheetScaffold {
+        anchors.fill: parent
+        route: root.route
+        title: form.text("title")
+
+        Item {
+            width: parent.width
+            height: root.height - 80
+
+            Flickable {
+                id: scroll
+                anchors.fill: parent
+                contentHeight: fields.implicitHeight + 96
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+
+                Column {
+                    id: fields
+                    x: 16
+                    y: 8
+                    width: scroll.width - 32
+                    spacing: 8
+
+                    TextField {
+                        id: nameField
+                        objectName: "nameField"
+                        width: parent.width
+                        placeholderText: form.text("name")
+                        text: form.name
+                        onTextEdited: form.name = nameField.text
+                        onAccepted: urlField.visible ? urlField.forceActiveFocus() : nameField.focus = false
+                    }
+                    Text {
+                        objectName: "nameError"
+                        visible: form.nameError !== ""
+                        text: form.nameError
+                        font: Theme.bodySmall
+                        color: Theme.error
+                    }
+
+                    TextField {
+                        id: urlField
+                        objectName: "urlField"
+                        width: parent.width
+                        visible: form.isSubscription
+                        placeholderText: form.text("url")
+                        inputMethodHints: Qt.ImhUrlCharactersOnly
+                        text: form.url
+                        onTextEdited: form.url = urlField.text
+                        onAccepted: intervalField.visible ? intervalField.forceActiveFocus() : urlField.focus = false
+                    }
+                    Text {
+                        objectName: "urlError"
+                        visible: form.isSubscription && form.urlError !== ""
+                        text: form.urlError
+                        font: Theme.bodySmall
+                        color: Theme.error
+                    }
+
+                    ListItem {
+                        objectName: "autoUpdateRow"
+                        width: parent.width
+                        visible: form.isSubscription
+                        title: form.text("autoUpdate")
+                        delegateKind: ListItem.Delegate.Switch
+                        value: form.autoUpdate
+                        trailingComponent: Component {
+                            Switch {
+                                objectName: "autoUpdateSwitch"
+                                checked: form.autoUpdate
+                                onToggled: form.autoUpdate = checked
+                            }
+                        }
+                        onToggled: (value) => form.autoUpdate = value
+                    }
+
+                    TextField {
+                        id: intervalField
+                        objectName: "intervalField"
+                        width: parent.width
+                        visible: form.isSubscription && form.autoUpdate
+                        placeholderText: form.text("autoUpdateInterval")
+                        inputMethodHints: Qt.ImhDigitsOnly
+                        text: form.interval
+                        onTextEdited: form.interval = intervalField.text
+                        onAccepted: intervalField.focus = false
+                    }
+                    Text {
+                        objectName: "intervalError"
+                        visible: intervalField.visible && form.intervalError !== ""
+                        text: form.intervalError
+                        font: Theme.bodySmall
+                        color: Theme.error
+                    }
+
+                    FadeScaleSwitcher {
+                        width: parent.width
+                        key: form.hasFileInfo
+                        sourceComponent: form.hasFileInfo ? fileRow : noFile
+                    }
+                }
+            }
+
+            CommonFloatingActionButton {
+                objectName: "saveButton"
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 16
+                iconText: "save"
+                label: form.text("save")
+                onClicked: form.save()
+            }
+        }
+    }
+
+    Component {
+        id: noFile
+        Item {}
+    }
+
+    Component {
+        id: fileRow
+        Column {
+            spacing: 8
+            ListItem {
+                objectName: "fileRow"
+                width: parent.width
+                title: form.text("profile")
+                subtitle: form.fileInfoText
+            }
+            Row {
+                spacing: 8
+                leftPadding: 16
+                Button {
+                    objectName: "editContentButton"
+                    text: form.text("edit")
+                    icon.name: "edit"
+                    onClicked: form.editContent()
+                }
+                Button {
+                    objectName: "uploadButton"
+                    text: form.text("upload")
+                    onClicked: uploadPicker.open()
+                }
+            }
+        }
+    }
+}

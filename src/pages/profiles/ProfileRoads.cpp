@@ -1,0 +1,292 @@
+#include "pages/profiles/ProfileRoads.h"
+
+#include "pages/profiles/EditorHooks.h"
+
+#include "common/Formatting.h"
+#include "components/DialogModel.h"
+#include "components/Dialogs.h"
+#include "components/GuardedTask.h"
+#include "components/MessageQueue.h"
+#include "components/OverlayRoute.h"
+#include "components/OverlayStack.h"
+#include "components/RouteHelpers.h"
+#include "components/Sheets.h"
+#include "components/Theme.h"
+#include "components/Validation.h"
+#include "l10n/AppLocalizations.h"
+#include "profiles/ProfileAutoUpdater.h"
+#include "profiles/ProfileFetcher.h"
+#include "profiles/ProfileFiles.h"
+#include "profiles/ProfileList.h"
+#include "profiles/ProfileOperations.h"
+#include "store/AppController.h"
+#include "store/ProviderContainer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+// Results give their text as UTF-8.
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vantorel {
+
+namespace {
+
+l10n::AppLocalizations texts()
+{
+    return l10n::AppLocalizations::current();
+}
+
+OverlayStack* stackOr(OverlayStack* stack)
+{
+    return stack ? stack : OverlayStack::app();
+}
+
+// A road that begins to add a profile leaves every sheet and dialog.
+void closeAllRoutes(OverlayStack* stack)
+{
+    if (!stack)
+        return;
+    for (int i = stack->count() - 1; i >= 0; --i) {
+        if (OverlayRoute* route = stack->at(i))
+            route->close();
+    }
+}
+
+void showProfilesPage(const ProfilesPageServices& services)
+{
+    if (services.controller && services.controller->isAttached())
+        services.controller->container().currentPageLabelProvider.set(PageLabel::profiles);
+}
+
+GuardedTaskOptions addOptions(const ProfilesPageServices& services, OverlayStack* stack)
+{
+    GuardedTaskOptions options;
+    options.silent = false;
+    options.title = texts().addProfile();
+    options.stack = stack;
+    options.controller = services.controller;
+    return options;
+}
+
+std::optional<Profile> addSelected(const ProfilesPageServices& services, const std::optional<Profile>& profile)
+{
+    if (!profile || !services.operations)
+        return std::nullopt;
+    return services.operations->addProfileAndSelect(*profile);
+}
+
+QCoro::Task<Profile> downloadNew(ProfileFetcher* fetcher, QString url)
+{
+    if (!fetcher)
+        throw std::runtime_error("no profile download");
+    QCoro::Task<Profile> fetching = fetcher->updateProfileFromUrl(newProfile(std::nullopt, url));
+    co_return co_await fetching;
+}
+
+QCoro::Task<Profile> saveNew(ProfileOperations* operations, PickedFile file)
+{
+    if (!operations)
+        throw std::runtime_error("no profile storage");
+    QCoro::Task<Profile> saving = operations->files().saveProfileContent(newProfile(file.name), file.bytes);
+    co_return co_await saving;
+}
+
+QCoro::Task<Profile> refresh(ProfileAutoUpdater* updater, Profile profile)
+{
+    if (!updater)
+        throw std::runtime_error("no profile update");
+    QCoro::Task<Profile> refreshing = updater->refreshProfileNow(std::move(profile), true);
+    co_return co_await refreshing;
+}
+
+QCoro::Task<Json> buildConfig(ProfilesPageServices services, qint64 id)
+{
+    if (!services.buildProfileConfig)
+        throw std::runtime_error("no configuration builder");
+    QCoro::Task<Json> building = services.buildProfileConfig(id);
+    co_return co_await building;
+}
+
+} // namespace
+
+PickedFile readPickedFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    if (file.size() > kMaxProfileFileSize)
+        throw std::runtime_error("the file is larger than 64 MB");
+    PickedFile picked;
+    picked.path = path;
+    picked.name = QFileInfo(path).fileName();
+    picked.bytes = file.read(kMaxProfileFileSize + 1);
+    // A file that grew while it was read.
+    if (picked.bytes.size() > kMaxProfileFileSize)
+        throw std::runtime_error("the file is larger than 64 MB");
+    return picked;
+}
+
+QString qrCodeUrlOf(const QImage& image)
+{
+    const QString invalid = texts().pleaseUploadValidQrcode();
+    if (image.isNull())
+        throw std::runtime_error(invalid.toStdString());
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+        int(gray.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    const ZXing::Results results = ZXing::ReadBarcodes(view, hints);
+    if (results.empty())
+        throw std::runtime_error(invalid.toStdString());
+    const QString text = QString::fromStdString(results.front().text());
+    if (!validation::validateUrl(text))
+        throw std::runtime_error(invalid.toStdString());
+    return text;
+}
+
+QCoro::Task<std::optional<Profile>> addProfileFromUrl(ProfilesPageServices services, QString url, OverlayStack* stack)
+{
+    stack = stackOr(stack);
+    closeAllRoutes(stack);
+    showProfilesPage(services);
+    ProfileFetcher* fetcher = services.fetcher;
+    QCoro::Task<std::optional<Profile>> adding = runWithLoadingState(
+        LoadingTag::profiles, [fetcher, url] { return downloadNew(fetcher, url); }, addOptions(services, stack));
+    const std::optional<Profile> added = co_await adding;
+    co_return addSelected(services, added);
+}
+
+QCoro::Task<std::optional<Profile>> addProfileFromFile(ProfilesPageServices services, QString path, OverlayStack* stack)
+{
+    stack = stackOr(stack);
+    GuardedTaskOptions reading;
+    reading.stack = stack;
+    QCoro::Task<std::optional<PickedFile>> picking
+        = runSafely([path]() -> QCoro::Task<PickedFile> { co_return readPickedFile(path); }, reading);
+    const std::optional<PickedFile> picked = co_await picking;
+    if (!picked || picked->bytes.isEmpty())
+        co_return std::nullopt;
+    closeAllRoutes(stack);
+    showProfilesPage(services);
+    ProfileOperations* operations = services.operations;
+    const PickedFile file = *picked;
+    QCoro::Task<std::optional<Profile>> adding = runWithLoadingState(
+        LoadingTag::profiles, [operations, file] { return saveNew(operations, file); }, addOptions(services, stack));
+    const std::optional<Profile> added = co_await adding;
+    co_return addSelected(services, added);
+}
+
+QCoro::Task<std::optional<Profile>> addProfileFromQrImage(ProfilesPageServices services, QString path, OverlayStack* stack)
+{
+    GuardedTaskOptions reading;
+    reading.stack = stack;
+    QCoro::Task<std::optional<QString>> decoding
+        = runSafely([path]() -> QCoro::Task<QString> { co_return qrCodeUrlOf(QImage(path)); }, reading);
+    const std::optional<QString> url = co_await decoding;
+    if (!url)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<Profile>> adding = addProfileFromUrl(std::move(services), *url, stack);
+    co_return co_await adding;
+}
+
+QCoro::Task<> confirmInstallConfig(ProfilesPageServices services, QString url, OverlayStack* stack)
+{
+    stack = stackOr(stack);
+    const QString title = texts().add() + texts().profile();
+    // The URL in the theme's primary colour, underlined; all of it escaped.
+    QQmlEngine* engine = stack ? stack->engine() : nullptr;
+    const QString primary = engine ? Theme::create(engine, nullptr)->primary().name() : QString();
+    const QString link = primary.isEmpty() ? u"<u>"_s + url.toHtmlEscaped() + u"</u>"_s
+                                           : u"<u style=\"color:%1\"><font color=\"%1\">"_s.arg(primary)
+            + url.toHtmlEscaped() + u"</font></u>"_s;
+    const QString message = texts().doYouWantToPass().toHtmlEscaped() + u' ' + link + u' '
+        + QString(texts().create() + texts().profile()).toHtmlEscaped();
+    QCoro::Task<std::optional<bool>> asking = showMessageDialog(message, title, true, stack);
+    const std::optional<bool> answer = co_await asking;
+    if (answer != std::optional<bool>(true))
+        co_return;
+    QCoro::Task<std::optional<Profile>> adding = addProfileFromUrl(std::move(services), url, stack);
+    co_await adding;
+}
+
+QCoro::Task<> syncProfile(ProfilesPageServices services, Profile profile, OverlayStack* stack)
+{
+    if (profile.url.isEmpty())
+        co_return;
+    GuardedTaskOptions options;
+    options.silent = false;
+    options.stack = stack;
+    options.controller = services.controller;
+    ProfileAutoUpdater* updater = services.updater;
+    QCoro::Task<std::optional<Profile>> syncing = runWithLoadingState(
+        LoadingTag::profiles, [updater, profile] { return refresh(updater, profile); }, options);
+    co_await syncing;
+}
+
+QCoro::Task<> deleteProfileAsked(ProfilesPageServices services, qint64 id, OverlayStack* stack)
+{
+    const QString message = texts().deleteTip(texts().profile());
+    QCoro::Task<std::optional<bool>> asking = showMessageDialog(message, std::nullopt, true, stack);
+    const std::optional<bool> answer = co_await asking;
+    if (answer != std::optional<bool>(true) || !services.operations)
+        co_return;
+    services.operations->deleteProfile(id);
+}
+
+QCoro::Task<QString> profilePreviewText(ProfilesPageServices services, qint64 profileId)
+{
+    QCoro::Task<std::optional<Json>> building
+        = runSafely([services, profileId] { return buildConfig(services, profileId); });
+    const std::optional<Json> built = co_await building;
+    Json config = built.value_or(Json::object());
+    if (!services.encodeToYaml)
+        co_return QString();
+    QCoro::Task<QString> encoding = services.encodeToYaml(std::move(config));
+    const QString yaml = co_await encoding;
+    co_return yaml;
+}
+
+QCoro::Task<> showProfilePreview(ProfilesPageServices services, qint64 profileId, OverlayStack* stack)
+{
+    if (!services.controller || !services.controller->isAttached())
+        co_return;
+    ProviderContainer& container = services.controller->container();
+    const std::optional<Profile> profile = container.profileProvider(profileId).value();
+    if (!profile)
+        co_return;
+    QPointer<OverlayStack> target = stackOr(stack);
+    QCoro::Task<QString> building = profilePreviewText(services, profileId);
+    const QString yaml = co_await building;
+    if (!target || !target->engine())
+        co_return;
+    const QVariantMap properties {
+        { u"title"_s, displayLabel(profile->id, profile->label) },
+        { u"content"_s, yaml },
+        { u"languages"_s, QStringList { u"yaml"_s } },
+        { u"titleEditable"_s, false },
+        { u"allowImport"_s, false },
+        { u"readOnly"_s, true },
+        { u"mobile"_s, container.isMobileViewProvider.value() },
+    };
+    QQuickItem* editor = EditorHooks::createEditor(target->engine(), properties);
+    if (!editor)
+        co_return;
+    new EditorHooks(editor, {}, {});
+    QCoro::Task<QVariant> showing = showAsPage(editor, target);
+    co_await showing;
+}
+
+} // namespace vantorel
+

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import Vantorel.Components
+import Vantorel.Pages.Profiles
+
+// The profiles: one card per profile in a grid, update all and sort while
+// there are profiles, and the add button. Not Bound: the scaffold makes the
+// floating button from its component.
+CommonScaffold {
+    id: root
+
+    objectName: "profilesPage"
+    title: profiles.text("profiles")
+    isLoading: profiles.loading
+
+    readonly property ProfilesViewModel model: profiles
+
+    ProfilesViewModel { id: profiles }
+
+    actions: [
+        AppBarIconButton {
+            objectName: "updateAllButton"
+            visible: profiles.hasProfiles
+            iconText: "\ue627"
+            onClicked: profiles.updateAll()
+        },
+        AppBarIconButton {
+            objectName: "sortButton"
+            visible: profiles.hasProfiles
+            iconText: "\ue164"
+            onClicked: profiles.openSheet(Qt.createComponent(Qt.resolvedUrl("ProfilesSortSheet.qml")))
+        }
+    ]
+
+    floatingActionButton: Component {
+        CommonFloatingActionButton {
+            objectName: "addProfileButton"
+            iconText: "\ue145"
+            label: profiles.text("addProfile")
+            onClicked: profiles.openResponsive(Qt.createComponent(Qt.resolvedUrl("AddProfileSheet.qml")))
+        }
+    }
+
+    Flickable {
+        id: scroll
+        objectName: "profilesScroll"
+        anchors.fill: parent
+        visible: profiles.hasProfiles
+        contentWidth: scroll.width
+        // Room below the last row for the floating button.
+        contentHeight: grid.implicitHeight + 16 + 88
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Grid {
+            id: grid
+            objectName: "profilesGrid"
+            readonly property real spacingScaled: Theme.shrinkByTextScale(14)
+            x: 16
+            y: 16
+            width: scroll.width - 32
+            columns: profiles.columns
+            rowSpacing: grid.spacingScaled
+            columnSpacing: grid.spacingScaled
+
+            Repeater {
+                model: profiles.cards
+                delegate: ProfileItem {
+                    width: (grid.width - (grid.columns - 1) * grid.spacingScaled) / grid.columns
+                    page: profiles
+                }
+            }
+        }
+    }
+
+    EmptyStateView {
+        objectName: "emptyState"
+        anchors.fill: parent
+        visible: !profiles.hasProfiles
+        picture: EmptyPicture.Kind.Profile
+        text: profiles.text("nullProfileDesc")
+    }
+}
