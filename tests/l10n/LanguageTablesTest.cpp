@@ -16,7 +16,7 @@ const QStringList kLocales{u"en"_s, u"zh_CN"_s, u"ja"_s, u"ru"_s};
 const QStringList kRussianOnly{u"backupAndRecovery"_s, u"backupAndRecoveryDesc"_s, u"localRecoveryDesc"_s,
     u"recovery"_s, u"recoveryAll"_s, u"recoveryProfiles"_s, u"recoverySuccess"_s, u"remoteRecoveryDesc"_s};
 const QStringList kParameterised{u"nullTip"_s, u"urlTip"_s, u"emptyTip"_s, u"portTip"_s, u"numberTip"_s,
-    u"existsTip"_s, u"deleteTip"_s, u"deleteMultipTip"_s, u"details"_s, u"panelCodeCopied"_s,
+    u"existsTip"_s, u"commaTip"_s, u"deleteTip"_s, u"deleteMultipTip"_s, u"details"_s, u"panelCodeCopied"_s,
     u"panelSearchResults"_s, u"panelCouponSaved"_s, u"panelSelectedPlan"_s, u"panelTrafficResetDays"_s,
     u"panelProceedToPay"_s, u"panelGetPlanForFree"_s, u"minutesAgo"_s, u"hoursAgo"_s, u"daysAgo"_s,
     u"monthsAgo"_s, u"yearsAgo"_s, u"selectedCountTitle"_s, u"profilesNotReadable"_s};
@@ -46,14 +46,14 @@ QSet<QString> keySet(const QString& locale)
 TEST(LanguageTables, KeySetsOfTheFourTables)
 {
     const QSet<QString> english = keySet(u"en"_s);
-    EXPECT_EQ(english.size(), 770);
+    EXPECT_EQ(english.size(), 771);
     EXPECT_EQ(keySet(u"zh_CN"_s), english + QSet<QString>{u"zoom"_s});
     EXPECT_EQ(keySet(u"ja"_s), english + QSet<QString>{u"zoom"_s});
     QSet<QString> russian = english + QSet<QString>{u"zoom"_s};
     for (const QString& key : kRussianOnly)
         russian.insert(key);
     EXPECT_EQ(keySet(u"ru"_s), russian);
-    EXPECT_EQ(keySet(u"ru"_s).size(), 779);
+    EXPECT_EQ(keySet(u"ru"_s).size(), 780);
 }
 
 TEST(LanguageTables, KeysEnglishLacks)

@@ -79,6 +79,21 @@ protected:
         }
         VT_WAIT_FOR(listOf(profileId).value().valueOr({}).size() == keys.size());
     }
+    // Until the list is the table's and stays so: every watched delivery of
+    // the writes so far has arrived (an older one would undo the shown move).
+    void settle(std::optional<qint64> profileId)
+    {
+        const auto same = [&] { return listOf(profileId).value().valueOr({}) == storedRules(profileId); };
+        for (int quiet = 0; quiet < 3;) {
+            ASSERT_TRUE(QTest::qWaitFor(same, 5000));
+            QTest::qWait(50);
+            quiet = same() ? quiet + 1 : 0;
+        }
+    }
+    QList<Rule> storedRules(std::optional<qint64> profileId)
+    {
+        return await(m_db->rulesDao().rules(targetOf(profileId)).get());
+    }
     QList<qint64> stored(std::optional<qint64> profileId)
     {
         return idsOf(await(m_db->rulesDao().rules(targetOf(profileId)).get()));
@@ -145,13 +160,16 @@ TEST_F(RuleMoves, TheStoredOrderIsTheShownOrderAfterEveryMove)
             }
             seed(owner, nextId, c.keys);
             nextId += 10;
+            settle(owner);
             // Seeded highest id first among the keyless ones: the list shows the database's order.
             ASSERT_EQ(idsOf(listOf(owner).value().valueOr({})), stored(owner));
             for (const auto& [from, to] : c.moves) {
                 const QList<qint64> expected = idsOf(rulesAfterMove(listOf(owner).value().valueOr({}), from, to));
-                waitForTask(moveRule(*m_container, owner, from, to));
+                QCoro::Task<> moving = moveRule(*m_container, owner, from, to);
                 EXPECT_EQ(idsOf(listOf(owner).value().valueOr({})), expected) << "shown at once";
+                waitForTask(std::move(moving));
                 EXPECT_EQ(stored(owner), expected) << "as stored";
+                settle(owner);
                 QSet<QString> seen;
                 for (const Rule& rule : listOf(owner).value().valueOr({})) {
                     if (!rule.order)
@@ -159,7 +177,7 @@ TEST_F(RuleMoves, TheStoredOrderIsTheShownOrderAfterEveryMove)
                     EXPECT_FALSE(seen.contains(*rule.order)) << "repeated key " << rule.order->toStdString();
                     seen.insert(*rule.order);
                 }
-                VT_WAIT_FOR(idsOf(listOf(owner).value().valueOr({})) == expected);
+                EXPECT_EQ(idsOf(listOf(owner).value().valueOr({})), expected);
             }
         }
         ++profileId;

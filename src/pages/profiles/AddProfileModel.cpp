@@ -4,10 +4,13 @@
 #include "components/Dialogs.h"
 #include "components/InputDialogModel.h"
 #include "components/OverlayStack.h"
+#include "components/Sheets.h"
 #include "components/Validation.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/profiles/ProfileRoads.h"
 #include "pages/profiles/ProfilesPageServices.h"
+#include "store/AppController.h"
+#include "store/ProviderContainer.h"
 
 #include <QStandardPaths>
 
@@ -59,6 +62,13 @@ QString AddProfileModel::text(const QString& key) const
     if (key == u"title"_s)
         return texts().add() + texts().profile();
     return l10n::AppLocalizations::messageForKey(key);
+}
+
+void AddProfileModel::openSheet(QQmlComponent* sheet)
+{
+    const AppController* controller = ProfilesPageServices::defaults().controller;
+    const bool mobile = controller && controller->isAttached() && controller->container().isMobileViewProvider.value();
+    runDetached(openResponsiveSheet(sheet, {}, m_stack, mobile), u"add profile sheet"_s);
 }
 
 void AddProfileModel::promptUrl()

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,6 +31,8 @@ public:
     void setOverlayStack(OverlayStack* stack);
 
     Q_INVOKABLE QString text(const QString& key) const;
+    // Opens the add sheet: a page on the narrow layout, else a side sheet.
+    Q_INVOKABLE void openSheet(QQmlComponent* sheet);
     // The URL road: the URL dialog, then the download.
     Q_INVOKABLE void promptUrl();
     QCoro::Task<> promptProfileUrl();

@@ -9,6 +9,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 #include <map>
 #include <optional>
@@ -18,8 +19,11 @@ namespace vantorel {
 
 class ProviderContainer;
 
-class ProfileCardsModel final : public QAbstractListModel {
+// Not final: QML derives from element types.
+class ProfileCardsModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The profiles page's cards")
     Q_DISABLE_COPY_MOVE(ProfileCardsModel)
 
 public:

@@ -1,11 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Vantorel.Components
 import Vantorel.Pages.Profiles
 
 // The profiles: one card per profile in a grid, update all and sort while
-// there are profiles, and the add button. Not Bound: the scaffold makes the
-// floating button from its component.
+// there are profiles, and the add button.
 CommonScaffold {
     id: root
 
@@ -32,14 +31,8 @@ CommonScaffold {
         }
     ]
 
-    floatingActionButton: Component {
-        CommonFloatingActionButton {
-            objectName: "addProfileButton"
-            iconText: "\ue145"
-            label: profiles.text("addProfile")
-            onClicked: profiles.openResponsive(Qt.createComponent(Qt.resolvedUrl("AddProfileSheet.qml")))
-        }
-    }
+    // Its own file: the scaffold makes it outside this file's context.
+    floatingActionButton: Qt.createComponent(Qt.resolvedUrl("AddProfileButton.qml"))
 
     Flickable {
         id: scroll

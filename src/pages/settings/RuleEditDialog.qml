@@ -11,12 +11,12 @@ CommonDialog {
     required property OverlayRoute route
     required property RuleEditDialogModel model
 
-    title: root.model.title
+    title: root.model.heading
     actions: [
         Button {
             objectName: "confirm"
             flat: true
-            text: root.model.confirmText
+            text: root.model.confirmLabel
             onClicked: root.model.confirm()
         }
     ]

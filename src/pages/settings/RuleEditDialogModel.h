@@ -26,6 +26,10 @@ class RuleEditDialogModel : public vantorel::DialogModel {
     QML_ELEMENT
     QML_UNCREATABLE("Opened by showRuleEditDialog")
     Q_DISABLE_COPY_MOVE(RuleEditDialogModel)
+    // The base's texts again: this module's type information does not see
+    // the properties of a base registered in the components module.
+    Q_PROPERTY(QString heading READ title CONSTANT)
+    Q_PROPERTY(QString confirmLabel READ confirmText CONSTANT)
     Q_PROPERTY(QString typeText READ typeText NOTIFY changed)
     Q_PROPERTY(QString content READ content WRITE setContent NOTIFY changed)
     Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY changed)

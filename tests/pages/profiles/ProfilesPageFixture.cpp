@@ -102,6 +102,16 @@ Profile ProfilesPageFixture::seedProfile(const QString& label, const QString& ur
     return stored;
 }
 
+void ProfilesPageFixture::screenshot(const QString& name)
+{
+    QTest::qWait(100);
+    const QString dir = QStringLiteral(VANTOREL_BINARY_DIR) + u"/screenshots";
+    QDir().mkpath(dir);
+    const QImage image = m_scene->window.grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(dir + u'/' + name));
+}
+
 void ProfilesPageFixture::settle()
 {
     const auto ids = [](const QList<Profile>& list) {

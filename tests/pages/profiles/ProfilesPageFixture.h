@@ -49,6 +49,8 @@ protected:
     // Until the list shows what the table holds, in its order (the watched
     // query may still be on its way).
     void settle();
+    // The window as a file under <build>/screenshots/.
+    void screenshot(const QString& name);
     QList<Profile> listed() const { return m_container->profilesProvider.value(); }
     QList<Profile> stored();
     QString storedText(qint64 id);

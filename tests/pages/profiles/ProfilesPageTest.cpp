@@ -85,7 +85,7 @@ TEST_F(ProfilesPage, ANewUserAddsAProfileByUrlThroughTheSheet)
     EXPECT_TRUE(card(added.id)->property("isSelected").toBool());
     EXPECT_TRUE(find(u"updateAllButton"_s)->isVisible());
     EXPECT_EQ(storedText(added.id), QString::fromUtf8(sampleConfiguration()));
-    m_scene->window.grabWindow().save(QStringLiteral(VANTOREL_BINARY_DIR "/profiles-page.png"));
+    screenshot(u"profiles-page.png"_s);
 }
 
 TEST_F(ProfilesPage, AFailedDownloadShowsTheAddProfileDialogAndStoresNothing)

@@ -1,0 +1,13 @@
+import QtQuick
+import Vantorel.Components
+import Vantorel.Pages.Profiles
+
+// The profiles page's floating button: the add-profile sheet.
+CommonFloatingActionButton {
+    objectName: "addProfileButton"
+    iconText: "add"
+    label: adding.text("addProfile")
+    onClicked: adding.openSheet(Qt.createComponent(Qt.resolvedUrl("AddProfileSheet.qml")))
+
+    AddProfileModel { id: adding }
+}
