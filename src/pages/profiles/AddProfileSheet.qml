@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Dialogs
 import Vantorel.Components
@@ -39,7 +40,7 @@ SheetScaffold {
             width: parent.width
             title: adding.text("qrcode")
             subtitle: adding.text("qrcodeDesc")
-            leadingComponent: Component { Text { text: "qr_code"; font.family: Theme.iconFont; font.pixelSize: 24; color: Theme.onSurfaceVariant } }
+            leadingGlyph: "qr_code"
             onTapped: imagePicker.open()
         }
         ListItem {
@@ -47,7 +48,7 @@ SheetScaffold {
             width: parent.width
             title: adding.text("file")
             subtitle: adding.text("fileDesc")
-            leadingComponent: Component { Text { text: "upload_file"; font.family: Theme.iconFont; font.pixelSize: 24; color: Theme.onSurfaceVariant } }
+            leadingGlyph: "upload_file"
             onTapped: filePicker.open()
         }
         ListItem {
@@ -55,7 +56,7 @@ SheetScaffold {
             width: parent.width
             title: adding.text("url")
             subtitle: adding.text("urlDesc")
-            leadingComponent: Component { Text { text: "cloud_download"; font.family: Theme.iconFont; font.pixelSize: 24; color: Theme.onSurfaceVariant } }
+            leadingGlyph: "cloud_download"
             onTapped: adding.promptUrl()
         }
     }
