@@ -45,7 +45,8 @@ Item {
                     font.pixelSize: 24
                     color: Theme.primary
                 }
-                TapHandler { onTapped: root.back() }
+                // Takes the tap, so that a page below never gets it too.
+                MouseArea { anchors.fill: parent; onClicked: root.back() }
             }
         }
         Text {

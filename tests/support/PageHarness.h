@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vantorel::test {
@@ -115,6 +116,23 @@ public:
     std::unique_ptr<QQuickItem> root;
     OverlayStack* overlays = nullptr;
 };
+
+// Scrolls the list that holds the item until the item shows, as a user would.
+inline void scrollIntoView(QQuickItem* target)
+{
+    for (QQuickItem* up = target ? target->parentItem() : nullptr; up; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable"))
+            continue;
+        auto* content = up->property("contentItem").value<QQuickItem*>();
+        const double y = target->mapToItem(content, QPointF(0, 0)).y();
+        const double top = up->property("contentY").toDouble();
+        if (y < top || y + target->height() > top + up->height()) {
+            const double most = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
+            up->setProperty("contentY", std::clamp(y - 40, 0.0, most));
+        }
+        return;
+    }
+}
 
 // The page's QML under an app-wide overlay layer (named "layer") with the page as its backdrop.
 inline QByteArray pageUnderLayer(const QByteArray& imports, const QByteArray& page)

@@ -29,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -103,29 +102,12 @@ protected:
         return scene->find(name);
     }
 
-    // Scrolls the list that holds the item until the item shows, as a user would.
-    static void reveal(QQuickItem* target)
-    {
-        for (QQuickItem* up = target->parentItem(); up; up = up->parentItem()) {
-            if (!up->inherits("QQuickFlickable"))
-                continue;
-            auto* content = up->property("contentItem").value<QQuickItem*>();
-            const double y = target->mapToItem(content, QPointF(0, 0)).y();
-            const double top = up->property("contentY").toDouble();
-            if (y < top || y + target->height() > top + up->height()) {
-                const double most = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
-                up->setProperty("contentY", std::clamp(y - 40, 0.0, most));
-            }
-            return;
-        }
-    }
-
     void click(const QString& name)
     {
         QTest::qWait(50);
         QQuickItem* target = item(name);
         ASSERT_TRUE(target) << name.toStdString();
-        reveal(target);
+        scrollIntoView(target);
         QTest::qWait(20);
         scene->click(target);
     }
@@ -372,6 +354,18 @@ TEST_F(SettingsPage, ToolsEntriesOpenTheirPagesAndBackReturns)
         click(u"backButton"_s);
         VT_WAIT_FOR(stack->count() == 0);
     }
+
+    // A back tap on a page above another closes the top page only.
+    click(u"advancedConfigEntry"_s);
+    VT_WAIT_FOR(topPageName() == u"AdvancedConfigPage"_s);
+    settle();
+    click(u"dnsEntry"_s);
+    VT_WAIT_FOR(topPageName() == u"DnsPage"_s);
+    settle();
+    click(u"backButton"_s);
+    VT_WAIT_FOR(topPageName() == u"AdvancedConfigPage"_s);
+    QTest::qWait(400);
+    EXPECT_EQ(stack->count(), 1);
 }
 
 // ---- The application page.
