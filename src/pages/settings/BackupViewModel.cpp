@@ -36,6 +36,15 @@ QString strategyText(RestoreStrategy strategy)
     return texts().restoreStrategyLabel(enumValueName(strategy));
 }
 
+// Profiles this machine could not open are named, so the user knows to fetch them again.
+QString restoreSuccessMessage(const RestoreOutcome& outcome)
+{
+    QString message = texts().restoreSuccess();
+    if (!outcome.unreadableProfiles.isEmpty())
+        message += QStringLiteral("\n\n") + texts().profilesNotReadable(outcome.unreadableProfiles.join(QStringLiteral(", ")));
+    return message;
+}
+
 } // namespace
 
 BackupViewModel::BackupViewModel(QObject* parent)
@@ -340,11 +349,7 @@ QCoro::Task<> BackupViewModel::remoteRestore()
     const bool done = co_await running;
     if (!done || !self)
         co_return;
-    QString message = vantorel::texts().restoreSuccess();
-    if (!outcome->unreadableProfiles.isEmpty())
-        message += QStringLiteral("\n\n")
-            + vantorel::texts().profilesNotReadable(outcome->unreadableProfiles.join(QStringLiteral(", ")));
-    co_await report(title, message);
+    co_await report(title, restoreSuccessMessage(*outcome));
 }
 
 QCoro::Task<> BackupViewModel::localBackup()
@@ -397,11 +402,7 @@ QCoro::Task<> BackupViewModel::localRestore()
     const bool done = co_await running;
     if (!done || !self)
         co_return;
-    QString message = vantorel::texts().restoreSuccess();
-    if (!outcome->unreadableProfiles.isEmpty())
-        message += QStringLiteral("\n\n")
-            + vantorel::texts().profilesNotReadable(outcome->unreadableProfiles.join(QStringLiteral(", ")));
-    co_await report(title, message);
+    co_await report(title, restoreSuccessMessage(*outcome));
 }
 
 QCoro::Task<> BackupViewModel::chooseStrategy()
