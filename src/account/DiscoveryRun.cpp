@@ -22,7 +22,8 @@ QCoro::Task<std::optional<QString>> DiscoveryRun::wait(std::optional<std::chrono
         if (!self || !self->m_done)
             co_return std::nullopt;
     }
-    co_return m_result;
+    std::optional<QString> result = m_result; // QCoro moves from a member named in co_return
+    co_return result;
 }
 
 } // namespace vantorel

@@ -123,6 +123,20 @@ TEST_F(HostDiscoveryTest, CallersShareOneRunAndStartUpWaitsFiveSecondsAtMost)
     EXPECT_FALSE(discovery.isRunning());
 }
 
+TEST_F(HostDiscoveryTest, EveryCallerWaitingForTheRunGetsItsAddress)
+{
+    server().setBehaviour(QStringLiteral("manifest"), {Mode::Normal, 200, {}, 1});
+    HostDiscovery discovery(settings({manifest()}));
+    std::optional<QString> first;
+    std::optional<QString> second;
+    auto a = test::storeResultOf(discovery.getApiBaseUrl(), first);
+    auto b = test::storeResultOf(discovery.getApiBaseUrl(), second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first && second; }, 5000));
+    EXPECT_EQ(*first, server().baseUrl());
+    EXPECT_EQ(*second, server().baseUrl());
+    EXPECT_EQ(server().manifestHits(), 1);
+}
+
 TEST_F(HostDiscoveryTest, RetryMakesTheOlderRunStale)
 {
     standin::AccountServer stranger(QByteArray(32, 'z'));

@@ -111,7 +111,7 @@ TEST_F(CoreConnectionTest, RequestWaitsForTheConnectionThenIsSent)
 {
     makeConnection(shortLimits());
     std::optional<qint64> memory;
-    auto request = [&]() -> QCoro::Task<> { memory = co_await service().getMemory(); }();
+    auto request = storeResultOf(service().getMemory(), memory);
     EXPECT_EQ(connection().pendingRequestCount(), 0);
     EXPECT_EQ(waitForTask(service().startCore()), QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return memory.has_value(); }, 3000));
@@ -206,9 +206,9 @@ TEST_F(CoreConnectionTest, KilledCoreAnswersEveryWaitingRequestAtOnceAndReportsA
     std::optional<ProxiesData> proxies;
     std::optional<QString> setup;
     std::optional<Delay> delay;
-    auto a = [&]() -> QCoro::Task<> { proxies = co_await service().getProxies(); }();
-    auto b = [&]() -> QCoro::Task<> { setup = co_await service().setupConfig({}); }();
-    auto c = [&]() -> QCoro::Task<> { delay = co_await service().asyncTestDelay(u"P"_s, u"http://t"_s); }();
+    auto a = storeResultOf(service().getProxies(), proxies);
+    auto b = storeResultOf(service().setupConfig({}), setup);
+    auto c = storeResultOf(service().asyncTestDelay(u"P"_s, u"http://t"_s), delay);
     ASSERT_TRUE(QTest::qWaitFor([&] { return connection().pendingRequestCount() == before + 3; }, 3000));
 
     const auto pid = connection().coreProcessId();

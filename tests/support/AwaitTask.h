@@ -41,4 +41,12 @@ template <class T> T waitForTask(QCoro::Task<T> task)
         return std::move(*result);
 }
 
+// Awaits the task and stores its result in `out`, for a test that lets
+// several requests wait at once. A named coroutine: an immediately invoked
+// lambda coroutine would read its captures from a destroyed temporary.
+template <class T, class Out> QCoro::Task<> storeResultOf(QCoro::Task<T> task, Out& out)
+{
+    out = co_await task;
+}
+
 } // namespace vantorel::test
