@@ -125,8 +125,9 @@ QCoro::Task<QString> CoreService::updateConfig(UpdateParams params)
 
 QCoro::Task<ProxiesData> CoreService::getProxies()
 {
-    const std::optional<Json> reply
-        = co_await m_connection.invokeCore<Json>(ActionMethod::getProxies, {}, limitFor(ActionMethod::getProxies));
+    QCoro::Task<std::optional<Json>> asking
+        = m_connection.invokeCore<Json>(ActionMethod::getProxies, Json(), limitFor(ActionMethod::getProxies));
+    const std::optional<Json> reply = co_await asking;
     ProxiesData data;
     if (reply)
         data = ProxiesData::fromJson(*reply);

@@ -104,8 +104,10 @@ QCoro::Task<> ProxySession::updateRunningStatus(bool isStart, bool isInit)
     }
     if (!m_container.initProvider.value())
         co_return;
-    if (m_hooks.applyProfile)
-        co_await m_hooks.applyProfile(true, true, {});
+    if (m_hooks.applyProfile) {
+        QCoro::Task<QString> applying = m_hooks.applyProfile(true, true, std::function<void()>());
+        co_await applying;
+    }
     if (!self)
         co_return;
     QCoro::Task<> ticking = startSessionTick(sessionTasks());
