@@ -257,8 +257,21 @@ QCoro::Task<AccountApi::Json> AccountApi::checkTrade(QString token, QString trad
 
 bool AccountApi::isTradePaid(const Json& raw)
 {
-    const auto status = raw.find("status");
-    return status != raw.end() && status->is_number() && status->get<double>() == 3.0;
+    const auto paid = [](const Json& answer) {
+        const auto status = answer.find("status");
+        return status != answer.end() && status->is_number() && status->get<double>() == 3.0;
+    };
+    if (!raw.is_object())
+        return false;
+    if (paid(raw))
+        return true;
+    // A sealed answer carries the order's status inside its encrypted data.
+    const auto data = raw.find("data");
+    if (data == raw.end() || !data->is_string() || !RequestCodec::hasKey())
+        return false;
+    const auto opened = RequestCodec::decryptApiPayload(QString::fromStdString(data->get<std::string>()),
+                                                        RequestCodec::key());
+    return opened && paid(*opened);
 }
 
 QCoro::Task<AccountApi::Json> AccountApi::couponCheck(QString token, QString code, Json planId)

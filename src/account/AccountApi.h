@@ -70,7 +70,7 @@ public:
                                 std::function<bool()> stop = {});
     QCoro::Task<Json> orderDetail(QString token, QString tradeNo);
     QCoro::Task<Json> checkout(QString token, QString tradeNo, QString methodId);
-    // Raw answer; paid only when the top-level "status" is the number 3.
+    // Raw answer; paid when its "status", or that of its sealed "data", is the number 3.
     QCoro::Task<Json> checkTrade(QString token, QString tradeNo);
     static bool isTradePaid(const Json& raw);
     QCoro::Task<Json> couponCheck(QString token, QString code, Json planId);

@@ -92,6 +92,9 @@ Item {
         function onPushRequested(source: url, properties: var) {
             root.pushRoute(navigator, source, properties)
         }
+        function onPopToFirstRequested() {
+            navigator.pop(null)
+        }
     }
 
     Component {

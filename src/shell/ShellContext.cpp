@@ -14,6 +14,8 @@
 #include "store/ProviderContainer.h"
 #include "store/view/ViewSelectors.h"
 
+#include <QCoroSignal>
+#include <QTimer>
 #include <QQmlEngine>
 
 namespace vantorel {
@@ -96,18 +98,53 @@ RouteHandle* ShellContext::newRoute(QObject* navigator)
 {
     auto* handle = new RouteHandle(navigator, navigator);
     connect(handle, &RouteHandle::finished, handle, &QObject::deleteLater);
+    m_lastRoute = handle;
     return handle;
+}
+
+bool ShellContext::opensStoreWebPage(const QString& panelType)
+{
+    return panelType.toLower().startsWith(u"sspanel");
+}
+
+RouteHandle* ShellContext::pushRoute(const QUrl& source, const QVariantMap& properties)
+{
+    if (!m_rootNavigator)
+        return nullptr;
+    m_lastRoute = nullptr;
+    Q_EMIT pushRequested(source, properties);
+    RouteHandle* route = m_lastRoute;
+    m_lastRoute = nullptr;
+    return route;
+}
+
+QCoro::Task<void> ShellContext::openStore()
+{
+    const QString panelType = m_services.panelType ? m_services.panelType() : QString();
+    const ShellRoute store = opensStoreWebPage(panelType) ? ShellRoute::storeWebPage : ShellRoute::onlineStorePage;
+    QPointer<ShellContext> self(this);
+    RouteHandle* route = pushRoute(shellRouteSource(store));
+    if (!route)
+        co_return;
+    // The handle deletes itself once finished, before a queued resumption
+    // could reach it: the wait is on a timer of this frame instead.
+    QTimer closed;
+    closed.setSingleShot(true);
+    connect(route, &RouteHandle::finished, &closed, [&closed] { closed.start(0); });
+    connect(route, &QObject::destroyed, &closed, [&closed] { closed.start(0); });
+    co_await qCoro(&closed, &QTimer::timeout);
+    if (self)
+        Q_EMIT self->storeClosed();
 }
 
 void ShellContext::openStoreFromStatusCard()
 {
-    if (!m_rootNavigator)
-        return;
-    const QString panelType = m_services.panelType ? m_services.panelType() : QString();
-    if (panelType.contains(u"sspanel"))
-        Q_EMIT pushRequested(shellRouteSource(ShellRoute::storeWebPage), {});
-    else
-        Q_EMIT pushRequested(shellRouteSource(ShellRoute::onlineStorePage), {});
+    runDetached(openStore(), QStringLiteral("store"));
+}
+
+void ShellContext::popToFirstRoute()
+{
+    Q_EMIT popToFirstRequested();
 }
 
 void ShellContext::purchasePlan(const QVariantMap& plan)

@@ -6,6 +6,7 @@
 #include "shell/ShellServices.h"
 #include "store/state/Subscription.h"
 
+#include <QCoroTask>
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -67,10 +68,19 @@ public:
 
     // The close callback of a page about to be pushed on the navigator.
     Q_INVOKABLE vantorel::RouteHandle* newRoute(QObject* navigator);
-    // The store action of the start-up status card: the store web page for an
-    // "sspanel" panel, otherwise the store's plan list; nothing without the
-    // root navigator.
+    // Every store button's action: the store web page for a panel whose type
+    // starts with "sspanel" (any case), otherwise the store's plan list.
+    // Completes when that page's route has closed (at once without the root
+    // navigator); storeClosed follows.
+    QCoro::Task<void> openStore();
+    // openStore without waiting for it.
     Q_INVOKABLE void openStoreFromStatusCard();
+    static bool opensStoreWebPage(const QString& panelType);
+    // Pushes the page in an app page route on the root navigator; none
+    // without the root navigator.
+    RouteHandle* pushRoute(const QUrl& source, const QVariantMap& properties = {});
+    // Back to the root navigator's first route (after a completed purchase).
+    Q_INVOKABLE void popToFirstRoute();
     // The plan list's purchase callback: the purchase page of the plan.
     Q_INVOKABLE void purchasePlan(const QVariantMap& plan);
     // The update dialog with the update's message and link.
@@ -92,6 +102,9 @@ Q_SIGNALS:
     void rootNavigatorChanged();
     // The root view pushes the source in an app page route on the root navigator.
     void pushRequested(const QUrl& source, const QVariantMap& properties);
+    void popToFirstRequested();
+    // A store opened by openStore has closed.
+    void storeClosed();
 
 private:
     void updateGradient();
@@ -102,6 +115,8 @@ private:
     std::unique_ptr<ConnectivityHandler> m_connectivity;
     std::vector<Subscription> m_subscriptions;
     QPointer<QObject> m_rootNavigator;
+    // The route the root view made for the push under way.
+    QPointer<RouteHandle> m_lastRoute;
     bool m_signedIn = false;
     QList<QColor> m_gradient;
     std::optional<ViewSize> m_viewSize;

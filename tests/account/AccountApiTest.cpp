@@ -181,6 +181,19 @@ TEST_F(AccountApiTest, OrderFlowToPaidTrade)
     EXPECT_FALSE(AccountApi::isTradePaid({{"status", "3"}}));
 }
 
+TEST_F(AccountApiTest, ASealedTradeCountsByTheStatusInside)
+{
+    const auto sealed = [](const char* inner, const QByteArray& key) {
+        const QString data = RequestCodec::encryptText(QString::fromLatin1(inner), key).value_or(QString());
+        return AccountApi::Json{{"status", 1}, {"data", data.toStdString()}};
+    };
+    EXPECT_TRUE(AccountApi::isTradePaid(sealed(R"({"status":3})", test::testKey())));
+    EXPECT_FALSE(AccountApi::isTradePaid(sealed(R"({"status":"3"})", test::testKey())));
+    EXPECT_FALSE(AccountApi::isTradePaid(sealed(R"({"status":0})", test::testKey())));
+    EXPECT_FALSE(AccountApi::isTradePaid(sealed(R"({"status":3})", QByteArray(32, 'x'))));
+    EXPECT_FALSE(AccountApi::isTradePaid({{"status", 1}, {"data", "not sealed"}}));
+}
+
 TEST_F(AccountApiTest, LoginTokenSources)
 {
     EXPECT_EQ(AccountApi::loginTokenOf({{"status", 1}, {"data", "tok"}}), u"tok");

@@ -5,6 +5,7 @@
 
 #include "WaitFor.h"
 #include "components/OverlayRoute.h"
+#include "common/Detached.h"
 #include "components/OverlayStack.h"
 #include "shell/PageRoutes.h"
 
@@ -99,7 +100,8 @@ TEST(PageRoutes, StoreOpensByThePanelTypeAndPurchasePushesThePlan)
     struct Case {
         QString panelType;
         QString expected;
-    } cases[] = { { u"sspanel-v2"_s, u"storeWeb"_s }, { u"xboard"_s, u"onlineStore"_s }, { QString(), u"onlineStore"_s } };
+    } cases[] = { { u"sspanel-v2"_s, u"storeWeb"_s }, { u"SSPanel"_s, u"storeWeb"_s }, { u"xboard"_s, u"onlineStore"_s },
+        { u"my-sspanel"_s, u"onlineStore"_s }, { QString(), u"onlineStore"_s } };
     for (const Case& c : cases) {
         test::ShellHarness shell(u"token"_s, 720, 560, [&c] { return c.panelType; });
         ShellContext* context = ShellContext::of(&shell.engine);
@@ -121,6 +123,33 @@ TEST(PageRoutes, StoreOpensByThePanelTypeAndPurchasePushesThePlan)
     ASSERT_TRUE(close);
     EXPECT_TRUE(close->close());
     EXPECT_EQ(shell.navigatorTop()->objectName(), u"onlineStore"_s);
+}
+
+QCoro::Task<void> openStoreThenMark(ShellContext* context, bool* done)
+{
+    co_await context->openStore();
+    *done = true;
+}
+
+TEST(PageRoutes, OpenStoreEndsWhenItsRouteClosesAndAPurchaseReturnsToTheFirstRoute)
+{
+    FakeRoutes routes;
+    test::ShellHarness shell(u"token"_s);
+    ShellContext* context = ShellContext::of(&shell.engine);
+    bool done = false;
+    int closed = 0;
+    QObject::connect(context, &ShellContext::storeClosed, [&closed] { ++closed; });
+    runDetached(openStoreThenMark(context, &done));
+    ASSERT_EQ(depth(shell), 2);
+    context->purchasePlan({ { u"id"_s, 1 } });
+    ASSERT_EQ(depth(shell), 3);
+    QTest::qWait(50);
+    EXPECT_FALSE(done) << "the store is still open";
+
+    context->popToFirstRoute();
+    EXPECT_EQ(depth(shell), 1);
+    VT_WAIT_FOR(done);
+    EXPECT_EQ(closed, 1);
 }
 
 TEST(PageRoutes, UpdateDialogIsADismissibleRouteWithTheMessageAndLink)

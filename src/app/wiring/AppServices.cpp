@@ -557,6 +557,8 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     SubscriptionSync* sync = m_subscriptionSync.get();
     panel.finishLogin = [sync](QString token) { return sync->finishLogin(std::move(token)); };
     panel.openUrl = [](const QUrl& url) { return LinkOpener().openUrlInBrowser(url); };
+    panel.syncAfterPayment = [sync] { return sync->syncAfterPayment(); };
+    panel.syncAndRequestPanelRefresh = [sync] { runDetached(sync->syncAndRequestPanelRefresh(), QStringLiteral("store sync")); };
     installPanelPageServices(engine, std::move(panel));
     setShellRouteSource(ShellRoute::authNavigator, AuthRoutes::navigatorSource());
 }

@@ -38,6 +38,13 @@ struct PanelPageServices {
     // Pushes a page in an app page route on the root navigator; the shell's
     // root view does it when not given.
     std::function<void(const QUrl&, const QVariantMap&)> pushPage;
+    // Back to the root navigator's first route; the shell's root view does
+    // it when not given.
+    std::function<void()> popToFirstRoute;
+    // After a completed purchase: the cached user data synced again; never fails.
+    std::function<QCoro::Task<void>()> syncAfterPayment;
+    // The quiet sync after the store web page, without waiting for it.
+    std::function<void()> syncAndRequestPanelRefresh;
     // Made by installPanelPageServices when not given.
     std::shared_ptr<LoginHandoff> handoff;
     std::shared_ptr<ProxyFamilies> families;
