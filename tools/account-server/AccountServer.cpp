@@ -202,6 +202,38 @@ int AccountServer::count(const QString& action) const
     return n;
 }
 
+qint64 AccountServer::addTicket(const QString& subject, int status, int replyStatus, const Json& createdAt,
+                                const QList<Json>& messages)
+{
+    Ticket entry{m_nextId++, subject, 1, status, QDateTime::currentSecsSinceEpoch(), messages};
+    entry.replyStatus = replyStatus;
+    entry.createdAtValue = createdAt;
+    m_tickets.append(entry);
+    return entry.id;
+}
+
+void AccountServer::setAnswerMember(const QString& action, const QString& key, const Json& value)
+{
+    Json& members = m_answerMembers[action];
+    if (!members.is_object())
+        members = Json::object();
+    members[s(key)] = value;
+}
+
+void AccountServer::setTicketMember(qint64 id, const QString& key, const Json& value)
+{
+    for (Ticket& entry : m_tickets) {
+        if (entry.id == id)
+            entry.members[s(key)] = value;
+    }
+}
+
+void AccountServer::clearTicketMembers()
+{
+    for (Ticket& entry : m_tickets)
+        entry.members = Json::object();
+}
+
 AccountServer::Behaviour AccountServer::takeBehaviour(const QString& action)
 {
     auto it = m_behaviours.find(action);
@@ -332,7 +364,17 @@ void AccountServer::handle(QTcpSocket* socket, const QByteArray& method, const Q
         return;
     }
     int status = 200;
-    const QByteArray answer = encode(act(action, params), behaviour, action, status);
+    Json payload = act(action, params);
+    if (m_answerMembers.contains(action)) {
+        const Json& members = m_answerMembers[action];
+        for (auto it = members.begin(); it != members.end(); ++it) {
+            if (it.value().is_null())
+                payload.erase(it.key());
+            else
+                payload[it.key()] = it.value();
+        }
+    }
+    const QByteArray answer = encode(payload, behaviour, action, status);
     respond(socket, status, answer, behaviour.delayMs);
 }
 
@@ -402,6 +444,8 @@ QByteArray AccountServer::encode(const Json& payload, const Behaviour& behaviour
         return "<html>not json</html>";
     case Mode::Pending:
         return dump(Json{{"status", -1}, {"msg", "pending"}});
+    case Mode::Refusal:
+        return sealed(Json{{"status", 0}}, m_key);
     case Mode::Normal:
     case Mode::Drop:
         break;
@@ -458,6 +502,8 @@ Json AccountServer::configData() const
                  {"withdraw_methods", Json::array({"USDT", "PayPal"})}};
     for (auto it = m_configOverrides.begin(); it != m_configOverrides.end(); ++it)
         data[it.key()] = it.value();
+    for (const QString& key : m_configRemoved)
+        data.erase(s(key));
     return data;
 }
 
@@ -508,14 +554,18 @@ Json AccountServer::order(const Order& order) const
 
 Json AccountServer::ticket(const Ticket& ticket, bool withMessages) const
 {
-    Json json = {{"id", ticket.id},         {"subject", s(ticket.subject)}, {"level", ticket.level},
-                 {"status", ticket.status}, {"reply_status", 0},            {"created_at", ticket.createdAt}};
+    Json json = {{"id", ticket.id},         {"subject", s(ticket.subject)},    {"level", ticket.level},
+                 {"status", ticket.status}, {"reply_status", ticket.replyStatus}, {"created_at", ticket.createdAt}};
+    if (!ticket.createdAtValue.is_null())
+        json["created_at"] = ticket.createdAtValue;
     if (withMessages) {
         Json messages = Json::array();
         for (const Json& message : ticket.messages)
             messages.push_back(message);
         json["message"] = messages;
     }
+    for (auto it = ticket.members.begin(); it != ticket.members.end(); ++it)
+        json[it.key()] = it.value();
     return json;
 }
 
@@ -690,6 +740,14 @@ Json AccountServer::act(const QString& action, const Json& params)
                    {"invite_get_amount", 1200},
                    {"invite_commission_balance", user->commissionBalance}});
     }
+    if (action == u"inviteDetails" && m_commissionSet) {
+        const int page = param(params, "current").toInt();
+        Json records = Json::array();
+        for (qsizetype i = qsizetype(page - 1) * 10; i >= 0 && i < m_commissionRecords.size() && i < qsizetype(page) * 10; ++i)
+            records.push_back(m_commissionRecords.at(i));
+        return ok({{"data", records},
+                   {"total", m_commissionTotal.is_null() ? Json(m_commissionRecords.size()) : m_commissionTotal}});
+    }
     if (action == u"inviteDetails") {
         const int page = param(params, "current").toInt();
         Json records = Json::array();
@@ -699,8 +757,8 @@ Json AccountServer::act(const QString& action, const Json& params)
         return ok({{"data", records}, {"total", 12}});
     }
     if (action == u"newInviteCode") {
-        if (user->inviteCodes.size() >= 5)
-            return fail(QStringLiteral("Invite code limit reached"));
+        if (user->inviteCodes.size() >= m_inviteCodeLimit)
+            return m_inviteLimitMessage ? fail(QStringLiteral("Invite code limit reached")) : Json{{"status", 0}};
         user->inviteCodes.append(QStringLiteral("INV") + QString::number(m_nextId++));
         return ok({}, QStringLiteral("new code"));
     }
@@ -729,7 +787,7 @@ Json AccountServer::control(const Json& command)
             {QStringLiteral("order"), Mode::OrderShape},       {QStringLiteral("failure"), Mode::Failure},
             {QStringLiteral("http-error"), Mode::HttpError},   {QStringLiteral("undecryptable"), Mode::Undecryptable},
             {QStringLiteral("not-json"), Mode::NotJson},       {QStringLiteral("pending"), Mode::Pending},
-            {QStringLiteral("drop"), Mode::Drop}};
+            {QStringLiteral("drop"), Mode::Drop},              {QStringLiteral("refusal"), Mode::Refusal}};
         Behaviour behaviour;
         behaviour.mode = modes.value(param(command, "mode"), Mode::Normal);
         behaviour.delayMs = command.value("delayMs", 0);

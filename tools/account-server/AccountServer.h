@@ -39,6 +39,7 @@ public:
         NotJson,       // a body that is not JSON
         Pending,       // saveOrder: {"status": -1}
         Drop,          // the connection is closed without an answer
+        Refusal,       // {"status": 0} sealed, without a "msg"
     };
 
     struct Behaviour {
@@ -93,6 +94,24 @@ public:
     // The "config" answer's data: the defaults, then these keys over them.
     void setConfigValue(const QString& key, const Json& value) { m_configOverrides[key.toStdString()] = value; }
     Json configData() const;
+    // The key left out of the "config" answer's data.
+    void removeConfigValue(const QString& key) { m_configRemoved.append(key); }
+
+    // How many invite codes a user may have, and whether the refusal of one
+    // more says why.
+    void setInviteCodeLimit(int limit, bool withMessage = true)
+    {
+        m_inviteCodeLimit = limit;
+        m_inviteLimitMessage = withMessage;
+    }
+    // The commission records "inviteDetails" pages through (ten a page) and
+    // the total it reports (the number of records when null).
+    void setCommissionRecords(const QList<Json>& records, const Json& total = Json())
+    {
+        m_commissionRecords = records;
+        m_commissionTotal = total;
+        m_commissionSet = true;
+    }
 
     // A chat service's embed script for the chat page: it defines the three
     // services' entry points and records each call (window.__chatCalls; the
@@ -113,6 +132,20 @@ public:
 
     // Marks an order as paid, so "checkTrade" answers 3.
     void markPaid(const QString& tradeNo);
+
+    // A ticket of every user; its "created_at" as given (now when null) and
+    // its messages as they stand. Gives its id.
+    qint64 addTicket(const QString& subject, int status = 0, int replyStatus = 0, const Json& createdAt = Json(),
+                     const QList<Json>& messages = {});
+    // A member that every answer of the action carries over its own (null
+    // removes it): a "data" of another shape, a member of the wrong kind.
+    void setAnswerMember(const QString& action, const QString& key, const Json& value);
+    void clearAnswerMembers() { m_answerMembers.clear(); }
+
+    // A member that the ticket's object carries over its own (a text date, a
+    // wrong kind, a message list with a malformed entry).
+    void setTicketMember(qint64 id, const QString& key, const Json& value);
+    void clearTicketMembers();
 
     const QList<Received>& received() const { return m_received; }
     int count(const QString& action) const;
@@ -136,6 +169,9 @@ private:
         int status = 0;
         qint64 createdAt = 0;
         QList<Json> messages;
+        int replyStatus = 0;
+        Json createdAtValue;
+        Json members = Json::object();
     };
 
     void onConnection();
@@ -172,6 +208,13 @@ private:
     bool m_clashUndecryptable = false;
     LoginShape m_loginShape = LoginShape::Normal;
     Json m_configOverrides = Json::object();
+    QMap<QString, Json> m_answerMembers;
+    QStringList m_configRemoved;
+    int m_inviteCodeLimit = 5;
+    bool m_inviteLimitMessage = true;
+    QList<Json> m_commissionRecords;
+    Json m_commissionTotal;
+    bool m_commissionSet = false;
     QString m_nodes;
     QStringList m_manifestCandidates;
     QMap<QString, QStringList> m_txtRecords;

@@ -25,12 +25,13 @@ QString messageOr(const Json& answer, const QString& fallback)
     return answerMessage(answer).value_or(fallback);
 }
 
-QString failureText(const QString& prefix, const std::exception& error, const QString& context)
+QString failureText(
+    const QString& prefix, const std::exception& error, const QString& context, const std::optional<QString>& otherReason)
 {
     AccountLog::warn(context + QStringLiteral(" failed: ") + QString::fromUtf8(error.what()));
     if (const auto* account = dynamic_cast<const AccountError*>(&error))
         return prefix + account->message();
-    return prefix + l10n::AppLocalizations::current().panelNetworkError();
+    return prefix + otherReason.value_or(l10n::AppLocalizations::current().panelNetworkError());
 }
 
 } // namespace vantorel

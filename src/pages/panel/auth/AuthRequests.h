@@ -20,7 +20,9 @@ QString messageOr(const Json& answer, const QString& fallback);
 
 // The toast of a failed request: the prefix and the account error's short
 // reason ("Request timed out", "HTTP status 500" …), or a generic reason for
-// anything else; the whole error goes to the log under the context.
-QString failureText(const QString& prefix, const std::exception& error, const QString& context);
+// anything else (the network-error text unless another is given); the whole
+// error goes to the log under the context.
+QString failureText(const QString& prefix, const std::exception& error, const QString& context,
+    const std::optional<QString>& otherReason = std::nullopt);
 
 } // namespace vantorel

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import Vantorel.Components
+
+// A flat text button with an icon before its label, in the accent colour.
+AbstractButton {
+    id: root
+
+    property string glyph
+    property string label
+    property color tint: Theme.primary
+
+    leftPadding: 12
+    rightPadding: 12
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: 40
+    focusPolicy: Qt.NoFocus
+    background: Rectangle {
+        radius: 20
+        color: root.pressed ? Theme.alpha(root.tint, 0.12) : "transparent"
+    }
+    contentItem: Row {
+        spacing: 6
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.glyph
+            font.family: Theme.iconFont
+            font.pixelSize: 18
+            color: root.tint
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.label
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            color: root.tint
+        }
+    }
+}
