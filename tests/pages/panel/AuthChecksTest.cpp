@@ -11,12 +11,17 @@ namespace {
 TEST(AuthChecks, PasswordStrengthLevels)
 {
     const std::pair<const char16_t*, int> cases[] = {
-        { u"", 0 }, { u"abc", 1 }, { u"abcd", 2 }, { u"abcdefgh", 3 }, { u"abcdefghij", 3 }, // no digit
-        { u"0123456789", 3 }, // no letter
-        { u"abcdefgh12", 5 }, { u"abcdefg12", 3 }, // nine long
-        { u"ÄÖÜäöüßéè1", 3 }, // letters outside ASCII do not count
+        { u"", 0 },
+        { u"abc", 1 },
+        { u"abcd", 2 },
+        { u"abcdefgh", 3 },
+        { u"abcdefghij", 3 },   // no digit
+        { u"0123456789", 3 },   // no letter
+        { u"abcdefgh12", 5 },
+        { u"abcdefg12", 3 },    // nine long
+        { u"ÄÖÜäöüßéè1", 3 },   // letters outside ASCII do not count
         { u"１２３４５６７８９ab", 3 }, // nor do full-width digits
-        { u"😀😀", 2 }, // two emoji are four UTF-16 units
+        { u"😀😀", 2 },          // two emoji are four UTF-16 units
     };
     for (const auto& [text, level] : cases)
         EXPECT_EQ(passwordStrength(QString::fromUtf16(text)), level) << QString::fromUtf16(text).toStdString();

@@ -45,29 +45,22 @@ TEST_F(LoginPage, OnlyASuccessfulAnswerWithATokenSignsIn)
     };
     const Case cases[] = {
         { "refused", [] {}, u"Incorrect email or password"_s, false },
-        { "token in a failing answer", [this] { server().setLoginShape(Shape::TokenInFailure); },
-            u"Account suspended"_s, false },
+        { "token in a failing answer",
+            [this] { server().setLoginShape(Shape::TokenInFailure); }, u"Account suspended"_s, false },
         { "answer without a token",
-            [this] {
-                server().setBehaviour(u"login"_s, { ServerMode::Failure, 0, u"Success"_s, 1 });
-            },
+            [this] { server().setBehaviour(u"login"_s, { ServerMode::Failure, 0, u"Success"_s, 1 }); },
             u"No authorization token received"_s, false },
         { "error status with an answer",
-            [this] {
-                server().setBehaviour(u"login"_s, { ServerMode::HttpError, 0, {}, 1 });
-            },
-            u"server error"_s, false },
+            [this] { server().setBehaviour(u"login"_s, { ServerMode::HttpError, 0, {}, 1 }); }, u"server error"_s, false },
         { "body that is not JSON",
-            [this] {
-                server().setBehaviour(u"login"_s, { ServerMode::NotJson, 0, {}, 1 });
-            },
+            [this] { server().setBehaviour(u"login"_s, { ServerMode::NotJson, 0, {}, 1 }); },
             u"网络请求失败: Answer is not a JSON object"_s, false },
         { "token as the text of data", [this] { server().setLoginShape(Shape::TokenAsDataText); },
             u"登录成功，欢迎回来 👋"_s, true },
         { "token under auth_data", [this] { server().setLoginShape(Shape::TokenInAuthData); },
             u"登录成功，欢迎回来 👋"_s, true },
-        { "token beside the user data", [this] { server().setLoginShape(Shape::Normal); }, u"登录成功，欢迎回来 👋"_s,
-            true },
+        { "token beside the user data", [this] { server().setLoginShape(Shape::Normal); },
+            u"登录成功，欢迎回来 👋"_s, true },
     };
     // The first case signs in with a wrong password; the others with the right one.
     QQuickItem* password = findItem(inPage(u"passwordField"_s), u"authField"_s);
@@ -187,9 +180,7 @@ TEST_F(LoginPage, LanguageMenuStoresTheChoice)
 {
     showNavigator();
     press(u"languageButton"_s);
-    auto entry = [this](const char* value) {
-        return findItem(m_scene->window.contentItem(), u"language:"_s + QLatin1String(value));
-    };
+    auto entry = [this](const char* value) { return findItem(m_scene->window.contentItem(), u"language:"_s + QLatin1String(value)); };
     VT_WAIT_FOR(entry("zh_CN") && entry("zh_CN")->isVisible());
     EXPECT_TRUE(findItem(entry("auto"), u"check"_s)->isVisible());
     EXPECT_FALSE(findItem(entry("zh_CN"), u"check"_s)->isVisible());

@@ -1,8 +1,8 @@
 // The panel's shared helpers: the plan status of the cached account data,
 // the support links and the chat page's base address, and the two selector
 // families over a real provider container.
-#include "pages/panel/home/PanelHelpers.h"
 #include "pages/panel/auth/SupportLinks.h"
+#include "pages/panel/home/PanelHelpers.h"
 #include "pages/panel/home/ProxyFamilies.h"
 #include "store/ProviderContainer.h"
 
@@ -37,8 +37,7 @@ TEST(SubscriptionStatusOf, FirstRuleThatHoldsDecides)
         { "no data", std::nullopt, SubscriptionStatus::noPlan },
         { "no plan name", info(std::nullopt), SubscriptionStatus::noPlan },
         { "blank plan name", info(u"  "_s), SubscriptionStatus::noPlan },
-        { "no-subscription text with a future expiry", info(u"无订阅"_s, u"2099-01-01 00:00:00"_s),
-            SubscriptionStatus::noPlan },
+        { "no-subscription text with a future expiry", info(u"无订阅"_s, u"2099-01-01 00:00:00"_s), SubscriptionStatus::noPlan },
         { "past expiry", info(u"Pro"_s, u"2020-01-01 00:00:00"_s), SubscriptionStatus::expired },
         { "expired a second ago", info(u"Pro"_s, u"2025-06-01 11:59:59"_s), SubscriptionStatus::expired },
         { "expires this very moment", info(u"Pro"_s, u"2025-06-01 12:00:00"_s), SubscriptionStatus::active },
@@ -67,8 +66,7 @@ TEST(SupportLinks, Normalised)
         { u"", u"https://" },
     };
     for (const auto& [link, normalised] : cases)
-        EXPECT_EQ(normalizeSupportLink(QString::fromUtf16(link)), QString::fromUtf16(normalised))
-            << QString::fromUtf16(link).toStdString();
+        EXPECT_EQ(normalizeSupportLink(QString::fromUtf16(link)), QString::fromUtf16(normalised)) << QString::fromUtf16(link).toStdString();
 }
 
 TEST(SupportLinks, BaseUrlIsTheFirstUsableHttpsOrigin)
