@@ -12,6 +12,7 @@ Item {
     property bool isSelected: false
     property string title: ""
     property string subtitle: ""
+    property font titleFont: Theme.bodyLarge
     property Component trailingComponent: null
     readonly property real topRadius: root.isDragged ? root.height / 2 : (root.isFirst ? 24 : 0)
     readonly property real bottomRadius: root.isDragged ? root.height / 2 : (root.isLast ? 24 : 0)
@@ -44,6 +45,7 @@ Item {
         width: root.width
         title: root.title
         subtitle: root.subtitle
+        titleFont: root.titleFont
         minVerticalPadding: 14
         trailingComponent: root.trailingComponent
         onTapped: root.pressed()

@@ -15,6 +15,8 @@ ItemDelegate {
 
     property string title: ""
     property string subtitle: ""
+    // The title's font; a rule or code row gives the monospace family.
+    property font titleFont: Theme.bodyLarge
     property Component leadingComponent: null
     // A glyph of the icon font in the leading place (a component of the
     // caller's cannot always be made by the row's Loader).
@@ -66,8 +68,9 @@ ItemDelegate {
             spacing: 2
             Text {
                 Layout.fillWidth: true
+                objectName: "rowTitle"
                 text: root.title
-                font: Theme.bodyLarge
+                font: root.titleFont
                 color: Theme.onSurface
                 elide: Text.ElideRight
             }

@@ -7,7 +7,7 @@ import Vantorel.Pages.Profiles
 CommonFloatingActionButton {
     objectName: "addProfileButton"
     iconText: "add"
-    label: adding.text("addProfile")
+    label: adding.text("addProfile", adding.revision)
     onClicked: adding.openSheet(Qt.createComponent(Qt.resolvedUrl("AddProfileSheet.qml")))
 
     AddProfileModel { id: adding }

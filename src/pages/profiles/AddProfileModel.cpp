@@ -40,6 +40,7 @@ std::optional<QString> profileUrlError(const QString& text)
 AddProfileModel::AddProfileModel(QObject* parent)
     : QObject(parent)
 {
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &AddProfileModel::languageChanged);
 }
 
 QUrl AddProfileModel::downloadsFolder() const
@@ -57,11 +58,11 @@ void AddProfileModel::setOverlayStack(OverlayStack* stack)
     Q_EMIT overlayStackChanged();
 }
 
-QString AddProfileModel::text(const QString& key) const
+QString AddProfileModel::text(const QString& key, int) const
 {
     if (key == u"title"_s)
         return texts().add() + texts().profile();
-    return l10n::AppLocalizations::messageForKey(key);
+    return l10n::AppLocalizations::textForKey(key);
 }
 
 void AddProfileModel::openSheet(QQmlComponent* sheet)

@@ -6,6 +6,8 @@
 #include "components/OverlayStack.h"
 
 #include <QCoroTask>
+#include "l10n/Localizer.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
@@ -20,6 +22,8 @@ class AddProfileModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(AddProfileModel)
+    // Re-announced on a change of language: QML binds text(key, revision).
+    Q_PROPERTY(int revision READ revision NOTIFY languageChanged)
     Q_PROPERTY(QUrl downloadsFolder READ downloadsFolder CONSTANT)
     Q_PROPERTY(vantorel::OverlayStack* overlayStack READ overlayStack WRITE setOverlayStack NOTIFY overlayStackChanged)
 
@@ -30,7 +34,8 @@ public:
     OverlayStack* overlayStack() const { return m_stack; }
     void setOverlayStack(OverlayStack* stack);
 
-    Q_INVOKABLE QString text(const QString& key) const;
+    int revision() const { return m_localizer.revision(); }
+    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     // Opens the add sheet: a page on the narrow layout, else a side sheet.
     Q_INVOKABLE void openSheet(QQmlComponent* sheet);
     // The URL road: the URL dialog, then the download.
@@ -41,9 +46,11 @@ public:
     Q_INVOKABLE void addQrImage(const QUrl& image);
 
 Q_SIGNALS:
+    void languageChanged();
     void overlayStackChanged();
 
 private:
+    l10n::Localizer m_localizer;
     QPointer<OverlayStack> m_stack;
 };
 

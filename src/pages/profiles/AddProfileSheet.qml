@@ -9,7 +9,7 @@ SheetScaffold {
     id: root
     objectName: "addProfileSheet"
 
-    title: adding.text("title")
+    title: adding.text("title", adding.revision)
 
     AddProfileModel {
         id: adding
@@ -38,24 +38,24 @@ SheetScaffold {
         ListItem {
             objectName: "qrcodeRow"
             width: parent.width
-            title: adding.text("qrcode")
-            subtitle: adding.text("qrcodeDesc")
+            title: adding.text("qrcode", adding.revision)
+            subtitle: adding.text("qrcodeDesc", adding.revision)
             leadingGlyph: "qr_code"
             onTapped: imagePicker.open()
         }
         ListItem {
             objectName: "fileRow"
             width: parent.width
-            title: adding.text("file")
-            subtitle: adding.text("fileDesc")
+            title: adding.text("file", adding.revision)
+            subtitle: adding.text("fileDesc", adding.revision)
             leadingGlyph: "upload_file"
             onTapped: filePicker.open()
         }
         ListItem {
             objectName: "urlRow"
             width: parent.width
-            title: adding.text("url")
-            subtitle: adding.text("urlDesc")
+            title: adding.text("url", adding.revision)
+            subtitle: adding.text("urlDesc", adding.revision)
             leadingGlyph: "cloud_download"
             onTapped: adding.promptUrl()
         }

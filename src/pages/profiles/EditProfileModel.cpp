@@ -136,6 +136,8 @@ std::optional<QString> intervalError(const QString& text)
 EditProfileModel::EditProfileModel(QObject* parent)
     : QObject(parent)
 {
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &EditProfileModel::languageChanged);
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &EditProfileModel::fileInfoChanged);
 }
 
 EditProfileModel::~EditProfileModel()
@@ -246,11 +248,11 @@ QUrl EditProfileModel::downloadsFolder() const
         folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) : folder);
 }
 
-QString EditProfileModel::text(const QString& key) const
+QString EditProfileModel::text(const QString& key, int) const
 {
     if (key == u"title"_s)
         return texts().edit() + texts().profile();
-    return l10n::AppLocalizations::messageForKey(key);
+    return l10n::AppLocalizations::textForKey(key);
 }
 
 bool EditProfileModel::validate()

@@ -11,6 +11,8 @@
 #include "pages/profiles/ProfilesPageServices.h"
 
 #include <QCoroTask>
+#include "l10n/Localizer.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -33,6 +35,8 @@ class EditProfileModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(EditProfileModel)
+    // Re-announced on a change of language: QML binds text(key, revision).
+    Q_PROPERTY(int revision READ revision NOTIFY languageChanged)
     // The card's key: the profile's id as text.
     Q_PROPERTY(QString profileKey READ profileKey WRITE setProfileKey NOTIFY profileChanged)
     // The form's own item, which closes after a successful Save.
@@ -80,7 +84,8 @@ public:
     const std::optional<QString>& editedText() const { return m_editedText; }
     QUrl downloadsFolder() const;
 
-    Q_INVOKABLE QString text(const QString& key) const;
+    int revision() const { return m_localizer.revision(); }
+    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     Q_INVOKABLE void save();
     // A back action: leaves at once without pending content, else asks first.
     Q_INVOKABLE void back();
@@ -99,6 +104,7 @@ public:
     void componentComplete() override;
 
 Q_SIGNALS:
+    void languageChanged();
     void profileChanged();
     void viewChanged();
     void fieldsChanged();
@@ -109,6 +115,7 @@ Q_SIGNALS:
     void editorOpened(QQuickItem* editor);
 
 private:
+    l10n::Localizer m_localizer;
     bool validate();
     // The four fields on the profile as stored now; none when it is gone.
     std::optional<Profile> editedFromStored(bool autoUpdate) const;

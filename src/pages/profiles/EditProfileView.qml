@@ -37,7 +37,7 @@ CommonPopScope {
     SheetScaffold {
         anchors.fill: parent
         route: root.route
-        title: form.text("title")
+        title: form.text("title", form.revision)
 
         Item {
             width: parent.width
@@ -61,7 +61,7 @@ CommonPopScope {
                         id: nameField
                         objectName: "nameField"
                         width: parent.width
-                        placeholderText: form.text("name")
+                        placeholderText: form.text("name", form.revision)
                         text: form.name
                         onTextEdited: form.name = nameField.text
                         onAccepted: urlField.visible ? urlField.forceActiveFocus() : nameField.focus = false
@@ -79,7 +79,7 @@ CommonPopScope {
                         objectName: "urlField"
                         width: parent.width
                         visible: form.isSubscription
-                        placeholderText: form.text("url")
+                        placeholderText: form.text("url", form.revision)
                         inputMethodHints: Qt.ImhUrlCharactersOnly
                         text: form.url
                         onTextEdited: form.url = urlField.text
@@ -97,7 +97,7 @@ CommonPopScope {
                         objectName: "autoUpdateRow"
                         width: parent.width
                         visible: form.isSubscription
-                        title: form.text("autoUpdate")
+                        title: form.text("autoUpdate", form.revision)
                         delegateKind: ListItem.Delegate.Switch
                         value: form.autoUpdate
                         trailingComponent: Component {
@@ -115,7 +115,7 @@ CommonPopScope {
                         objectName: "intervalField"
                         width: parent.width
                         visible: form.isSubscription && form.autoUpdate
-                        placeholderText: form.text("autoUpdateInterval")
+                        placeholderText: form.text("autoUpdateInterval", form.revision)
                         inputMethodHints: Qt.ImhDigitsOnly
                         text: form.interval
                         onTextEdited: form.interval = intervalField.text
@@ -129,10 +129,41 @@ CommonPopScope {
                         color: Theme.error
                     }
 
-                    FadeScaleSwitcher {
+                    // Shown once the stored file's size and time are known: it fades and grows in.
+                    Column {
+                        id: fileBlock
+                        objectName: "fileBlock"
                         width: parent.width
-                        key: form.hasFileInfo
-                        sourceComponent: form.hasFileInfo ? fileRow : noFile
+                        spacing: 8
+                        visible: fileBlock.opacity > 0
+                        opacity: form.hasFileInfo ? 1 : 0
+                        scale: 0.9 + 0.1 * fileBlock.opacity
+                        Behavior on opacity {
+                            NumberAnimation { duration: 300; easing.type: Easing.InOutCubic }
+                        }
+                        ListItem {
+                            objectName: "fileRow"
+                            width: parent.width
+                            title: form.text("profile", form.revision)
+                            subtitle: form.fileInfoText
+                        }
+                        Row {
+                            spacing: 8
+                            leftPadding: 16
+                            Button {
+                                objectName: "editContentButton"
+                                text: form.text("edit", form.revision)
+                                icon.name: "edit"
+                                enabled: form.hasFileInfo
+                                onClicked: form.editContent()
+                            }
+                            Button {
+                                objectName: "uploadButton"
+                                text: form.text("upload", form.revision)
+                                enabled: form.hasFileInfo
+                                onClicked: uploadPicker.open()
+                            }
+                        }
                     }
                 }
             }
@@ -143,41 +174,8 @@ CommonPopScope {
                 anchors.bottom: parent.bottom
                 anchors.margins: 16
                 iconText: "save"
-                label: form.text("save")
+                label: form.text("save", form.revision)
                 onClicked: form.save()
-            }
-        }
-    }
-
-    Component {
-        id: noFile
-        Item {}
-    }
-
-    Component {
-        id: fileRow
-        Column {
-            spacing: 8
-            ListItem {
-                objectName: "fileRow"
-                width: parent.width
-                title: form.text("profile")
-                subtitle: form.fileInfoText
-            }
-            Row {
-                spacing: 8
-                leftPadding: 16
-                Button {
-                    objectName: "editContentButton"
-                    text: form.text("edit")
-                    icon.name: "edit"
-                    onClicked: form.editContent()
-                }
-                Button {
-                    objectName: "uploadButton"
-                    text: form.text("upload")
-                    onClicked: uploadPicker.open()
-                }
             }
         }
     }

@@ -16,10 +16,12 @@ ProfileCardsModel::ProfileCardsModel(QObject* parent)
     : QAbstractListModel(parent)
 {
     m_clock.setInterval(1min);
-    connect(&m_clock, &QTimer::timeout, this, [this] {
+    const auto retime = [this] {
         if (!m_profiles.isEmpty())
             Q_EMIT dataChanged(index(0), index(rowCount() - 1), { TimeTextRole });
-    });
+    };
+    connect(&m_clock, &QTimer::timeout, this, retime);
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, retime);
 }
 
 ProfileCardsModel::~ProfileCardsModel() = default;

@@ -3,6 +3,7 @@
 // The cards of the profiles grid, one row per profile in list order: what a
 // card shows, its current mark and its progress while it is refreshed.
 
+#include "l10n/Localizer.h"
 #include "model/profile/Profile.h"
 #include "store/state/Subscription.h"
 
@@ -64,6 +65,7 @@ private:
     std::map<qint64, Subscription> m_updating;
     // The relative times move on while the page is shown.
     QTimer m_clock;
+    l10n::Localizer m_localizer;
 };
 
 } // namespace vantorel

@@ -22,7 +22,7 @@ Item {
 
     PageScaffold {
         anchors.fill: parent
-        title: globalRules.text("editGlobalRules")
+        title: globalRules.text("editGlobalRules", globalRules.revision)
         hasOnBack: true
         onBack: if (root.route !== null) root.route.close()
 
@@ -73,7 +73,7 @@ Item {
             anchors.fill: parent
             visible: globalRules.empty
             picture: EmptyPicture.Kind.Rule
-            text: globalRules.text("empty")
+            text: globalRules.text("empty", globalRules.revision)
         }
     }
 }

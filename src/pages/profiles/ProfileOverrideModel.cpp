@@ -42,6 +42,8 @@ ProfileOverrideModel::ProfileOverrideModel(QObject* parent)
     : QObject(parent)
     , m_selectionKey(generateUniqueId())
 {
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProfileOverrideModel::languageChanged);
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProfileOverrideModel::profileChanged);
 }
 
 ProfileOverrideModel::~ProfileOverrideModel() = default;
@@ -106,8 +108,11 @@ void ProfileOverrideModel::setProfileKey(const QString& key)
 
 int ProfileOverrideModel::overwriteType() const
 {
+    // From the profile itself: this model hears the profile's changes, and a
+    // selector derived from it may not have caught up when it does.
     ProviderContainer* c = container();
-    return c && m_profileId ? int(c->overwriteTypeProvider(m_profileId).value()) : int(OverwriteType::standard);
+    const std::optional<Profile> profile = c && m_profileId ? c->profileProvider(m_profileId).value() : std::nullopt;
+    return int(profile ? profile->overwriteType : OverwriteType::standard);
 }
 
 QString ProfileOverrideModel::modeDescription() const
@@ -183,9 +188,9 @@ void ProfileOverrideModel::setSelection(const OrderedSet<qint64>& ids)
         c->selectedItemsProvider(m_selectionKey).set(ids);
 }
 
-QString ProfileOverrideModel::text(const QString& key) const
+QString ProfileOverrideModel::text(const QString& key, int) const
 {
-    return l10n::AppLocalizations::messageForKey(key);
+    return l10n::AppLocalizations::textForKey(key);
 }
 
 void ProfileOverrideModel::setType(int type)
@@ -327,6 +332,7 @@ void ProfileOverrideModel::openPage(QQmlComponent* page)
 ProfileDisabledRulesModel::ProfileDisabledRulesModel(QObject* parent)
     : QObject(parent)
 {
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProfileDisabledRulesModel::languageChanged);
 }
 
 void ProfileDisabledRulesModel::componentComplete()
@@ -380,11 +386,11 @@ QVariantList ProfileDisabledRulesModel::enabled() const
     return on;
 }
 
-QString ProfileDisabledRulesModel::text(const QString& key) const
+QString ProfileDisabledRulesModel::text(const QString& key, int) const
 {
     if (key == u"empty"_s)
         return texts().nullTip(texts().rule());
-    return l10n::AppLocalizations::messageForKey(key);
+    return l10n::AppLocalizations::textForKey(key);
 }
 
 void ProfileDisabledRulesModel::setEnabled(int row, bool on)

@@ -11,6 +11,8 @@
 #include "store/state/Subscription.h"
 
 #include <QCoroTask>
+#include "l10n/Localizer.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
@@ -31,6 +33,8 @@ class ProfileOverrideModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(ProfileOverrideModel)
+    // Re-announced on a change of language: QML binds text(key, revision).
+    Q_PROPERTY(int revision READ revision NOTIFY languageChanged)
     Q_PROPERTY(QString profileKey READ profileKey WRITE setProfileKey NOTIFY profileChanged)
     // 0 standard, 1 script.
     Q_PROPERTY(int overwriteType READ overwriteType NOTIFY profileChanged)
@@ -62,7 +66,8 @@ public:
     bool hasSelection() const;
     QString selectionKey() const { return m_selectionKey; }
 
-    Q_INVOKABLE QString text(const QString& key) const;
+    int revision() const { return m_localizer.revision(); }
+    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     Q_INVOKABLE void setType(int type);
     // A second tap on the chosen script clears the choice.
     Q_INVOKABLE void selectScript(int row);
@@ -87,12 +92,14 @@ public:
     void componentComplete() override;
 
 Q_SIGNALS:
+    void languageChanged();
     void profileChanged();
     void scriptsChanged();
     void rulesChanged();
     void selectionChanged();
 
 private:
+    l10n::Localizer m_localizer;
     ProviderContainer* container() const;
     QList<Rule> ruleList() const;
     QList<Script> scripts() const;
@@ -113,6 +120,8 @@ class ProfileDisabledRulesModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(ProfileDisabledRulesModel)
+    // Re-announced on a change of language: QML binds text(key, revision).
+    Q_PROPERTY(int revision READ revision NOTIFY languageChanged)
     Q_PROPERTY(QString profileKey READ profileKey WRITE setProfileKey NOTIFY profileChanged)
     Q_PROPERTY(QStringList rules READ rules NOTIFY rulesChanged)
     // Per row: on while the rule applies to the profile.
@@ -129,17 +138,20 @@ public:
     QVariantList enabled() const;
     bool empty() const { return rules().isEmpty(); }
 
-    Q_INVOKABLE QString text(const QString& key) const;
+    int revision() const { return m_localizer.revision(); }
+    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     Q_INVOKABLE void setEnabled(int row, bool on);
 
     void classBegin() override { }
     void componentComplete() override;
 
 Q_SIGNALS:
+    void languageChanged();
     void profileChanged();
     void rulesChanged();
 
 private:
+    l10n::Localizer m_localizer;
     ProviderContainer* m_container = nullptr;
     std::optional<qint64> m_profileId;
     QString m_key;

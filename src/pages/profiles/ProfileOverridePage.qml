@@ -32,7 +32,7 @@ CommonPopScope {
 
     PageScaffold {
         anchors.fill: parent
-        title: overrides.text("override")
+        title: overrides.text("override", overrides.revision)
         hasOnBack: true
         onBack: root.popIntercepted()
 
@@ -40,7 +40,7 @@ CommonPopScope {
             AppBarFilledButton {
                 objectName: "previewButton"
                 y: 6
-                text: overrides.text("preview")
+                text: overrides.text("preview", overrides.revision)
                 onClicked: overrides.preview()
             }
         ]
@@ -61,7 +61,7 @@ CommonPopScope {
 
                 InfoHeader {
                     width: parent.width
-                    label: overrides.text("overrideMode")
+                    label: overrides.text("overrideMode", overrides.revision)
                 }
                 Row {
                     spacing: 12
@@ -118,7 +118,7 @@ CommonPopScope {
 
                     InfoHeader {
                         width: parent.width
-                        label: overrides.text("addedRules")
+                        label: overrides.text("addedRules", overrides.revision)
                         AppBarIconButton {
                             objectName: "deleteRulesButton"
                             visible: overrides.hasSelection
@@ -128,13 +128,13 @@ CommonPopScope {
                         AppBarFilledButton {
                             objectName: "selectAllButton"
                             visible: overrides.hasSelection
-                            text: overrides.text("selectAll")
+                            text: overrides.text("selectAll", overrides.revision)
                             onClicked: overrides.selectAll()
                         }
                         AppBarFilledButton {
                             objectName: "addRuleButton"
                             visible: !overrides.hasSelection
-                            text: overrides.text("add")
+                            text: overrides.text("add", overrides.revision)
                             onClicked: overrides.editRule(-1)
                         }
                     }
@@ -158,7 +158,7 @@ CommonPopScope {
                         Text {
                             x: 16
                             anchors.verticalCenter: parent.verticalCenter
-                            text: overrides.text("controlGlobalAddedRules")
+                            text: overrides.text("controlGlobalAddedRules", overrides.revision)
                             font: Theme.bodyLarge
                             color: Theme.onSurface
                         }
@@ -183,7 +183,7 @@ CommonPopScope {
 
                     InfoHeader {
                         width: parent.width
-                        label: overrides.text("overrideScript")
+                        label: overrides.text("overrideScript", overrides.revision)
                     }
                     Repeater {
                         model: overrides.scriptLabels
@@ -223,7 +223,7 @@ CommonPopScope {
                         Text {
                             x: 16
                             anchors.verticalCenter: parent.verticalCenter
-                            text: overrides.text("goToConfigureScript")
+                            text: overrides.text("goToConfigureScript", overrides.revision)
                             font: Theme.bodyLarge
                             color: Theme.onSurface
                         }

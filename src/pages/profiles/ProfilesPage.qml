@@ -9,7 +9,7 @@ CommonScaffold {
     id: root
 
     objectName: "profilesPage"
-    title: profiles.text("profiles")
+    title: profiles.text("profiles", profiles.revision)
     isLoading: profiles.loading
 
     readonly property ProfilesViewModel model: profiles
@@ -71,6 +71,6 @@ CommonScaffold {
         anchors.fill: parent
         visible: !profiles.hasProfiles
         picture: EmptyPicture.Kind.Profile
-        text: profiles.text("nullProfileDesc")
+        text: profiles.text("nullProfileDesc", profiles.revision)
     }
 }

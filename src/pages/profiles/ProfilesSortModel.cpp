@@ -32,6 +32,7 @@ QList<Profile> profilesInOrder(const QList<Profile>& stored, const QList<qint64>
 ProfilesSortModel::ProfilesSortModel(QObject* parent)
     : QObject(parent)
 {
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProfilesSortModel::titleChanged);
     AppController* controller = ProfilesPageServices::defaults().controller;
     if (controller && controller->isAttached())
         attach(*controller);

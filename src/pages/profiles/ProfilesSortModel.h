@@ -7,6 +7,8 @@
 
 #include "model/profile/Profile.h"
 
+#include "l10n/Localizer.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -25,7 +27,7 @@ class ProfilesSortModel : public QObject {
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(ProfilesSortModel)
     Q_PROPERTY(QStringList labels READ labels NOTIFY orderChanged)
-    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
 
 public:
     explicit ProfilesSortModel(QObject* parent = nullptr);
@@ -44,10 +46,12 @@ public:
 
 Q_SIGNALS:
     void orderChanged();
+    void titleChanged();
 
 private:
     AppController* m_controller = nullptr;
     QList<Profile> m_working;
+    l10n::Localizer m_localizer;
 };
 
 } // namespace vantorel

@@ -45,6 +45,7 @@ QCoro::Task<std::optional<UpdatingMessage>> refreshForAll(ProfileAutoUpdater* up
 ProfilesViewModel::ProfilesViewModel(QObject* parent)
     : QObject(parent)
 {
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProfilesViewModel::languageChanged);
     connect(&m_cards, &QAbstractItemModel::modelReset, this, &ProfilesViewModel::profilesChanged);
 }
 
@@ -102,13 +103,13 @@ void ProfilesViewModel::setOverlayStack(OverlayStack* stack)
     Q_EMIT overlayStackChanged();
 }
 
-QString ProfilesViewModel::text(const QString& key) const
+QString ProfilesViewModel::text(const QString& key, int) const
 {
     if (key == u"addSheetTitle"_s || key == u"addProfileTitle"_s)
         return texts().add() + texts().profile();
     if (key == u"editProfileTitle"_s)
         return texts().edit() + texts().profile();
-    return l10n::AppLocalizations::messageForKey(key);
+    return l10n::AppLocalizations::textForKey(key);
 }
 
 void ProfilesViewModel::select(const QString& key)

@@ -32,6 +32,7 @@ ListView {
             objectName: "ruleRow"
             width: slot.width
             title: slot.modelData
+            titleFont: Qt.font({ family: Theme.monoFont, pixelSize: Theme.bodyLarge.pixelSize })
             isFirst: slot.index === 0
             isLast: slot.index === root.count - 1
             isSelected: root.selected[slot.index] === true

@@ -52,6 +52,8 @@ void ProfilesPageFixture::SetUp()
 void ProfilesPageFixture::TearDown()
 {
     m_scene.reset();
+    // What the closed views queued (the apply after a form closes) runs while the fixture lives.
+    QTest::qWait(20);
     m_toasts.reset();
     ProfilesPageServices::setDefault({});
     m_server.reset();
@@ -151,6 +153,60 @@ QQuickItem* ProfilesPageFixture::inTop(const QString& name) const
     OverlayRoute* top = overlays() ? overlays()->top() : nullptr;
     QQuickItem* content = top ? top->content() : nullptr;
     return content ? findItem(content, name) : nullptr;
+}
+
+namespace {
+
+QQuickItem* shownWithText(QQuickItem* item, const QString& text)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString() == text && item->width() > 0)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = shownWithText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QQuickItem* ProfilesPageFixture::textInTop(const QString& text) const
+{
+    OverlayRoute* top = overlays() ? overlays()->top() : nullptr;
+    return top ? shownWithText(top->content(), text) : nullptr;
+}
+
+void ProfilesPageFixture::chooseFromMenu(qint64 id, const QStringList& labels)
+{
+    VT_WAIT_FOR(card(id));
+    const int before = overlays()->count();
+    m_scene->click(findItem(card(id), u"profileMenuButton"_s));
+    VT_WAIT_FOR(overlays()->count() == before + 1);
+    for (const QString& label : labels) {
+        VT_WAIT_FOR(textInTop(label) && textInTop(label)->opacity() > 0.99);
+        QTest::qWait(300); // the menu or its submenu fades in
+        m_scene->click(textInTop(label));
+    }
+}
+
+EditProfileModel* ProfilesPageFixture::openForm(qint64 id)
+{
+    chooseFromMenu(id, { u"Edit"_s });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inTop(u"EditProfileView"_s); }, 5000));
+    QQuickItem* view = inTop(u"EditProfileView"_s);
+    QTest::qWait(400); // the side sheet slides in
+    return view ? view->property("model").value<EditProfileModel*>() : nullptr;
+}
+
+ProfileOverrideModel* ProfilesPageFixture::openOverride(qint64 id)
+{
+    chooseFromMenu(id, { u"More"_s, u"Override"_s });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inTop(u"ProfileOverridePage"_s); }, 5000));
+    QQuickItem* view = inTop(u"ProfileOverridePage"_s);
+    QTest::qWait(400);
+    return view ? view->property("model").value<ProfileOverrideModel*>() : nullptr;
 }
 
 } // namespace vantorel::test

@@ -15,6 +15,8 @@
 #include "components/MessageQueue.h"
 #include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
+#include "pages/profiles/EditProfileModel.h"
+#include "pages/profiles/ProfileOverrideModel.h"
 #include "pages/profiles/ProfilesPageServices.h"
 #include "pages/profiles/ProfilesViewModel.h"
 #include "profiles/ProfileAutoUpdater.h"
@@ -61,6 +63,13 @@ protected:
     void clickName(const QString& name) { m_scene->click(find(name)); }
     // An item in the top overlay.
     QQuickItem* inTop(const QString& name) const;
+    // A shown item of the top overlay whose text is the text.
+    QQuickItem* textInTop(const QString& text) const;
+    // Opens the card's menu and taps the entries of the path by their labels.
+    void chooseFromMenu(qint64 id, const QStringList& labels);
+    // The edit form or the override page of the profile, opened from its card.
+    EditProfileModel* openForm(qint64 id);
+    ProfileOverrideModel* openOverride(qint64 id);
 
     std::unique_ptr<AppPaths> m_paths;
     MemorySecureStore m_secure;

@@ -1,0 +1,232 @@
+// The profiles page with 100 profiles: the time until its first frame and the
+// cost of one scrolled frame of the card grid. The preview of a profile whose
+// configuration is as large as the large fixture (about 5 MiB of YAML): the
+// time until the read-only editor is shown, and the longest the user-interface
+// thread went without running its event loop meanwhile.
+#include "common/Json.h"
+
+#include "AwaitTask.h"
+#include "LargeYaml.h"
+#include "components/ComponentsModule.h"
+#include "components/OverlayStack.h"
+#include "components/Theme.h"
+#include "core/YamlWriter.h"
+#include "pages/profiles/ProfileRoads.h"
+#include "pages/profiles/ProfilesPageServices.h"
+#include "store/AppController.h"
+#include "store/ProviderContainer.h"
+
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace vantorel;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kProfiles = 100;
+constexpr QSize kWindow { 900, 720 };
+
+QList<Profile> makeProfiles()
+{
+    QList<Profile> profiles;
+    const DateTime now = DateTime::now();
+    for (int i = 0; i < kProfiles; ++i) {
+        Profile profile;
+        profile.id = 1000 + i;
+        profile.label = u"Profile "_s + QString::number(i);
+        profile.order = i;
+        profile.lastUpdateDate = now;
+        if (i % 2 == 0) {
+            profile.url = u"https://sub.example.test/"_s + QString::number(i);
+            SubscriptionInfo info;
+            info.upload = 1'000'000'000LL * (i % 7);
+            info.download = 3'000'000'000LL * (i % 5);
+            info.total = 100'000'000'000LL;
+            info.expire = 1'900'000'000;
+            profile.subscriptionInfo = info;
+        }
+        profiles.append(profile);
+    }
+    return profiles;
+}
+
+// The configuration the large fixture's YAML describes, as the core gives it back.
+Json largeConfig()
+{
+    const QString yaml = test::makeLargeYaml(5 * 1024 * 1024);
+    const qsizetype proxies = yaml.count(u"  - name: "_s);
+    Json config = Json::object();
+    config["mixed-port"] = 7890;
+    Json list = Json::array();
+    for (qsizetype i = 0; i < proxies; ++i) {
+        const int n = int(i);
+        list.push_back(Json { { "name", "node-" + std::to_string(n) }, { "type", "ss" },
+            { "server", "10.0." + std::to_string(n % 250) + "." + std::to_string(n % 200) },
+            { "port", 1000 + n % 5000 }, { "cipher", "aes-128-gcm" }, { "udp", true } });
+    }
+    config["proxies"] = std::move(list);
+    return config;
+}
+
+struct PageFixture {
+    std::unique_ptr<ProviderContainer> container
+        = std::make_unique<ProviderContainer>(AppState {}, Config {}, std::nullopt);
+    AppController controller;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+    OverlayStack* stack = nullptr;
+
+    explicit PageFixture(std::function<QCoro::Task<Json>(qint64)> build = {})
+    {
+        controller.attach(nullptr, *container);
+        registerComponentsModule(engine, new Theme(&engine));
+        container->viewSizeProvider.set(ViewSize { double(kWindow.width()), double(kWindow.height()) });
+        container->profilesProvider.set(makeProfiles());
+        container->currentProfileIdProvider.set(1000);
+        ProfilesPageServices services;
+        services.controller = &controller;
+        services.buildProfileConfig = std::move(build);
+        services.encodeToYaml = [](Json config) { return encodeToYaml(std::move(config)); };
+        ProfilesPageServices::setDefault(services);
+        window.resize(kWindow);
+    }
+    ~PageFixture()
+    {
+        root.reset();
+        ProfilesPageServices::setDefault({});
+    }
+
+    // Builds the page under an app-wide overlay layer and renders its first frame.
+    void show()
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vantorel.Components\nimport Vantorel.Pages.Profiles\n"
+                          "Item {\n"
+                          "    Item { id: page; anchors.fill: parent\n"
+                          "        ProfilesPage { objectName: \"profilesPage\"; anchors.fill: parent } }\n"
+                          "    OverlayLayer { objectName: \"layer\"; anchors.fill: parent; appWide: true; backdrop: page }\n"
+                          "}\n",
+            QUrl(u"qrc:/bench/Profiles.qml"_s));
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!root)
+            qFatal("%s", qPrintable(component.errorString()));
+        root->setParentItem(window.contentItem());
+        root->setSize(QSizeF(kWindow));
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the window was not exposed");
+        window.grabWindow();
+        if (QQuickItem* layer = find(u"layer"_s))
+            stack = layer->property("stack").value<OverlayStack*>();
+    }
+
+    QQuickItem* find(const QString& name, QQuickItem* from = nullptr) const
+    {
+        if (!from)
+            from = window.contentItem();
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = find(name, child))
+                return found;
+        return nullptr;
+    }
+};
+
+void BM_ShowProfilesPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<PageFixture>();
+        state.ResumeTiming();
+        fixture->show();
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel("100 profiles, 3 columns");
+}
+BENCHMARK(BM_ShowProfilesPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One frame after the grid moved by 40 points, down to its end and back.
+void BM_ProfilesScrollFrame(benchmark::State& state)
+{
+    PageFixture fixture;
+    fixture.show();
+    QQuickItem* scroll = fixture.find(u"profilesScroll"_s);
+    if (!scroll)
+        qFatal("no grid");
+    const double end = scroll->property("contentHeight").toDouble() - scroll->height();
+    if (end <= 0)
+        qFatal("the grid does not scroll");
+    double y = 0;
+    double step = 40;
+    for (auto _ : state) {
+        y += step;
+        if (y > end || y < 0) {
+            step = -step;
+            y += 2 * step;
+        }
+        scroll->setProperty("contentY", y);
+        fixture.window.grabWindow();
+    }
+    state.counters["extent"] = end;
+}
+BENCHMARK(BM_ProfilesScrollFrame)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+// From the Preview entry to the shown editor; the user-interface thread's
+// longest stretch without its event loop, sampled by a 1 ms timer.
+void BM_PreviewLargeProfile(benchmark::State& state)
+{
+    static const Json config = largeConfig();
+    double longestStallMs = 0;
+    qsizetype yamlBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<PageFixture>([](qint64) -> QCoro::Task<Json> { co_return config; });
+        fixture->show();
+        const int before = fixture->stack->count();
+        QElapsedTimer sinceTick;
+        qint64 stall = 0;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            stall = std::max(stall, sinceTick.nsecsElapsed());
+            sinceTick.restart();
+        });
+        state.ResumeTiming();
+        sinceTick.start();
+        ticker.start();
+        QCoro::Task<> showing = showProfilePreview(ProfilesPageServices::defaults(), 1000, fixture->stack);
+        if (!QTest::qWaitFor([&] { return fixture->stack->count() > before; }, 60000))
+            state.SkipWithError("the preview was not shown");
+        fixture->window.grabWindow();
+        state.PauseTiming();
+        ticker.stop();
+        longestStallMs = std::max(longestStallMs, double(stall) / 1e6);
+        if (OverlayRoute* top = fixture->stack->top()) {
+            if (QQuickItem* editor = top->content())
+                yamlBytes = editor->property("content").toString().toUtf8().size();
+            top->close();
+        }
+        QTest::qWait(50);
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = longestStallMs;
+    state.counters["yaml_kb"] = double(yamlBytes / 1024);
+}
+BENCHMARK(BM_PreviewLargeProfile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
