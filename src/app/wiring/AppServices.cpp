@@ -218,17 +218,6 @@ QCoro::Task<> ignoreTruth(QCoro::Task<bool> task)
     co_await task;
 }
 
-// The profile's configuration as the pipeline would build it, with the mixed port in effect.
-QCoro::Task<Json> previewConfigWith(SetupPipeline* pipeline, ProviderContainer* container, qint64 profileId)
-{
-    QCoro::Task<SetupState> reading = readSetupState(*container, profileId);
-    SetupState state = co_await reading;
-    ClashConfig patch = container->patchClashConfigProvider.value();
-    patch.mixedPort = container->effectiveMixedPortProvider.value();
-    QCoro::Task<Json> building = pipeline->buildRealConfig(std::move(patch), std::move(state));
-    co_return co_await building;
-}
-
 QCoro::Task<QString> yamlOf(Json config)
 {
     QCoro::Task<QString> encoding = encodeToYaml(std::move(config));
@@ -506,7 +495,7 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     profiles.updater = m_autoUpdater.get();
     SetupPipeline* pipeline = m_pipeline.get();
     ProviderContainer* container = &m_in.container;
-    profiles.buildProfileConfig = [pipeline, container](qint64 id) { return previewConfigWith(pipeline, container, id); };
+    profiles.buildProfileConfig = [pipeline, container](qint64 id) { return buildProfilePreview(*pipeline, *container, id); };
     profiles.encodeToYaml = yamlOf;
     profiles.copyText = [](QString text) { QGuiApplication::clipboard()->setText(text); };
     profiles.scheduleApplyProfile = scheduleApply;

@@ -13,6 +13,7 @@
 #include "components/Sheets.h"
 #include "components/Theme.h"
 #include "components/Validation.h"
+#include "core/SetupPipeline.h"
 #include "l10n/AppLocalizations.h"
 #include "profiles/ProfileAutoUpdater.h"
 #include "profiles/ProfileFetcher.h"
@@ -21,6 +22,7 @@
 #include "profiles/ProfileOperations.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
+#include "store/selectors/CoreFacingState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -243,6 +245,16 @@ QCoro::Task<> deleteProfileAsked(ProfilesPageServices services, qint64 id, Overl
     if (answer != std::optional<bool>(true) || !services.operations)
         co_return;
     services.operations->deleteProfile(id);
+}
+
+QCoro::Task<Json> buildProfilePreview(SetupPipeline& pipeline, ProviderContainer& container, qint64 profileId)
+{
+    QCoro::Task<SetupState> reading = readSetupState(container, profileId);
+    SetupState state = co_await reading;
+    ClashConfig patch = container.patchClashConfigProvider.value();
+    patch.mixedPort = container.effectiveMixedPortProvider.value();
+    QCoro::Task<Json> building = pipeline.buildRealConfig(std::move(patch), std::move(state));
+    co_return co_await building;
 }
 
 QCoro::Task<QString> profilePreviewText(ProfilesPageServices services, qint64 profileId)

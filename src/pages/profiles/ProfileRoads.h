@@ -18,6 +18,8 @@ class QImage;
 namespace vantorel {
 
 class OverlayStack;
+class ProviderContainer;
+class SetupPipeline;
 
 struct PickedFile final {
     QString path;
@@ -57,6 +59,10 @@ QCoro::Task<> syncProfile(ProfilesPageServices services, Profile profile, Overla
 // The card's Delete: asks, then deletes.
 QCoro::Task<> deleteProfileAsked(ProfilesPageServices services, qint64 id, OverlayStack* stack = nullptr);
 
+// The configuration the setup pipeline would hand the core for the profile:
+// its setup state over the settings, with the mixed port in effect (a port
+// override when one is set). Throws when it cannot be built.
+QCoro::Task<Json> buildProfilePreview(SetupPipeline& pipeline, ProviderContainer& container, qint64 profileId);
 // The profile's configuration as the core would get it, as YAML (the
 // configuration of an empty map when it cannot be built: its error a toast).
 QCoro::Task<QString> profilePreviewText(ProfilesPageServices services, qint64 profileId);
