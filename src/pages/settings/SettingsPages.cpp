@@ -28,6 +28,7 @@ QHash<QString, QUrl>& sources()
         { QStringLiteral("dns"), ownPage("DnsPage.qml") },
         { QStringLiteral("script"), ownPage("ScriptsPage.qml") },
         { QStringLiteral("backupAndRestore"), ownPage("BackupAndRestorePage.qml") },
+        { QStringLiteral("theme"), ownPage("ThemeSettingsPage.qml") },
     };
     return table;
 }

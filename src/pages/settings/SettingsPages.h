@@ -1,9 +1,9 @@
 #pragma once
 
 // Which view each settings entry opens, and the opening and closing of the
-// settings pages. The pages of this folder are known here; the folders that
-// own the others (backup, theme, hotkeys, developer, added rules) register
-// theirs; until then an entry opens the shell's page place.
+// settings pages. The pages of this folder are known here; a page of another
+// folder registers with setSettingsPageSource; until then an entry opens the
+// shell's page place.
 //
 // Entry names: "theme", "backupAndRestore", "hotkeyManagement",
 // "basicConfig", "advancedConfig", "application", "developer", "network",

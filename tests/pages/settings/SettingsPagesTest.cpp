@@ -4,6 +4,7 @@
 #include "AwaitTask.h"
 #include "ItemTree.h"
 #include "PageHarness.h"
+#include "SettingsPageFixture.h"
 #include "TempHome.h"
 #include "WaitFor.h"
 
@@ -37,106 +38,6 @@ using namespace vantorel::test;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-Config startConfig()
-{
-    Config config;
-    // Fields no row may touch.
-    config.patchClashConfig.mixedPort = 7777;
-    config.patchClashConfig.tun.device = u"utun9"_s;
-    config.patchClashConfig.hosts.insert(u"router.lan"_s, u"192.168.1.1"_s);
-    config.appSettingProps.dashboardWidgets = { DashboardWidget::networkSpeed };
-    config.networkProps.bypassDomain = { u"a.com"_s };
-    return config;
-}
-
-void saveScreenshot(QQuickWindow& window, const QString& name)
-{
-    const QImage image = window.grabWindow();
-    ASSERT_FALSE(image.isNull());
-    const QDir dir(QStringLiteral(VANTOREL_BIN_DIR "/../screenshots"));
-    ASSERT_TRUE(dir.mkpath(u"."_s));
-    EXPECT_TRUE(image.save(dir.filePath(name)));
-}
-
-class SettingsPage : public TempHome {
-protected:
-    void SetUp() override
-    {
-        TempHome::SetUp();
-        // As the app does at start: a language is loaded.
-        m_previousRegistry = l10n::MessageRegistry::install(&registry);
-        registry.loadAppLocalizations(*l10n::parseLocaleText(u"en"_s));
-        state = std::make_unique<StoredPageState>(home(), makeStartupAppState(13, Brightness::light), startConfig());
-        container = &state->container;
-        container->viewSizeProvider.set(ViewSize { 720, 720 });
-    }
-
-    void TearDown() override
-    {
-        scene.reset();
-        state.reset();
-        l10n::MessageRegistry::install(m_previousRegistry);
-        TempHome::TearDown();
-    }
-
-    // The page's QML under the app-wide overlay layer.
-    void load(const QByteArray& page)
-    {
-        scene = std::make_unique<PageScene>();
-        installSettingsPageController(scene->engine, &state->controller);
-        ASSERT_TRUE(scene->load(pageUnderLayer("import QtQuick\nimport Vantorel.Pages.Settings", page),
-            u"qrc:/test/SettingsPage.qml"_s, QSizeF(720, 720)));
-        stack = scene->overlays;
-        ASSERT_TRUE(stack);
-        QTest::qWait(50);
-    }
-
-    // The item of that name on the top route, else on the page.
-    QQuickItem* item(const QString& name) const
-    {
-        for (int i = stack->count() - 1; i >= 0; --i) {
-            if (QQuickItem* found = findItem(stack->at(i)->content(), name))
-                return found;
-        }
-        return scene->find(name);
-    }
-
-    void click(const QString& name)
-    {
-        QTest::qWait(50);
-        QQuickItem* target = item(name);
-        ASSERT_TRUE(target) << name.toStdString();
-        scrollIntoView(target);
-        QTest::qWait(20);
-        scene->click(target);
-    }
-
-    template <class T> T* topModel() const
-    {
-        return stack->top() ? qobject_cast<T*>(stack->top()->model()) : nullptr;
-    }
-    QString topPageName() const
-    {
-        return stack->top() && stack->top()->content() ? stack->top()->content()->objectName() : QString();
-    }
-    // Waits until the page on top has slid into place.
-    void settle()
-    {
-        QQuickItem* page = stack->top() ? stack->top()->content() : nullptr;
-        ASSERT_TRUE(page);
-        EXPECT_TRUE(QTest::qWaitFor([page] { return page->mapToScene(QPointF(0, 0)).x() == 0; }, 2000));
-    }
-
-    const ClashConfig& patch() const { return container->patchClashConfigProvider.value(); }
-
-    l10n::MessageRegistry registry;
-    l10n::MessageRegistry* m_previousRegistry = nullptr;
-    std::unique_ptr<StoredPageState> state;
-    std::unique_ptr<PageScene> scene;
-    ProviderContainer* container = nullptr;
-    OverlayStack* stack = nullptr;
-};
 
 // ---- One table over every row of the basic configuration and DNS pages.
 

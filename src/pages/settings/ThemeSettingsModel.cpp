@@ -1,0 +1,97 @@
+#include "pages/settings/ThemeSettingsModel.h"
+
+#include "common/EnumInfo.h"
+#include "components/CountryFlags.h"
+#include "pages/settings/ThemeChoices.h"
+#include "store/ProviderContainer.h"
+
+#include <QColor>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vantorel {
+
+ThemeSettingsModel::ThemeSettingsModel(QObject* parent)
+    : SettingsPageModel(parent)
+{
+}
+
+ThemeSettingsModel::~ThemeSettingsModel() = default;
+
+void ThemeSettingsModel::subscribe(ProviderContainer& c)
+{
+    keep(c.themeSettingProvider.listen([this](const ThemeProps& a, const ThemeProps& b) {
+        if (a.themeMode != b.themeMode)
+            Q_EMIT modesChanged();
+        if (a.primaryColor != b.primaryColor)
+            Q_EMIT paletteChanged();
+    }));
+    keep(c.appSettingProvider.listen([this](const AppSettingProps& a, const AppSettingProps& b) {
+        if (a.locale != b.locale)
+            Q_EMIT languagesChanged();
+    }));
+    Q_EMIT modesChanged();
+    Q_EMIT paletteChanged();
+    Q_EMIT languagesChanged();
+}
+
+QVariantList ThemeSettingsModel::modes() const
+{
+    const std::optional<ThemeMode> current
+        = container() ? std::optional(container()->themeSettingProvider.value().themeMode) : std::nullopt;
+    QVariantList list;
+    for (const ThemeModeOption& option : themeModeOptions()) {
+        list.append(QVariantMap { { u"mode"_s, enumValueName(option.mode) }, { u"glyph"_s, QString(QChar(option.glyph)) },
+            { u"selected"_s, current == option.mode } });
+    }
+    return list;
+}
+
+QVariantList ThemeSettingsModel::palette() const
+{
+    const std::optional<qint64> stored = container() ? container()->themeSettingProvider.value().primaryColor : std::nullopt;
+    QVariantList list;
+    for (const PaletteColor& entry : themeColorPalette()) {
+        list.append(QVariantMap { { u"name"_s, entry.name }, { u"color"_s, QColor::fromRgba(QRgb(entry.value)) },
+            { u"selected"_s, attached() && isPaletteColorSelected(stored, entry.value) } });
+    }
+    return list;
+}
+
+QVariantList ThemeSettingsModel::languages() const
+{
+    const std::optional<QString> stored = container() ? container()->appSettingProvider.value().locale : std::nullopt;
+    QVariantList list;
+    for (const LanguageOption& option : languageOptions()) {
+        list.append(QVariantMap { { u"flag"_s, option.flag }, { u"flagImage"_s, flagAssetFor(option.country) },
+            { u"name"_s, option.name },
+            { u"selected"_s, attached() && isLanguageSelected(stored, option.code) } });
+    }
+    return list;
+}
+
+void ThemeSettingsModel::chooseMode(int index)
+{
+    if (!container() || index < 0 || index >= themeModeOptions().size())
+        return;
+    const ThemeMode mode = themeModeOptions().at(index).mode;
+    container()->themeSettingProvider.updateState([mode](const ThemeProps& props) { return setThemeMode(props, mode); });
+}
+
+void ThemeSettingsModel::chooseColor(int index)
+{
+    if (!container() || index < 0 || index >= themeColorPalette().size())
+        return;
+    const qint64 color = themeColorPalette().at(index).value;
+    container()->themeSettingProvider.updateState([color](const ThemeProps& props) { return setPrimaryColor(props, color); });
+}
+
+void ThemeSettingsModel::chooseLanguage(int index)
+{
+    if (!container() || index < 0 || index >= languageOptions().size())
+        return;
+    const std::optional<QString> code = languageOptions().at(index).code;
+    container()->appSettingProvider.updateState([code](const AppSettingProps& props) { return setAppLocale(props, code); });
+}
+
+} // namespace vantorel
