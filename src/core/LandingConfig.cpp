@@ -57,7 +57,12 @@ QCoro::Task<> LandingConfig::loadLandingConfig()
 {
     if (loaded)
         co_return;
-    const std::optional<QString> text = co_await m_store.read(kStoreKey);
+    const SecureRead entry = co_await m_store.readEntry(kStoreKey);
+    // A store that cannot be read is not an empty one: not loaded, so no
+    // save replaces what it holds, and the next load reads again.
+    if (entry.failed())
+        co_return;
+    const std::optional<QString>& text = entry.value;
     if (text && !text->isEmpty()) {
         try {
             readJson(Json::parse(json::toStdString(*text)));
@@ -102,6 +107,8 @@ Json LandingConfig::toJson() const
 
 QCoro::Task<> LandingConfig::saveLandingConfig()
 {
+    if (!loaded)
+        co_return;
     co_await m_store.write(kStoreKey, json::toQString(toJson().dump()));
 }
 

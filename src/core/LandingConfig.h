@@ -33,8 +33,10 @@ public:
 
     // Fills the fields from the store on the first call; later calls do
     // nothing. What cannot be read is skipped, keeping what was read before it.
+    // A failing store leaves `loaded` false (the next call reads again).
     QCoro::Task<> loadLandingConfig();
     // Writes {"enabled", "activeId", "list"}; a failing store is ignored.
+    // Nothing before a load succeeded, so the defaults never replace what is stored.
     QCoro::Task<> saveLandingConfig();
 
     // The active entry when the feature is on and the entry is usable.

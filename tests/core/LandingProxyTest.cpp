@@ -160,6 +160,7 @@ TEST_F(LandingProxyTest, StoredUnderItsKeyAndReadBackOnce)
 {
     {
         LandingConfig landing(m_store);
+        landing.loaded = true;
         landing.enabled = true;
         landing.activeId = QStringLiteral("7");
         landing.list = {entry(QStringLiteral("7"), QStringLiteral("proxy.example.org"), 1080, QStringLiteral("me"),
@@ -221,12 +222,26 @@ TEST_F(LandingProxyTest, ReadingKeepsWhatItCouldRead)
     EXPECT_EQ(read.type, LandingProxyType::socks5) << "only \"http\" is http";
     EXPECT_EQ(LandingProxy::fromJson(Json::parse(R"({"port":"80x","type":"http"})")).port, 0);
 
-    MemorySecureStore failing;
-    failing.setFailing(true);
-    LandingConfig landing(failing);
+}
+
+TEST_F(LandingProxyTest, AStoreThatCannotBeReadIsNeverOverwritten)
+{
+    QCoro::waitFor(m_store.write(LandingConfig::kStoreKey, QStringLiteral(R"({"enabled":true,"activeId":"7","list":[]})")));
+    const QString stored = m_store.values().value(LandingConfig::kStoreKey);
+    m_store.setFailing(true);
+    LandingConfig landing(m_store);
+    QCoro::waitFor(landing.loadLandingConfig());
+    EXPECT_FALSE(landing.loaded);
+    EXPECT_FALSE(landing.enabled);
+    m_store.setFailing(false);
+    QCoro::waitFor(landing.saveLandingConfig());
+    EXPECT_EQ(m_store.values().value(LandingConfig::kStoreKey), stored) << "the defaults replaced the stored settings";
+
+    // Once the store answers, the next load reads it.
     QCoro::waitFor(landing.loadLandingConfig());
     EXPECT_TRUE(landing.loaded);
-    QCoro::waitFor(landing.saveLandingConfig());
+    EXPECT_TRUE(landing.enabled);
+    EXPECT_EQ(landing.activeId, QStringLiteral("7"));
 }
 
 TEST_F(LandingProxyTest, PasswordsNeverInTheTextForm)

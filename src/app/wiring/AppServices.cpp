@@ -55,6 +55,7 @@
 #include "pages/profiles/ProfilesPageServices.h"
 #include "pages/settings/BackupViewModel.h"
 #include "pages/settings/NetworkSettingsModel.h"
+#include "pages/settings/SettingsPageServices.h"
 #include "pages/settings/SettingsPages.h"
 #include "profiles/BackupService.h"
 #include "profiles/CoreProfileCore.h"
@@ -102,6 +103,12 @@ constexpr std::chrono::seconds kStartupSyncDelay { 3 };
 QCoro::Task<> applyProfileDetached()
 {
     QCoro::Task<QString> applying = AppController::instance().applyProfile(false, true);
+    co_await applying;
+}
+
+QCoro::Task<> reapplyProfileForced()
+{
+    QCoro::Task<QString> applying = AppController::instance().applyProfile(true);
     co_await applying;
 }
 
@@ -479,6 +486,10 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
         [service](QString proxyName) { return service->getProxyExitCountry(std::move(proxyName)); });
 
     installSettingsPageController(engine, &AppController::instance());
+    SettingsPageServices settings;
+    settings.landing = m_landing.get();
+    settings.reapplyProfile = reapplyProfileForced;
+    installSettingsPageServices(engine, std::move(settings));
 
     // The editor's URL import goes through the proxied download client.
     SubscriptionDownloader* downloader = m_downloader.get();

@@ -7,7 +7,8 @@
 //
 // Entry names: "theme", "backupAndRestore", "hotkeyManagement",
 // "basicConfig", "advancedConfig", "application", "developer", "network",
-// "dns", "addedRules", "script".
+// "dns", "addedRules", "script"; the account layer's "panelAdvancedConfig"
+// and the "landingProxy" page it opens.
 
 #include "model/Enums.h"
 #include "pages/settings/SettingsPageModel.h"

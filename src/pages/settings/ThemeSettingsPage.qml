@@ -113,7 +113,9 @@ SettingsPageFrame {
                         objectName: "chip_" + chip.modelData.name
                         checked: chip.modelData.selected
                         implicitHeight: 40
-                        implicitWidth: chipRow.implicitWidth + 32
+                        leftPadding: 16
+                        rightPadding: 16
+                        implicitWidth: chip.implicitContentWidth + chip.leftPadding + chip.rightPadding
                         onClicked: theme.chooseColor(chip.index)
                         background: Rectangle {
                             radius: height / 2
@@ -121,27 +123,23 @@ SettingsPageFrame {
                             border.width: chip.checked ? 2 : 0
                             border.color: "white"
                         }
-                        contentItem: Item {
-                            Row {
-                                id: chipRow
-                                anchors.centerIn: parent
-                                spacing: 6
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: chip.modelData.name
-                                    font.pixelSize: Theme.scaleSize(14)
-                                    font.weight: Font.DemiBold
-                                    color: "white"
-                                }
-                                Text {
-                                    objectName: "chipCheck"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    visible: chip.checked
-                                    text: "\ue5ca"
-                                    font.family: Theme.iconFont
-                                    font.pixelSize: 18
-                                    color: "white"
-                                }
+                        contentItem: Row {
+                            spacing: 6
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: chip.modelData.name
+                                font.pixelSize: Theme.scaleSize(14)
+                                font.weight: Font.DemiBold
+                                color: "white"
+                            }
+                            Text {
+                                objectName: "chipCheck"
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: chip.checked
+                                text: "\ue5ca"
+                                font.family: Theme.iconFont
+                                font.pixelSize: 18
+                                color: "white"
                             }
                         }
                     }

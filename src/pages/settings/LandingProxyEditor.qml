@@ -1,0 +1,169 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Vantorel.Components
+import Vantorel.Pages.Settings
+
+// The editor of one landing entry, in a bottom sheet: the type buttons and
+// the five fields; Save checks the server and the port.
+Item {
+    id: root
+    objectName: "LandingProxyEditor"
+
+    property OverlayRoute route: null
+    property var entry: ({})
+    property bool editing: false
+
+    implicitWidth: 360
+    implicitHeight: column.implicitHeight + 24
+
+    LandingEditorModel {
+        id: form
+        entry: root.entry
+    }
+
+    component Field: TextField {
+        id: field
+        required property string name
+        required property string label
+        property string value
+        signal edited(string text)
+        objectName: field.name
+        width: column.width
+        text: field.value
+        placeholderText: field.label
+        onTextEdited: field.edited(field.text)
+    }
+
+    component TypeButton: AbstractButton {
+        id: typeButton
+        required property string type
+        required property string label
+        objectName: "type_" + typeButton.type
+        width: (column.width - 12) / 2
+        implicitHeight: 44
+        checked: form.type === typeButton.type
+        onClicked: form.type = typeButton.type
+        background: Rectangle {
+            radius: 12
+            color: typeButton.checked ? Theme.primaryContainer : "transparent"
+            border.width: typeButton.checked ? 2 : 1
+            border.color: typeButton.checked ? Theme.primary : Theme.outlineVariant
+        }
+        contentItem: Text {
+            text: typeButton.label
+            font: Theme.labelLarge
+            color: typeButton.checked ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    Column {
+        id: column
+        x: 20
+        width: root.width - 40
+        spacing: 12
+
+        Item {
+            width: column.width
+            height: 20
+            Rectangle {
+                objectName: "dragHandle"
+                anchors.centerIn: parent
+                width: 32
+                height: 4
+                radius: 2
+                color: Theme.onSurfaceVariant
+            }
+        }
+
+        Text {
+            objectName: "editorTitle"
+            width: column.width
+            text: form.text(root.editing ? "landingEdit" : "landingAdd", form.revision)
+            font.pixelSize: Theme.scaleSize(18)
+            font.bold: true
+            color: Theme.onSurface
+        }
+
+        Row {
+            spacing: 12
+            TypeButton { type: "socks5"; label: "SOCKS5" }
+            TypeButton { type: "http"; label: "HTTP" }
+        }
+
+        Field {
+            name: "nameField"
+            label: form.text("name", form.revision)
+            value: form.name
+            onEdited: (text) => form.name = text
+        }
+        Field {
+            name: "serverField"
+            label: form.text("landingServer", form.revision) + " (" + form.text("landingServerHint", form.revision) + ")"
+            value: form.server
+            inputMethodHints: Qt.ImhUrlCharactersOnly
+            onEdited: (text) => form.server = text
+        }
+        Field {
+            name: "portField"
+            label: form.text("port", form.revision)
+            value: form.port
+            inputMethodHints: Qt.ImhDigitsOnly
+            validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+            onEdited: (text) => form.port = text
+        }
+        Field {
+            name: "usernameField"
+            label: form.text("usernameLabel", form.revision)
+            value: form.username
+            onEdited: (text) => form.username = text
+        }
+        Field {
+            id: passwordField
+            name: "passwordField"
+            label: form.text("password", form.revision)
+            value: form.password
+            echoMode: form.passwordHidden ? TextInput.Password : TextInput.Normal
+            passwordCharacter: "•"
+            inputMethodHints: Qt.ImhSensitiveData
+            rightPadding: 44
+            onEdited: (text) => form.password = text
+
+            AbstractButton {
+                objectName: "passwordEye"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 40
+                height: 40
+                onClicked: form.passwordHidden = !form.passwordHidden
+                contentItem: Text {
+                    text: form.passwordHidden ? "visibility_off" : "visibility"
+                    font.family: Theme.iconFont
+                    font.pixelSize: 20
+                    color: Theme.onSurfaceVariant
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+
+        Row {
+            spacing: 12
+            Button {
+                objectName: "cancelButton"
+                width: (column.width - 12) / 2
+                text: form.text("cancel", form.revision)
+                onClicked: form.cancel(root)
+            }
+            Button {
+                objectName: "saveButton"
+                width: (column.width - 12) / 2
+                highlighted: true
+                text: form.text("save", form.revision)
+                onClicked: form.save(root)
+            }
+        }
+    }
+}

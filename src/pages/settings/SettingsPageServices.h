@@ -1,0 +1,39 @@
+#pragma once
+
+// What the settings pages use beyond the providers and the app controller,
+// handed to a QML engine by the composition root (or a test) before a page
+// is made. A page whose service is missing does nothing for that action.
+
+#include "model/Enums.h"
+#include "model/protocol/UpdateGeoDataParams.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+class QQmlEngine;
+
+namespace vantorel {
+
+class LandingConfig;
+
+struct SettingsPageServices {
+    // The app's one landing configuration, shared with the configuration build.
+    LandingConfig* landing = nullptr;
+    // Applies the current profile again, skipping the setup-state comparison.
+    std::function<QCoro::Task<>()> reapplyProfile;
+    // A key event's physical key as a hot-key code, from the platform's scan
+    // code where it gives one, else from the Qt key; and its held modifiers.
+    std::function<std::optional<qint64>(quint32 nativeScanCode, int qtKey)> hotKeyCode;
+    std::function<QList<KeyboardModifier>(Qt::KeyboardModifiers)> heldModifiers;
+};
+
+void installSettingsPageServices(QQmlEngine& engine, SettingsPageServices services);
+// The services of the engine that created the object; none outside QML.
+const SettingsPageServices* settingsPageServices(const QObject* object);
+
+} // namespace vantorel
