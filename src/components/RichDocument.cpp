@@ -14,11 +14,16 @@ namespace {
 constexpr double kBaseSize = 15;
 constexpr double kLineHeightPercent = 150;
 
+// Server texts load images from https addresses only, through the image
+// provider; an inline data image stays; any other name (a local file, a
+// resource, plain http) is dropped so the text cannot reach it.
 QString imageProviderName(const QString& name)
 {
     const QString scheme = QUrl(name).scheme().toLower();
-    if (scheme != u"http"_s && scheme != u"https"_s)
+    if (scheme == u"data"_s)
         return name;
+    if (scheme != u"https"_s)
+        return u"about:blank"_s;
     return u"image://vantorel/"_s + QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 

@@ -92,17 +92,45 @@ void AppController::changeMode(Mode mode)
         next.mode = mode;
         return next;
     });
-    if (mode == Mode::global) {
-        if (const std::optional<Profile>& profile = c.currentProfileProvider.value();
-            profile && profile->currentGroupName != QStringLiteral("GLOBAL")) {
-            c.updateProfile(profile->id, [](const Profile& p) {
-                Profile next = p;
-                next.currentGroupName = QStringLiteral("GLOBAL");
-                return next;
-            });
-        }
-    }
+    if (mode == Mode::global)
+        setCurrentGroupName(QStringLiteral("GLOBAL"));
     triggerIpCheck();
+}
+
+void AppController::setCurrentGroupName(const QString& groupName)
+{
+    setCurrentGroupNameIn(container(), groupName);
+}
+
+void AppController::updateSelectedProxy(const QString& groupName, const QString& proxyName)
+{
+    updateSelectedProxyIn(container(), groupName, proxyName);
+}
+
+void setCurrentGroupNameIn(ProviderContainer& c, const QString& groupName)
+{
+    const std::optional<Profile>& profile = c.currentProfileProvider.value();
+    if (!profile || profile->currentGroupName == groupName)
+        return;
+    c.updateProfile(profile->id, [groupName](const Profile& p) {
+        Profile next = p;
+        next.currentGroupName = groupName;
+        return next;
+    });
+}
+
+void updateSelectedProxyIn(ProviderContainer& c, const QString& groupName, const QString& proxyName)
+{
+    const std::optional<Profile>& profile = c.currentProfileProvider.value();
+    if (!profile)
+        return;
+    if (const QString* now = profile->selectedMap.find(groupName); now && *now == proxyName)
+        return;
+    c.updateProfile(profile->id, [groupName, proxyName](const Profile& p) {
+        Profile next = p;
+        next.selectedMap.insert(groupName, proxyName);
+        return next;
+    });
 }
 
 void AppController::bumpSortNum()

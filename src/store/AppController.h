@@ -61,6 +61,11 @@ public:
     // The outbound mode: stored, "GLOBAL" made the profile's current group in
     // global mode, then a public-IP check.
     void changeMode(Mode mode);
+    // The current profile's current group, unless it already is that one.
+    void setCurrentGroupName(const QString& groupName);
+    // Records the proxy picked for the group in the current profile (its row
+    // too); the core is not told. Nothing without a current profile.
+    void updateSelectedProxy(const QString& groupName, const QString& proxyName);
     void bumpSortNum();
     void addDelayResult(const Delay& delay);
     void updateViewSize(const ViewSize& size);
@@ -89,6 +94,11 @@ private:
     StoredConfigLoader* m_storedConfig = nullptr;
     StateProvider<int> m_savesInFlight {QStringLiteral("savesInFlight"), 0};
 };
+
+// The two profile writes of the controller on a container of its own (the
+// pages' view models are given theirs).
+void setCurrentGroupNameIn(ProviderContainer& container, const QString& groupName);
+void updateSelectedProxyIn(ProviderContainer& container, const QString& groupName, const QString& proxyName);
 
 // incrementCounter of the integer counter notifiers.
 inline void incrementCounter(StateProvider<qint64>& counter)

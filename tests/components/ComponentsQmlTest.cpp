@@ -499,11 +499,15 @@ TEST_F(ComponentsQml, MarkdownIsShownWithItsStyleSheet)
 
 TEST_F(ComponentsQml, HtmlAndPlainTextGetTheBaseStyleAndProxiedPictures)
 {
-    auto html = create(uR"(RichContentText { width: 400; content: "<p>Hello <img src=\"http://example.com/a.gif\"></p>" })"_s);
+    auto html = create(uR"(RichContentText { width: 400; content: "<p>Hello <img src=\"https://example.com/a.gif\"> <img src=\"http://example.com/b.gif\"> <img src=\"file:///etc/hostname\"></p>" })"_s);
     QTextDocument* document = shownDocument(html.get());
     ASSERT_TRUE(document);
     EXPECT_DOUBLE_EQ(blockAt(document, u"Hello"_s).lineHeight(), 150);
-    EXPECT_TRUE(html->property("text").toString().contains(u"image://vantorel/http%3A%2F%2Fexample.com%2Fa.gif"_s));
+    // A server text reaches images over https only: plain http and local files are dropped.
+    const QString shown = html->property("text").toString();
+    EXPECT_TRUE(shown.contains(u"image://vantorel/https%3A%2F%2Fexample.com%2Fa.gif"_s));
+    EXPECT_FALSE(shown.contains(u"b.gif"_s));
+    EXPECT_FALSE(shown.contains(u"/etc/hostname"_s));
 
     auto plain = create(uR"(RichContentText { width: 400; content: "Go to www.example.com." })"_s);
     document = shownDocument(plain.get());

@@ -153,6 +153,15 @@ void AccountServer::expireSession(const QString& email)
     }
 }
 
+AccountServer::User* AccountServer::user(const QString& email)
+{
+    for (User& entry : m_users) {
+        if (entry.email == email)
+            return &entry;
+    }
+    return nullptr;
+}
+
 const AccountServer::User* AccountServer::userByToken(const QString& token) const
 {
     for (const User& user : m_users) {
@@ -472,13 +481,13 @@ Json AccountServer::userData(const User& user) const
             {"email", s(user.email)},
             {"appname", "Vantorel Demo"},
             {"planName", s(user.planName)},
-            {"days", "30"},
+            {"days", s(QString::number(user.days))},
             {"code", s(user.inviteCodes.value(0))},
             {"token", s(user.token)},
             {"expired", s(user.expired)},
-            {"useTf", "2.00 GB"},
-            {"transfer_enable", "10.00 GB"},
-            {"residue", "8.00 GB"},
+            {"useTf", s(user.useTf)},
+            {"transfer_enable", s(user.transferEnable)},
+            {"residue", s(user.residue)},
             {"tfPercentage", user.tfPercentage},
             {"configsNodes", s(RequestCodec::encryptText(m_nodes, m_key).value_or(QString()))},
             {"clash", s(RequestCodec::encryptText(m_clash, m_clashUndecryptable ? QByteArray(32, 'x') : m_key)
@@ -574,11 +583,20 @@ Json AccountServer::act(const QString& action, const Json& params)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (action == u"config")
         return ok({{"data", configData()}});
-    if (action == u"alert")
+    if (action == u"alert") {
+        if (m_alert.is_object()) {
+            Json answer = m_alert;
+            answer["status"] = 1;
+            return answer;
+        }
         return ok({{"title", "Maintenance"}, {"context", "Nodes are upgraded tonight."}, {"img", nullptr}});
-    if (action == u"notice")
+    }
+    if (action == u"notice") {
+        if (m_notices.is_array())
+            return ok({{"data", m_notices}});
         return ok({{"data", Json::array({{{"id", 1}, {"title", "Welcome"}, {"content", "Hello"},
                                           {"created_at", now}, {"updated_at", now}}})}});
+    }
     if (action == u"login") {
         for (const User& user : m_users) {
             if (user.email != param(params, "email") || user.password != param(params, "password"))
@@ -824,6 +842,28 @@ Json AccountServer::control(const Json& command)
     }
     if (what == u"user") {
         addUser(param(command, "email"), param(command, "password"));
+        return ok();
+    }
+    if (what == u"plan") {
+        User* target = user(param(command, "email"));
+        if (!target)
+            return fail(QStringLiteral("unknown user"));
+        if (command.contains("planName"))
+            target->planName = param(command, "planName");
+        if (command.contains("expired"))
+            target->expired = param(command, "expired");
+        if (command.contains("tfPercentage") && command["tfPercentage"].is_number())
+            target->tfPercentage = command["tfPercentage"].get<double>();
+        if (command.contains("days") && command["days"].is_number_integer())
+            target->days = command["days"].get<int>();
+        return ok();
+    }
+    if (what == u"alert") {
+        setAlert(command.value("alert", Json()));
+        return ok();
+    }
+    if (what == u"notices") {
+        setNotices(command.value("notices", Json()));
         return ok();
     }
     return fail(QStringLiteral("unknown command"));

@@ -67,6 +67,10 @@ public:
         double tfPercentage = 80.0;
         double commissionBalance = 5000;
         QStringList inviteCodes;
+        int days = 30;
+        QString useTf = QStringLiteral("2.00 GB");
+        QString transferEnable = QStringLiteral("10.00 GB");
+        QString residue = QStringLiteral("8.00 GB");
     };
 
     explicit AccountServer(QByteArray codecKey, QObject* parent = nullptr);
@@ -80,6 +84,12 @@ public:
     // A new token for the user, so the old one answers "User information error".
     void expireSession(const QString& email);
     const User* userByToken(const QString& token) const;
+    // The user's record, to change the plan the answers carry; none when unknown.
+    User* user(const QString& email);
+
+    // The "alert" answer (status 1 added) and the "notice" list; the defaults until set.
+    void setAlert(const Json& alert) { m_alert = alert; }
+    void setNotices(const Json& notices) { m_notices = notices; }
 
     // Behaviour of the next answers of an action ("manifest", "doh" for those).
     void setBehaviour(const QString& action, Behaviour behaviour);
@@ -205,6 +215,8 @@ private:
     QByteArray webPage(const QString& path) const;
 
     QString m_clash;
+    Json m_alert;
+    Json m_notices;
     bool m_clashUndecryptable = false;
     LoginShape m_loginShape = LoginShape::Normal;
     Json m_configOverrides = Json::object();

@@ -45,6 +45,7 @@
 #include "pages/main/MemoryMonitor.h"
 #include "pages/main/NetworkDetector.h"
 #include "pages/main/monitors/MonitorPageServices.h"
+#include "pages/main/proxies/DelayTester.h"
 #include "pages/main/proxies/ExitCountryCache.h"
 #include "pages/main/proxies/ItemsConfirmDialogModel.h"
 #include "pages/main/proxies/ProvidersViewModel.h"
@@ -559,7 +560,25 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     panel.openUrl = [](const QUrl& url) { return LinkOpener().openUrlInBrowser(url); };
     panel.syncAfterPayment = [sync] { return sync->syncAfterPayment(); };
     panel.syncAndRequestPanelRefresh = [sync] { runDetached(sync->syncAndRequestPanelRefresh(), QStringLiteral("store sync")); };
+    panel.sync = sync;
+    panel.signOut = m_signOut.get();
+    panel.updateRunningStatus = [](bool running, bool isInit) {
+        return AppController::instance().updateRunningStatus(running, isInit);
+    };
+    panel.restartCore = [lifecycle] { return restartWith(lifecycle, false); };
+    panel.switchGlobalToLanding = [session](const QString& group, const QString& proxy) {
+        session->selectGroupProxy(group, proxy);
+    };
+    if (!m_panelDelays)
+        m_panelDelays = std::make_unique<DelayTester>(m_in.container, proxies.testDelay);
+    DelayTester* delays = m_panelDelays.get();
+    panel.delayTestProxies = [delays](QList<Proxy> nodes, std::optional<QString> testUrl) {
+        return delays->delayTestProxies(std::move(nodes), std::move(testUrl));
+    };
+    panel.changeMode = [](Mode mode) { AppController::instance().changeMode(mode); };
     installPanelPageServices(engine, std::move(panel));
+    HomeShellModel::setPageSource(
+        PageLabel::panel, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/home/PanelHomePage.qml")));
     setShellRouteSource(ShellRoute::authNavigator, AuthRoutes::navigatorSource());
 }
 

@@ -55,6 +55,7 @@ class ProfileFiles;
 class ProfileOperations;
 class ProviderContainer;
 class ProxySession;
+class DelayTester;
 class QuickActions;
 class SecureStore;
 class SessionSignOut;
@@ -196,6 +197,7 @@ private:
     std::unique_ptr<PruneCache> m_pruneCache;
     std::unique_ptr<StoredConfigLoader> m_backupConfig;
     std::unique_ptr<BackupService> m_backup;
+    std::unique_ptr<DelayTester> m_panelDelays;
 
     Subscription m_firstConnection;
     bool m_profilePassStarted = false;

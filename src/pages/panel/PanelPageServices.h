@@ -3,7 +3,11 @@
 // What the panel pages' view models use beyond the providers, handed to a QML
 // engine by the composition root (or a test) before a panel page is created.
 
+#include "model/Enums.h"
+#include "model/protocol/Proxy.h"
+
 #include <QCoroTask>
+#include <QDateTime>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -23,6 +27,8 @@ class AccountSession;
 class LoginHandoff;
 class ProviderContainer;
 class ProxyFamilies;
+class SessionSignOut;
+class SubscriptionSync;
 
 struct PanelPageServices {
     ProviderContainer* container = nullptr;
@@ -48,6 +54,24 @@ struct PanelPageServices {
     // Made by installPanelPageServices when not given.
     std::shared_ptr<LoginHandoff> handoff;
     std::shared_ptr<ProxyFamilies> families;
+
+    // The panel home, node list, account page and status card.
+    SubscriptionSync* sync = nullptr;
+    SessionSignOut* signOut = nullptr;
+    // Starts or stops the proxy session (the app controller's).
+    std::function<QCoro::Task<void>(bool running, bool isInit)> updateRunningStatus;
+    // The core restarted with the profile as it is now; a running session resumes.
+    std::function<QCoro::Task<void>()> restartCore;
+    // The core's debounced selection of a proxy in a group.
+    std::function<void(const QString& group, const QString& proxy)> switchGlobalToLanding;
+    std::function<QCoro::Task<void>(QList<Proxy>, std::optional<QString> testUrl)> delayTestProxies;
+    // The app controller's mode change; when empty only the stored mode changes.
+    std::function<void(Mode)> changeMode;
+    // The store; completes when the user has left it. When empty the shell's
+    // store opener runs, which does not wait.
+    std::function<QCoro::Task<void>(QObject* context)> openStore;
+    // The clock of the alert's rules.
+    std::function<QDateTime()> now;
 };
 
 void installPanelPageServices(QQmlEngine& engine, PanelPageServices services);

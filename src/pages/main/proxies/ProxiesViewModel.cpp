@@ -366,14 +366,7 @@ void ProxiesViewModel::setCurrentGroup(const QString& name)
 {
     if (!m_container || name == currentGroupName())
         return;
-    const auto& profile = m_container->currentProfileProvider.value();
-    if (!profile)
-        return;
-    m_container->updateProfile(profile->id, [name](const Profile& p) {
-        Profile next = p;
-        next.currentGroupName = name;
-        return next;
-    });
+    setCurrentGroupNameIn(*m_container, name);
 }
 
 bool ProxiesViewModel::chooseGroup(const QString& name)
@@ -402,14 +395,7 @@ void ProxiesViewModel::selectProxy(const QString& groupName, const QString& prox
     QString target = proxyName;
     if (isUrlTestOrFallback(group->type) && pick && *pick == proxyName)
         target.clear();
-    if (const auto& profile = m_container->currentProfileProvider.value();
-        profile && !(profile->selectedMap.find(groupName) && *profile->selectedMap.find(groupName) == target)) {
-        m_container->updateProfile(profile->id, [groupName, target](const Profile& p) {
-            Profile next = p;
-            next.selectedMap.insert(groupName, target);
-            return next;
-        });
-    }
+    updateSelectedProxyIn(*m_container, groupName, target);
     if (!m_services.changeProxy)
         return;
     const ProxiesPageServices services = m_services;

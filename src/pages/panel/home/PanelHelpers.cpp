@@ -1,5 +1,12 @@
 #include "pages/panel/home/PanelHelpers.h"
 
+#include "account/AccountSession.h"
+#include "pages/panel/PanelPageServices.h"
+#include "shell/ShellContext.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
 #include <cmath>
 
 namespace vantorel {
@@ -36,6 +43,42 @@ SubscriptionStatus subscriptionStatusOf(const std::optional<UserInfo>& info, con
     if (info->tfPercentage && !std::isnan(*info->tfPercentage) && *info->tfPercentage <= 0)
         return SubscriptionStatus::noTraffic;
     return SubscriptionStatus::active;
+}
+
+void pushPanelPage(QObject* context, const QUrl& source, const QVariantMap& properties)
+{
+    const PanelPageServices* services = panelPageServices(context);
+    if (services && services->pushPage) {
+        services->pushPage(source, properties);
+        return;
+    }
+    if (ShellContext* shell = ShellContext::of(qmlEngine(context)))
+        Q_EMIT shell->pushRequested(source, properties);
+}
+
+QCoro::Task<bool> openStoreFrom(QObject* context)
+{
+    const PanelPageServices* services = panelPageServices(context);
+    if (services && services->openStore) {
+        QCoro::Task<void> opening = services->openStore(context);
+        co_await opening;
+        co_return true;
+    }
+    if (ShellContext* shell = ShellContext::of(qmlEngine(context)))
+        shell->openStoreFromStatusCard();
+    co_return false;
+}
+
+std::optional<UserInfo> cachedUserInfoOf(QObject* context)
+{
+    const PanelPageServices* services = panelPageServices(context);
+    if (!services || !services->session)
+        return std::nullopt;
+    try {
+        return services->session->loadCachedUserInfo();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace vantorel

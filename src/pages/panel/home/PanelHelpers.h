@@ -5,7 +5,10 @@
 #include "account/UserInfo.h"
 #include "model/Enums.h"
 
+#include <QCoroTask>
 #include <QDateTime>
+#include <QUrl>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -16,5 +19,17 @@ namespace vantorel {
 // that is not a date and a missing traffic figure are passed over.
 SubscriptionStatus subscriptionStatusOf(
     const std::optional<UserInfo>& info, const QDateTime& now = QDateTime::currentDateTime());
+
+// Pushes the page in an app page route on the root navigator: through the
+// engine's panel services when they push, else through the shell.
+void pushPanelPage(QObject* context, const QUrl& source, const QVariantMap& properties = {});
+
+// The one way the panel pages open the store. Completes once the user has
+// left it, or at once where the opener does not wait (the shell's); true
+// when it waited.
+QCoro::Task<bool> openStoreFrom(QObject* context);
+
+// The cached account data; none when there is none or it cannot be read.
+std::optional<UserInfo> cachedUserInfoOf(QObject* context);
 
 } // namespace vantorel
