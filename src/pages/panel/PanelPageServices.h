@@ -67,8 +67,8 @@ struct PanelPageServices {
     std::function<QCoro::Task<void>(QList<Proxy>, std::optional<QString> testUrl)> delayTestProxies;
     // The app controller's mode change; when empty only the stored mode changes.
     std::function<void(Mode)> changeMode;
-    // The store; completes when the user has left it. When empty the shell's
-    // store opener runs, which does not wait.
+    // The store; completes when the user has left it. When empty the
+    // shell's store opener runs.
     std::function<QCoro::Task<void>(QObject* context)> openStore;
     // The clock of the alert's rules.
     std::function<QDateTime()> now;

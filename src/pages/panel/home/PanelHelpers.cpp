@@ -64,9 +64,12 @@ QCoro::Task<bool> openStoreFrom(QObject* context)
         co_await opening;
         co_return true;
     }
-    if (ShellContext* shell = ShellContext::of(qmlEngine(context)))
-        shell->openStoreFromStatusCard();
-    co_return false;
+    QPointer<ShellContext> shell = ShellContext::of(qmlEngine(context));
+    if (!shell)
+        co_return false;
+    QCoro::Task<void> opening = shell->openStore();
+    co_await opening;
+    co_return true;
 }
 
 std::optional<UserInfo> cachedUserInfoOf(QObject* context)

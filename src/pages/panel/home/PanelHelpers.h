@@ -24,9 +24,8 @@ SubscriptionStatus subscriptionStatusOf(
 // engine's panel services when they push, else through the shell.
 void pushPanelPage(QObject* context, const QUrl& source, const QVariantMap& properties = {});
 
-// The one way the panel pages open the store. Completes once the user has
-// left it, or at once where the opener does not wait (the shell's); true
-// when it waited.
+// The one way the panel pages open the store (the engine's opener, else the
+// shell's). Completes once the user has left it; false when nothing opened.
 QCoro::Task<bool> openStoreFrom(QObject* context);
 
 // The cached account data; none when there is none or it cannot be read.
