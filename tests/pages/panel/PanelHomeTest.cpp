@@ -115,6 +115,7 @@ TEST_F(PanelHomeTest, ATapStartsTheSessionOnlyWithAnActivePlan)
         click(u"closeButton"_s);
         VT_WAIT_FOR(!card());
         VT_WAIT_FOR(!statusCardShowing(m_sync.get()));
+        VT_WAIT_FOR(m_scene->overlays->count() == 0);
         EXPECT_TRUE(m_runningCalls.isEmpty());
     }
 }
@@ -143,6 +144,7 @@ TEST_F(PanelHomeTest, CardRefreshToActiveClosesItAndTheNextTapStarts)
     EXPECT_EQ(m_server->count(u"sync"_s), syncsBefore + 1);
     EXPECT_TRUE(m_runningCalls.isEmpty());
     VT_WAIT_FOR(!statusCardShowing(m_sync.get()));
+    VT_WAIT_FOR(m_scene->overlays->count() == 0);
 
     tapConnect();
     VT_WAIT_FOR(m_runningCalls == QList<bool> { true });

@@ -26,8 +26,13 @@ Item {
         }
         root.shownText = root.text
     }
-    onKeyChanged: Qt.callLater(root.settle)
-    onTextChanged: Qt.callLater(root.settle)
+    onKeyChanged: settler.restart()
+    onTextChanged: settler.restart()
+    Timer {
+        id: settler
+        interval: 0
+        onTriggered: root.settle()
+    }
     Component.onCompleted: {
         root.shownKey = root.key
         root.shownText = root.text
@@ -38,7 +43,6 @@ Item {
         anchors.centerIn: parent
         font: front.font
         color: root.textColor
-        opacity: 0
         NumberAnimation on opacity { id: fadeOut; running: false; from: 1; to: 0; duration: 300 }
     }
     Text {

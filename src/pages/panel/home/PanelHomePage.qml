@@ -16,7 +16,7 @@ Item {
     property real glowValue: glow
     property real pressScale: home.pressed ? 0.94 : 1.0
     // The breathing of the rings, back and forth over 1.2 s.
-    property real pulse: 0
+    property real pulse
 
     PanelHomeModel { id: home }
 
@@ -60,7 +60,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: header.bottom
         anchors.topMargin: 16
-        width: Math.min(parent.width - 40, chipRow.implicitWidth + 36)
+        width: Math.min(parent.width - 40, implicitContentWidth + 36)
         height: 40
         onClicked: home.openNodeList()
         background: Rectangle {
@@ -70,7 +70,6 @@ Item {
             border.color: Theme.dark ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(0, 0, 0, 0.06)
         }
         contentItem: Row {
-            id: chipRow
             spacing: 8
             Text { anchors.verticalCenter: parent.verticalCenter; text: "\ue80b"; font.family: Theme.iconFont; font.pixelSize: 18; color: Theme.primary }
             Text {

@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls
 import Vantorel.Components
 import Vantorel.Shell
-import Vantorel.Pages.Main
 import Vantorel.Pages.Panel
 
 // The subscription's nodes: pick one, test their delays, switch global mode,
