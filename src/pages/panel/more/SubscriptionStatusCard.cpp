@@ -83,6 +83,8 @@ QCoro::Task<> SubscriptionStatusCardModel::runRefresh()
         QCoro::Task<SubscriptionStatus> refreshing = m_refresh ? m_refresh() : QCoro::Task<SubscriptionStatus> {};
         QTimer wait;
         wait.setSingleShot(true);
+        // A coarse timer may fire 5 % early: the 800 ms are a floor.
+        wait.setTimerType(Qt::PreciseTimer);
         wait.start(m_minimum);
         co_await wait;
         if (m_refresh)
