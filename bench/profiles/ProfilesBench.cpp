@@ -193,7 +193,10 @@ void BM_PreviewLargeProfile(benchmark::State& state)
     qsizetype yamlBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto fixture = std::make_unique<PageFixture>([](qint64) -> QCoro::Task<Json> { co_return config; });
+        // The configuration as the pipeline hands it over; copied outside the timing.
+        auto fresh = std::make_shared<Json>(config);
+        auto fixture = std::make_unique<PageFixture>(
+            [fresh](qint64) -> QCoro::Task<Json> { co_return std::move(*fresh); });
         fixture->show();
         const int before = fixture->stack->count();
         QElapsedTimer sinceTick;
@@ -201,8 +204,14 @@ void BM_PreviewLargeProfile(benchmark::State& state)
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
         ticker.setInterval(1);
+        QElapsedTimer total;
+        total.start();
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            stall = std::max(stall, sinceTick.nsecsElapsed());
+            const qint64 gap = sinceTick.nsecsElapsed();
+            if (qEnvironmentVariableIsSet("VT_BENCH_TRACE") && gap > 16'000'000)
+                qWarning("stall %.1f ms ending at %.1f ms, overlays %d", double(gap) / 1e6, double(total.nsecsElapsed()) / 1e6,
+                    fixture->stack->count());
+            stall = std::max(stall, gap);
             sinceTick.restart();
         });
         state.ResumeTiming();

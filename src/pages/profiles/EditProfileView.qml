@@ -57,6 +57,13 @@ CommonPopScope {
                     width: scroll.width - 32
                     spacing: 8
 
+                    // The field's label stays above it once the field holds text.
+                    Text {
+                        objectName: "nameLabel"
+                        text: form.text("name", form.revision)
+                        font: Theme.labelMedium
+                        color: Theme.onSurfaceVariant
+                    }
                     TextField {
                         id: nameField
                         objectName: "nameField"
@@ -74,6 +81,14 @@ CommonPopScope {
                         color: Theme.error
                     }
 
+                    // The field's label stays above it once the field holds text.
+                    Text {
+                        objectName: "urlLabel"
+                        visible: form.isSubscription
+                        text: form.text("url", form.revision)
+                        font: Theme.labelMedium
+                        color: Theme.onSurfaceVariant
+                    }
                     TextField {
                         id: urlField
                         objectName: "urlField"
@@ -110,6 +125,14 @@ CommonPopScope {
                         onToggled: (value) => form.autoUpdate = value
                     }
 
+                    // The field's label stays above it once the field holds text.
+                    Text {
+                        objectName: "intervalLabel"
+                        visible: form.isSubscription && form.autoUpdate
+                        text: form.text("autoUpdateInterval", form.revision)
+                        font: Theme.labelMedium
+                        color: Theme.onSurfaceVariant
+                    }
                     TextField {
                         id: intervalField
                         objectName: "intervalField"

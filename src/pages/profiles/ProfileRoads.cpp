@@ -261,8 +261,9 @@ QCoro::Task<QString> profilePreviewText(ProfilesPageServices services, qint64 pr
 {
     QCoro::Task<std::optional<Json>> building
         = runSafely([services, profileId] { return buildConfig(services, profileId); });
-    const std::optional<Json> built = co_await building;
-    Json config = built.value_or(Json::object());
+    std::optional<Json> built = co_await building;
+    // Moved, not copied: a large configuration would hold the interface up.
+    Json config = built ? std::move(*built) : Json::object();
     if (!services.encodeToYaml)
         co_return QString();
     QCoro::Task<QString> encoding = services.encodeToYaml(std::move(config));

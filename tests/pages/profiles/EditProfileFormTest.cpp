@@ -79,6 +79,10 @@ TEST_F(EditProfileForm, EveryFieldIsCheckedOnlyOnSaveAndAFailureStoresNothing)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->interval(), u"1440"_s);
     EXPECT_TRUE(inTop(u"urlField"_s)->isVisible());
+    // Each field keeps its label above it while it holds text.
+    EXPECT_EQ(shownText(u"nameLabel"_s), u"Name"_s);
+    EXPECT_EQ(shownText(u"urlLabel"_s), u"URL"_s);
+    EXPECT_EQ(shownText(u"intervalLabel"_s), u"Auto update interval (minutes)"_s);
     screenshot(u"profile-edit-form.png"_s);
 
     struct Case {
@@ -115,6 +119,7 @@ TEST_F(EditProfileForm, EveryFieldIsCheckedOnlyOnSaveAndAFailureStoresNothing)
     }
     EXPECT_EQ(storedProfile(profile.id)->label, u"office"_s);
     EXPECT_EQ(m_server->received().size(), 0);
+    EXPECT_EQ(m_scheduledApplies, 0) << "no apply while the form is open";
 
     // Typed by hand: a name, an ftp URL is fine; with auto update off the
     // interval is hidden and not checked, and the stored interval stays.
@@ -134,7 +139,7 @@ TEST_F(EditProfileForm, EveryFieldIsCheckedOnlyOnSaveAndAFailureStoresNothing)
     VT_WAIT_FOR(!inTop(u"EditProfileView"_s));
     EXPECT_EQ(m_server->received().size(), 0) << "a rename downloads nothing";
     // Closing asks the app to apply the profile again after the frame.
-    VT_WAIT_FOR(m_applies > 0);
+    VT_WAIT_FOR(m_scheduledApplies == 1);
 
     // A local file shows the name field and the file row only.
     const Profile local = seedProfile(u"local"_s, QString(), sampleConfiguration());

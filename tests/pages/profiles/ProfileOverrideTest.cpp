@@ -148,6 +148,14 @@ TEST_F(ProfileOverride, ModeCardsAndTheScriptChoice)
     m_scene->click(rows(u"scriptRadio"_s).at(0));
     VT_WAIT_FOR(stored().first().scriptId == std::optional<qint64>(11));
 
+    // The scripts themselves are configured on the scripts page, a full page above.
+    const int pages = overlays()->count();
+    m_scene->click(inTop(u"scriptsLink"_s));
+    VT_WAIT_FOR(overlays()->count() == pages + 1);
+    VT_WAIT_FOR(inTop(u"ScriptsPage"_s) || overlays()->top()->content()->objectName() == u"ScriptsPage"_s);
+    overlays()->top()->close();
+    VT_WAIT_FOR(overlays()->count() == pages);
+
     // Back to standard: the rules are as they were, the script choice kept.
     m_scene->click(inTop(u"mode_standard"_s));
     VT_WAIT_FOR(inTop(u"standardSection"_s)->isVisible());
@@ -187,11 +195,12 @@ TEST_F(ProfileOverride, RulesAreSelectedDeletedAndEditedFromTheirRows)
     EXPECT_FALSE(page->hasSelection());
     EXPECT_EQ(actions(), (QList<bool> { false, false, true }));
 
-    // Back with a selection only clears it; the page stays.
+    // The back button with a selection only clears it; the page stays.
     m_scene->click(findItem(rows(u"ruleRow"_s).at(2), u"rowCheckbox"_s));
     VT_WAIT_FOR(page->hasSelection());
-    EXPECT_FALSE(page->back());
-    EXPECT_FALSE(page->hasSelection());
+    m_scene->click(inTop(u"backButton"_s));
+    VT_WAIT_FOR(!page->hasSelection());
+    QTest::qWait(200);
     EXPECT_TRUE(inTop(u"ProfileOverridePage"_s));
 
     // An edit from a tap on the row: the text changes, the key and the place stay.
@@ -240,7 +249,8 @@ TEST_F(ProfileOverride, RulesAreSelectedDeletedAndEditedFromTheirRows)
     EXPECT_FALSE(page->hasSelection());
 
     // Back with nothing selected leaves the page.
-    EXPECT_TRUE(page->back());
+    m_scene->click(inTop(u"backButton"_s));
+    VT_WAIT_FOR(overlays()->count() == 0);
 }
 
 TEST_F(ProfileOverride, ADraggedRuleKeepsItsPlaceAfterReopeningTheDatabase)

@@ -42,7 +42,7 @@ void ProfilesPageFixture::SetUp()
     m_services.fetcher = m_fetcher.get();
     m_services.updater = m_updater.get();
     m_services.copyText = [this](QString text) { m_copied.append(text); };
-    m_services.scheduleApplyProfile = [this] { ++m_applies; };
+    m_services.scheduleApplyProfile = [this] { ++m_scheduledApplies; };
     m_services.downloadsDir = path(u"Downloads"_s);
     ProfilesPageServices::setDefault(m_services);
     m_toasts = std::make_unique<MessageQueue>();

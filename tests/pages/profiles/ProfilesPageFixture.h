@@ -89,6 +89,8 @@ protected:
     ProfilesPageServices m_services;
     QStringList m_copied;
     int m_applies = 0;
+    // The apply a closed edit form asks for.
+    int m_scheduledApplies = 0;
     std::unique_ptr<MessageQueue> m_toasts;
     std::unique_ptr<PageScene> m_scene;
 };

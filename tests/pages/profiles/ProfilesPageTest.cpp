@@ -3,6 +3,8 @@
 #include "ProfilesPageFixture.h"
 
 #include "components/InputDialogModel.h"
+#include "l10n/Locale.h"
+#include "l10n/MessageRegistry.h"
 #include "pages/main/proxies/ItemsConfirmDialogModel.h"
 #include "pages/profiles/ProfileRoads.h"
 #include "pages/profiles/ProfilesSortModel.h"
@@ -293,4 +295,27 @@ TEST_F(ProfilesPage, TheSortSheetAppliesOnlyItsOrderToTheProfilesAsStoredNow)
     VT_WAIT_FOR(stored().size() == 2 && stored().first().id == b.id);
     EXPECT_EQ(stored().first().label, u"renamed"_s);
     EXPECT_EQ(stored().last().id, a.id);
+}
+
+TEST_F(ProfilesPage, TextsFollowAChangeOfLanguageOnTheLivePage)
+{
+    l10n::MessageRegistry registry;
+    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
+    registry.loadAppLocalizations(*l10n::parseLocaleText(u"en"_s));
+    const Profile profile = seedProfile(u"p"_s, QString(), sampleConfiguration());
+    showPage();
+    settle();
+    QQuickItem* title = find(u"profilesPage"_s);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->property("title").toString(), u"Profiles"_s);
+
+    registry.loadAppLocalizations(*l10n::parseLocaleText(u"ja"_s));
+    VT_WAIT_FOR(title->property("title").toString() == u"プロファイル"_s);
+    // The card's menu too, opened after the change.
+    m_scene->click(findItem(card(profile.id), u"profileMenuButton"_s));
+    VT_WAIT_FOR(overlays()->count() == 1);
+    EXPECT_FALSE(textInTop(u"Edit"_s));
+    overlays()->top()->close();
+    VT_WAIT_FOR(overlays()->count() == 0);
+    l10n::MessageRegistry::install(previous);
 }
