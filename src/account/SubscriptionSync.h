@@ -84,6 +84,14 @@ public:
 
     bool isPanelRefreshRequested() const { return m_panelRefreshRequested; }
     void lowerPanelRefreshRequest() { m_panelRefreshRequested = false; }
+    // Asks a shown account page to sync again (announced on a change only).
+    void raisePanelRefreshRequest()
+    {
+        if (m_panelRefreshRequested)
+            return;
+        m_panelRefreshRequested = true;
+        Q_EMIT panelRefreshRequested();
+    }
     bool isStatusCardShowing() const { return m_statusCardShowing; }
     void setStatusCardShowing(bool showing) { m_statusCardShowing = showing; }
 

@@ -12,7 +12,7 @@
 
 namespace vantorel {
 
-enum class ShellRoute { storeWebPage, onlineStorePage, storePurchasePage, updateDialog, authNavigator };
+enum class ShellRoute { storeWebPage, onlineStorePage, storePurchasePage, updateDialog, authNavigator, orderHistoryPage, invitesPage };
 
 // Which view each route shows; the folders that own the views register them.
 void setShellRouteSource(ShellRoute route, const QUrl& source);

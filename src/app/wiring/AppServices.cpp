@@ -579,6 +579,8 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     installPanelPageServices(engine, std::move(panel));
     HomeShellModel::setPageSource(
         PageLabel::panel, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/home/PanelHomePage.qml")));
+    HomeShellModel::setPageSource(
+        PageLabel::account, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/account/AccountTabView.qml")));
     setShellRouteSource(ShellRoute::authNavigator, AuthRoutes::navigatorSource());
 }
 
