@@ -21,7 +21,7 @@ Rectangle {
 
     // 500 ms plus 100 ms per position before it, at most 1000 ms.
     readonly property int enterDuration: 500 + Math.min(500, Math.max(0, root.index * 100))
-    property real entered: 0
+    property real entered
     opacity: root.entered
     transform: Translate { y: 30 * (1 - root.entered) }
     NumberAnimation on entered {

@@ -11,7 +11,7 @@ Rectangle {
     border.color: Theme.outlineVariant
     color: Qt.rgba(Theme.surfaceContainer.r, Theme.surfaceContainer.g, Theme.surfaceContainer.b, 0.3 + 0.4 * root.pulse)
 
-    property real pulse: 0
+    property real pulse
     SequentialAnimation on pulse {
         running: root.visible
         loops: Animation.Infinite

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Vantorel.Components
 
 // A scroll area that can always be pulled down to refresh; the indicator
 // stays while the refresh runs.
