@@ -27,6 +27,8 @@ Item {
             id: row
             width: card.width
             title: root.title
+            titleFont: root.fontFamily === "" ? Theme.bodyLarge
+                     : Qt.font({ family: root.fontFamily, pixelSize: Theme.bodyLarge.pixelSize })
             minVerticalPadding: 12
             minTileHeight: Theme.bodyMediumHeight + 32
             rightPadding: 16 + 24 + 16

@@ -22,7 +22,7 @@ Item {
         ListItem {
             width: card.width
             title: root.rule
-            font.family: Theme.monoFont
+            titleFont: Qt.font({ family: Theme.monoFont, pixelSize: Theme.bodyLarge.pixelSize })
             delegateKind: ListItem.Delegate.Switch
             value: root.value
             onToggled: value => root.changed(value)

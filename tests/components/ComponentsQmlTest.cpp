@@ -609,3 +609,17 @@ TEST_F(ComponentsQml, ScreenshotsOfEveryComponentInLightAndDark)
         EXPECT_TRUE(image.save(dir + (dark ? u"/components-dark.png"_s : u"/components-light.png"_s)));
     }
 }
+
+TEST_F(ComponentsQml, RuleRowsWriteTheRuleInTheMonospaceFont)
+{
+    for (const char* body : { "RuleSwitchItem { width: 300; rule: \"DOMAIN,example.com,DIRECT\" }",
+             "RuleSelectItem { width: 300; rule: \"MATCH,PROXY\" }", "ListItem { width: 300; title: \"plain\" }" }) {
+        SCOPED_TRACE(body);
+        auto row = create(QString::fromUtf8(body));
+        ASSERT_TRUE(row);
+        auto* title = child(row.get(), u"rowTitle"_s);
+        ASSERT_TRUE(title);
+        const bool rule = QByteArray(body).startsWith("Rule");
+        EXPECT_EQ(title->property("font").value<QFont>().family() == Theme::monoFont(), rule);
+    }
+}
