@@ -44,6 +44,11 @@ CommonScaffold {
         contentHeight: grid.implicitHeight + 16 + 88
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // Back where the user left it until the user scrolls again.
+        property bool restoring: true
+        onMovementStarted: scroll.restoring = false
+        onContentHeightChanged: if (scroll.restoring) scroll.contentY = Math.max(0, Math.min(profiles.storedScroll(), scroll.contentHeight - scroll.height))
+        onMovementEnded: profiles.storeScroll(scroll.contentY)
 
         Grid {
             id: grid

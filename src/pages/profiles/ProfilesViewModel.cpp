@@ -120,6 +120,27 @@ void ProfilesViewModel::select(const QString& key)
         m_services.controller->container().currentProfileIdProvider.set(id);
 }
 
+namespace {
+
+// The page-storage entry "profiles": the page is made anew each time it is shown.
+double& profilesScroll()
+{
+    static double y = 0;
+    return y;
+}
+
+} // namespace
+
+double ProfilesViewModel::storedScroll() const
+{
+    return profilesScroll();
+}
+
+void ProfilesViewModel::storeScroll(double y)
+{
+    profilesScroll() = y;
+}
+
 void ProfilesViewModel::updateAll()
 {
     runDetached(updateAllProfiles(), u"update all profiles"_s);

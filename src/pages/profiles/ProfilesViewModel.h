@@ -60,6 +60,9 @@ public:
     Q_INVOKABLE void select(const QString& key);
     // Refreshes every subscription profile at once; one run at a time.
     Q_INVOKABLE void updateAll();
+    // The grid's scroll position, kept for the app's run while the page is rebuilt.
+    Q_INVOKABLE double storedScroll() const;
+    Q_INVOKABLE void storeScroll(double y);
     QCoro::Task<> updateAllProfiles();
     // The sheets, from their QML files.
     Q_INVOKABLE void openSheet(QQmlComponent* sheet);

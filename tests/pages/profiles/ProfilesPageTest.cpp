@@ -319,3 +319,35 @@ TEST_F(ProfilesPage, TextsFollowAChangeOfLanguageOnTheLivePage)
     VT_WAIT_FOR(overlays()->count() == 0);
     l10n::MessageRegistry::install(previous);
 }
+
+TEST_F(ProfilesPage, TheGridIsBackWhereItWasLeftWhenThePageIsShownAgain)
+{
+    for (int i = 0; i < 24; ++i)
+        seedProfile(u"profile %1"_s.arg(i), QString(), sampleConfiguration());
+    showPage({ 400, 500 });
+    settle();
+    QQuickItem* scroll = find(u"profilesScroll"_s);
+    ASSERT_TRUE(scroll);
+    VT_WAIT_FOR(scroll->property("contentHeight").toDouble() > 1000);
+    EXPECT_EQ(scroll->property("contentY").toDouble(), 0);
+
+    // Dragged up by hand, as a user scrolls.
+    const QPoint start(200, 400);
+    QTest::mousePress(&m_scene->window, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 20; ++i) {
+        QTest::mouseMove(&m_scene->window, start - QPoint(0, 15 * i));
+        QTest::qWait(10);
+    }
+    QTest::mouseRelease(&m_scene->window, Qt::LeftButton, {}, start - QPoint(0, 300));
+    VT_WAIT_FOR(!scroll->property("moving").toBool());
+    const double left = scroll->property("contentY").toDouble();
+    EXPECT_GT(left, 100);
+
+    // The page is made again when the user comes back to it.
+    m_scene.reset();
+    showPage({ 400, 500 });
+    scroll = find(u"profilesScroll"_s);
+    ASSERT_TRUE(scroll);
+    VT_WAIT_FOR(scroll->property("contentY").toDouble() == left);
+    page()->storeScroll(0);
+}
