@@ -4,9 +4,8 @@
 #include "components/PanelToasts.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/panel/auth/AuthRequests.h"
-#include "shell/ShellContext.h"
+#include "pages/panel/home/PanelHelpers.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace vantorel {
@@ -60,14 +59,8 @@ void PanelPageModel::toast(const QString& text, bool success) const
 
 void PanelPageModel::pushPage(const QUrl& source, const QVariantMap& properties) const
 {
-    if (!shown())
-        return;
-    if (m_services.pushPage) {
-        m_services.pushPage(source, properties);
-        return;
-    }
-    if (ShellContext* shell = ShellContext::of(qmlEngine(this)))
-        Q_EMIT shell->pushRequested(source, properties);
+    if (shown())
+        pushPanelPage(const_cast<PanelPageModel*>(this), source, properties);
 }
 
 QString PanelPageModel::cachedToken() const

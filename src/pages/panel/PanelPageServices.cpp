@@ -3,6 +3,8 @@
 #include "components/EngineScoped.h"
 #include "pages/panel/auth/LoginHandoff.h"
 #include "pages/panel/home/ProxyFamilies.h"
+#include "pages/panel/invites/InviteRoutes.h"
+#include "shell/PageRoutes.h"
 
 namespace vantorel {
 
@@ -13,6 +15,8 @@ void installPanelPageServices(QQmlEngine& engine, PanelPageServices services)
     if (!services.families && services.container)
         services.families = std::make_shared<ProxyFamilies>(*services.container);
     EngineScoped<PanelPageServices>::install(engine, std::move(services));
+    // The account page's Invite Friends opens the invites page by its shell route.
+    setShellRouteSource(ShellRoute::invitesPage, invitesPageSource());
 }
 
 const PanelPageServices* panelPageServices(const QObject* object)

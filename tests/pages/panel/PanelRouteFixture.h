@@ -48,6 +48,7 @@ protected:
               "Item {\n"
               "    function pushRoute(source, properties) { return nav.push(source, properties) }\n"
               "    function popRoute() { nav.pop() }\n"
+              "    function clearRoutes() { nav.clear() }\n"
               "    Item {\n"
               "        id: page\n"
               "        anchors.fill: parent\n"
@@ -78,6 +79,19 @@ protected:
         handle->setPage(qvariant_cast<QQuickItem*>(item));
         m_pushes.append(source);
     }
+
+    // Closes the open toasts only: sheets and dialogs stay.
+    void dismissToastsOnly()
+    {
+        for (int i = m_scene->overlays->count() - 1; i >= 0; --i) {
+            OverlayRoute* route = m_scene->overlays->at(i);
+            if (route && route->kind() == OverlayRoute::Kind::PanelToast)
+                route->close();
+        }
+        QTest::qWait(1);
+    }
+    // The page leaves the navigator, as when the user closed it.
+    void closeAllPages() { QMetaObject::invokeMethod(m_scene->root.get(), "clearRoutes"); }
 
     QQuickItem* navigator() const { return m_scene->find(QStringLiteral("navigator")); }
     QQuickItem* top() const { return qvariant_cast<QQuickItem*>(navigator()->property("currentItem")); }

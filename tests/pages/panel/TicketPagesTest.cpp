@@ -362,7 +362,14 @@ TEST_F(TicketPages, CloseAsksFirstThenShowsTheTicketClosedEvenWhenTheReloadFails
     clickIn(u"closeTicketButton"_s);
     VT_WAIT_FOR(findItem(m_scene->root.get(), u"confirmButton"_s));
     server().setBehaviour(u"ticket"_s, { ServerMode::HttpError, 0, {}, 2 });
+    server().setBehaviour(u"ticketClose"_s, { ServerMode::Normal, 300, {}, 1 });
     m_scene->click(findItem(m_scene->root.get(), u"confirmButton"_s));
+    VT_WAIT_FOR(detail->closing());
+    // While it closes, the button (an hourglass now) asks nothing.
+    VT_WAIT_FOR(!findItem(m_scene->root.get(), u"TicketCloseDialog"_s));
+    clickIn(u"closeTicketButton"_s);
+    QTest::qWait(50);
+    EXPECT_FALSE(findItem(m_scene->root.get(), u"TicketCloseDialog"_s));
     VT_WAIT_FOR(toastShown(tx().panelTicketCloseSuccess()));
     VT_WAIT_FOR(!detail->closing());
     EXPECT_EQ(heard(u"ticketClose"_s), 1);
@@ -373,14 +380,36 @@ TEST_F(TicketPages, CloseAsksFirstThenShowsTheTicketClosedEvenWhenTheReloadFails
     EXPECT_EQ(inTop(u"replyBar"_s)->height(), 16);
 }
 
+TEST_F(TicketPages, OnlyTheNewestConversationLoadApplies)
+{
+    signIn();
+    const qint64 id = server().addTicket(u"Old subject"_s);
+    showList();
+    openTicket(0);
+    auto* detail = topModel<TicketDetailModel>();
+    VT_WAIT_FOR(!detail->refreshing());
+
+    server().setBehaviour(u"ticket"_s, { ServerMode::Normal, 700, {}, 1 });
+    const int before = heard(u"ticket"_s);
+    detail->fetchTicketDetail();
+    VT_WAIT_FOR(heard(u"ticket"_s) == before + 1);
+    server().setTicketMember(id, u"subject"_s, Json("New subject"));
+    detail->fetchTicketDetail();
+    VT_WAIT_FOR(textOf(u"title"_s) == u"New subject"_s);
+    EXPECT_FALSE(detail->refreshing());
+    QTest::qWait(900);
+    EXPECT_EQ(textOf(u"title"_s), u"New subject"_s) << "the older answer is dropped";
+}
+
 TEST_F(TicketPages, ATicketWithoutMessagesSpinsWhileLoadingAndAFailedLoadIsSilent)
 {
     signIn();
     server().addTicket(u"Quiet"_s);
     showList();
-    server().setBehaviour(u"ticket"_s, { ServerMode::Failure, 1200, u"Unknown ticket"_s, 1 });
+    server().setBehaviour(u"ticket"_s, { ServerMode::Failure, 2500, u"Unknown ticket"_s, 1 });
     openTicket(0);
     auto* detail = topModel<TicketDetailModel>();
+    ASSERT_TRUE(detail->refreshing());
     EXPECT_TRUE(visibleIn(u"spinner"_s));
     VT_WAIT_FOR(!detail->refreshing());
     EXPECT_FALSE(visibleIn(u"spinner"_s));

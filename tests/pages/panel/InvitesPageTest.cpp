@@ -1,0 +1,482 @@
+// The invites page against the account service stand-in, driven with real
+// clicks, keys and a swipe: the overview, the invite codes and their link,
+// the commission records with the pager, and the transfer and withdrawal sheets.
+#include "PanelRouteFixture.h"
+
+#include "l10n/AppLocalizations.h"
+#include "pages/panel/invites/InviteRoutes.h"
+#include "pages/panel/invites/InvitesModel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStyleHints>
+
+using namespace vantorel;
+using namespace vantorel::test;
+using namespace Qt::Literals::StringLiterals;
+using ServerMode = standin::AccountServer::Mode;
+using Json = standin::AccountServer::Json;
+
+namespace {
+
+l10n::AppLocalizations tx()
+{
+    return l10n::AppLocalizations::current();
+}
+
+class InvitesPage : public PanelRouteTest {
+protected:
+    void SetUp() override
+    {
+        PanelRouteTest::SetUp();
+        signIn();
+    }
+    InvitesModel* invites() const { return m_invites; }
+    void showInvites()
+    {
+        showPage(invitesPageSource());
+        m_invites = topModel<InvitesModel>();
+        ASSERT_TRUE(m_invites);
+        VT_WAIT_FOR(!m_invites->loading());
+    }
+    void selectTab(int index)
+    {
+        clickIn(u"tab"_s + QString::number(index));
+        VT_WAIT_FOR(
+            std::abs(inTop(u"pager"_s)->property("contentX").toDouble() - index * inTop(u"pager"_s)->width()) < 1);
+    }
+    QQuickItem* sheet(const QString& name) const { return findItem(m_scene->root.get(), name); }
+    void clickInSheet(const QString& sheetName, const QString& name)
+    {
+        QQuickItem* item = findItem(sheet(sheetName), name);
+        ASSERT_TRUE(item) << name.toStdString();
+        m_scene->click(item);
+    }
+    void typeInSheet(const QString& sheetName, const QString& field, const QString& text)
+    {
+        QQuickItem* item = findItem(sheet(sheetName), field);
+        ASSERT_TRUE(item);
+        m_scene->click(item);
+        QTest::keyClick(&m_scene->window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&m_scene->window, Qt::Key_Backspace);
+        m_scene->typeText(text);
+    }
+    // Opens the sheet from its tile on the commission tab.
+    void openSheet(const QString& tile, const QString& sheetName)
+    {
+        clickIn(tile);
+        VT_WAIT_FOR(sheet(sheetName) && sheet(sheetName)->isVisible());
+        QTest::qWait(300);
+    }
+    QStringList recordColumn(const char* name) const
+    {
+        QStringList values;
+        for (QQuickItem* item : itemsBelow(inTop(u"recordList"_s))) {
+            if (item->objectName() == QLatin1String(name))
+                values.append(item->property("text").toString());
+        }
+        return values;
+    }
+    QList<Json> records(int count, int from = 0)
+    {
+        QList<Json> list;
+        for (int i = from; i < from + count; ++i)
+            list.append(Json { { "trade_no", "T" + std::to_string(1000 + i) }, { "order_amount", 1000 },
+                { "get_amount", 100 + i }, { "created_at", 1714557600 } });
+        return list;
+    }
+
+    InvitesModel* m_invites = nullptr;
+};
+
+TEST_F(InvitesPage, OverviewCardsShowTheAnswerWithTheConfiguredCurrency)
+{
+    server().setConfigValue(u"currency_symbol"_s, "$");
+    server().setAnswerMember(u"invite"_s, u"invite_commission_rate"_s, 12.5);
+    server().setAnswerMember(u"invite"_s, u"invite_users"_s, 3);
+    showInvites();
+    EXPECT_EQ(lastParams(u"invite"_s), (Json { { "token", m_token.toStdString() }, { "safeVersion", "3.0" } }));
+    EXPECT_EQ(textOf(u"invitedUsers"_s), u"3 人"_s);
+    EXPECT_EQ(textOf(u"commissionRate"_s), u"13%"_s);
+    EXPECT_EQ(textOf(u"pendingCommission"_s), u"$3.00"_s);
+    EXPECT_EQ(textOf(u"totalCommission"_s), u"$12.00"_s);
+    EXPECT_EQ(textOf(u"balance"_s), u"$50.00"_s);
+    EXPECT_EQ(heard(u"inviteDetails"_s), 0) << "the records wait for their tab";
+}
+
+TEST_F(InvitesPage, CodesSelectOnATapCopyOnADoubleTapAndBuildTheLink)
+{
+    server().setAnswerMember(u"invite"_s, u"codes"_s, Json::array({ { { "code", "A1" } }, "B2", nullptr, "" }));
+    server().setAnswerMember(u"invite"_s, u"code"_s, "LEAD");
+    server().setConfigValue(u"inviteUrl"_s, "https://i.example/r?c=/");
+    showInvites();
+    selectTab(1);
+    ASSERT_EQ(invites()->codes(), (QStringList { u"LEAD"_s, u"A1"_s, u"B2"_s }));
+    EXPECT_EQ(invites()->selectedCode(), u"LEAD"_s);
+    EXPECT_EQ(textOf(u"inviteLink"_s), u"https://i.example/r?c=LEAD"_s);
+
+    clickIn(u"chip_B2"_s);
+    VT_WAIT_FOR(invites()->selectedCode() == u"B2"_s);
+    EXPECT_EQ(textOf(u"inviteLink"_s), u"https://i.example/r?c=B2"_s);
+
+    QTest::mouseDClick(&m_scene->window, Qt::LeftButton, {}, PageScene::centreOf(inTop(u"chip_A1"_s)));
+    VT_WAIT_FOR(toastShown(tx().panelCodeCopied(u"A1"_s)));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"A1"_s);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    EXPECT_EQ(invites()->selectedCode(), u"B2"_s) << "a double tap does not select";
+    dismissToasts();
+
+    clickIn(u"copyLinkButton"_s);
+    VT_WAIT_FOR(toastShown(tx().panelLinkCopied()));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://i.example/r?c=B2"_s);
+    dismissToasts();
+    saveScreenshot(u"invites-codes"_s);
+
+    // A later load keeps a selection that is still listed.
+    clickIn(u"refreshButton"_s);
+    VT_WAIT_FOR(!invites()->loading());
+    EXPECT_EQ(invites()->selectedCode(), u"B2"_s);
+}
+
+TEST_F(InvitesPage, TheLinkFallsBackToTheWebsiteThenToTheHint)
+{
+    server().removeConfigValue(u"inviteUrl"_s);
+    server().setConfigValue(u"website"_s, "w.example/");
+    server().setAnswerMember(u"invite"_s, u"code"_s, "C3");
+    showInvites();
+    selectTab(1);
+    EXPECT_EQ(textOf(u"inviteLink"_s), u"https://w.example/#/register?code=C3"_s);
+
+    // Neither, and no codes: the two hints.
+    server().removeConfigValue(u"website"_s);
+    server().setAnswerMember(u"invite"_s, u"code"_s, "");
+    server().setAnswerMember(u"invite"_s, u"codes"_s, Json::array());
+    m_session->clearApiCache();
+    showInvites();
+    selectTab(1);
+    EXPECT_TRUE(visibleIn(u"noCodes"_s));
+    EXPECT_FALSE(visibleIn(u"inviteLink"_s));
+    EXPECT_TRUE(visibleIn(u"linkHint"_s));
+}
+
+TEST_F(InvitesPage, FailedLoadsShowTheErrorViewAndSilentOnesKeepTheData)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString error;
+    };
+    const Case cases[] = {
+        { "status 0 without msg",
+            [this] {
+                server().setBehaviour(u"invite"_s, { ServerMode::Refusal, 0, {}, 1 });
+            },
+            tx().panelLoadFailed() },
+        { "status 0 with msg",
+            [this] {
+                server().setBehaviour(u"invite"_s, { ServerMode::Failure, 0, u"Banned"_s, 1 });
+            },
+            u"Banned"_s },
+        { "not JSON",
+            [this] {
+                server().setBehaviour(u"invite"_s, { ServerMode::NotJson, 0, {}, 1 });
+            },
+            u"网络错误：Answer is not a JSON object"_s },
+        { "a number of the wrong kind", [this] { server().setAnswerMember(u"invite"_s, u"invite_users"_s, "3"); },
+            u"网络错误："_s + tx().panelResponseParseFailed() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearBehaviours();
+        server().clearAnswerMembers();
+        c.arrange();
+        showInvites();
+        EXPECT_EQ(invites()->errorText(), c.error);
+        EXPECT_TRUE(visibleIn(u"errorView"_s));
+        EXPECT_TRUE(visibleIn(u"tabRow"_s));
+        EXPECT_FALSE(visibleIn(u"pager"_s));
+    }
+    server().clearAnswerMembers();
+    clickIn(u"retryButton"_s);
+    VT_WAIT_FOR(!invites()->loading() && invites()->errorText().isEmpty());
+    EXPECT_TRUE(visibleIn(u"pager"_s));
+    EXPECT_EQ(textOf(u"balance"_s), u"$50.00"_s);
+
+    // A silent load that fails shows nothing and keeps what was shown.
+    server().setBehaviour(u"invite"_s, { ServerMode::NotJson, 0, {}, 1 });
+    const int before = heard(u"invite"_s);
+    invites()->loadInviteData(true);
+    VT_WAIT_FOR(heard(u"invite"_s) == before + 1);
+    QTest::qWait(100);
+    EXPECT_TRUE(invites()->errorText().isEmpty());
+    EXPECT_FALSE(invites()->loading());
+    EXPECT_EQ(textOf(u"balance"_s), u"$50.00"_s);
+}
+
+TEST_F(InvitesPage, AFailedConfigRefreshUsesTheCachedMethodsAndSspanelHidesWithdrawal)
+{
+    m_session->saveAppConfigCache(
+        Json { { "withdraw_methods", " Alipay, Bank ,, USDT" }, { "panelType", "SSPanel-UIM" } });
+    server().setBehaviour(u"config"_s, { ServerMode::Drop, 0, {}, -1 });
+    showInvites();
+    EXPECT_EQ(invites()->withdrawMethods(), (QStringList { u"Alipay"_s, u"Bank"_s, u"USDT"_s }));
+    EXPECT_TRUE(invites()->withdrawalHidden());
+    EXPECT_TRUE(invites()->errorText().isEmpty()) << "the config failure is not shown";
+    selectTab(2);
+    EXPECT_FALSE(visibleIn(u"withdrawSection"_s));
+
+    // A fresh config of another panel: the methods from it, the section back.
+    server().clearBehaviours();
+    server().setConfigValue(u"panelType"_s, "v2board");
+    server().setConfigValue(u"withdraw_methods"_s, Json::array({ 1, "PayPal" }));
+    clickIn(u"refreshButton"_s);
+    VT_WAIT_FOR(!invites()->loading());
+    EXPECT_EQ(invites()->withdrawMethods(), (QStringList { u"1"_s, u"PayPal"_s }));
+    EXPECT_TRUE(visibleIn(u"withdrawSection"_s));
+    EXPECT_FALSE(visibleIn(u"noMethodsNote"_s));
+}
+
+TEST_F(InvitesPage, GenerateSendsOnceReloadsSilentlyAndSaysWhenTheLimitIsReached)
+{
+    showInvites();
+    selectTab(1);
+    const qsizetype codes = invites()->codes().size();
+    server().setBehaviour(u"newInviteCode"_s, { ServerMode::Normal, 300, {}, 1 });
+    QQuickItem* generate = inTop(u"generateButton"_s);
+    QTest::mouseDClick(&m_scene->window, Qt::LeftButton, {}, PageScene::centreOf(generate));
+    EXPECT_TRUE(invites()->generatingCode());
+    EXPECT_EQ(textOf(u"generateLabel"_s), tx().panelGenerating());
+    VT_WAIT_FOR(toastShown(tx().panelNewCodeGenerated()));
+    EXPECT_EQ(heard(u"newInviteCode"_s), 1);
+    EXPECT_FALSE(invites()->loading()) << "the reload after it is silent";
+    EXPECT_EQ(invites()->codes().size(), codes + 1);
+    EXPECT_EQ(invites()->selectedCode(), invites()->codes().value(0));
+    VT_WAIT_FOR(!invites()->generatingCode());
+    dismissToasts();
+
+    server().setInviteCodeLimit(int(codes + 1), false);
+    clickIn(u"generateButton"_s);
+    VT_WAIT_FOR(toastShown(tx().panelCodeLimitReached()));
+    server().setInviteCodeLimit(int(codes + 1), true);
+    dismissToasts();
+    clickIn(u"generateButton"_s);
+    VT_WAIT_FOR(toastShown(u"Invite code limit reached"_s));
+}
+
+TEST_F(InvitesPage, RecordsLoadOnTheirTabAndOnlyTheNewestPageApplies)
+{
+    server().setConfigValue(u"currency_symbol"_s, "$");
+    server().setCommissionRecords(records(23));
+    showInvites();
+    selectTab(3);
+    VT_WAIT_FOR(!invites()->recordsLoading() && invites()->records()->count() == 10);
+    EXPECT_EQ(lastParams(u"inviteDetails"_s),
+        (Json {
+            { "token", m_token.toStdString() }, { "safeVersion", "3.0" }, { "current", "1" }, { "page_size", "10" } }));
+    EXPECT_EQ(recordColumn("tradeNo").value(0), u"T1000"_s);
+    EXPECT_EQ(recordColumn("commission").value(1), u"+$1.01"_s);
+    EXPECT_EQ(recordColumn("logDate").value(0), QDateTime::fromSecsSinceEpoch(1714557600).toString(u"yyyy/MM/dd"_s));
+    EXPECT_EQ(textOf(u"recordsCount"_s), tx().panelTotalRecordsPrefix() + u" 23 "_s + tx().panelRecordsSuffix());
+    EXPECT_EQ(textOf(u"pageText"_s), u"1 / 3"_s);
+    EXPECT_FALSE(inTop(u"previousPage"_s)->isEnabled());
+
+    // Showing the tab again fetches nothing.
+    selectTab(0);
+    selectTab(3);
+    EXPECT_EQ(heard(u"inviteDetails"_s), 1);
+
+    // Page 2 answers slowly, page 3 (asked from page 2) at once: page 3 stays.
+    server().setBehaviour(u"inviteDetails"_s, { ServerMode::Normal, 700, {}, 1 });
+    clickIn(u"nextPage"_s);
+    VT_WAIT_FOR(heard(u"inviteDetails"_s) == 2);
+    clickIn(u"nextPage"_s);
+    VT_WAIT_FOR(heard(u"inviteDetails"_s) == 3);
+    EXPECT_EQ(lastParams(u"inviteDetails"_s).value("current", Json()), Json("3"));
+    VT_WAIT_FOR(!invites()->recordsLoading());
+    EXPECT_EQ(textOf(u"pageText"_s), u"3 / 3"_s);
+    EXPECT_EQ(invites()->records()->count(), 3);
+    QTest::qWait(900);
+    EXPECT_EQ(invites()->records()->count(), 3) << "the older page's answer is dropped";
+    EXPECT_FALSE(inTop(u"nextPage"_s)->isEnabled());
+
+    // A failed page leaves the footer on the page shown.
+    server().setBehaviour(u"inviteDetails"_s, { ServerMode::NotJson, 0, {}, 1 });
+    clickIn(u"previousPage"_s);
+    VT_WAIT_FOR(heard(u"inviteDetails"_s) == 4);
+    VT_WAIT_FOR(!invites()->recordsLoading());
+    EXPECT_EQ(textOf(u"pageText"_s), u"3 / 3"_s);
+    EXPECT_EQ(invites()->records()->count(), 3);
+    clickIn(u"previousPage"_s);
+    VT_WAIT_FOR(heard(u"inviteDetails"_s) == 5);
+    EXPECT_EQ(lastParams(u"inviteDetails"_s).value("current", Json()), Json("2"));
+}
+
+TEST_F(InvitesPage, RecordCountsBeyondOnePageAndNone)
+{
+    struct Case {
+        Json total;
+        int records;
+        QString pages;
+    };
+    const Case cases[] = {
+        { Json(0), 0, QString() },
+        { Json(10), 10, QString() },
+        { Json(11), 10, u"1 / 2"_s },
+        { Json(250000), 10, u"1 / 9999"_s },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total.dump());
+        server().setCommissionRecords(records(c.records), c.total);
+        showInvites();
+        selectTab(3);
+        VT_WAIT_FOR(!invites()->recordsLoading() && heard(u"inviteDetails"_s) > 0);
+        EXPECT_EQ(visibleIn(u"recordsPager"_s), !c.pages.isEmpty());
+        if (!c.pages.isEmpty()) {
+            EXPECT_EQ(textOf(u"pageText"_s), c.pages);
+        }
+        EXPECT_EQ(visibleIn(u"recordsEmpty"_s), c.records == 0);
+    }
+    // The empty view's Refresh asks for page 1 again.
+    server().setCommissionRecords({}, Json(0));
+    showInvites();
+    selectTab(3);
+    VT_WAIT_FOR(visibleIn(u"recordsEmpty"_s));
+    const int before = heard(u"inviteDetails"_s);
+    server().setCommissionRecords(records(2));
+    clickIn(u"recordsRefresh"_s);
+    VT_WAIT_FOR(heard(u"inviteDetails"_s) == before + 1 && invites()->records()->count() == 2);
+}
+
+TEST_F(InvitesPage, ASwipeMovesOneTab)
+{
+    showInvites();
+    QQuickItem* pager = inTop(u"pager"_s);
+    const QPoint start = PageScene::centreOf(pager) + QPoint(200, 0);
+    QTest::mousePress(&m_scene->window, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::qWait(10);
+        QTest::mouseMove(&m_scene->window, start - QPoint(step * 35, 0));
+    }
+    QTest::mouseRelease(&m_scene->window, Qt::LeftButton, {}, start - QPoint(350, 0));
+    VT_WAIT_FOR(invites()->tabIndex() == 1);
+    VT_WAIT_FOR(std::abs(pager->property("contentX").toDouble() - pager->width()) < 1);
+}
+
+TEST_F(InvitesPage, TransferChecksTheAmountSendsItInUnitsAndReloadsQuietly)
+{
+    server().setConfigValue(u"currency_symbol"_s, "$");
+    showInvites();
+    selectTab(2);
+    EXPECT_EQ(textOf(u"availableBalance"_s), u"$50.00"_s);
+    openSheet(u"transferTile"_s, u"TransferSheet"_s);
+    EXPECT_EQ(findItem(sheet(u"TransferSheet"_s), u"sheetBalance"_s)->property("text").toString(),
+        tx().panelAvailableBalance() + u": $50.00"_s);
+    saveScreenshot(u"invites-transfer-sheet"_s);
+
+    for (const char* entry : { "", "0", "-5", "abc", "nan", "inf" }) {
+        SCOPED_TRACE(entry);
+        typeInSheet(u"TransferSheet"_s, u"amountField"_s, QString::fromLatin1(entry));
+        clickInSheet(u"TransferSheet"_s, u"submitButton"_s);
+        VT_WAIT_FOR(toastShown(tx().panelTransferAmountInvalid()));
+        dismissToastsOnly();
+        ASSERT_TRUE(sheet(u"TransferSheet"_s)) << "a check failure keeps the sheet";
+    }
+    typeInSheet(u"TransferSheet"_s, u"amountField"_s, u"50.01"_s);
+    clickInSheet(u"TransferSheet"_s, u"submitButton"_s);
+    VT_WAIT_FOR(toastShown(tx().panelInsufficientBalance()));
+    dismissToastsOnly();
+    EXPECT_EQ(heard(u"transfer"_s), 0);
+
+    // The whole balance passes; ten is sent as 10.0.
+    typeInSheet(u"TransferSheet"_s, u"amountField"_s, u"10"_s);
+    const int invitesBefore = heard(u"invite"_s);
+    clickInSheet(u"TransferSheet"_s, u"submitButton"_s);
+    VT_WAIT_FOR(toastShown(tx().panelTransferSuccess()));
+    EXPECT_EQ(lastParams(u"transfer"_s),
+        (Json { { "token", m_token.toStdString() }, { "safeVersion", "3.0" }, { "transfer_amount", "10.0" } }));
+    VT_WAIT_FOR(!sheet(u"TransferSheet"_s));
+    VT_WAIT_FOR(heard(u"invite"_s) == invitesBefore + 1);
+    VT_WAIT_FOR(textOf(u"availableBalance"_s) == u"$40.00"_s);
+    EXPECT_FALSE(invites()->loading());
+    dismissToastsOnly();
+
+    openSheet(u"transferTile"_s, u"TransferSheet"_s);
+    typeInSheet(u"TransferSheet"_s, u"amountField"_s, u"40"_s);
+    clickInSheet(u"TransferSheet"_s, u"submitButton"_s);
+    VT_WAIT_FOR(toastShown(tx().panelTransferSuccess()));
+    EXPECT_EQ(lastParams(u"transfer"_s).value("transfer_amount", Json()), Json("40.0"));
+}
+
+TEST_F(InvitesPage, WithdrawalChecksInOrderSendsTheChosenMethodAndReloadsNothing)
+{
+    server().setConfigValue(u"withdraw_methods"_s, Json::array());
+    showInvites();
+    selectTab(2);
+    EXPECT_TRUE(visibleIn(u"noMethodsNote"_s));
+    openSheet(u"withdrawTile"_s, u"WithdrawSheet"_s);
+    EXPECT_FALSE(findItem(sheet(u"WithdrawSheet"_s), u"methodChips"_s)->isVisible());
+    clickInSheet(u"WithdrawSheet"_s, u"submitButton"_s);
+    VT_WAIT_FOR(toastShown(tx().panelWithdrawAccountEmpty()));
+    dismissToastsOnly();
+    typeInSheet(u"WithdrawSheet"_s, u"accountField"_s, u"me@pay.example"_s);
+    clickInSheet(u"WithdrawSheet"_s, u"submitButton"_s);
+    VT_WAIT_FOR(toastShown(tx().panelWithdrawMethodNotConfigured()));
+    dismissToastsOnly();
+    EXPECT_EQ(heard(u"withdraw"_s), 0);
+    // A tap beside the sheet closes it.
+    QTest::mouseClick(&m_scene->window, Qt::LeftButton, {}, QPoint(360, 40));
+    VT_WAIT_FOR(!sheet(u"WithdrawSheet"_s));
+
+    server().setConfigValue(u"withdraw_methods"_s, "USDT, PayPal");
+    clickIn(u"refreshButton"_s);
+    VT_WAIT_FOR(!invites()->loading());
+    selectTab(2);
+    openSheet(u"withdrawTile"_s, u"WithdrawSheet"_s);
+    clickInSheet(u"WithdrawSheet"_s, u"method_PayPal"_s);
+    typeInSheet(u"WithdrawSheet"_s, u"accountField"_s, u"  me@pay.example "_s);
+    const int invitesBefore = heard(u"invite"_s);
+    clickInSheet(u"WithdrawSheet"_s, u"submitButton"_s);
+    VT_WAIT_FOR(toastShown(tx().panelWithdrawSuccess()));
+    EXPECT_EQ(lastParams(u"withdraw"_s),
+        (Json { { "token", m_token.toStdString() }, { "safeVersion", "3.0" }, { "withdraw_method", "PayPal" },
+            { "withdraw_account", "me@pay.example" } }));
+    VT_WAIT_FOR(!sheet(u"WithdrawSheet"_s));
+    QTest::qWait(200);
+    EXPECT_EQ(heard(u"invite"_s), invitesBefore);
+}
+
+TEST_F(InvitesPage, AnAnswerAfterTheSheetClosedStillToastsAndAfterThePageClosedNothing)
+{
+    showInvites();
+    selectTab(2);
+    openSheet(u"withdrawTile"_s, u"WithdrawSheet"_s);
+    typeInSheet(u"WithdrawSheet"_s, u"accountField"_s, u"acct"_s);
+    server().setBehaviour(u"withdraw"_s, { ServerMode::Failure, 400, u"Try tomorrow"_s, 1 });
+    clickInSheet(u"WithdrawSheet"_s, u"submitButton"_s);
+    // A drag down on the sheet closes it while the request runs.
+    QQuickItem* handle = findItem(sheet(u"WithdrawSheet"_s), u"sheetHandle"_s);
+    const QPoint from = PageScene::centreOf(handle) + QPoint(0, 20);
+    QTest::mousePress(&m_scene->window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 8; ++step) {
+        QTest::qWait(10);
+        QTest::mouseMove(&m_scene->window, from + QPoint(0, step * 20));
+    }
+    QTest::mouseRelease(&m_scene->window, Qt::LeftButton, {}, from + QPoint(0, 160));
+    VT_WAIT_FOR(!sheet(u"WithdrawSheet"_s));
+    VT_WAIT_FOR(toastShown(u"Try tomorrow"_s));
+    dismissToastsOnly();
+
+    openSheet(u"transferTile"_s, u"TransferSheet"_s);
+    typeInSheet(u"TransferSheet"_s, u"amountField"_s, u"1"_s);
+    server().setBehaviour(u"transfer"_s, { ServerMode::Normal, 400, {}, 1 });
+    clickInSheet(u"TransferSheet"_s, u"submitButton"_s);
+    EXPECT_TRUE(findItem(sheet(u"TransferSheet"_s), u"submitSpinner"_s)->isVisible());
+    // The page goes (its sheet with it); nothing follows.
+    m_scene->overlays->top()->close();
+    closeAllPages();
+    VT_WAIT_FOR(depth() == 0);
+    QTest::qWait(700);
+    EXPECT_TRUE(toasts().isEmpty()) << toasts().join(u", "_s).toStdString();
+}
+
+} // namespace
