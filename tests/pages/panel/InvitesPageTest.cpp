@@ -479,4 +479,17 @@ TEST_F(InvitesPage, AnAnswerAfterTheSheetClosedStillToastsAndAfterThePageClosedN
     EXPECT_TRUE(toasts().isEmpty()) << toasts().join(u", "_s).toStdString();
 }
 
+// The account tab's Invite Friends reaches the page through the shell route
+// that the panel services register.
+TEST_F(InvitesPage, InviteFriendsOnTheAccountTabOpensIt)
+{
+    showPage(QUrl(u"qrc:/qt/qml/Vantorel/Pages/Panel/account/AccountTabView.qml"_s));
+    clickIn(u"invitesRow"_s);
+    VT_WAIT_FOR(depth() == 2 && settled());
+    EXPECT_EQ(top()->objectName(), u"InvitesPage"_s);
+    VT_WAIT_FOR(!topModel<InvitesModel>()->loading());
+    clickIn(u"backButton"_s);
+    VT_WAIT_FOR(depth() == 1 && settled());
+}
+
 } // namespace
