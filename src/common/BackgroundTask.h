@@ -2,7 +2,7 @@
 
 // Work for a thread of the global pool whose failure reaches the awaiting code
 // as the exception it threw (QtConcurrent::run wraps anything that is not a
-// QException, hiding its type and text).
+// QException, hiding its type and text); and a large value let go there.
 
 #include <QFuture>
 #include <QPromise>
@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace vantorel {
 
@@ -32,6 +33,14 @@ template <class F> auto runInBackground(F f) -> QFuture<std::invoke_result_t<F>>
         promise->finish();
     });
     return future;
+}
+
+// The value is destroyed on a thread of the pool: thousands of records are
+// thousands of frees that would otherwise hold up the caller's thread.
+template <class T> void releaseInBackground(T value)
+{
+    auto held = std::make_shared<T>(std::move(value));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 } // namespace vantorel

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -428,9 +430,34 @@ void CoreConnection::readConnection(QLocalSocket* socket)
     const auto state = m_connections.value(socket);
     if (!state || state->done)
         return;
-    state->buffer += socket->readAll();
+    // Straight into the buffer: a long reply is copied once, not twice.
+    QByteArray& buffer = state->buffer;
+    if (const qint64 available = socket->bytesAvailable(); available > 0) {
+        const qsizetype held = buffer.size();
+        buffer.resize(held + qsizetype(available));
+        const qint64 got = socket->read(buffer.data() + held, available);
+        buffer.resize(held + qsizetype(std::max<qint64>(got, 0)));
+    }
     splitLines(*state, socket, false);
 }
+
+namespace {
+
+// The first line end (carriage return or line feed) at or after from, or -1.
+qsizetype findLineEnd(const QByteArray& buffer, qsizetype from)
+{
+    const qsizetype size = buffer.size();
+    if (from >= size)
+        return -1;
+    const char* begin = buffer.constData();
+    const auto* feed = static_cast<const char*>(std::memchr(begin + from, '\n', size_t(size - from)));
+    const qsizetype limit = feed ? feed - begin : size;
+    if (const auto* ret = static_cast<const char*>(std::memchr(begin + from, '\r', size_t(limit - from))))
+        return ret - begin;
+    return feed ? limit : -1;
+}
+
+} // namespace
 
 void CoreConnection::splitLines(ConnectionState& state, QLocalSocket* socket, bool streamEnded)
 {
@@ -441,21 +468,29 @@ void CoreConnection::splitLines(ConnectionState& state, QLocalSocket* socket, bo
             start = 1;
         state.skipLineFeed = false;
     }
-    for (qsizetype i = std::max(start, state.scanned); i < buffer.size(); ++i) {
-        const char c = buffer.at(i);
-        if (c != '\n' && c != '\r')
-            continue;
-        const QByteArray line = buffer.sliced(start, i - start);
-        if (c == '\r') {
-            if (i + 1 < buffer.size()) {
-                if (buffer.at(i + 1) == '\n')
-                    ++i;
+    for (qsizetype i = findLineEnd(buffer, std::max(start, state.scanned)); i >= 0; i = findLineEnd(buffer, start)) {
+        qsizetype next = i + 1;
+        if (buffer.at(i) == '\r') {
+            if (next < buffer.size()) {
+                if (buffer.at(next) == '\n')
+                    ++next;
             } else {
                 state.skipLineFeed = true;
             }
         }
-        start = i + 1;
-        decodeCoreLine(line);
+        QByteArray line;
+        if (start == 0 && i >= m_options.limits.backgroundLineLength) {
+            // A long line at the buffer's start is handed on whole, not copied.
+            QByteArray rest = buffer.sliced(next);
+            line = std::move(buffer);
+            line.truncate(i);
+            buffer = std::move(rest);
+            next = 0;
+        } else {
+            line = buffer.sliced(start, i - start);
+        }
+        start = next;
+        decodeCoreLine(std::move(line));
         // A line may have ended this connection (replaced, stopped).
         if (state.done || !m_connections.contains(socket))
             return;
@@ -463,62 +498,59 @@ void CoreConnection::splitLines(ConnectionState& state, QLocalSocket* socket, bo
     buffer.remove(0, start);
     state.scanned = buffer.size();
     if (streamEnded && !buffer.isEmpty()) {
-        const QByteArray last = buffer;
+        QByteArray last = std::move(buffer);
         buffer.clear();
-        decodeCoreLine(last);
+        decodeCoreLine(std::move(last));
     }
 }
 
-void CoreConnection::decodeCoreLine(const QByteArray& bytes)
+CoreConnection::CoreLine CoreConnection::readCoreLine(const QByteArray& bytes)
 {
+    CoreLine line;
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(bytes);
     if (decoder.hasError())
-        debugLog().logWarning(u"[core] invalid UTF-8 in a core line, replaced: "_s + text);
+        line.invalidText = text;
     text = text.trimmed();
     if (text.isEmpty())
-        return;
-
-    const auto route = [self = QPointer<CoreConnection>(this)](const std::optional<Json>& json, const QString& error) {
-        if (!self)
-            return;
-        if (!json) {
-            self->debugLog().logError(u"[core] dropped a core line"_s, error);
-            return;
-        }
-        self->handleCoreLine(*json);
-    };
-    if (text.size() >= m_options.limits.backgroundLineLength) {
-        QtConcurrent::run([utf8 = text.toUtf8()]() -> std::pair<std::optional<Json>, QString> {
-            try {
-                return {json::parse(utf8), QString()};
-            } catch (const std::exception& error) {
-                return {std::nullopt, QString::fromUtf8(error.what())};
-            }
-        }).then(this, [route](const std::pair<std::optional<Json>, QString>& parsed) {
-            route(parsed.first, parsed.second);
-        });
-        return;
-    }
+        return line;
     try {
-        route(json::parse(text.toUtf8()), QString());
-    } catch (const std::exception& error) {
-        route(std::nullopt, QString::fromUtf8(error.what()));
-    }
-}
-
-void CoreConnection::handleCoreLine(const Json& json)
-{
-    ActionResult reply;
-    try {
+        const Json json = json::parse(text.toUtf8());
         if (!json.is_object())
             throw JsonError(u"a core line is not a JSON object"_s);
-        reply = ActionResult::fromJson(json);
+        line.reply = ActionResult::fromJson(json);
     } catch (const std::exception& error) {
-        debugLog().logError(u"[core] dropped a core line"_s, QString::fromUtf8(error.what()));
+        line.error = QString::fromUtf8(error.what());
+    }
+    return line;
+}
+
+void CoreConnection::decodeCoreLine(QByteArray bytes)
+{
+    if (bytes.size() >= m_options.limits.backgroundLineLength) {
+        // Thousands of records in one line: decoded off the event loop.
+        QtConcurrent::run([bytes = std::move(bytes)] { return readCoreLine(bytes); })
+            .then(this, [self = QPointer<CoreConnection>(this)](QFuture<CoreLine> done) {
+                // Taken, not copied: the reply may be megabytes.
+                if (self)
+                    self->handleCoreLine(done.takeResult());
+            });
         return;
     }
+    handleCoreLine(readCoreLine(bytes));
+}
 
+void CoreConnection::handleCoreLine(CoreLine line)
+{
+    if (line.invalidText)
+        debugLog().logWarning(u"[core] invalid UTF-8 in a core line, replaced: "_s + *line.invalidText);
+    if (!line.error.isEmpty()) {
+        debugLog().logError(u"[core] dropped a core line"_s, line.error);
+        return;
+    }
+    if (!line.reply)
+        return;
+    ActionResult& reply = *line.reply;
     if (reply.id && reply.id->isEmpty()) {
         CoreEvent event;
         try {
@@ -536,7 +568,7 @@ void CoreConnection::handleCoreLine(const Json& json)
     if (!reply.id)
         return;
     if (const auto pending = m_pending.value(*reply.id))
-        pending->settle(reply);
+        pending->settle(std::move(reply));
 }
 
 void CoreConnection::handleConnectionDone(QLocalSocket* socket)
@@ -597,7 +629,7 @@ QCoro::Task<std::optional<ActionResult>> CoreConnection::invokeReply(
         co_await qCoro(&pending->latch, &CoreLatch::fired, limit);
     std::optional<ActionResult> reply;
     if (pending->latch.isFired())
-        reply = pending->reply;
+        reply = std::move(pending->reply);
     co_return reply;
 }
 

@@ -142,8 +142,16 @@ private:
     void closeCurrentConnection();
     void readConnection(QLocalSocket* socket);
     void splitLines(ConnectionState& state, QLocalSocket* socket, bool streamEnded);
-    void decodeCoreLine(const QByteArray& bytes);
-    void handleCoreLine(const Json& json);
+    // One line of the core: its reply, or why it was dropped.
+    struct CoreLine {
+        std::optional<ActionResult> reply;
+        QString error;
+        // The line as read, when it was not valid UTF-8.
+        std::optional<QString> invalidText;
+    };
+    static CoreLine readCoreLine(const QByteArray& bytes);
+    void decodeCoreLine(QByteArray bytes);
+    void handleCoreLine(CoreLine line);
     void handleConnectionDone(QLocalSocket* socket);
     void failPendingRequests();
     QCoro::Task<> reportCoreCrash(std::shared_ptr<CoreProcessRecord> record);

@@ -1,5 +1,7 @@
 #include "core/CoreService.h"
 
+#include "common/BackgroundTask.h"
+
 #include <QCoroFuture>
 #include <QtConcurrent>
 
@@ -178,14 +180,18 @@ QCoro::Task<Delay> CoreService::asyncTestDelay(QString proxyName, QString testUr
 
 QCoro::Task<std::optional<QList<TrackerInfo>>> CoreService::getConnections()
 {
-    const std::optional<QString> reply = co_await m_connection.invokeCore<QString>(
-        ActionMethod::getConnections, {}, limitFor(ActionMethod::getConnections));
+    const std::optional<std::chrono::milliseconds> limit = limitFor(ActionMethod::getConnections);
+    QCoro::Task<std::optional<ActionResult>> asking = m_connection.invokeReply(ActionMethod::getConnections, {}, limit);
+    std::optional<ActionResult> reply = co_await asking;
     // No answer is no list, not an empty one: the page keeps what it shows.
-    if (!reply || reply->isEmpty())
+    if (!reply)
         co_return std::nullopt;
-    // Thousands of connections a second: the text and the records are decoded
-    // off the event loop.
-    QFuture<std::optional<QList<TrackerInfo>>> decoding = QtConcurrent::run(decodeConnections, *reply);
+    // Thousands of connections a second: the reply's text and the records are
+    // decoded off the event loop; a reply that is not text fails as it would here.
+    QFuture<std::optional<QList<TrackerInfo>>> decoding = runInBackground([reply = std::move(*reply)] {
+        const QString text = CoreConnection::replyValue<QString>(ActionMethod::getConnections, reply);
+        return text.isEmpty() ? std::nullopt : decodeConnections(text);
+    });
     std::optional<QList<TrackerInfo>> list = co_await decoding;
     co_return list;
 }

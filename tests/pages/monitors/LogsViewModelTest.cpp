@@ -126,7 +126,7 @@ TEST_F(LogsViewModelTest, ExportWritesEveryEntryAlsoTheHiddenOnesThroughAPrivate
         << "a folder of its own inside the temporary folder";
     EXPECT_TRUE(scratchLeft().isEmpty()) << scratchLeft().join(u' ').toStdString();
     EXPECT_EQ(m_dialogs, QStringList {u"tip: Export Success"_s});
-    EXPECT_TRUE(m_toasts.isEmpty());
+    EXPECT_TRUE(toasts().isEmpty());
 }
 
 TEST_F(LogsViewModelTest, AnEmptyLogIsAnEmptyFileAndStillOffered)
@@ -148,7 +148,7 @@ TEST_F(LogsViewModelTest, CancelShowsNothingAndAFailureIsAToastOnly)
         model.attach(exportServices(std::nullopt));
         waitForTask(model.runLogExport());
         EXPECT_TRUE(m_dialogs.isEmpty());
-        EXPECT_TRUE(m_toasts.isEmpty());
+        EXPECT_TRUE(toasts().isEmpty());
         EXPECT_TRUE(scratchLeft().isEmpty()) << "removed on cancel too";
     }
     QList<std::pair<LogLevel, QString>> appLog;
@@ -158,14 +158,17 @@ TEST_F(LogsViewModelTest, CancelShowsNothingAndAFailureIsAToastOnly)
         model.attach(exportServices(path(u"no/such/folder/out.log"_s)));
         waitForTask(model.runLogExport());
         EXPECT_TRUE(m_dialogs.isEmpty()) << "no success after a failure";
-        ASSERT_EQ(m_toasts.size(), 1);
-        EXPECT_TRUE(m_toasts.first().contains(u"no/such/folder"_s)) << m_toasts.first().toStdString();
+        const QStringList shown = toasts();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().contains(u"no/such/folder"_s)) << shown.first().toStdString();
         EXPECT_TRUE(scratchLeft().isEmpty()) << "removed on failure too";
     }
     setAppLogSink({});
-    ASSERT_EQ(appLog.size(), 1);
+    // The failure's warning, then the toast's own line.
+    ASSERT_EQ(appLog.size(), 2);
     EXPECT_EQ(appLog.first().first, LogLevel::warning);
     EXPECT_TRUE(appLog.first().second.startsWith(u"[APP] Export logs ===> "_s)) << appLog.first().second.toStdString();
+    EXPECT_TRUE(appLog.last().second.contains(u"message: "_s)) << appLog.last().second.toStdString();
 }
 
 } // namespace

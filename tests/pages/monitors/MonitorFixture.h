@@ -1,11 +1,12 @@
 #pragma once
 
 // The state behind the three pages: a container with its controller, a
-// throttler of the test's own, and the toasts and dialogs recorded.
+// throttler of the test's own, the app's toast queue and the dialogs recorded.
 
 #include "TempHome.h"
 
 #include "common/Throttler.h"
+#include "components/MessageQueue.h"
 #include "pages/main/monitors/MonitorPageServices.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
@@ -14,7 +15,11 @@ namespace vantorel::test {
 
 class MonitorState {
 public:
-    MonitorState() { m_controller.attach(&m_root, *m_container); }
+    MonitorState()
+    {
+        m_controller.attach(&m_root, *m_container);
+        m_toastQueue.setAppWide(true);
+    }
 
     // Scratch files go into the folder.
     MonitorPageServices monitorServices(const QString& temporaryFolder)
@@ -23,7 +28,6 @@ public:
         s.controller = &m_controller;
         s.throttler = &m_throttler;
         s.temporaryFolder = temporaryFolder;
-        s.showMessage = [this](QString text) { m_toasts.append(text); };
         s.showMessageDialog = [this](QString title, QString text) -> QCoro::Task<> {
             m_dialogs.append(title + u": " + text);
             co_return;
@@ -50,8 +54,17 @@ protected:
     std::unique_ptr<ProviderContainer> m_container = makeContainer();
     AppController m_controller;
     Throttler m_throttler;
-    QStringList m_toasts;
+    // The toasts shown so far.
+    QStringList toasts() const
+    {
+        QStringList texts;
+        for (const CommonMessage& message : m_toastQueue.shownMessages())
+            texts.append(message.text);
+        return texts;
+    }
+
     QStringList m_dialogs;
+    MessageQueue m_toastQueue;
 
 private:
     static std::unique_ptr<ProviderContainer> makeContainer()

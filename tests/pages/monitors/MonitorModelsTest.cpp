@@ -3,6 +3,7 @@
 // takes only the entries that arrived.
 #include "pages/main/monitors/ArrivalMirror.h"
 #include "pages/main/monitors/LogsListModel.h"
+#include "pages/main/monitors/PreparedConnections.h"
 #include "pages/main/monitors/TrackerListModel.h"
 
 #include <QAbstractItemModelTester>
@@ -148,6 +149,59 @@ TEST(ConnectionRows, ALargeShuffleEndsInTheTargetOrder)
     for (const TrackerInfo& info : next)
         expected.append(info.id);
     EXPECT_EQ(ids(model), expected);
+    EXPECT_EQ(log.resets(), 0);
+}
+
+// An answer prepared off the user-interface thread, as the connections page
+// shows it: keyed by the number of each id, changes known beforehand.
+void showPrepared(TrackerListModel& model, const PreparedConnections& prepared)
+{
+    QList<TrackerListModel::Key> keys;
+    for (const quint64 number : prepared.numbers)
+        keys.append({number, QString()});
+    model.syncChanged(
+        keys, [&](qsizetype at) { return prepared.records.at(at); }, [&](qsizetype at) { return prepared.changes.at(at); });
+}
+
+TEST(ConnectionRows, APreparedAnswerKeepsNumbersByIdAndChangesOnlyTheRolesThatDiffer)
+{
+    TrackerListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ChangeLog log(model);
+    QSignalSpy roles(&model, &QAbstractItemModel::dataChanged);
+
+    const PreparedConnections first = prepareConnections({tracker(u"a"_s), tracker(u"b"_s), tracker(u"c"_s)}, {});
+    showPrepared(model, first);
+    ASSERT_EQ(ids(model), (QStringList {u"a"_s, u"b"_s, u"c"_s}));
+
+    // a's traffic grew, b's host changed, c closed, d opened, a repeated.
+    TrackerInfo moved = tracker(u"b"_s);
+    moved.metadata.host = u"example.com"_s;
+    const PreparedConnections second
+        = prepareConnections({tracker(u"a"_s, 10), moved, tracker(u"d"_s), tracker(u"a"_s, 99)}, first);
+    EXPECT_EQ(second.numbers.at(0), first.numbers.at(0)) << "an id keeps its number";
+    EXPECT_EQ(second.numbers.at(1), first.numbers.at(1));
+    EXPECT_EQ(second.numbers.at(3), second.numbers.at(0)) << "a repeated id has the number of its first place";
+    EXPECT_FALSE(first.places.contains(u"d"_s));
+    EXPECT_GT(second.numbers.at(2), first.numbers.at(2)) << "a new id gets a number never given before";
+    EXPECT_EQ(second.changes.at(0), TrackerListModel::difference(tracker(u"a"_s), tracker(u"a"_s, 10)));
+    log.clear();
+    roles.clear();
+    showPrepared(model, second);
+    EXPECT_EQ(ids(model), (QStringList {u"a"_s, u"b"_s, u"d"_s}));
+    EXPECT_EQ(model.at(0).upload, 10);
+    EXPECT_EQ(model.at(1).metadata.host, u"example.com"_s);
+    EXPECT_EQ(log.removed(), (QList<std::pair<int, int>> {{2, 2}}));
+    EXPECT_EQ(log.inserted(), (QList<std::pair<int, int>> {{2, 2}}));
+    ASSERT_EQ(roles.count(), 1) << "the two changed rows are one range";
+    EXPECT_EQ(roles.first().at(2).value<QList<int>>(),
+        (QList<int> {TrackerListModel::TitleRole, TrackerListModel::SubtitleRole}))
+        << "traffic is the subtitle, the host the title; the chips are left alone";
+
+    // The same answer prepared against itself changes nothing.
+    roles.clear();
+    showPrepared(model, prepareConnections(second.infos, second));
+    EXPECT_EQ(roles.count(), 0);
     EXPECT_EQ(log.resets(), 0);
 }
 

@@ -1,9 +1,11 @@
 #include "pages/main/monitors/ConnectionsViewModel.h"
 
+#include "common/BackgroundTask.h"
 #include "common/Detached.h"
 #include "pages/main/monitors/TrackerTexts.h"
 #include "store/AppController.h"
 
+#include <QCoroFuture>
 #include <QPointer>
 
 namespace vantorel {
@@ -82,24 +84,53 @@ QCoro::Task<> ConnectionsViewModel::refreshConnections()
     m_answered = request;
     if (!list)
         co_return;
-    m_state.trackerInfos = std::move(*list);
-    showRows();
+    // Numbered and compared with the shown answer off this thread; the rows
+    // then only take what changed.
+    for (;;) {
+        const quint64 generation = m_shownGeneration;
+        QFuture<PreparedConnections> preparing
+            = runInBackground([infos = *list, shown = m_shown] { return prepareConnections(infos, shown); });
+        PreparedConnections prepared = co_await preparing;
+        if (!self || request < m_answered)
+            co_return;
+        if (generation != m_shownGeneration)
+            continue;
+        PreparedConnections before = std::exchange(m_shown, std::move(prepared));
+        ++m_shownGeneration;
+        QList<TrackerInfo> shown = std::exchange(m_state.trackerInfos, m_shown.infos);
+        showConnections(&m_shown.changes);
+        // Thousands of records: their frees are no work for this thread.
+        releaseInBackground(std::make_pair(std::move(before), std::move(shown)));
+        co_return;
+    }
 }
 
 void ConnectionsViewModel::showRows()
 {
+    showConnections(nullptr);
+}
+
+void ConnectionsViewModel::showConnections(const QList<unsigned>* changes)
+{
     QList<TrackerListModel::Key> keys;
     QList<qsizetype> places;
-    const QList<TrackerInfo>& infos = m_state.trackerInfos;
+    const QList<TrackerInfo>& infos = m_shown.infos;
     keys.reserve(infos.size());
+    const QStringList parts = trackerQueryParts(m_state.query);
     places.reserve(infos.size());
     for (qsizetype i = 0; i < infos.size(); ++i) {
-        if (!matchesTrackerFilter(infos.at(i), m_state.query, m_state.keywords))
+        if (!matchesTrackerParts(infos.at(i), parts, m_state.keywords))
             continue;
-        keys.append({0, infos.at(i).id});
+        keys.append({m_shown.numbers.at(i), QString()});
         places.append(i);
     }
-    m_model->sync(keys, [&](qsizetype at) -> const TrackerInfo& { return infos.at(places.at(at)); }, true);
+    const auto record = [&](qsizetype at) -> const std::shared_ptr<const TrackerInfo>& {
+        return m_shown.records.at(places.at(at));
+    };
+    if (changes)
+        m_model->syncChanged(keys, record, [&](qsizetype at) { return changes->at(places.at(at)); });
+    else
+        m_model->sync(keys, record, false);
     rowsShown();
 }
 

@@ -4,6 +4,7 @@
 // after each answer while the page is shown, filtered by the search; closing
 // one or all of them.
 
+#include "pages/main/monitors/PreparedConnections.h"
 #include "pages/main/monitors/TrackerPageModel.h"
 
 #include <QCoroTask>
@@ -46,6 +47,9 @@ protected:
     void showRows() override;
 
 private:
+    // Brings the rows to the shown answer; changes: what differs in each
+    // connection against the rows (none: nothing, the query changed).
+    void showConnections(const QList<unsigned>* changes);
     QCoro::Task<> pollOnce();
     QCoro::Task<> closeThenRefresh(QCoro::Task<bool> closing);
 
@@ -55,6 +59,9 @@ private:
     // Requests of the list in the order sent, and the latest one answered.
     quint64 m_sent = 0;
     quint64 m_answered = 0;
+    // The shown answer, as the rows share it.
+    PreparedConnections m_shown;
+    quint64 m_shownGeneration = 0;
 };
 
 } // namespace vantorel

@@ -26,9 +26,15 @@ protected:
     void endRemove() override { endRemoveRows(); }
     void beginMove(qsizetype from, qsizetype to) override { beginMoveRows({}, int(from), int(from), {}, int(to)); }
     void endMove() override { endMoveRows(); }
-    void changed(qsizetype first, qsizetype last) override
+    void changed(qsizetype first, qsizetype last, unsigned what) override
     {
-        Q_EMIT dataChanged(index(int(first)), index(int(last)));
+        Q_EMIT dataChanged(index(int(first)), index(int(last)), changedRoles(what));
+    }
+    // The roles that a change the model's comparison reported touches; none: all.
+    virtual QList<int> changedRoles(unsigned what) const
+    {
+        Q_UNUSED(what)
+        return {};
     }
 };
 

@@ -29,7 +29,8 @@ public:
     // the entry of number n and is read for new rows only.
     template <class EntryOf> void sync(const QList<quint64>& numbers, EntryOf entry)
     {
-        m_rows.sync(numbers, entry, *this, false);
+        // A few hundred entries at most leave at once.
+        [[maybe_unused]] const auto leftovers = m_rows.sync(numbers, entry, *this, nullptr);
     }
     const Log& at(int row) const { return m_rows.at(row); }
     quint64 numberAt(int row) const { return m_rows.keyAt(row); }

@@ -6,7 +6,7 @@
 #include "common/PrivateTempFile.h"
 #include "common/Throttler.h"
 #include "components/Dialogs.h"
-#include "components/MessageQueue.h"
+#include "components/GuardedTask.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/Localizer.h"
 #include "pages/main/monitors/LogEntries.h"
@@ -154,20 +154,12 @@ QCoro::Task<> LogsViewModel::runLogExport()
 {
     QPointer<LogsViewModel> self(this);
     const auto texts = l10n::AppLocalizations::current();
-    const QString title = texts.exportLogs();
-    bool saved = false;
-    try {
-        saved = co_await writeLogsToFile();
-    } catch (const std::exception& error) {
-        const QString text = QString::fromUtf8(error.what());
-        logAppMessage(title + u" ===> " + text + u", ", LogLevel::warning);
-        if (self && self->m_services.showMessage)
-            self->m_services.showMessage(text);
-        else
-            showMessage(text);
-        co_return;
-    }
-    if (!saved || !self)
+    // A failure is logged and shown as a toast.
+    GuardedTaskOptions options;
+    options.title = texts.exportLogs();
+    QCoro::Task<std::optional<bool>> exporting = runSafely([this] { return writeLogsToFile(); }, std::move(options));
+    const std::optional<bool> saved = co_await exporting;
+    if (!saved.value_or(false) || !self)
         co_return;
     const QString tip = texts.tip();
     const QString success = texts.exportSuccess();

@@ -31,8 +31,6 @@ struct MonitorPageServices {
     std::function<QCoro::Task<std::optional<QString>>(QString name, QString source)> saveFile;
     // Where the export's private scratch folder is made.
     QString temporaryFolder;
-    // A general toast; the app's toast queue when none.
-    std::function<void(QString)> showMessage;
     // The message dialog (title, text); the app's when none.
     std::function<QCoro::Task<>(QString title, QString text)> showMessageDialog;
 

@@ -51,8 +51,9 @@ void RequestsViewModel::showRows()
     const QList<TrackerInfo>& infos = m_state.trackerInfos;
     const quint64 first = m_mirror.firstNumber();
     keys.reserve(infos.size());
+    const QStringList parts = trackerQueryParts(m_state.query);
     for (qsizetype i = infos.size(); i-- > 0;)
-        if (matchesTrackerFilter(infos.at(i), m_state.query, m_state.keywords))
+        if (matchesTrackerParts(infos.at(i), parts, m_state.keywords))
             keys.append({first + quint64(i), QString()});
     m_model->sync(keys, [&](qsizetype at) -> const TrackerInfo& { return infos.at(qsizetype(keys.at(at).first - first)); },
         false);

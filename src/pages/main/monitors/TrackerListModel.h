@@ -1,17 +1,19 @@
 #pragma once
 
+#include "common/BackgroundTask.h"
 #include "model/protocol/TrackerInfo.h"
 #include "pages/main/monitors/KeyedListModel.h"
 
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <utility>
 
 namespace vantorel {
 
-// The shown connections or requests. A connection is keyed by its id (the
-// number 0), a request by its arrival number (the id empty): the core may
-// report one id more than once.
+// The shown connections or requests. A connection is keyed by its id, or by
+// a number its page gives each id, a request by its arrival number (the id
+// empty): the core may report one id more than once.
 // Not final: QML derives from element types.
 class TrackerListModel : public vantorel::KeyedListModel {
     Q_OBJECT
@@ -30,16 +32,46 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The rows become those of the keys; info(i) gives the record of keys[i].
-    // Kept rows are compared (and changed in place) when compare is set.
+    // The rows become those of the keys; info(i) gives the record of keys[i]
+    // (a reference, copied, or a shared pointer, shared with the row). Kept
+    // rows are compared (and changed in place, only the roles whose text
+    // differs) when compare is set. The records replaced or removed are let
+    // go off this thread.
     template <class InfoOf> void sync(const QList<Key>& keys, InfoOf info, bool compare)
     {
-        m_rows.sync(keys, info, *this, compare);
+        if (compare)
+            release(m_rows.sync(keys, info, *this,
+                [&info](const TrackerInfo& shown, qsizetype at) { return difference(shown, record(info(at))); }));
+        else
+            release(m_rows.sync(keys, info, *this, nullptr));
+    }
+    // As sync, with what differs in each kept row known beforehand (worked
+    // out off this thread): changes(i) gives difference() between the shown
+    // record of keys[i] and info(i).
+    template <class InfoOf, class ChangesOf> void syncChanged(const QList<Key>& keys, InfoOf info, ChangesOf changes)
+    {
+        release(m_rows.sync(keys, info, *this, [&changes](const TrackerInfo&, qsizetype at) { return changes(at); }));
     }
     const TrackerInfo& at(int row) const { return m_rows.at(row); }
 
+    // What differs between two records, as roles' bits (0: nothing); a
+    // difference that no role shows counts as all of them.
+    static unsigned difference(const TrackerInfo& shown, const TrackerInfo& next);
+
+protected:
+    QList<int> changedRoles(unsigned what) const override;
+
 private:
-    KeyedRows<Key, TrackerInfo> m_rows;
+    using Rows = KeyedRows<Key, TrackerInfo>;
+    static const TrackerInfo& record(const TrackerInfo& info) { return info; }
+    static const TrackerInfo& record(const std::shared_ptr<const TrackerInfo>& info) { return *info; }
+    static void release(Rows::Leftovers leftovers)
+    {
+        if (!leftovers.empty())
+            releaseInBackground(std::move(leftovers));
+    }
+
+    Rows m_rows;
 };
 
 } // namespace vantorel

@@ -31,23 +31,33 @@ QString traffic(qint64 bytes)
 
 } // namespace
 
-bool matchesTrackerFilter(const TrackerInfo& info, const QString& query, const QStringList& keywords)
+QStringList trackerQueryParts(const QString& query)
+{
+    return query.simplified().split(u' ', Qt::SkipEmptyParts);
+}
+
+bool matchesTrackerParts(const TrackerInfo& info, const QStringList& parts, const QStringList& keywords)
 {
     for (const QString& keyword : keywords)
         if (!info.chains.contains(keyword) && info.metadata.process != keyword)
             return false;
-    const QStringList parts = query.simplified().split(u' ', Qt::SkipEmptyParts);
     for (const QString& part : parts)
         if (!containsPart(info, part))
             return false;
     return true;
 }
 
+bool matchesTrackerFilter(const TrackerInfo& info, const QString& query, const QStringList& keywords)
+{
+    return matchesTrackerParts(info, trackerQueryParts(query), keywords);
+}
+
 QList<TrackerInfo> filterTrackerInfos(const TrackerInfosState& state)
 {
     QList<TrackerInfo> shown;
+    const QStringList parts = trackerQueryParts(state.query);
     for (const TrackerInfo& info : state.trackerInfos)
-        if (matchesTrackerFilter(info, state.query, state.keywords))
+        if (matchesTrackerParts(info, parts, state.keywords))
             shown.append(info);
     return shown;
 }

@@ -22,6 +22,9 @@ namespace vantorel {
 // find connections that pass through both). Every keyword must be one of the
 // chain names or the process.
 bool matchesTrackerFilter(const TrackerInfo& info, const QString& query, const QStringList& keywords = {});
+// The same over many records: the query split once.
+QStringList trackerQueryParts(const QString& query);
+bool matchesTrackerParts(const TrackerInfo& info, const QStringList& parts, const QStringList& keywords);
 QList<TrackerInfo> filterTrackerInfos(const TrackerInfosState& state);
 
 // network://host/destinationIP:port, the empty ones of host and IP left out.
