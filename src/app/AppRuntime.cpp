@@ -28,6 +28,7 @@
 #include "common/Debouncer.h"
 #include "common/Detached.h"
 #include "common/DebugLogFile.h"
+#include "common/FreedMemory.h"
 #include "common/MethodChannel.h"
 #include "components/Dialogs.h"
 #include "components/MessageQueue.h"
@@ -89,6 +90,8 @@ QCoro::Task<> updateGroups()
 {
     QCoro::Task<> updating = AppController::instance().updateGroups();
     co_await updating;
+    // Start-up's parsing (the stored state, the first configuration) is over.
+    returnFreedMemory();
 }
 
 // The system proxy and DNS are set through the system's network tools; where

@@ -529,11 +529,11 @@ void CoreConnection::decodeCoreLine(QByteArray bytes)
 {
     if (bytes.size() >= m_options.limits.backgroundLineLength) {
         // Thousands of records in one line: decoded off the event loop.
-        QtConcurrent::run([bytes = std::move(bytes)] { return readCoreLine(bytes); })
-            .then(this, [self = QPointer<CoreConnection>(this)](QFuture<CoreLine> done) {
-                // Taken, not copied: the reply may be megabytes.
+        // Shared, so the result is handed over, not copied: the reply may be megabytes.
+        QtConcurrent::run([bytes = std::move(bytes)] { return std::make_shared<CoreLine>(readCoreLine(bytes)); })
+            .then(this, [self = QPointer<CoreConnection>(this)](const std::shared_ptr<CoreLine>& line) {
                 if (self)
-                    self->handleCoreLine(done.takeResult());
+                    self->handleCoreLine(std::move(*line));
             });
         return;
     }

@@ -20,6 +20,7 @@
 #include "common/AppLog.h"
 #include "common/AppPaths.h"
 #include "common/DebugLogFile.h"
+#include "common/FreedMemory.h"
 #include "common/Detached.h"
 #include "common/Debouncer.h"
 #include "common/Formatting.h"
@@ -196,6 +197,8 @@ QCoro::Task<> startupSync(SubscriptionSync* sync)
 {
     QCoro::Task<> syncing = sync->runStartupSync();
     co_await syncing;
+    // The last of start-up: the account's answer (the whole subscription) is decoded and stored.
+    returnFreedMemory();
 }
 
 QCoro::Task<> backgroundSync(SubscriptionSync* sync)
