@@ -93,6 +93,13 @@ public:
         Q_EMIT panelRefreshRequested();
     }
     bool isStatusCardShowing() const { return m_statusCardShowing; }
+    // The start-up card's two hooks, set once the views exist.
+    void setStatusCardHooks(
+        std::function<bool(const UserInfo&)> isActive, std::function<QCoro::Task<void>(UserInfo)> openCard)
+    {
+        m_hooks.isSubscriptionActive = std::move(isActive);
+        m_hooks.openStatusCard = std::move(openCard);
+    }
     void setStatusCardShowing(bool showing) { m_statusCardShowing = showing; }
 
     // The rewrite rule for an answer, given the node set cached before it.

@@ -53,6 +53,8 @@
 #include "pages/main/proxies/ProxiesViewModel.h"
 #include "pages/panel/PanelPageServices.h"
 #include "pages/panel/auth/AuthRoutes.h"
+#include "pages/panel/home/PanelHelpers.h"
+#include "pages/panel/more/SubscriptionStatusCard.h"
 #include "pages/profiles/ProfileRoads.h"
 #include "pages/profiles/ProfilesPageServices.h"
 #include "pages/settings/BackupViewModel.h"
@@ -72,6 +74,7 @@
 #include "profiles/SubscriptionDownloader.h"
 #include "shell/HomeShellModel.h"
 #include "shell/PageRoutes.h"
+#include "shell/ShellContext.h"
 #include "store/AppController.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
@@ -90,6 +93,7 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QTimer>
 
 #include <chrono>
@@ -580,6 +584,16 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     };
     panel.changeMode = [](Mode mode) { AppController::instance().changeMode(mode); };
     installPanelPageServices(engine, std::move(panel));
+    // The start-up sync's status card; its Visit Store is the shell's store.
+    QPointer<QQmlEngine> cardEngine(&engine);
+    sync->setStatusCardHooks([](const UserInfo& info) { return subscriptionStatusOf(info) == SubscriptionStatus::active; },
+        [sync, cardEngine](UserInfo info) {
+            auto visitStore = [cardEngine] {
+                if (ShellContext* shell = ShellContext::of(cardEngine.data()))
+                    shell->openStoreFromStatusCard();
+            };
+            return showStartupStatusCard(sync, visitStore, std::move(info));
+        });
     HomeShellModel::setPageSource(
         PageLabel::panel, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/home/PanelHomePage.qml")));
     HomeShellModel::setPageSource(

@@ -4,6 +4,8 @@
 #include "PanelShellFixture.h"
 
 #include "pages/panel/home/PanelAlert.h"
+#include "common/Detached.h"
+#include "pages/panel/home/PanelHelpers.h"
 #include "pages/panel/home/PanelHomeModel.h"
 #include "shell/PageHelpers.h"
 
@@ -306,6 +308,40 @@ TEST_F(PanelHomeTest, AlertRulesOnTheClock)
     QTest::qWait(200);
     EXPECT_FALSE(inWindow(u"PanelAlertPopup"_s));
     EXPECT_EQ(storedFetch(), shown.addSecs(16 * 60).toMSecsSinceEpoch());
+}
+
+} // namespace
+
+namespace {
+
+// The start-up sync's card, the home and the account page keep to one card at a time.
+TEST_F(PanelHomeTest, OneStatusCardAtATimeAcrossStartUpHomeAndAccountPage)
+{
+    setPlan(u"Pro"_s, u"2020-01-01 00:00:00"_s);
+    m_sync->setStatusCardHooks([](const UserInfo& info) { return subscriptionStatusOf(info) == SubscriptionStatus::active; },
+        [this](UserInfo info) { return showStartupStatusCard(m_sync.get(), [this] { ++m_storeOpens; }, std::move(info)); });
+    showPage(u"home/PanelHomePage.qml"_s);
+    runDetached(m_sync->runStartupSync(), u"start-up sync"_s);
+    VT_WAIT_FOR(card() && card()->isVisible());
+    EXPECT_EQ(cardTitle(), u"Plan Expired"_s);
+    EXPECT_TRUE(statusCardShowing(m_sync.get()));
+
+    // Neither the connect button nor an account page opens another one.
+    tapConnect();
+    QQmlComponent account(&m_scene->engine, QUrl(u"qrc:/qt/qml/Vantorel/Pages/Panel/account/AccountTabView.qml"_s));
+    std::unique_ptr<QObject> accountPage(account.create());
+    ASSERT_TRUE(accountPage) << account.errorString().toStdString();
+    QTest::qWait(500);
+    int cards = 0;
+    for (QQuickItem* item : itemsBelow(m_scene->window.contentItem()))
+        cards += item->objectName() == u"SubscriptionStatusCard"_s;
+    EXPECT_EQ(cards, 1);
+    EXPECT_TRUE(m_runningCalls.isEmpty());
+
+    // Visit Store closes the card first; the start-up sync then lowers the flag.
+    click(u"storeButton"_s);
+    VT_WAIT_FOR(m_storeOpens == 1);
+    VT_WAIT_FOR(!statusCardShowing(m_sync.get()));
 }
 
 } // namespace

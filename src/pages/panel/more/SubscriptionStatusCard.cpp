@@ -4,6 +4,7 @@
 #include "common/EnumInfo.h"
 #include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
+#include "pages/panel/home/PanelHelpers.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -175,6 +176,22 @@ QCoro::Task<bool> showStatusCardOnce(SubscriptionSync* sync, SubscriptionStatusC
     if (!sync || guard)
         setStatusCardShowing(guard.data(), false);
     co_return true;
+}
+
+QCoro::Task<void> showStartupStatusCard(
+    SubscriptionSync* sync, SubscriptionStatusCardModel::VisitStore visitStore, UserInfo info, OverlayStack* stack)
+{
+    QPointer<SubscriptionSync> guard(sync);
+    auto refresh = [guard]() -> QCoro::Task<SubscriptionStatus> {
+        if (!guard)
+            co_return SubscriptionStatus::noPlan;
+        QCoro::Task<std::optional<UserInfo>> refreshing = guard->refreshUserDataForStatusCard();
+        const std::optional<UserInfo> fresh = co_await refreshing;
+        co_return subscriptionStatusOf(fresh);
+    };
+    QCoro::Task<void> showing
+        = showSubscriptionStatusCard(refresh, std::move(visitStore), subscriptionStatusOf(info), stack);
+    co_await showing;
 }
 
 } // namespace vantorel

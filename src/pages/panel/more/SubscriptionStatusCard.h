@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/UserInfo.h"
 #include "model/Enums.h"
 
 #include <QColor>
@@ -93,6 +94,10 @@ QCoro::Task<void> showSubscriptionStatusCard(SubscriptionStatusCardModel::Refres
 QCoro::Task<bool> showStatusCardOnce(SubscriptionSync* sync, SubscriptionStatusCardModel::Refresh onRefresh,
     SubscriptionStatusCardModel::VisitStore onVisitStore, SubscriptionStatus status, OverlayStack* stack = nullptr);
 bool statusCardShowing(const SubscriptionSync* sync);
+// The start-up sync's card (the sync holds the flag around it): refreshed
+// through the sync's own refresh.
+QCoro::Task<void> showStartupStatusCard(SubscriptionSync* sync, SubscriptionStatusCardModel::VisitStore visitStore,
+    UserInfo info, OverlayStack* stack = nullptr);
 void setStatusCardShowing(SubscriptionSync* sync, bool showing);
 
 } // namespace vantorel
