@@ -302,7 +302,10 @@ void ProxySession::selectGroupProxy(const QString& groupName, const QString& pro
 QCoro::Task<> ProxySession::runSelection(QString groupName, QString proxyName)
 {
     QPointer<ProxySession> self(this);
-    const QString error = co_await m_core.changeProxy(ChangeProxyParams { groupName, proxyName });
+    // Built in its own statements: GCC 12 destroys a braced temporary inside co_await twice.
+    ChangeProxyParams params { groupName, proxyName };
+    QCoro::Task<QString> changing = m_core.changeProxy(std::move(params));
+    const QString error = co_await changing;
     if (!self)
         co_return;
     if (!error.isEmpty()) {

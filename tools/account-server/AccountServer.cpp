@@ -858,6 +858,12 @@ Json AccountServer::control(const Json& command)
             target->days = command["days"].get<int>();
         return ok();
     }
+    if (what == u"clash") {
+        setClashConfig(param(command, "yaml"));
+        if (command.contains("nodes"))
+            setNodes(param(command, "nodes"));
+        return ok();
+    }
     if (what == u"alert") {
         setAlert(command.value("alert", Json()));
         return ok();

@@ -281,20 +281,23 @@ void PanelAccountModel::openInvites()
         m_actions->openInvites();
 }
 
+namespace {
+
+QCoro::Task<void> confirmThenSignOut(QPointer<AccountTabActions> actions, QPointer<OverlayStack> stack)
+{
+    QCoro::Task<bool> confirming = showSignOutConfirmDialog(stack);
+    const bool confirmed = co_await confirming;
+    if (!confirmed || !actions)
+        co_return;
+    QCoro::Task<void> signingOut = actions->signOut();
+    co_await signingOut;
+}
+
+} // namespace
+
 void PanelAccountModel::askSignOut()
 {
-    QPointer<PanelAccountModel> self(this);
-    QPointer<AccountTabActions> actions = m_actions;
-    QPointer<OverlayStack> stack = m_stack;
-    auto asking = [](QPointer<AccountTabActions> actions, QPointer<OverlayStack> stack) -> QCoro::Task<void> {
-        QCoro::Task<bool> confirming = showSignOutConfirmDialog(stack);
-        const bool confirmed = co_await confirming;
-        if (!confirmed || !actions)
-            co_return;
-        QCoro::Task<void> signingOut = actions->signOut();
-        co_await signingOut;
-    };
-    runDetached(asking(actions, stack), QStringLiteral("sign out"));
+    runDetached(confirmThenSignOut(m_actions, m_stack), QStringLiteral("sign out"));
 }
 
 PanelDialogModel::PanelDialogModel(QString title, QString text, QString button, QObject* parent)

@@ -53,7 +53,9 @@ QCoro::Task<void> showApiHostDialog(HostRetryModel::Retry retry, OverlayStack* s
     auto* route = new OverlayRoute(options, model);
     model->setParent(route);
     model->setRoute(route, stack);
-    co_await stack->open(route, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/home/HostRetryDialog.qml")));
+    const QUrl view(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/home/HostRetryDialog.qml"));
+    QCoro::Task<QVariant> opening = stack->open(route, view);
+    co_await opening;
 }
 
 bool isHostRetryDialogShowing()

@@ -133,7 +133,9 @@ QCoro::Task<void> showAlertPopup(PanelAlert alert, AccountSession* session, QDat
     auto* route = new OverlayRoute(options, model);
     model->setParent(route);
     model->setRoute(route, stack);
-    co_await stack->open(route, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/home/PanelAlertPopup.qml")));
+    const QUrl view(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/home/PanelAlertPopup.qml"));
+    QCoro::Task<QVariant> opening = stack->open(route, view);
+    co_await opening;
 }
 
 } // namespace vantorel

@@ -142,7 +142,8 @@ QCoro::Task<void> showSubscriptionStatusCard(SubscriptionStatusCardModel::Refres
     model->setParent(route);
     model->setRoute(route, stack);
     const QUrl view(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/more/SubscriptionStatusCard.qml"));
-    co_await stack->open(route, view);
+    QCoro::Task<QVariant> opening = stack->open(route, view);
+    co_await opening;
 }
 
 bool statusCardShowing(const SubscriptionSync* sync)

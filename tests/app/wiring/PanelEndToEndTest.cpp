@@ -1,0 +1,261 @@
+// The panel through the whole app: the account stand-in as its own process
+// (found by discovery), the stand-in core as the app's child, nodes on local
+// TCP listeners. Sign in by typing, connect, delays, a pick that switches
+// the core, a sync that restarts it with the session going on, the plan on
+// the account tab, sign-out to the login page with no profile; then a
+// session that ended on the server: the dialog, then the login page.
+#include "../AppHostFixture.h"
+#include "ItemTree.h"
+#include "SharedSecureStore.h"
+
+#include "account/ApiHelper.h"
+#include "common/Debouncer.h"
+#include "components/OverlayRoute.h"
+#include "components/OverlayStack.h"
+#include "store/AppController.h"
+#include "store/ProviderContainer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vantorel;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString email = u"user@example.com"_s;
+const QString password = u"secret-pass-1"_s;
+
+class PanelEndToEnd : public test::AppHostFixture {
+protected:
+    void SetUp() override
+    {
+        AppHostFixture::SetUp();
+        m_server.setProgram(QStringLiteral(VANTOREL_BIN_DIR "/AccountServer"));
+        m_server.setArguments({ u"--port"_s, u"0"_s, u"--demo"_s, email + u':' + password });
+        m_server.start();
+        ASSERT_TRUE(m_server.waitForStarted(5000)) << qPrintable(m_server.errorString());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 10000));
+        const QByteArray line = m_server.readLine().trimmed();
+        ASSERT_TRUE(line.startsWith("listening ")) << line.toStdString();
+        m_baseUrl = u"http://127.0.0.1:"_s + QString::fromLatin1(line.mid(10));
+        // Two nodes that answer a connection: their delays are real.
+        ASSERT_TRUE(m_nodeA.listen(QHostAddress::LocalHost));
+        ASSERT_TRUE(m_nodeB.listen(QHostAddress::LocalHost));
+        const QString yaml = u"mixed-port: 7890\nproxies:\n"
+                             "  - {name: Tokyo, type: socks5, server: 127.0.0.1, port: %1}\n"
+                             "  - {name: Osaka, type: socks5, server: 127.0.0.1, port: %2}\n"
+                             "proxy-groups:\n  - {name: Main, type: select, proxies: [Tokyo, Osaka]}\n"
+                             "  - {name: GLOBAL, type: select, proxies: [Main, Tokyo, Osaka]}\n"
+                             "rules:\n  - MATCH,Main\n"_s.arg(m_nodeA.serverPort())
+                                 .arg(m_nodeB.serverPort());
+        control(QJsonObject { { u"command"_s, u"clash"_s }, { u"yaml"_s, yaml }, { u"nodes"_s, u"[\"Tokyo\",\"Osaka\"]"_s } });
+    }
+    void TearDown() override
+    {
+        AppHostFixture::TearDown();
+        m_server.kill();
+        m_server.waitForFinished(5000);
+        ApiHelper::setBaseURL({});
+    }
+
+    void control(const QJsonObject& command)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(m_baseUrl + u"/__control"_s));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        QNetworkReply* reply = network.post(request, QJsonDocument(command).toJson());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+        const QByteArray body = reply->readAll();
+        EXPECT_TRUE(body.contains("\"status\":1")) << body.toStdString();
+        reply->deleteLater();
+    }
+
+    void start()
+    {
+        startApp([this](AppRuntimeOptions& options) {
+            options.coreExecutablePath = QStringLiteral(VANTOREL_BIN_DIR "/QlxCore");
+            options.discoverySources = { m_baseUrl + u"/manifest"_s };
+            options.makeSecureStore = [this] { return std::make_unique<test::SharedSecureStore>(m_keychain); };
+        });
+        ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    QQuickItem* shown(const QString& name) const
+    {
+        for (QQuickItem* item : test::itemsBelow(m_window->contentItem()))
+            if (item->objectName() == name && item->isVisible())
+                return item;
+        return nullptr;
+    }
+    QString textOf(const QString& name) const
+    {
+        QQuickItem* item = shown(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        QTest::qWait(50);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    void clickShown(const QString& name, int wait = 10000)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(name) != nullptr; }, wait)) << name.toStdString();
+        click(shown(name));
+    }
+    void type(const QString& fieldName, const QString& text)
+    {
+        QQuickItem* field = test::findItem(shown(fieldName), u"authField"_s);
+        ASSERT_TRUE(field) << fieldName.toStdString();
+        click(field);
+        for (const QChar c : text)
+            QTest::keyClick(m_window.get(), c.toLatin1());
+    }
+    void signIn()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"loginButton"_s) != nullptr; }, 15000)) << "the login page";
+        QTest::qWait(400);
+        type(u"emailField"_s, email);
+        type(u"passwordField"_s, password);
+        click(shown(u"loginButton"_s));
+        ProviderContainer* c = m_app->container();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c->authTokenProvider.value().has_value(); }, 20000)) << "signed in";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c->profilesProvider.value().isEmpty(); }, 20000));
+    }
+    // The toasts' barriers would take the next tap.
+    void closeToasts()
+    {
+        OverlayStack* stack = OverlayStack::app();
+        ASSERT_TRUE(stack);
+        while (OverlayRoute* top = stack->top()) {
+            if (top->kind() != OverlayRoute::Kind::PanelToast)
+                break;
+            top->close();
+        }
+        QTest::qWait(400);
+    }
+    QString nodeOf(const QString& group) const
+    {
+        for (const Group& g : m_app->container()->groupsProvider.value())
+            if (g.name == group)
+                return g.now.value_or(QString());
+        return {};
+    }
+    QQuickItem* nodeRow(const QString& name) const
+    {
+        for (QQuickItem* item : test::itemsBelow(m_window->contentItem()))
+            if (item->objectName() == u"nodeRow"_s && item->isVisible() && item->property("name").toString() == name)
+                return item;
+        return nullptr;
+    }
+    QString delayOf(const QString& name) const
+    {
+        QQuickItem* row = nodeRow(name);
+        QQuickItem* text = row ? test::findItem(row, u"delayText"_s) : nullptr;
+        return text ? text->property("text").toString() : QString();
+    }
+
+    QProcess m_server;
+    QString m_baseUrl;
+    QTcpServer m_nodeA;
+    QTcpServer m_nodeB;
+    std::shared_ptr<MemorySecureStore> m_keychain = std::make_shared<MemorySecureStore>();
+};
+
+TEST_F(PanelEndToEnd, ConnectPickSyncPlanSignOutAndAnExpiredSession)
+{
+    if (Debouncer::instance().isExiting() || AppController::instance().isAttached())
+        GTEST_SKIP() << "an earlier test in this process ran a start-up; run this test alone";
+    start();
+    signIn();
+    ProviderContainer* c = m_app->container();
+
+    // The panel tab: connect.
+    closeToasts();
+    clickShown(u"navButton:panel"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"connectButton"_s) != nullptr; }, 10000));
+    // The service's alert comes up once the page is shown.
+    clickShown(u"gotItButton"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OverlayStack::app()->count() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->coreStatusProvider.value() == CoreStatus::connected; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nodeOf(u"Main"_s) == u"Tokyo"_s; }, 20000)) << "the groups of the subscription";
+    click(shown(u"connectButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->isStartProvider.value(); }, 20000)) << "the session started";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(u"statusLine"_s) == u"Connected"_s; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(u"nodeText"_s) == u"Tokyo"_s; }, 5000));
+
+    // The node list: the first test measures both nodes; a pick switches the core.
+    click(shown(u"nodeChip"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nodeRow(u"Osaka"_s) != nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delayOf(u"Tokyo"_s).endsWith(u"ms"_s) && delayOf(u"Osaka"_s).endsWith(u"ms"_s); }, 15000))
+        << delayOf(u"Tokyo"_s).toStdString() << " " << delayOf(u"Osaka"_s).toStdString();
+    closeToasts();
+    click(nodeRow(u"Osaka"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(u"PanelNodeListPage"_s) == nullptr; }, 5000)) << "closed after the pick";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nodeOf(u"Main"_s) == u"Osaka"_s; }, 10000)) << "the core switched";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(u"nodeText"_s) == u"Osaka"_s; }, 5000));
+
+    // Sync: the core restarts and the session goes on.
+    closeToasts();
+    click(shown(u"nodeChip"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nodeRow(u"Osaka"_s) != nullptr; }, 10000));
+    QTest::qWait(400); // the page's push settles
+    click(test::findItem(shown(u"PanelNodeListPage"_s), u"syncButton"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (QQuickItem* item : test::itemsBelow(m_window->contentItem()))
+            if (item->objectName() == u"toastMessage"_s
+                && item->property("text").toString() == u"Data synced, reloading config (network will briefly disconnect)"_s)
+                return true;
+        return false;
+    }, 15000)) << [&] {
+        QStringList texts;
+        for (QQuickItem* item : test::itemsBelow(m_window->contentItem()))
+            if (item->objectName() == u"toastMessage"_s)
+                texts.append(item->property("text").toString());
+        return texts.join(u" | "_s).toStdString();
+    }();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->coreStatusProvider.value() == CoreStatus::connected && c->isStartProvider.value(); }, 30000))
+        << "the session resumed after the restart";
+    closeToasts();
+    clickShown(u"backButton"_s);
+
+    closeToasts();
+    // The account tab shows the plan; sign out leads to the login page with no profile.
+    clickShown(u"navButton:account"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(u"planName"_s) == u"Pro"_s; }, 15000));
+    EXPECT_EQ(textOf(u"planChipLabel"_s), u"Active"_s);
+    QQuickItem* signOutButton = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (signOutButton = shown(u"signOutButton"_s)) != nullptr; }, 5000));
+    test::findItem(m_window->contentItem(), u"accountBody"_s)->setProperty("contentY", 400);
+    QTest::qWait(100);
+    click(signOutButton);
+    clickShown(u"confirmSignOutButton"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->authTokenProvider.value().has_value(); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(u"loginButton"_s) != nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->profilesProvider.value().isEmpty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c->isStartProvider.value(); }, 10000)) << "the session stopped";
+
+    // Signed in again, the session ends on the server: the dialog, then the login page.
+    signIn();
+    closeToasts();
+    clickShown(u"navButton:account"_s);
+    QTest::qWait(1500);
+    control(QJsonObject { { u"command"_s, u"expire"_s }, { u"email"_s, email } });
+    clickShown(u"refreshButton"_s);
+    clickShown(u"reloginButton"_s, 15000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c->authTokenProvider.value().has_value(); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(u"loginButton"_s) != nullptr; }, 10000));
+    EXPECT_TRUE(c->profilesProvider.value().isEmpty());
+}
+
+} // namespace
