@@ -203,6 +203,12 @@ void AccountServer::markPaid(const QString& tradeNo)
     }
 }
 
+void AccountServer::addOrder(const QString& tradeNo, const QString& planName, const QString& period,
+                             qint64 totalAmount, int status, qint64 createdAt)
+{
+    m_orders.append({tradeNo, {{"id", 0}, {"name", s(planName)}}, period, totalAmount, status, createdAt, status == 3});
+}
+
 int AccountServer::count(const QString& action) const
 {
     int n = 0;
@@ -335,6 +341,10 @@ void AccountServer::handle(QTcpSocket* socket, const QByteArray& method, const Q
                 "application/dns-json");
         return;
     }
+    if (path == u"/shop" || path.startsWith(u"/pay/")) {
+        respond(socket, 200, shopPage(path), 0, "text/html; charset=utf-8");
+        return;
+    }
     if (path.startsWith(u"/web/")) {
         const QByteArray page = webPage(path);
         if (page.isEmpty())
@@ -459,8 +469,8 @@ QByteArray AccountServer::encode(const Json& payload, const Behaviour& behaviour
     case Mode::Drop:
         break;
     }
-    // checkTrade is read raw: its status stays in the clear.
-    if (action == u"checkTrade")
+    // checkTrade is read raw: its status stays in the clear, unless asked.
+    if (action == u"checkTrade" && !m_checkTradeSealed)
         return dump(payload);
     return sealed(payload, m_key);
 }
@@ -553,6 +563,22 @@ QByteArray AccountServer::webPage(const QString& path) const
     return QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>page</title>"
                       "<style>body{margin:0}a{display:block;height:40px;line-height:40px}</style></head><body>\n")
         + body.toUtf8() + QByteArray("</body></html>\n");
+}
+
+QByteArray AccountServer::shopPage(const QString& path) const
+{
+    // A shop with its site navigation and footer, and one more of each added
+    // after the page has loaded, as sites with scripts do.
+    const QByteArray title = path == u"/shop" ? "Shop" : "Pay";
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>\n"
+           "<nav id=\"siteNav\">Home | Plans</nav>\n<main id=\"plans\"><h1>Plans</h1><p>Pro 20.00</p></main>\n"
+           "<footer id=\"siteFooter\">Footer</footer>\n"
+           "<script>setTimeout(function () {\n"
+           "  var nav = document.createElement('nav'); nav.id = 'lateNav'; nav.textContent = 'late';\n"
+           "  document.body.appendChild(nav);\n"
+           "  var foot = document.createElement('footer'); foot.id = 'lateFooter'; document.body.appendChild(foot);\n"
+           "  document.title = 'late-added';\n"
+           "}, 300);</script>\n</body></html>\n";
 }
 
 Json AccountServer::order(const Order& order) const
@@ -655,13 +681,14 @@ Json AccountServer::act(const QString& action, const Json& params)
     if (action == u"sync")
         return ok(userData(*user), QStringLiteral("sync ok"));
     if (action == u"shop")
-        return ok({{"data", plans()}});
+        return ok({{"data", m_plans.is_null() ? plans() : m_plans}});
     if (action == u"homepage")
-        return ok({{"data", s(baseUrl() + QStringLiteral("/shop"))}});
+        return ok({{"data", s(m_homepageUrl.value_or(baseUrl() + QStringLiteral("/shop")))}});
     if (action == u"paymentMethod")
-        return ok({{"data", Json::array({{{"id", 1}, {"name", "Card"}, {"handling_fee_fixed", 0},
-                                          {"handling_fee_percent", "2.5"}},
-                                         {{"id", 2}, {"name", "Balance"}}})}});
+        return ok({{"data", !m_paymentMethods.is_null() ? m_paymentMethods
+                                : Json::array({{{"id", 1}, {"name", "Card"}, {"handling_fee_fixed", 0},
+                                                {"handling_fee_percent", "2.5"}},
+                                               {{"id", 2}, {"name", "Balance"}}})}});
     if (action == u"orderList") {
         Json list = Json::array();
         for (const Order& entry : m_orders)
@@ -669,21 +696,33 @@ Json AccountServer::act(const QString& action, const Json& params)
         return ok({{"data", list}});
     }
     if (action == u"saveOrder") {
-        for (const Json& plan : plans()) {
+        for (const Json& plan : m_plans.is_null() ? plans() : m_plans) {
             if (plan["id"] == params.value("plan_id", Json()) || q(plan["id"]) == param(params, "plan_id")) {
                 const QString period = param(params, "period");
-                const Json price = plan.value(s(period), Json());
+                Json price = plan.value(s(period), Json());
+                // Prices may come as texts; the named keys count whole units.
+                if (price.is_string()) {
+                    bool numeric = false;
+                    const double parsed = q(price).toDouble(&numeric);
+                    price = numeric ? Json(parsed) : Json();
+                }
                 if (!price.is_number())
                     return fail(QStringLiteral("Unknown period"));
+                if (!period.endsWith(u"_price"))
+                    price = qint64(price.get<double>() * 100);
                 Order entry{QStringLiteral("T") + QString::number(now) + QString::number(m_nextId++),
                             {{"id", plan["id"]}, {"name", plan["name"]}},
                             period,
-                            price.get<qint64>(),
+                            qint64(price.get<double>()),
                             0,
                             now,
                             false};
                 if (param(params, "coupon_code") == u"FREE")
                     entry.totalAmount = 0;
+                else if (param(params, "coupon_code") == u"HALF")
+                    entry.totalAmount /= 2;
+                else if (param(params, "coupon_code") == u"FIVE")
+                    entry.totalAmount = std::max<qint64>(0, entry.totalAmount - 500);
                 m_orders.append(entry);
                 return ok({{"data", s(entry.tradeNo)}});
             }
@@ -694,24 +733,32 @@ Json AccountServer::act(const QString& action, const Json& params)
     for (Order& entry : m_orders) {
         if (entry.tradeNo != tradeNo)
             continue;
-        if (action == u"orderDetail")
-            return ok({{"data", order(entry)}});
+        if (action == u"orderDetail") {
+            Json detail = order(entry);
+            for (auto it = m_detailExtras.begin(); it != m_detailExtras.end(); ++it)
+                detail[it.key()] = it.value();
+            return ok({{"data", detail}});
+        }
         if (action == u"checkout") {
             if (entry.totalAmount <= 0) {
                 entry.paid = true;
                 entry.status = 3;
                 return {{"status", -1}, {"msg", "settled"}};
             }
-            return ok({{"data", s(baseUrl() + QStringLiteral("/pay/") + tradeNo)}});
+            return ok({{"data", s(m_checkoutLink.value_or(baseUrl() + QStringLiteral("/pay/") + tradeNo))}});
         }
         if (action == u"checkTrade")
             return {{"status", entry.paid ? 3 : 0}};
     }
     if (action == u"orderDetail" || action == u"checkout" || action == u"checkTrade")
         return fail(QStringLiteral("Unknown order"));
-    if (action == u"couponCheck")
-        return param(params, "code") == u"HALF" ? ok({{"data", {{"type", 2}, {"value", 50}}}})
-                                                : fail(QStringLiteral("Invalid coupon"));
+    if (action == u"couponCheck") {
+        if (param(params, "code") == u"HALF")
+            return ok({{"data", {{"type", 2}, {"value", 50}}}});
+        if (param(params, "code") == u"FIVE")
+            return ok({{"data", {{"type", 1}, {"value", 500}}}}, QStringLiteral("Coupon FIVE applied"));
+        return fail(QStringLiteral("Invalid coupon"));
+    }
     if (action == u"ticket") {
         const QString id = param(params, "id");
         if (id.isEmpty()) {

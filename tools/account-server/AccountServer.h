@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -156,6 +158,20 @@ public:
     // wrong kind, a message list with a malformed entry).
     void setTicketMember(qint64 id, const QString& key, const Json& value);
     void clearTicketMembers();
+    // The store: the plans "shop" lists (the default two when not set), the
+    // payment methods, an order of the history in any status, members laid
+    // over every order detail (discount_amount, surplus_amount,
+    // balance_amount), the checkout link (the stand-in's pay page when not
+    // set), the shop address of "homepage", and "checkTrade" sealed like the
+    // other answers instead of in the clear.
+    void setPlans(const Json& plans) { m_plans = plans; }
+    void setPaymentMethods(const Json& methods) { m_paymentMethods = methods; }
+    void addOrder(const QString& tradeNo, const QString& planName, const QString& period, qint64 totalAmount,
+                  int status, qint64 createdAt);
+    void setOrderDetailExtras(const Json& extras) { m_detailExtras = extras; }
+    void setCheckoutLink(const QString& link) { m_checkoutLink = link; }
+    void setHomepageUrl(const QString& url) { m_homepageUrl = url; }
+    void setCheckTradeSealed(bool sealed) { m_checkTradeSealed = sealed; }
 
     const QList<Received>& received() const { return m_received; }
     int count(const QString& action) const;
@@ -213,7 +229,14 @@ private:
     QList<Order> m_orders;
     QList<Ticket> m_tickets;
     QByteArray webPage(const QString& path) const;
+    QByteArray shopPage(const QString& path) const;
 
+    Json m_plans;
+    Json m_paymentMethods;
+    Json m_detailExtras = Json::object();
+    std::optional<QString> m_checkoutLink;
+    std::optional<QString> m_homepageUrl;
+    bool m_checkTradeSealed = false;
     QString m_clash;
     Json m_alert;
     Json m_notices;

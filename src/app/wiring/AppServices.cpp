@@ -52,6 +52,7 @@
 #include "pages/main/proxies/ProvidersViewModel.h"
 #include "pages/main/proxies/ProxiesViewModel.h"
 #include "pages/panel/PanelPageServices.h"
+#include "pages/panel/store/StoreRoutes.h"
 #include "pages/panel/auth/AuthRoutes.h"
 #include "pages/panel/home/PanelHelpers.h"
 #include "pages/panel/more/SubscriptionStatusCard.h"
@@ -599,6 +600,7 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     HomeShellModel::setPageSource(
         PageLabel::account, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/account/AccountTabView.qml")));
     setShellRouteSource(ShellRoute::authNavigator, AuthRoutes::navigatorSource());
+    registerStoreRoutes();
 }
 
 void AppServices::attachToController()
