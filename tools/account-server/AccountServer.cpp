@@ -754,7 +754,7 @@ Json AccountServer::act(const QString& action, const Json& params)
         return fail(QStringLiteral("Unknown order"));
     if (action == u"couponCheck") {
         if (param(params, "code") == u"HALF")
-            return ok({{"data", {{"type", 2}, {"value", 50}}}});
+            return ok({{"data", {{"type", 2}, {"value", 50}}}}, QString());
         if (param(params, "code") == u"FIVE")
             return ok({{"data", {{"type", 1}, {"value", 500}}}}, QStringLiteral("Coupon FIVE applied"));
         return fail(QStringLiteral("Invalid coupon"));

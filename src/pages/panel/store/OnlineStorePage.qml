@@ -70,6 +70,7 @@ Item {
 
         Column {
             objectName: "errorView"
+            z: 2
             anchors.centerIn: parent
             width: parent.width - 64
             spacing: 12
