@@ -11,11 +11,9 @@ OrderStatus orderStatusFromCode(const Json& value)
     if (!value.is_number())
         return OrderStatus::unknown;
     const double code = value.get<double>();
-    for (int i = 0; i <= 4; ++i) {
-        if (code == i)
-            return static_cast<OrderStatus>(i);
-    }
-    return OrderStatus::unknown;
+    if (!(code >= 0 && code <= 4) || code != static_cast<double>(static_cast<qint64>(code)))
+        return OrderStatus::unknown;
+    return orderStatusFromNumber(static_cast<qint64>(code));
 }
 
 PanelOrder orderFromJson(const Json& order, double divisor, const QDateTime& now)

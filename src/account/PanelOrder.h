@@ -1,13 +1,12 @@
 #pragma once
 
 #include "common/Json.h"
+#include "model/Enums.h"
 
 #include <QDateTime>
 #include <QString>
 
 namespace vantorel {
-
-enum class OrderStatus { pending, processing, cancelled, completed, discounted, unknown };
 
 // 0 to 4 as a number (4 and 4.0 alike) give the five states; anything else,
 // a text "4" included, is unknown.

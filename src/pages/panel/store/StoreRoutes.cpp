@@ -1,6 +1,7 @@
 #include "pages/panel/store/StoreRoutes.h"
 
 #include "pages/panel/PanelPageServices.h"
+#include "pages/panel/home/PanelHelpers.h"
 #include "shell/PageRoutes.h"
 #include "shell/ShellContext.h"
 
@@ -26,6 +27,8 @@ void registerStoreRoutes()
     setShellRouteSource(ShellRoute::storeWebPage, storePageSource(StorePage::web));
     setShellRouteSource(ShellRoute::onlineStorePage, storePageSource(StorePage::online));
     setShellRouteSource(ShellRoute::storePurchasePage, storePageSource(StorePage::purchase));
+    setShellRouteSource(ShellRoute::orderHistoryPage,
+        QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/account/OrderHistoryPage.qml")));
 }
 
 void pushStorePage(QObject* context, const PanelPageServices& services, StorePage page, const QVariantMap& properties)
@@ -34,8 +37,7 @@ void pushStorePage(QObject* context, const PanelPageServices& services, StorePag
         services.pushPage(storePageSource(page), properties);
         return;
     }
-    if (ShellContext* shell = ShellContext::of(qmlEngine(context)))
-        shell->pushRoute(storePageSource(page), properties);
+    pushPanelPage(context, storePageSource(page), properties);
 }
 
 void popToFirstRoute(QObject* context, const PanelPageServices& services)

@@ -12,7 +12,7 @@ struct PanelPageServices;
 enum class StorePage { web, online, purchase };
 
 QUrl storePageSource(StorePage page);
-// The shell opens the store pages through its routes.
+// The shell opens the store pages and the order history through its routes.
 void registerStoreRoutes();
 
 // Pushes the page above the current one on the root navigator: through the
