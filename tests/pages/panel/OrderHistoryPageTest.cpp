@@ -84,6 +84,7 @@ TEST_F(OrderHistoryPage, PagesOfTenWithChipsLabelsAndAmounts)
     EXPECT_EQ(text(u"pageText"_s), u"1 / 3"_s);
     VT_WAIT_FOR(shown(u"tradeNo"_s).size() >= 3);
     EXPECT_EQ(row(0)[u"tradeNo"_s], u"20240307…9012"_s);
+    EXPECT_EQ(shown(u"copyHint"_s).value(0), u"Tap to copy order number"_s);
     EXPECT_EQ(row(0)[u"status"_s], u"Completed"_s);
     EXPECT_EQ(row(0)[u"statusColor"_s], u"#22C55E"_s);
     EXPECT_EQ(row(0)[u"period"_s], u"Yearly"_s);

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
+import Vantorel.Shell
 
 // One order: number and status chip, plan, period and amount, the date and
 // the copy hint. A tap anywhere copies the number.
@@ -152,6 +153,7 @@ Rectangle {
                     color: Theme.onSurfaceVariant
                 }
                 Text {
+                    objectName: "copyHint"
                     text: L10n.text("panelClickToCopyOrderNum", L10n.revision)
                     font.pixelSize: 12
                     color: Theme.onSurfaceVariant

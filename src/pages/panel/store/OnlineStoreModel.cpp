@@ -16,6 +16,8 @@ namespace vantorel {
 OnlineStoreModel::OnlineStoreModel(QObject* parent)
     : AuthPageModel(parent)
 {
+    // "Unknown Plan" follows the language.
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &OnlineStoreModel::changed);
 }
 
 QVariantList OnlineStoreModel::plans() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
+#include "l10n/Localizer.h"
 #include "pages/panel/auth/AuthPageModel.h"
 
 #include <QCoroTask>
@@ -45,6 +46,7 @@ protected:
 private:
     QCoro::Task<void> runLoad(int generation);
 
+    l10n::Localizer m_localizer;
     bool m_loading = true;
     QList<Json> m_plans;
     QString m_errorText;
