@@ -52,7 +52,6 @@
 #include "pages/main/proxies/ProvidersViewModel.h"
 #include "pages/main/proxies/ProxiesViewModel.h"
 #include "pages/panel/PanelPageServices.h"
-#include "pages/panel/store/StoreRoutes.h"
 #include "pages/panel/auth/AuthRoutes.h"
 #include "pages/panel/home/PanelHelpers.h"
 #include "pages/panel/more/SubscriptionStatusCard.h"
@@ -600,7 +599,6 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     HomeShellModel::setPageSource(
         PageLabel::account, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/account/AccountTabView.qml")));
     setShellRouteSource(ShellRoute::authNavigator, AuthRoutes::navigatorSource());
-    registerStoreRoutes();
 }
 
 void AppServices::attachToController()

@@ -5,6 +5,7 @@
 #include "pages/panel/home/ProxyFamilies.h"
 #include "pages/panel/invites/InviteRoutes.h"
 #include "shell/PageRoutes.h"
+#include "pages/panel/store/StoreRoutes.h"
 
 namespace vantorel {
 
@@ -17,6 +18,8 @@ void installPanelPageServices(QQmlEngine& engine, PanelPageServices services)
     EngineScoped<PanelPageServices>::install(engine, std::move(services));
     // The account page's Invite Friends opens the invites page by its shell route.
     setShellRouteSource(ShellRoute::invitesPage, invitesPageSource());
+    // The shell opens the store and the order history through its routes.
+    registerStoreRoutes();
 }
 
 const PanelPageServices* panelPageServices(const QObject* object)
