@@ -12,7 +12,7 @@ namespace vantorel {
 
 // The order history: the "orderList" orders in the answer's order, a search
 // over number, plan, period and status, ten to a page.
-class OrderHistoryModel : public AuthPageModel {
+class OrderHistoryModel : public vantorel::AuthPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(OrderHistoryModel)

@@ -55,6 +55,7 @@ Rectangle {
                 height: 24
                 width: chipRow.implicitWidth + 16
                 radius: 20
+                id: chip
                 readonly property color tone: root.order.statusColor ?? "#9CA3AF"
                 color: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
                 border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.30)
@@ -67,13 +68,13 @@ Rectangle {
                         width: 6
                         height: 6
                         radius: 3
-                        color: parent.parent.tone
+                        color: chip.tone
                     }
                     Text {
                         objectName: "statusText"
                         text: root.order.status ?? ""
                         font.pixelSize: 12
-                        color: parent.parent.tone
+                        color: chip.tone
                     }
                 }
             }

@@ -19,7 +19,11 @@ Item {
     signal payLater()
 
     property real shown: 0
-    NumberAnimation on shown {
+    Component.onCompleted: entrance.start()
+    NumberAnimation {
+        id: entrance
+        target: root
+        property: "shown"
         from: 0
         to: 1
         duration: 320

@@ -13,7 +13,7 @@ namespace vantorel {
 // The online store's plan list: the plans of the newest load, the cached
 // plan name marking the current one. A first load that fails shows its
 // message with Retry; a failed later load keeps the list and says so in a toast.
-class OnlineStoreModel : public AuthPageModel {
+class OnlineStoreModel : public vantorel::AuthPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(OnlineStoreModel)

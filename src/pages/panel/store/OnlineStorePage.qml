@@ -125,7 +125,11 @@ Item {
                 opacity: entered
                 transform: Translate { y: (1 - card.entered) * 30 }
                 onSelected: store.selectPlan(card.index)
-                NumberAnimation on entered {
+                Component.onCompleted: entry.start()
+                NumberAnimation {
+                    id: entry
+                    target: card
+                    property: "entered"
                     from: 0
                     to: 1
                     duration: 500 + Math.min(card.index * 100, 500)

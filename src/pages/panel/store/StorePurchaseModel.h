@@ -19,7 +19,7 @@ namespace vantorel {
 // payment methods, then the order (created, its detail read), the
 // confirmation sheet, the checkout link and the paid check. Each request
 // runs at most once at a time, and nothing happens after the page closed.
-class StorePurchaseModel : public AuthPageModel {
+class StorePurchaseModel : public vantorel::AuthPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(StorePurchaseModel)

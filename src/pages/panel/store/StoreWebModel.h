@@ -25,7 +25,7 @@ QCoro::Task<StoreRedirect> fetchStoreRedirectUrl(AccountApi& api, AccountSession
 // The store web page: asks for the shop's address (spinner, or the error
 // with Retry), then shows the shop; closing it after the shop was shown
 // starts a quiet sync. Only web addresses open.
-class StoreWebModel : public AuthPageModel {
+class StoreWebModel : public vantorel::AuthPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(StoreWebModel)
