@@ -37,12 +37,14 @@ void ThemeSettingsModel::subscribe(ProviderContainer& c)
 
 QVariantList ThemeSettingsModel::modes() const
 {
-    const std::optional<ThemeMode> current
-        = container() ? std::optional(container()->themeSettingProvider.value().themeMode) : std::nullopt;
+    // A flag beside the mode, not an optional: GCC 12 at -O3 takes the
+    // optional's comparison for a read of an uninitialised value.
+    const bool known = container() != nullptr;
+    const ThemeMode current = known ? container()->themeSettingProvider.value().themeMode : ThemeMode {};
     QVariantList list;
     for (const ThemeModeOption& option : themeModeOptions()) {
         list.append(QVariantMap { { u"mode"_s, enumValueName(option.mode) }, { u"glyph"_s, QString(QChar(option.glyph)) },
-            { u"selected"_s, current == option.mode } });
+            { u"selected"_s, known && current == option.mode } });
     }
     return list;
 }
