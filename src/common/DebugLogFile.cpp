@@ -110,16 +110,17 @@ void DebugLogFile::clearDebugLogFile()
     enqueue([this] { clearNow(); });
 }
 
-void DebugLogFile::enqueue(Operation operation)
+bool DebugLogFile::enqueue(Operation operation)
 {
     {
         const std::lock_guard lock(m_mutex);
         if (m_stopping)
-            return;
+            return false;
         m_queue.push_back(Item { {}, std::move(operation) });
         ++m_queued;
     }
     m_wake.notify_one();
+    return true;
 }
 
 void DebugLogFile::enqueueLine(QString line)
@@ -221,12 +222,19 @@ void DebugLogFile::trimNow()
 
 void DebugLogFile::clearNow()
 {
+    truncateDebugLogFile();
+}
+
+bool DebugLogFile::truncateDebugLogFile()
+{
     const QString path = getDebugLogFilePath();
-    if (path.isEmpty() || !QFile::exists(path))
-        return;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return true;
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.close();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.close();
+    return true;
 }
 
 void debugLogInfo(const QString& message)

@@ -9,13 +9,18 @@
 
 #include "model/Enums.h"
 
+#include <QFuture>
 #include <QList>
+#include <QPromise>
 #include <QString>
 #include <QVariant>
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
+#include <stdexcept>
+#include <type_traits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -54,6 +59,36 @@ public:
     void trimDebugLog();
     // Queues emptying the file.
     void clearDebugLogFile();
+    // Empties the file now: run it on the chain, through queueLogFileTask.
+    // True when there was no file or it was emptied.
+    bool truncateDebugLogFile();
+
+    // Runs the step on the chain once the operations queued before it are
+    // done (later lines wait for it) and hands back its result. A step that
+    // throws, or a file already shut down, gives a future holding the error.
+    template <class Step> auto queueLogFileTask(Step step) -> QFuture<std::invoke_result_t<Step>>
+    {
+        using Result = std::invoke_result_t<Step>;
+        auto promise = std::make_shared<QPromise<Result>>();
+        QFuture<Result> future = promise->future();
+        promise->start();
+        const bool queued = enqueue([promise, step = std::move(step)]() mutable {
+            try {
+                if constexpr (std::is_void_v<Result>)
+                    step();
+                else
+                    promise->addResult(step());
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+        if (!queued) {
+            promise->setException(std::make_exception_ptr(std::runtime_error("the debug log is shut down")));
+            promise->finish();
+        }
+        return future;
+    }
 
     // Blocks until every operation queued so far has run (tests, exit). False on timeout.
     bool waitForWrites(int timeoutMs = 30000);
@@ -65,7 +100,8 @@ public:
 
 private:
     using Operation = std::function<void()>;
-    void enqueue(Operation operation);
+    // False when the writer has stopped.
+    bool enqueue(Operation operation);
     void enqueueLine(QString line);
     void run();
     QString pathOnWriter();

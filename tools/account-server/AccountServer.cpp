@@ -673,7 +673,7 @@ Json AccountServer::act(const QString& action, const Json& params)
         return fail(QStringLiteral("Unknown email"));
     }
     if (action == u"update")
-        return ok({{"link", s(baseUrl() + QStringLiteral("/download"))}}, QStringLiteral("No update notes"));
+        return m_updateAnswer;
 
     User* user = userFor(params);
     if (!user)
@@ -885,6 +885,10 @@ Json AccountServer::control(const Json& command)
     }
     if (what == u"pay") {
         markPaid(param(command, "trade_no"));
+        return ok();
+    }
+    if (what == u"update") {
+        setUpdateAnswer(command.contains("answer") ? command["answer"] : Json::object());
         return ok();
     }
     if (what == u"user") {

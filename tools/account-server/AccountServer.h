@@ -142,6 +142,10 @@ public:
     // candidate list, split into quoted strings of `chunk` characters.
     void setTxtCandidates(const QString& name, const QStringList& candidates, int chunk = 40);
 
+    // The "update" answer's payload ("status", "msg", "link"); by default no
+    // update (status 0).
+    void setUpdateAnswer(const Json& answer) { m_updateAnswer = answer; }
+
     // Marks an order as paid, so "checkTrade" answers 3.
     void markPaid(const QString& tradeNo);
 
@@ -251,6 +255,7 @@ private:
     Json m_commissionTotal;
     bool m_commissionSet = false;
     QString m_nodes;
+    Json m_updateAnswer = {{"status", 0}, {"msg", "Already the latest version"}};
     QStringList m_manifestCandidates;
     QMap<QString, QStringList> m_txtRecords;
     int m_manifestHits = 0;

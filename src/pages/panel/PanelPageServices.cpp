@@ -6,6 +6,7 @@
 #include "pages/panel/invites/InviteRoutes.h"
 #include "shell/PageRoutes.h"
 #include "pages/panel/store/StoreRoutes.h"
+#include "pages/panel/more/MorePages.h"
 
 namespace vantorel {
 
@@ -20,6 +21,8 @@ void installPanelPageServices(QQmlEngine& engine, PanelPageServices services)
     setShellRouteSource(ShellRoute::invitesPage, invitesPageSource());
     // The shell opens the store and the order history through its routes.
     registerStoreRoutes();
+    // The More tab and the update dialog are the panel's views of the shell.
+    registerMorePages();
 }
 
 const PanelPageServices* panelPageServices(const QObject* object)

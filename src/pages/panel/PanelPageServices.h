@@ -23,6 +23,7 @@ class QQmlEngine;
 namespace vantorel {
 
 class AccountApi;
+class DebugLogFile;
 class AccountSession;
 class LoginHandoff;
 class ProviderContainer;
@@ -72,6 +73,18 @@ struct PanelPageServices {
     std::function<QCoro::Task<void>(QObject* context)> openStore;
     // The clock of the alert's rules.
     std::function<QDateTime()> now;
+    // The update dialog with the update's message and link; the shell's when not given.
+    std::function<void(const QString&, const QString&)> showUpdateDialog;
+    // The save dialog over a prepared file, which it removes: the chosen
+    // path, none when cancelled; throws when the copy fails. The monitor
+    // pages' when not given.
+    std::function<QCoro::Task<std::optional<QString>>(QString, QString)> saveFile;
+    // Where prepared files are made (the monitor pages' folder when empty).
+    QString temporaryFolder;
+    // The clipboard's text; the application's clipboard when not given.
+    std::function<void(const QString&)> copyText;
+    // The debug-log file the run log shows; the app's when not given.
+    DebugLogFile* debugLog = nullptr;
 };
 
 void installPanelPageServices(QQmlEngine& engine, PanelPageServices services);

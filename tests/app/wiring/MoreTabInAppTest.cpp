@@ -1,0 +1,180 @@
+// The More tab in the whole app, signed in, with the account stand-in (its
+// own process) found by discovery: the tab's silent update check opens the
+// shell's update dialog, and real clicks lead from the tab to About,
+// Preferences, the advanced configuration and the tools page (the desktop
+// bar has no button for it) and on to a settings page.
+#include "../AppHostFixture.h"
+#include "AwaitTask.h"
+#include "ItemTree.h"
+#include "PageHarness.h"
+#include "WaitFor.h"
+
+#include "account/ApiHelper.h"
+#include "app/ExitSequence.h"
+#include "common/Debouncer.h"
+#include "components/OverlayStack.h"
+#include "store/AppController.h"
+#include "store/ProviderContainer.h"
+
+#include <QDir>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+
+using namespace vantorel;
+using namespace vantorel::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class MoreInApp : public AppHostFixture {
+protected:
+    void SetUp() override
+    {
+        AppHostFixture::SetUp();
+        m_server.setProgram(QStringLiteral(VANTOREL_BIN_DIR "/AccountServer"));
+        m_server.setArguments({ u"--port"_s, u"0"_s });
+        m_server.start();
+        ASSERT_TRUE(m_server.waitForStarted(5000)) << qPrintable(m_server.errorString());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 10000)) << "the stand-in did not listen";
+        const QByteArray line = m_server.readLine().trimmed();
+        ASSERT_TRUE(line.startsWith("listening ")) << line.toStdString();
+        m_baseUrl = u"http://127.0.0.1:"_s + QString::fromLatin1(line.mid(10));
+    }
+    void TearDown() override
+    {
+        AppHostFixture::TearDown();
+        m_server.kill();
+        m_server.waitForFinished(5000);
+        ApiHelper::setBaseURL({});
+    }
+    // A command to the stand-in's control endpoint.
+    void control(const QByteArray& command)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(m_baseUrl + u"/__control"_s));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply* reply = network.post(request, command);
+        ASSERT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
+        EXPECT_TRUE(reply->readAll().contains("\"status\":1"));
+        reply->deleteLater();
+    }
+    QQuickItem* root() const { return m_app->rootItem(); }
+    static OverlayStack* overlays() { return OverlayStack::app(); }
+    QQuickItem* topContent() const
+    {
+        OverlayStack* stack = overlays();
+        return stack && stack->top() ? stack->top()->content() : nullptr;
+    }
+    // The item of that name on the top overlay, else in the window.
+    QQuickItem* item(const QString& name) const
+    {
+        if (QQuickItem* top = topContent())
+            return findItem(top, name);
+        return findItem(root(), name);
+    }
+    void click(const QString& name)
+    {
+        QTest::qWait(60);
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target && target->isVisible()) << name.toStdString();
+        scrollIntoView(target);
+        QTest::qWait(30);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    int navigatorDepth() const
+    {
+        QQuickItem* navigator = findItem(root(), u"rootNavigator"_s);
+        return navigator ? navigator->property("depth").toInt() : 0;
+    }
+    // The page on top of the root navigator has slid in.
+    void settle()
+    {
+        QQuickItem* navigator = findItem(root(), u"rootNavigator"_s);
+        ASSERT_TRUE(navigator);
+        EXPECT_TRUE(QTest::qWaitFor([navigator] { return !navigator->property("busy").toBool(); }, 3000));
+    }
+
+    QProcess m_server;
+    QString m_baseUrl;
+};
+
+TEST_F(MoreInApp, TheMoreTabChecksForUpdatesAndLeadsToAboutAndTheToolsPage)
+{
+    if (Debouncer::instance().isExiting() || AppController::instance().isAttached())
+        GTEST_SKIP() << "an earlier test in this process ran a start-up; run this test alone";
+    control(R"({"command":"update","answer":{"status":1,"msg":"Version 9 is out","link":"https://dl.example.com"}})");
+    startApp([this](AppRuntimeOptions& options) {
+        options.coreExecutablePath = QStringLiteral(VANTOREL_BIN_DIR "/QlxCore");
+        options.discoverySources = { m_baseUrl + u"/manifest"_s };
+    });
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    if (!m_window->isVisible())
+        m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    ProviderContainer& c = *m_app->container();
+    c.authTokenProvider.set(u"token"_s);
+    VT_WAIT_FOR_MS(findItem(root(), u"HomeShell"_s) != nullptr, 10000);
+
+    // The tab's first frame starts the silent check: the update dialog.
+    click(u"navButton:more"_s);
+    VT_WAIT_FOR(findItem(root(), u"PanelMorePage"_s) != nullptr);
+    EXPECT_EQ(c.currentPageLabelProvider.value(), PageLabel::more);
+    VT_WAIT_FOR_MS(topContent() && topContent()->objectName() == u"UpdateDialog"_s, 10000);
+    EXPECT_EQ(findItem(topContent(), u"updateMessage"_s)->property("text").toString(), u"Version 9 is out"_s);
+    QTest::qWait(300);
+    const QString shots = QStringLiteral(VANTOREL_BINARY_DIR) + u"/screenshots"_s;
+    QDir().mkpath(shots);
+    EXPECT_TRUE(m_window->grabWindow().save(QDir(shots).filePath(u"panel-more-in-app-update.png"_s)));
+    click(u"laterButton"_s);
+    VT_WAIT_FOR(topContent() == nullptr);
+
+    // About, pushed on the root navigator, and back by its arrow.
+    const int depth = navigatorDepth();
+    click(u"aboutTile"_s);
+    VT_WAIT_FOR(navigatorDepth() == depth + 1);
+    VT_WAIT_FOR(findItem(root(), u"PanelAboutPage"_s) != nullptr);
+    settle();
+    click(u"backButton"_s);
+    VT_WAIT_FOR(navigatorDepth() == depth);
+    settle();
+
+    // Preferences, pushed the same way: a chip stores its colour.
+    click(u"preferencesTile"_s);
+    VT_WAIT_FOR(findItem(root(), u"PanelPreferencesPage"_s) != nullptr);
+    settle();
+    click(u"chip_Rose"_s);
+    EXPECT_EQ(c.themeSettingProvider.value().primaryColor, std::optional<qint64>(0xFFE11D48));
+    click(u"backButton"_s);
+    VT_WAIT_FOR(navigatorDepth() == depth);
+    settle();
+
+    // The advanced configuration opens as the settings pages do.
+    click(u"advancedConfigTile"_s);
+    VT_WAIT_FOR(topContent() && topContent()->objectName() == u"PanelAdvancedConfigPage"_s);
+    QTest::qWait(300);
+    overlays()->back();
+    VT_WAIT_FOR(topContent() == nullptr);
+
+    // The tools page in the shell, and a settings page from it.
+    click(u"toolsTile"_s);
+    VT_WAIT_FOR(findItem(root(), u"ToolsPage"_s) != nullptr);
+    EXPECT_EQ(c.currentPageLabelProvider.value(), PageLabel::tools);
+    click(u"basicConfigEntry"_s);
+    VT_WAIT_FOR(topContent() && topContent()->objectName() == u"BasicConfigPage"_s);
+    QTest::qWait(300);
+    EXPECT_TRUE(m_window->grabWindow().save(QDir(shots).filePath(u"panel-tools-in-app.png"_s)));
+    overlays()->back();
+    VT_WAIT_FOR(topContent() == nullptr);
+
+    // The bar's More button brings the tab back.
+    click(u"navButton:more"_s);
+    VT_WAIT_FOR(findItem(root(), u"PanelMorePage"_s) != nullptr);
+    EXPECT_EQ(c.currentPageLabelProvider.value(), PageLabel::more);
+
+    waitForTask(m_app->exitSequence().handleExit());
+}
+
+} // namespace
