@@ -4,6 +4,8 @@
 // dialog and the sign-out; the announcements page with its cards.
 #include "PanelShellFixture.h"
 
+#include "common/Detached.h"
+#include "components/PanelToasts.h"
 #include "pages/panel/account/AnnouncementsModel.h"
 #include "pages/panel/account/PanelAccountModel.h"
 #include "pages/panel/account/PlanCard.h"
@@ -246,6 +248,16 @@ TEST_F(PanelAccountTest, SignOutAsksFirstAndEndsTheSession)
 
     click(u"signOutButton"_s);
     VT_WAIT_FOR(inWindow(u"SignOutConfirmDialog"_s));
+    // With another route above it, its Sign Out does nothing.
+    auto* dialog = inWindow(u"SignOutConfirmDialog"_s)->property("model").value<PanelDialogModel*>();
+    runDetached(showSuccessToast(u"above"_s), u"toast"_s);
+    VT_WAIT_FOR(toasts().contains(u"above"_s));
+    dialog->answer(true);
+    QTest::qWait(100);
+    EXPECT_TRUE(inWindow(u"SignOutConfirmDialog"_s));
+    EXPECT_FALSE(profiles().isEmpty());
+    m_scene->overlays->top()->close();
+    VT_WAIT_FOR(toasts().isEmpty());
     click(u"confirmSignOutButton"_s);
     VT_WAIT_FOR(profiles().isEmpty());
     EXPECT_TRUE(m_session->cachedToken().isEmpty());

@@ -27,8 +27,8 @@ Rectangle {
         y: 24
         width: root.width - 48
         spacing: 12
-        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: root.model.title; font.pixelSize: 18; font.bold: true; color: Theme.onSurface }
-        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: root.model.text; font.pixelSize: 14; color: Theme.onSurfaceVariant }
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: L10n.text("panelLogoutConfirm", L10n.revision); font.pixelSize: 18; font.bold: true; color: Theme.onSurface }
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: L10n.text("panelLogoutConfirmDesc", L10n.revision); font.pixelSize: 14; color: Theme.onSurfaceVariant }
         Item { width: 1; height: 8 }
         Row {
             width: parent.width
@@ -54,7 +54,7 @@ Rectangle {
                         GradientStop { position: 1; color: Qt.rgba(0xEF / 255, 0x44 / 255, 0x44 / 255, 0.75) }
                     }
                 }
-                contentItem: Text { text: root.model.button; font.pixelSize: 15; font.weight: Font.DemiBold; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                contentItem: Text { text: L10n.text("panelLogout", L10n.revision); font.pixelSize: 15; font.weight: Font.DemiBold; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
             }
         }
     }
