@@ -410,10 +410,15 @@ TEST_F(RunLogPageTest, TheNewestLoadWins)
     // Reloading is not blocked by a running export.
     writeLog(line(4, "WARN"));
     m_choice = m_dir.filePath(u"Exported.log"_s);
+    m_dialogMilliseconds = 300;
     tap(u"exportButton"_s);
+    ASSERT_TRUE(m_model->busy());
     tap(u"reloadButton"_s);
-    VT_WAIT_FOR(!m_model->loading() && !m_model->busy());
+    EXPECT_TRUE(m_model->loading());
+    VT_WAIT_FOR(!m_model->loading());
     EXPECT_EQ(m_model->count(), 1);
+    EXPECT_TRUE(m_model->busy());
+    VT_WAIT_FOR(!m_model->busy());
 }
 
 TEST_F(RunLogPageTest, LeavingMidLoadChangesNothing)
