@@ -1,8 +1,7 @@
 // The More tab in the whole app, signed in, with the account stand-in (its
 // own process) found by discovery: the tab's silent update check opens the
 // shell's update dialog, and real clicks lead from the tab to About,
-// Preferences, the advanced configuration and the tools page (the desktop
-// bar has no button for it) and on to a settings page.
+// Preferences and the advanced configuration.
 #include "../AppHostFixture.h"
 #include "AwaitTask.h"
 #include "ItemTree.h"
@@ -101,7 +100,7 @@ protected:
     QString m_baseUrl;
 };
 
-TEST_F(MoreInApp, TheMoreTabChecksForUpdatesAndLeadsToAboutAndTheToolsPage)
+TEST_F(MoreInApp, TheMoreTabChecksForUpdatesAndLeadsToItsPages)
 {
     if (Debouncer::instance().isExiting() || AppController::instance().isAttached())
         GTEST_SKIP() << "an earlier test in this process ran a start-up; run this test alone";
@@ -157,22 +156,6 @@ TEST_F(MoreInApp, TheMoreTabChecksForUpdatesAndLeadsToAboutAndTheToolsPage)
     QTest::qWait(300);
     overlays()->back();
     VT_WAIT_FOR(topContent() == nullptr);
-
-    // The tools page in the shell, and a settings page from it.
-    click(u"toolsTile"_s);
-    VT_WAIT_FOR(findItem(root(), u"ToolsPage"_s) != nullptr);
-    EXPECT_EQ(c.currentPageLabelProvider.value(), PageLabel::tools);
-    click(u"basicConfigEntry"_s);
-    VT_WAIT_FOR(topContent() && topContent()->objectName() == u"BasicConfigPage"_s);
-    QTest::qWait(300);
-    EXPECT_TRUE(m_window->grabWindow().save(QDir(shots).filePath(u"panel-tools-in-app.png"_s)));
-    overlays()->back();
-    VT_WAIT_FOR(topContent() == nullptr);
-
-    // The bar's More button brings the tab back.
-    click(u"navButton:more"_s);
-    VT_WAIT_FOR(findItem(root(), u"PanelMorePage"_s) != nullptr);
-    EXPECT_EQ(c.currentPageLabelProvider.value(), PageLabel::more);
 
     waitForTask(m_app->exitSequence().handleExit());
 }

@@ -373,9 +373,6 @@ TEST_F(MorePages, TheMoreTabOpensItsPagesAndChecksSilentlyAfterItsFirstFrame)
         ASSERT_EQ(m_pushed.size(), 1);
         EXPECT_EQ(m_pushed.first().first, o.source);
     }
-    // The tools page shows in the shell in place of the tab.
-    tap(u"toolsTile"_s);
-    EXPECT_EQ(m_container.currentPageLabelProvider.value(), PageLabel::tools);
     saveShot(m_scene->window, u"panel-more.png"_s);
 
     // A new start of the tab checks again: nothing about an update is stored.

@@ -263,12 +263,13 @@ TEST_F(TicketPages, AFailedSubmissionKeepsTheFormAndAClosedFormHearsNothing)
     dismissToasts();
 
     // Leaving while the request runs: no toast, and the list does not reload.
-    server().setBehaviour(u"ticketSave"_s, { ServerMode::Normal, 400, {}, 1 });
+    // The answer comes well after the page has gone, even on a busy machine.
+    server().setBehaviour(u"ticketSave"_s, { ServerMode::Normal, 1500, {}, 1 });
     clickIn(u"submitButton"_s);
     const int listLoads = heard(u"ticket"_s);
     clickIn(u"backButton"_s);
     VT_WAIT_FOR(depth() == 1 && settled());
-    QTest::qWait(700);
+    QTest::qWait(1800);
     EXPECT_TRUE(toasts().isEmpty()) << toasts().join(u", "_s).toStdString();
     EXPECT_EQ(heard(u"ticket"_s), listLoads);
 }
@@ -418,12 +419,12 @@ TEST_F(TicketPages, ATicketWithoutMessagesSpinsWhileLoadingAndAFailedLoadIsSilen
 
     // Leaving while a reply runs: no toast and no reload follow.
     typeInto(u"replyField"_s, u"Anyone?"_s);
-    server().setBehaviour(u"ticketReply"_s, { ServerMode::Normal, 400, {}, 1 });
+    server().setBehaviour(u"ticketReply"_s, { ServerMode::Normal, 1500, {}, 1 });
     clickIn(u"sendButton"_s);
     const int loads = heard(u"ticket"_s);
     clickIn(u"backButton"_s);
     VT_WAIT_FOR(depth() == 1 && settled());
-    QTest::qWait(700);
+    QTest::qWait(1800);
     EXPECT_TRUE(toasts().isEmpty());
     EXPECT_EQ(heard(u"ticket"_s), loads);
 }

@@ -95,13 +95,6 @@ void PanelMoreNavigator::openRunLog()
     open(MorePage::runLog);
 }
 
-void PanelMoreNavigator::openTools()
-{
-    const PanelPageServices* services = panelPageServices(this);
-    if (services && services->container)
-        services->container->currentPageLabelProvider.set(PageLabel::tools);
-}
-
 void PanelMoreNavigator::open(MorePage page)
 {
     pushPanelPage(this, morePageSource(page));

@@ -35,8 +35,6 @@ public:
     Q_INVOKABLE void openAdvancedConfig();
     Q_INVOKABLE void openAbout();
     Q_INVOKABLE void openRunLog();
-    // The shell's tools page, which holds every settings page.
-    Q_INVOKABLE void openTools();
 
 private:
     void open(MorePage page);

@@ -35,12 +35,6 @@ std::optional<PanelAppConfig> cachedConfig(AccountSession* session)
 PanelMoreModel::PanelMoreModel(QObject* parent)
     : PanelPageModel(parent)
 {
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &PanelMoreModel::languageChanged);
-}
-
-QString PanelMoreModel::toolsTitle() const
-{
-    return m_localizer.messageForKey(QStringLiteral("tools"));
 }
 
 PanelMoreModel::~PanelMoreModel() = default;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "l10n/Localizer.h"
 #include "pages/panel/PanelPageModel.h"
 
 #include <QPointer>
@@ -20,8 +19,6 @@ class PanelMoreModel : public vantorel::PanelPageModel {
     Q_DISABLE_COPY_MOVE(PanelMoreModel)
     Q_PROPERTY(QString website READ website NOTIFY websiteChanged)
     Q_PROPERTY(QString versionText READ versionText NOTIFY versionChanged)
-    // The tools entry's title (a key without a getter of its own).
-    Q_PROPERTY(QString toolsTitle READ toolsTitle NOTIFY languageChanged)
 
 public:
     explicit PanelMoreModel(QObject* parent = nullptr);
@@ -32,7 +29,6 @@ public:
     QString version() const { return m_version; }
     // "v" and the version, or "..." while it is not known.
     QString versionText() const;
-    QString toolsTitle() const;
 
     QCoro::Task<> refreshAppConfig();
     Q_INVOKABLE void contactSupport();
@@ -47,7 +43,6 @@ public:
 Q_SIGNALS:
     void websiteChanged();
     void versionChanged();
-    void languageChanged();
 
 protected:
     void started() override;
@@ -62,7 +57,6 @@ private:
     // The page whose first frame starts the silent update check.
     QPointer<QQuickItem> m_page;
     bool m_firstFrameSeen = false;
-    l10n::Localizer m_localizer;
 };
 
 } // namespace vantorel

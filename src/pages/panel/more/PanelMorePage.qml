@@ -140,17 +140,6 @@ Item {
                         subtitle: more.versionText
                         onTapped: navigator.openAbout()
                     }
-                    MenuDivider {}
-                    // The desktop bar has no button for the tools page, which
-                    // holds every settings page: it opens from here.
-                    PanelMenuTile {
-                        objectName: "toolsTile"
-                        width: parent.width
-                        glyph: "\ue869"
-                        title: more.toolsTitle
-                        subtitle: L10n.text("settings", L10n.revision)
-                        onTapped: navigator.openTools()
-                    }
                 }
             }
         }
