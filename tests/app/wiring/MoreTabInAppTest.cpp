@@ -2,6 +2,7 @@
 // own process) found by discovery: the tab's silent update check opens the
 // shell's update dialog, and real clicks lead from the tab to About,
 // Preferences and the advanced configuration.
+#include "../AccountServerProcess.h"
 #include "../AppHostFixture.h"
 #include "AwaitTask.h"
 #include "ItemTree.h"
@@ -17,9 +18,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
 
 using namespace vantorel;
 using namespace vantorel::test;
@@ -32,33 +30,16 @@ protected:
     void SetUp() override
     {
         AppHostFixture::SetUp();
-        m_server.setProgram(QStringLiteral(VANTOREL_BIN_DIR "/AccountServer"));
-        m_server.setArguments({ u"--port"_s, u"0"_s });
         m_server.start();
-        ASSERT_TRUE(m_server.waitForStarted(5000)) << qPrintable(m_server.errorString());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 10000)) << "the stand-in did not listen";
-        const QByteArray line = m_server.readLine().trimmed();
-        ASSERT_TRUE(line.startsWith("listening ")) << line.toStdString();
-        m_baseUrl = u"http://127.0.0.1:"_s + QString::fromLatin1(line.mid(10));
+        m_baseUrl = m_server.baseUrl();
     }
     void TearDown() override
     {
         AppHostFixture::TearDown();
-        m_server.kill();
-        m_server.waitForFinished(5000);
+        m_server.stop();
         ApiHelper::setBaseURL({});
     }
-    // A command to the stand-in's control endpoint.
-    void control(const QByteArray& command)
-    {
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(m_baseUrl + u"/__control"_s));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        QNetworkReply* reply = network.post(request, command);
-        ASSERT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
-        EXPECT_TRUE(reply->readAll().contains("\"status\":1"));
-        reply->deleteLater();
-    }
+    void control(const QByteArray& command) { m_server.control(command); }
     QQuickItem* root() const { return m_app->rootItem(); }
     static OverlayStack* overlays() { return OverlayStack::app(); }
     QQuickItem* topContent() const
@@ -96,7 +77,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([navigator] { return !navigator->property("busy").toBool(); }, 3000));
     }
 
-    QProcess m_server;
+    AccountServerProcess m_server;
     QString m_baseUrl;
 };
 

@@ -2,6 +2,7 @@
 // process and is found by the app's host discovery through its manifest, the
 // user types into the login page, the subscription becomes the current
 // profile in the database, and the next start on the same home is signed in.
+#include "../AccountServerProcess.h"
 #include "../AppHostFixture.h"
 #include "ItemTree.h"
 #include "SharedSecureStore.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,20 +39,13 @@ protected:
     void SetUp() override
     {
         AppHostFixture::SetUp();
-        m_server.setProgram(QStringLiteral(VANTOREL_BIN_DIR "/AccountServer"));
-        m_server.setArguments({ u"--port"_s, u"0"_s, u"--demo"_s, email + u':' + password });
-        m_server.start();
-        ASSERT_TRUE(m_server.waitForStarted(5000)) << qPrintable(m_server.errorString());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 10000)) << "the stand-in did not listen";
-        const QByteArray line = m_server.readLine().trimmed();
-        ASSERT_TRUE(line.startsWith("listening ")) << line.toStdString();
-        m_baseUrl = u"http://127.0.0.1:"_s + QString::fromLatin1(line.mid(10));
+        m_server.start({ u"--demo"_s, email + u':' + password });
+        m_baseUrl = m_server.baseUrl();
     }
     void TearDown() override
     {
         AppHostFixture::TearDown();
-        m_server.kill();
-        m_server.waitForFinished(5000);
+        m_server.stop();
         ApiHelper::setBaseURL({});
     }
 
@@ -131,7 +124,7 @@ protected:
         return id.isDouble() ? std::optional<qint64>(qint64(id.toDouble())) : std::nullopt;
     }
 
-    QProcess m_server;
+    test::AccountServerProcess m_server;
     QString m_baseUrl;
     std::shared_ptr<MemorySecureStore> m_keychain = std::make_shared<MemorySecureStore>();
 };
