@@ -3,6 +3,7 @@
 #include "common/DebugLogFile.h"
 #include "store/AsyncErrors.h"
 #include "store/Preferences.h"
+#include "store/RuleMoves.h"
 #include "store/db/AppDatabase.h"
 #include "store/db/QueryWatch.h"
 #include "store/db/RowConversions.h"
@@ -393,16 +394,6 @@ void ProviderContainer::deleteScript(qint64 id)
 
 namespace {
 
-QList<Rule> withRule(QList<Rule> rules, const Rule& rule)
-{
-    auto it = std::find_if(rules.begin(), rules.end(), [&](const Rule& r) { return r.id == rule.id; });
-    if (it != rules.end())
-        *it = rule;
-    else
-        rules.prepend(rule); // descending order keys: a new rule comes first
-    return rules;
-}
-
 QList<Rule> withoutRules(QList<Rule> rules, const QList<qint64>& ids)
 {
     rules.removeIf([&](const Rule& r) { return ids.contains(r.id); });
@@ -413,7 +404,7 @@ QList<Rule> withoutRules(QList<Rule> rules, const QList<qint64>& ids)
 
 void ProviderContainer::putGlobalRule(const Rule& rule)
 {
-    globalRulesProvider.set(RulesValue::loaded(withRule(globalRulesProvider.value().valueOr({}), rule)));
+    globalRulesProvider.set(RulesValue::loaded(withRuleInStoredOrder(globalRulesProvider.value().valueOr({}), rule, std::nullopt)));
     if (m_database)
         reportAsyncErrors(m_database->rulesDao().putRuleWithLink(rule));
 }
@@ -428,7 +419,7 @@ void ProviderContainer::deleteGlobalRules(const QList<qint64>& ids)
 void ProviderContainer::putProfileRule(qint64 profileId, const Rule& rule)
 {
     auto& member = profileAddedRulesProvider(profileId);
-    member.set(RulesValue::loaded(withRule(member.value().valueOr({}), rule)));
+    member.set(RulesValue::loaded(withRuleInStoredOrder(member.value().valueOr({}), rule, profileId)));
     if (m_database)
         reportAsyncErrors(m_database->rulesDao().addProfileRule(profileId, rule));
 }

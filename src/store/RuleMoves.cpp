@@ -3,6 +3,7 @@
 #include "store/ProviderContainer.h"
 #include "store/db/AppDatabase.h"
 #include "store/db/OrderKeyGenerator.h"
+#include "store/db/RowConversions.h"
 #include "store/db/RulesDao.h"
 
 #include <QCoroFuture>
@@ -97,6 +98,35 @@ QList<Rule> withOrderKeys(QList<Rule> rules, const QList<RuleOrderKey>& keys)
         if (it != byId.constEnd())
             rule.order = *it;
     }
+    return rules;
+}
+
+QList<Rule> withRuleInStoredOrder(QList<Rule> rules, const Rule& rule, std::optional<qint64> profileId)
+{
+    const auto same = std::find_if(rules.begin(), rules.end(), [&](const Rule& r) { return r.id == rule.id; });
+    if (same != rules.end()) {
+        *same = rule;
+        return rules;
+    }
+    const auto linkKey = [&profileId](const Rule& r) {
+        ProfileRuleLink link;
+        link.ruleId = r.id;
+        if (profileId) {
+            link.profileId = *profileId;
+            link.scene = RuleScene::added;
+        }
+        return db::profileRuleLinkKey(link);
+    };
+    const QString key = linkKey(rule);
+    const auto comesBefore = [&](const Rule& other) {
+        if (rule.order != other.order) {
+            if (!other.order)
+                return true;
+            return rule.order && *rule.order > *other.order;
+        }
+        return key > linkKey(other);
+    };
+    rules.insert(std::find_if(rules.begin(), rules.end(), comesBefore) - rules.begin(), rule);
     return rules;
 }
 

@@ -44,6 +44,12 @@ QList<RuleOrderKey> orderKeysAfterMove(const QList<Rule>& shown, qsizetype moved
 // The list with the keys put into the rules' orders.
 QList<Rule> withOrderKeys(QList<Rule> rules, const QList<RuleOrderKey>& keys);
 
+// The global list (no profile) or the profile's added rules with the rule
+// replaced in place, or, when it is new, inserted where the stored order
+// (keys descending, keyless rules after, then link ids descending as text)
+// will put it, so that it does not jump once the list is read back.
+QList<Rule> withRuleInStoredOrder(QList<Rule> rules, const Rule& rule, std::optional<qint64> profileId);
+
 // Moves a global rule (no profile) or one of the profile's added rules from
 // `from` to the drop position `to`, both counted before the move: the list
 // changes at once, then the keys of orderKeysAfterMove are stored in one

@@ -12,6 +12,7 @@
 #include "app/LinkOpener.h"
 #include "app/platform/HotKeyPlatform.h"
 #include "app/platform/HotKeyWatcher.h"
+#include "app/platform/KeyScanCodes.h"
 #include "app/platform/StateSource.h"
 #include "app/platform/SystemProxyManager.h"
 #include "app/platform/SystemProxyWatcher.h"
@@ -497,6 +498,8 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     SettingsPageServices settings;
     settings.landing = m_landing.get();
     settings.reapplyProfile = reapplyProfileForced;
+    settings.hotKeyCode = hotKeyCodeOf;
+    settings.heldModifiers = keyboardModifiersOf;
     installSettingsPageServices(engine, std::move(settings));
 
     // The editor's URL import goes through the proxied download client.

@@ -29,6 +29,8 @@ QHash<QString, QUrl>& sources()
         { QStringLiteral("script"), ownPage("ScriptsPage.qml") },
         { QStringLiteral("backupAndRestore"), ownPage("BackupAndRestorePage.qml") },
         { QStringLiteral("theme"), ownPage("ThemeSettingsPage.qml") },
+        { QStringLiteral("addedRules"), ownPage("GlobalAddedRulesPage.qml") },
+        { QStringLiteral("hotkeyManagement"), ownPage("HotkeyManagementPage.qml") },
         { QStringLiteral("landingProxy"), ownPage("LandingProxyPage.qml") },
         { QStringLiteral("panelAdvancedConfig"), ownPage("PanelAdvancedConfigPage.qml") },
     };

@@ -215,17 +215,18 @@ TEST_F(ProfileOverride, RulesAreSelectedDeletedAndEditedFromTheirRows)
     EXPECT_EQ(edited.order, std::optional<QString>(u"a5"_s));
     settleRules(profile.id);
 
-    // A new rule shows first at once, then after the keyed one once stored.
+    // A new rule has no key: it shows at once where it is stored, below the
+    // keyed rule, and stays there.
     m_scene->click(inTop(u"addRuleButton"_s));
     VT_WAIT_FOR(ruleDialog());
     ruleDialog()->setContent(u"new.test"_s);
     ruleDialog()->confirm();
     VT_WAIT_FOR(shownRules(profile.id).size() == 4);
-    EXPECT_EQ(shownRules(profile.id).first().value, u"DOMAIN,new.test,DIRECT"_s) << "first at once";
+    const QList<Rule> shownAtOnce = shownRules(profile.id);
+    EXPECT_EQ(shownAtOnce.first().id, 1);
+    EXPECT_NE(shownAtOnce.first().value, u"DOMAIN,new.test,DIRECT"_s);
     settleRules(profile.id);
-    // Stored without a key: below the keyed rule, among the keyless ones.
-    EXPECT_EQ(shownRules(profile.id).first().id, 1);
-    EXPECT_NE(shownRules(profile.id).first().value, u"DOMAIN,new.test,DIRECT"_s);
+    EXPECT_EQ(shownRules(profile.id), shownAtOnce);
 
     // Deleting two asks once; Cancel keeps them and the selection, Confirm deletes both.
     m_scene->click(findItem(rows(u"ruleRow"_s).at(1), u"rowCheckbox"_s));
