@@ -521,7 +521,8 @@ void AppRuntime::buildCore()
     m_hostDiscovery = std::make_unique<HostDiscovery>(std::move(discovery));
     m_services = std::make_unique<AppServices>(AppServicesInputs { *m_container, *m_database, *m_secureStore,
         *m_preferences, *m_coreConnection, *m_coreService, *m_coreLifecycle, *m_dataCodec, m_homeDir,
-        options.executablePath, m_desktopWindow.get(), m_systemProxy.get(), m_systemDns.get(), m_tray.get() });
+        options.executablePath, m_desktopWindow.get(), m_systemProxy.get(), m_systemDns.get(), m_tray.get(),
+        [exit = m_exit.get()] { return exit->handleExit(); } });
     AppServices* services = m_services.get();
     connect(this, &AppRuntime::appLinkReceived, this, [services](const QUrl& link) { services->appLinks().handleAppLink(link); });
     wireExit();

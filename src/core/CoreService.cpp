@@ -271,9 +271,9 @@ QCoro::Task<QString> CoreService::sideLoadExternalProvider(QString name, QString
     return text(ActionMethod::sideLoadExternalProvider, Json(params.dump()));
 }
 
-QCoro::Task<QString> CoreService::updateGeoData(UpdateGeoDataParams params)
+QCoro::Task<std::optional<QString>> CoreService::updateGeoData(UpdateGeoDataParams params)
 {
-    return text(ActionMethod::updateGeoData, paramsText(params));
+    return m_connection.invokeCore<QString>(ActionMethod::updateGeoData, paramsText(params), limitFor(ActionMethod::updateGeoData));
 }
 
 QCoro::Task<QString> CoreService::deleteFile(QString path)

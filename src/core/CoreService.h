@@ -71,7 +71,9 @@ public:
     QCoro::Task<std::optional<ExternalProvider>> getExternalProvider(QString name);
     QCoro::Task<QString> updateExternalProvider(QString name);
     QCoro::Task<QString> sideLoadExternalProvider(QString name, QString data);
-    QCoro::Task<QString> updateGeoData(UpdateGeoDataParams params);
+    // The core's answer (empty text: done; else the error), or none when no
+    // answer came (no core, time-out): then nothing is known to be done.
+    QCoro::Task<std::optional<QString>> updateGeoData(UpdateGeoDataParams params);
     QCoro::Task<QString> deleteFile(QString path);
     void startLog();
     void stopLog();

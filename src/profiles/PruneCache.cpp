@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "profiles/ProfileError.h"
 #include "store/ProviderContainer.h"
+#include "store/state/AwaitValue.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -84,8 +85,9 @@ QCoro::Task<void> PruneCache::pruneUnusedFiles()
     // An empty list that was never loaded would make every file an orphan.
     if (m_profilesLoaded && !m_profilesLoaded())
         co_return;
+    // A script list still loading is waited for: read as empty, every script file would go.
     if (m_container.scriptsProvider.value().isLoading())
-        co_return;
+        co_await awaitValue(m_container.scriptsProvider, [](const ScriptsValue& scripts) { return !scripts.isLoading(); });
     const QSet<qint64> profileIds = profileIdsOf(m_container);
     const QSet<qint64> scriptIds = scriptIdsOf(m_container);
     const QString profilesDir = m_paths.getProfilesDirPath();

@@ -34,7 +34,8 @@ public:
         const QSet<qint64>& profileIds, const QSet<qint64>& scriptIds);
 
     // The whole operation; throws the core's text (ProfileError) when a
-    // deletion failed. Nothing happens while the profile or script list is not loaded.
+    // deletion failed. Nothing happens while the profile list is not loaded;
+    // a script list still loading is waited for.
     QCoro::Task<void> pruneUnusedFiles();
 
     // Runs on this thread when the worker's list is back, before the ids are

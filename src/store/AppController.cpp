@@ -215,4 +215,11 @@ QCoro::Task<void> AppController::flushConfigSave()
     co_await awaitValue(m_savesInFlight, [](int n) { return n == 0; });
 }
 
+QCoro::Task<void> AppController::stopSavingConfig()
+{
+    Debouncer::instance().cancelDebounce(FunctionTag::savePreferences);
+    m_storedConfig = nullptr;
+    co_await awaitValue(m_savesInFlight, [](int n) { return n == 0; });
+}
+
 } // namespace vantorel

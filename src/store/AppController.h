@@ -85,6 +85,9 @@ public:
     QCoro::Task<bool> saveCurrentConfig();
     void scheduleConfigSave();
     QCoro::Task<void> flushConfigSave();
+    // Drops a pending save, makes every later save do nothing and waits for
+    // the saves in flight: the preferences are written no more.
+    QCoro::Task<void> stopSavingConfig();
 
 private:
     QPointer<QObject> m_rootContext;

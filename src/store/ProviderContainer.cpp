@@ -256,6 +256,13 @@ ProviderContainer::~ProviderContainer()
     m_subscriptions.clear();
 }
 
+void ProviderContainer::detachDatabase()
+{
+    m_watches.clear();
+    m_watchedRuleProfiles.clear();
+    m_database = nullptr;
+}
+
 void ProviderContainer::attachDatabase(db::AppDatabase& database)
 {
     if (m_database)

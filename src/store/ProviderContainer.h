@@ -173,6 +173,8 @@ public:
     // The database behind the profile, script and rule providers: starts the
     // watched queries. Writes of the notifiers below need it.
     void attachDatabase(db::AppDatabase& database);
+    // Ends the watched queries and the notifiers' writes, before the database closes.
+    void detachDatabase();
     db::AppDatabase* database() const { return m_database; }
 
     // Notifier of profilesProvider: the list, then the replace-all of the

@@ -55,6 +55,8 @@ StandInBehaviour StandInBehaviour::read(const QStringList& files)
                 rule.kind = Kind::badUtf8;
             else if (words[0] == u"garbage"_s)
                 rule.kind = Kind::garbage;
+            else if (words[0] == u"fail"_s)
+                rule.kind = Kind::fail;
             else
                 continue;
             if (words.size() > filterAt)

@@ -25,6 +25,7 @@ struct TrafficFeeds {
 //   crash <method>         abort on it
 //   badutf8 <method>       answer it with bytes that are not UTF-8
 //   garbage <method>       answer it with a text that is not JSON
+//   fail <method>          answer a text method with an error text
 //   connections <n>        hold n made-up connections (see StandInTraffic)
 //   requests <n>           push n request events a second while the listener is on
 //   logs <n>               push n log lines a second while the log feed is on
@@ -34,7 +35,7 @@ struct TrafficFeeds {
 // it is read again before every request, so a test can change it on the fly.
 class StandInBehaviour final {
 public:
-    enum class Kind { normal, silent, slow, crash, badUtf8, garbage };
+    enum class Kind { normal, silent, slow, crash, badUtf8, garbage, fail };
     struct Rule {
         Kind kind = Kind::normal;
         int delayMs = 0;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QSaveFile>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -164,6 +165,9 @@ void StandInCore::handleLine(const QByteArray& line)
     case StandInBehaviour::Kind::garbage:
         answer(method, id, "{ not json");
         return;
+    case StandInBehaviour::Kind::fail:
+        answer(method, id, "stand-in told to fail " + utf8(method));
+        return;
     case StandInBehaviour::Kind::normal:
         break;
     }
@@ -248,7 +252,7 @@ void StandInCore::dispatch(const QString& method, const QString& id, const Json&
     } else if (method == u"sideLoadExternalProvider"_s) {
         answer(method, id, utf8(sideLoadProvider(paramsOf(data))));
     } else if (method == u"updateGeoData"_s) {
-        answer(method, id, paramsOf(data).is_object() ? "" : "invalid geodata parameters");
+        answer(method, id, utf8(updateGeoData(paramsOf(data))));
     } else if (method == u"deleteFile"_s) {
         answer(method, id, utf8(deleteFile(textOf(data))));
     } else if (method == u"startLog"_s || method == u"stopLog"_s) {
@@ -338,6 +342,23 @@ QString StandInCore::validateConfig(const QString& path)
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     }
+}
+
+QString StandInCore::updateGeoData(const Json& params)
+{
+    const QString type = params.is_object() ? textOf(params.value("geo-type", Json())) : QString();
+    const QString name = params.is_object() ? textOf(params.value("geo-name", Json())) : QString();
+    // A plain file name in the home folder, as the core downloads it.
+    if (type.isEmpty() || name.isEmpty() || name.contains(u'/') || name.startsWith(u'.') || m_homeDir.isEmpty())
+        return u"invalid geodata parameters"_s;
+    QSaveFile file(QDir(m_homeDir).filePath(name));
+    const QByteArray line = (u"stand-in "_s + type + u" data "_s + isoNow() + u'\n').toUtf8();
+    QByteArray bytes;
+    while (bytes.size() < 4096)
+        bytes += line;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return u"cannot write "_s + name;
+    return QString();
 }
 
 QString StandInCore::deleteFile(const QString& path)

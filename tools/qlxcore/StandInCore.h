@@ -40,6 +40,8 @@ private:
     Json getConfig(const QString& path, int& code);
     QString validateConfig(const QString& path);
     void testDelay(const QString& id, const Json& data);
+    // Writes the named geodata file anew in the home folder; the error text, or empty.
+    QString updateGeoData(const Json& params);
     QString deleteFile(const QString& path);
     Json providerJson(const StandInProfile::Provider& provider) const;
     // Checks side-loaded content and counts its entries; the error text, empty on success.

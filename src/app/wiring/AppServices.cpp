@@ -7,6 +7,7 @@
 #include "account/ApiHelper.h"
 #include "account/SessionSignOut.h"
 #include "account/SubscriptionSync.h"
+#include "app/AppDataClearing.h"
 #include "app/DesktopWindow.h"
 #include "app/FileSaver.h"
 #include "app/LinkOpener.h"
@@ -91,6 +92,7 @@
 #include "store/view/ViewSelectors.h"
 
 #include <QClipboard>
+#include <QCoroFuture>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -117,6 +119,13 @@ QCoro::Task<> reapplyProfileForced()
 {
     QCoro::Task<QString> applying = AppController::instance().applyProfile(true);
     co_await applying;
+}
+
+QCoro::Task<> closeDatabaseOf(ProviderContainer* container, db::AppDatabase* database)
+{
+    container->detachDatabase();
+    QFuture<void> closing = database->close();
+    co_await closing;
 }
 
 QCoro::Task<> stopSession()
@@ -500,6 +509,12 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     settings.reapplyProfile = reapplyProfileForced;
     settings.hotKeyCode = hotKeyCodeOf;
     settings.heldModifiers = keyboardModifiersOf;
+    settings.updateGeoData = [service](UpdateGeoDataParams params) { return service->updateGeoData(std::move(params)); };
+    settings.homeDir = m_in.homeDir;
+    settings.crashCore = [service] { runDetached(ignoreTruth(service->crash()), QStringLiteral("crash test")); };
+    PruneCache* prune = m_pruneCache.get();
+    settings.pruneUnusedData = [prune] { return prune->pruneUnusedFiles(); };
+    settings.clearAllAppData = [this] { return clearAllAppData(dataClearing()); };
     installSettingsPageServices(engine, std::move(settings));
 
     // The editor's URL import goes through the proxied download client.
@@ -555,6 +570,8 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     HomeShellModel::setPageSource(
         PageLabel::profiles, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Profiles/ProfilesPage.qml")));
     HomeShellModel::setPageSource(PageLabel::tools, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Settings/ToolsPage.qml")));
+    HomeShellModel::setPageSource(
+        PageLabel::resources, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Settings/ExternalResourcesPage.qml")));
     // The tools page's cards open the shell's page of their label.
     setNavigationPageSources(&HomeShellModel::pageSource);
 
@@ -602,6 +619,23 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     HomeShellModel::setPageSource(
         PageLabel::account, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/account/AccountTabView.qml")));
     setShellRouteSource(ShellRoute::authNavigator, AuthRoutes::navigatorSource());
+}
+
+AppDataClearing AppServices::dataClearing()
+{
+    AppDataClearing steps;
+    steps.stopSession = stopSession;
+    steps.stopSaving = [] { return AppController::instance().stopSavingConfig(); };
+    steps.preferences = &m_in.preferences;
+    ProviderContainer* c = &m_in.container;
+    db::AppDatabase* database = &m_in.database;
+    steps.closeDatabase = [c, database] { return closeDatabaseOf(c, database); };
+    steps.homeDir = m_in.homeDir;
+    CoreService* service = &m_in.service;
+    steps.deleteFile = [service](QString path) { return service->deleteFile(std::move(path)); };
+    steps.secureStore = &m_in.secureStore;
+    steps.exit = m_in.exitApp;
+    return steps;
 }
 
 void AppServices::attachToController()

@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,7 @@ class QQmlEngine;
 namespace vantorel {
 
 class AccountApi;
+struct AppDataClearing;
 class AccountHttpClient;
 class AccountSession;
 class AppLinkHandler;
@@ -94,6 +96,8 @@ struct AppServicesInputs {
     SystemProxyManager* systemProxy = nullptr;
     SystemDnsManager* systemDns = nullptr;
     TrayController* tray = nullptr;
+    // The exit sequence (Clear Data ends in it).
+    std::function<QCoro::Task<>()> exitApp;
 };
 
 class AppServices final {
@@ -144,6 +148,7 @@ public:
     ViewSelectors* viewSelectors() const { return m_views.get(); }
 
 private:
+    AppDataClearing dataClearing();
     void buildProfiles();
     void buildCoreSide();
     void buildAccount();

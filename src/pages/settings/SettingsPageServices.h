@@ -30,6 +30,18 @@ struct SettingsPageServices {
     // code where it gives one, else from the Qt key; and its held modifiers.
     std::function<std::optional<qint64>(quint32 nativeScanCode, int qtKey)> hotKeyCode;
     std::function<QList<KeyboardModifier>(Qt::KeyboardModifiers)> heldModifiers;
+    // Asks the core to download a geodata file again: its answer (empty for
+    // done, else the error), or none when it did not answer.
+    std::function<QCoro::Task<std::optional<QString>>(UpdateGeoDataParams)> updateGeoData;
+    // Where the geodata files are; the app's home folder when empty.
+    QString homeDir;
+    // The developer page's options: the forced core crash (not awaited), all
+    // app data cleared ending in the exit sequence, the files of no profile
+    // or script deleted; the pre-release flag shows the crash test.
+    std::function<void()> crashCore;
+    std::function<QCoro::Task<>()> clearAllAppData;
+    std::function<QCoro::Task<>()> pruneUnusedData;
+    bool preRelease = false;
 };
 
 void installSettingsPageServices(QQmlEngine& engine, SettingsPageServices services);

@@ -31,6 +31,7 @@ QHash<QString, QUrl>& sources()
         { QStringLiteral("theme"), ownPage("ThemeSettingsPage.qml") },
         { QStringLiteral("addedRules"), ownPage("GlobalAddedRulesPage.qml") },
         { QStringLiteral("hotkeyManagement"), ownPage("HotkeyManagementPage.qml") },
+        { QStringLiteral("developer"), ownPage("DeveloperPage.qml") },
         { QStringLiteral("landingProxy"), ownPage("LandingProxyPage.qml") },
         { QStringLiteral("panelAdvancedConfig"), ownPage("PanelAdvancedConfigPage.qml") },
     };
