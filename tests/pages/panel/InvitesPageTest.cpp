@@ -81,7 +81,7 @@ protected:
     {
         QList<Json> list;
         for (int i = from; i < from + count; ++i)
-            list.append(Json { { "trade_no", "T" + std::to_string(1000 + i) }, { "order_amount", 1000 },
+            list.append(Json { { "trade_no", QStringLiteral("T%1").arg(1000 + i).toStdString() }, { "order_amount", 1000 },
                 { "get_amount", 100 + i }, { "created_at", 1714557600 } });
         return list;
     }

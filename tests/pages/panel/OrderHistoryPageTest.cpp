@@ -191,7 +191,7 @@ TEST_F(OrderHistoryPage, AReloadWithFewerOrdersKeepsThePageInRange)
     ASSERT_EQ(history()->pageIndex(), 2);
     Json few = Json::array();
     for (int i = 0; i < 12; ++i)
-        few.push_back(Json { { "trade_no", "F" + std::to_string(i) }, { "total_amount", 100 } });
+        few.push_back(Json { { "trade_no", QStringLiteral("F%1").arg(i).toStdString() }, { "total_amount", 100 } });
     server().setAnswerMember(u"orderList"_s, u"data"_s, few);
     m_scene->click(item(u"refreshButton"_s));
     VT_WAIT_FOR(!history()->loading() && history()->orders().size() == 12);
