@@ -196,11 +196,20 @@ TEST_F(HotkeyPage, ConfirmRefusalsRemoveAndKeysThatReachNothingElse)
 {
     openPage();
     record(u"start"_s);
-    // Escape and Tab are recorded, not acted on: the dialog stays.
+    // Escape, Enter, Space and Tab are recorded, not acted on: the dialog
+    // stays and neither of its buttons is pressed.
     press(Qt::Key_Escape);
+    ASSERT_TRUE(dialog());
+    EXPECT_EQ(caps(), u"ESCAPE"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(caps(), u"ENTER"_s);
+    press(Qt::Key_Space);
+    EXPECT_EQ(caps(), u"SPACE"_s);
     press(Qt::Key_Tab);
     ASSERT_TRUE(dialog());
     EXPECT_EQ(caps(), u"TAB"_s);
+    EXPECT_EQ(bindingText(u"start"_s), u"No HotKey"_s);
+    EXPECT_TRUE(container->hotKeyActionsProvider.value().isEmpty());
     press(Qt::Key_A, Qt::MetaModifier | Qt::ShiftModifier);
     saveScreenshot(scene->window, u"hotkey-record-dialog.png"_s);
     EXPECT_EQ(confirm(), QString());

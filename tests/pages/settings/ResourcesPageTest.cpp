@@ -1,7 +1,13 @@
 // The external resources page offscreen: four blocks with their file lines,
 // the address editor (reset, "Invalid url", nothing stored for the same
-// address) and Sync: done, refused by the core, or never answered.
+// address) and Sync through a real core link to the stand-in core as a child
+// process: done, refused, or never answered.
+#include "AwaitTask.h"
 #include "SettingsPageFixture.h"
+
+#include "common/DebugLogFile.h"
+#include "core/CoreConnection.h"
+#include "core/CoreService.h"
 
 #include "components/MessageDialogModel.h"
 #include "components/OverlayRoute.h"
@@ -9,7 +15,6 @@
 #include "pages/settings/ExternalResourcesModel.h"
 #include "pages/settings/SettingsPageServices.h"
 
-#include <QCoroTimer>
 #include <QFile>
 
 using namespace vantorel;
@@ -24,13 +29,6 @@ protected:
     {
         SettingsPage::SetUp();
         services.homeDir = home();
-        services.updateGeoData = [this](UpdateGeoDataParams params) -> QCoro::Task<std::optional<QString>> {
-            asked.append(params);
-            const std::optional<QString> reply = answer;
-            if (reply && reply->isEmpty())
-                writeFile(params.geoName, 3 * 1024 * 1024);
-            co_return reply;
-        };
     }
     void writeFile(const QString& name, qint64 size)
     {
@@ -79,8 +77,6 @@ protected:
     }
 
     SettingsPageServices services;
-    std::optional<QString> answer = QString();
-    QList<UpdateGeoDataParams> asked;
 };
 
 TEST_F(ResourcesPage, BlocksShowTheFileLineAndTheAddressAndEditChecksIt)
@@ -139,7 +135,59 @@ TEST_F(ResourcesPage, BlocksShowTheFileLineAndTheAddressAndEditChecksIt)
     EXPECT_EQ(state->savedConfig().patchClashConfig.geoXUrl.asn, u"ftp://files.example/asn.mmdb"_s);
 }
 
-TEST_F(ResourcesPage, SyncDoneRefusedAndUnanswered)
+// Sync as the app wires it: the page's request goes through the core
+// service to QlxCore, which writes the file in its home, or is told by its
+// behaviour file to refuse or to stay silent.
+class ResourcesSync : public ResourcesPage {
+protected:
+    void SetUp() override
+    {
+        ResourcesPage::SetUp();
+        log = std::make_unique<DebugLogFile>([this] { return path(u"debug.log"_s); });
+        CoreConnection::Options options;
+        options.socketPath = path(u"core.sock"_s);
+        options.executablePath = QStringLiteral(VANTOREL_BIN_DIR "/QlxCore");
+        options.limits.connectionWait = std::chrono::milliseconds(3000);
+        options.limits.launchWait = std::chrono::milliseconds(5000);
+        options.debugLog = log.get();
+        connection = std::make_unique<CoreConnection>(options);
+        // The default time-out is minutes; the unanswered sync ends sooner here.
+        core = std::make_unique<CoreService>(*connection,
+            CoreService::Limits { { ActionMethod::updateGeoData, std::chrono::milliseconds(1500) } });
+        ASSERT_EQ(waitForTask(core->startCore()), QString());
+        ASSERT_TRUE(waitForTask(core->initClash({ home(), 13, QString(64, u'0') })));
+        CoreService* service = core.get();
+        services.updateGeoData = [service](UpdateGeoDataParams params) { return service->updateGeoData(std::move(params)); };
+    }
+    void TearDown() override
+    {
+        scene.reset();
+        core.reset();
+        if (connection)
+            waitForTask(connection->shutdownCoreConnection());
+        connection.reset();
+        log.reset();
+        ResourcesPage::TearDown();
+    }
+    // The stand-in reads it again before every request.
+    void behave(const QByteArray& rules)
+    {
+        QFile file(path(u"qlxcore-behaviour"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(rules);
+    }
+    QByteArray fileText(const QString& name)
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<DebugLogFile> log;
+    std::unique_ptr<CoreConnection> connection;
+    std::unique_ptr<CoreService> core;
+};
+
+TEST_F(ResourcesSync, DoneRefusedAndUnanswered)
 {
     writeFile(u"GEOSITE.dat"_s, 100);
     {
@@ -147,49 +195,58 @@ TEST_F(ResourcesPage, SyncDoneRefusedAndUnanswered)
         ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
         ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
     }
+    writeFile(u"ASN.mmdb"_s, 2048);
     openPage();
     EXPECT_EQ(textIn(u"GEOSITE"_s, u"fileLine"_s), u"100B  ·  3 days ago"_s);
 
-    // Done: the core was asked for the label and the file; the line is read again.
+    // Done: the core rewrote the file it was named, for the label it was
+    // given; the line is read again.
     clickIn(u"GEOSITE"_s, u"syncButton"_s);
-    VT_WAIT_FOR(textIn(u"GEOSITE"_s, u"fileLine"_s) == u"3MB  ·  Just now"_s);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked.front(), (UpdateGeoDataParams { u"GEOSITE"_s, u"GEOSITE.dat"_s }));
+    VT_WAIT_FOR(textIn(u"GEOSITE"_s, u"fileLine"_s).endsWith(u"  ·  Just now"_s));
+    EXPECT_TRUE(fileText(u"GEOSITE.dat"_s).startsWith("stand-in GEOSITE data ")) << fileText(u"GEOSITE.dat"_s).left(60).toStdString();
+    EXPECT_EQ(textIn(u"GEOSITE"_s, u"fileLine"_s), u"4KB  ·  Just now"_s);
+    EXPECT_TRUE(inBlock(u"GEOSITE"_s, u"syncButton"_s)->isVisible());
     EXPECT_FALSE(topModel<MessageDialogModel>());
 
-    // Refused: the core's text in the tip dialog, and Sync is back.
-    answer = u"download failed: 404"_s;
+    // Refused: the core's text in the tip dialog, the file untouched, Sync back.
+    behave("fail updateGeoData\n");
     clickIn(u"ASN"_s, u"syncButton"_s);
     VT_WAIT_FOR(topModel<MessageDialogModel>() != nullptr);
-    EXPECT_EQ(takeMessage(), u"tip: download failed: 404"_s);
+    EXPECT_EQ(takeMessage(), u"tip: stand-in told to fail updateGeoData"_s);
+    EXPECT_EQ(fileText(u"ASN.mmdb"_s), QByteArray(2048, 'x'));
+    EXPECT_EQ(textIn(u"ASN"_s, u"fileLine"_s), u"2KB  ·  Just now"_s);
     EXPECT_TRUE(inBlock(u"ASN"_s, u"syncButton"_s)->isVisible());
     EXPECT_FALSE(inBlock(u"ASN"_s, u"syncProgress"_s)->isVisible());
 
-    // No answer is not a success: the user is told so.
-    answer.reset();
+    // No answer is not a success: the user is told so once the wait ends.
+    behave("silent updateGeoData\n");
     clickIn(u"MMDB"_s, u"syncButton"_s);
-    VT_WAIT_FOR(topModel<MessageDialogModel>() != nullptr);
+    VT_WAIT_FOR(inBlock(u"MMDB"_s, u"syncProgress"_s)->isVisible());
+    VT_WAIT_FOR_MS(topModel<MessageDialogModel>() != nullptr, 8000);
     EXPECT_EQ(takeMessage(), u"tip: The core did not answer, so the file may not have been downloaded. Try again once the core is running."_s);
     EXPECT_EQ(textIn(u"MMDB"_s, u"fileLine"_s), QString());
+    EXPECT_TRUE(inBlock(u"MMDB"_s, u"syncButton"_s)->isVisible());
+
+    // The core answers again: the next sync of that block goes through.
+    behave("");
+    clickIn(u"MMDB"_s, u"syncButton"_s);
+    VT_WAIT_FOR(textIn(u"MMDB"_s, u"fileLine"_s).endsWith(u"  ·  Just now"_s));
+    EXPECT_TRUE(fileText(u"GEOIP.metadb"_s).startsWith("stand-in MMDB data "));
 }
 
-TEST_F(ResourcesPage, TheProgressStandsInForSyncWhileTheCoreWorks)
+TEST_F(ResourcesSync, TheProgressStandsInForSyncWhileTheCoreWorks)
 {
-    bool release = false;
-    services.updateGeoData = [&release](UpdateGeoDataParams) -> QCoro::Task<std::optional<QString>> {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-        while (!release)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-        co_return QString();
-    };
+    behave("slow updateGeoData 1200\n");
     openPage();
     clickIn(u"GEOIP"_s, u"syncButton"_s);
     VT_WAIT_FOR(inBlock(u"GEOIP"_s, u"syncProgress"_s)->isVisible());
     EXPECT_FALSE(inBlock(u"GEOIP"_s, u"syncButton"_s)->isVisible());
     EXPECT_TRUE(inBlock(u"GEOIP"_s, u"editButton"_s)->isVisible());
     EXPECT_TRUE(inBlock(u"GEOSITE"_s, u"syncButton"_s)->isVisible()) << "each block on its own";
-    release = true;
-    VT_WAIT_FOR(inBlock(u"GEOIP"_s, u"syncButton"_s)->isVisible());
+    VT_WAIT_FOR_MS(inBlock(u"GEOIP"_s, u"syncButton"_s)->isVisible(), 8000);
+    EXPECT_FALSE(inBlock(u"GEOIP"_s, u"syncProgress"_s)->isVisible());
+    EXPECT_TRUE(textIn(u"GEOIP"_s, u"fileLine"_s).endsWith(u"  ·  Just now"_s));
+    EXPECT_FALSE(topModel<MessageDialogModel>());
 }
 
 } // namespace

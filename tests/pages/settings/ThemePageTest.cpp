@@ -1,5 +1,6 @@
 // The theme page offscreen: which mode, chip and language show selected for
-// a stored configuration, and what a tap stores, over a real preferences file.
+// a stored configuration, and what a tap or a key on a focused button stores,
+// over a real preferences file.
 #include "SettingsPageFixture.h"
 
 #include "pages/settings/ThemeChoices.h"
@@ -158,6 +159,37 @@ TEST_F(ThemePage, AColourOrLocaleOutsideTheTablesSelectsNothing)
     click(u"language_2"_s);
     VT_WAIT_FOR(checked(u"language_2"_s));
     EXPECT_EQ(container->appSettingProvider.value().locale, u"zh_CN"_s);
+}
+
+// The page's buttons are the platform's: Tab walks them, Space presses the
+// focused one, as a tap would.
+TEST_F(ThemePage, TabReachesTheButtonsAndSpacePressesTheFocusedOne)
+{
+    open();
+    const auto tabTo = [this](const QString& name) {
+        QQuickItem* target = item(name);
+        for (int presses = 0; target && !target->hasActiveFocus() && presses < 40; ++presses) {
+            QTest::keyClick(&scene->window, Qt::Key_Tab);
+            QTest::qWait(10);
+        }
+        return target && target->hasActiveFocus();
+    };
+    ASSERT_TRUE(tabTo(u"mode_dark"_s));
+    QTest::keyClick(&scene->window, Qt::Key_Space);
+    VT_WAIT_FOR(checked(u"mode_dark"_s));
+    EXPECT_EQ(state->savedConfig().themeProps.themeMode, ThemeMode::dark);
+
+    // Further on: a chip, then a language, in the order they are laid out.
+    ASSERT_TRUE(tabTo(u"chip_Emerald"_s));
+    EXPECT_FALSE(item(u"mode_dark"_s)->hasActiveFocus());
+    QTest::keyClick(&scene->window, Qt::Key_Space);
+    VT_WAIT_FOR(checked(u"chip_Emerald"_s));
+    ASSERT_TRUE(tabTo(u"language_4"_s));
+    QTest::keyClick(&scene->window, Qt::Key_Space);
+    VT_WAIT_FOR(checked(u"language_4"_s));
+    const Config saved = state->savedConfig();
+    EXPECT_EQ(saved.themeProps.primaryColor, std::optional<qint64>(0xFF059669));
+    EXPECT_EQ(saved.appSettingProps.locale, u"ru"_s);
 }
 
 } // namespace
