@@ -6,16 +6,56 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+
+#include <set>
+#include <vector>
 
 namespace vantorel {
 
 namespace {
 
+// Names the files of the long texts; no preference key starts with "$".
+constexpr const char* kApartIndexKey = "$files";
+
 std::unique_ptr<Preferences>& appInstance()
 {
     static std::unique_ptr<Preferences> instance;
     return instance;
+}
+
+bool isLongText(const Json& value)
+{
+    return value.is_string() && value.get_ref<const std::string&>().size() > Preferences::kApartThreshold;
+}
+
+// A plain name inside the folder: the index can never point outside it.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\'));
+}
+
+QString fileStem(const std::string& key)
+{
+    QString stem;
+    for (const QChar c : QString::fromUtf8(key.data(), qsizetype(key.size())).left(40))
+        stem += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('_') ? c : QLatin1Char('_');
+    return stem.isEmpty() ? QStringLiteral("value") : stem;
+}
+
+bool writeWhole(QSaveFile& file, const char* data, qint64 size)
+{
+    // Never fall back to writing the old file in place.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(data, size) != size) {
+        file.cancelWriting();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -39,6 +79,14 @@ void Preferences::resetInstance(std::unique_ptr<Preferences> preferences)
     appInstance() = std::move(preferences);
 }
 
+QString Preferences::valuesFolder() const
+{
+    if (m_filePath.isEmpty())
+        return {};
+    const QFileInfo info(m_filePath);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("-values"));
+}
+
 void Preferences::load()
 {
     if (m_filePath.isEmpty())
@@ -55,12 +103,48 @@ void Preferences::load()
         Json parsed = json::parse(bytes);
         if (!parsed.is_object())
             throw JsonError(QStringLiteral("not a JSON object"));
+        if (const auto index = parsed.find(kApartIndexKey); index != parsed.end()) {
+            readApartFiles(*index);
+            parsed.erase(index);
+        }
         m_values = std::move(parsed);
     } catch (const JsonError& error) {
+        m_apart.clear();
         m_loadError = QStringLiteral("cannot read %1: %2").arg(m_filePath, QString::fromUtf8(error.what()));
     }
-    if (m_loadError)
+    if (m_loadError) {
         logError(QStringLiteral("[config] preferences unreadable"), *m_loadError);
+        return;
+    }
+    removeUnnamedFiles();
+}
+
+void Preferences::readApartFiles(const Json& index)
+{
+    if (!index.is_object())
+        throw JsonError(QStringLiteral("\"%1\" is not a JSON object").arg(QLatin1String(kApartIndexKey)));
+    for (auto it = index.begin(); it != index.end(); ++it) {
+        const QString name = it->is_string() ? json::toQString(it->get<std::string>()) : QString();
+        if (!isPlainFileName(name))
+            throw JsonError(QStringLiteral("\"%1\" names no file for \"%2\"")
+                                .arg(QLatin1String(kApartIndexKey), json::toQString(it.key())));
+        m_apart[it.key()] = name;
+    }
+}
+
+// What a crash between the two writes of a save left behind.
+void Preferences::removeUnnamedFiles() const
+{
+    const QDir folder(valuesFolder());
+    if (!folder.exists())
+        return;
+    std::set<QString> named;
+    for (const auto& [key, name] : m_apart)
+        named.insert(name);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (!named.contains(name))
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 void Preferences::throwIfUnreadable() const
@@ -72,7 +156,10 @@ void Preferences::throwIfUnreadable() const
 bool Preferences::contains(const QString& key) const
 {
     throwIfUnreadable();
-    const auto it = m_values.find(json::toStdString(key));
+    const std::string name = json::toStdString(key);
+    if (m_apart.contains(name))
+        return true;
+    const auto it = m_values.find(name);
     return it != m_values.end() && !it->is_null();
 }
 
@@ -82,16 +169,33 @@ QStringList Preferences::keys() const
     QStringList result;
     for (auto it = m_values.begin(); it != m_values.end(); ++it)
         result << json::toQString(it.key());
+    for (const auto& [key, name] : m_apart)
+        result << json::toQString(key);
     return result;
 }
 
 std::optional<Json> Preferences::value(const QString& key) const
 {
     throwIfUnreadable();
-    const auto it = m_values.find(json::toStdString(key));
+    const std::string name = json::toStdString(key);
+    if (const auto apart = m_apart.find(name); apart != m_apart.end())
+        return readApart(name, apart->second);
+    const auto it = m_values.find(name);
     if (it == m_values.end() || it->is_null())
         return std::nullopt;
     return std::optional<Json>(std::in_place, *it);
+}
+
+std::optional<Json> Preferences::readApart(const std::string& key, const QString& name) const
+{
+    QFile file(QDir(valuesFolder()).filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        logWarning(QStringLiteral("[config] preference \"%1\" lost: %2")
+                       .arg(json::toQString(key), file.errorString()));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    return std::optional<Json>(std::in_place, std::string(bytes.constData(), std::size_t(bytes.size())));
 }
 
 std::optional<QString> Preferences::getString(const QString& key) const
@@ -116,11 +220,14 @@ std::optional<qint64> Preferences::getInt(const QString& key) const
 
 bool Preferences::setValue(const QString& key, Json value)
 {
-    if (m_loadError)
+    const std::string name = json::toStdString(key);
+    if (m_loadError || name == kApartIndexKey)
         return false;
     Json next = m_values;
-    next[json::toStdString(key)] = std::move(value);
-    return save(next);
+    next[name] = std::move(value);
+    ApartFiles apart = m_apart;
+    apart.erase(name);
+    return save(std::move(next), std::move(apart));
 }
 
 bool Preferences::remove(const QString& key)
@@ -128,17 +235,42 @@ bool Preferences::remove(const QString& key)
     if (m_loadError)
         return false;
     const std::string name = json::toStdString(key);
-    if (!m_values.contains(name))
+    if (!m_values.contains(name) && !m_apart.contains(name))
         return true;
     Json next = m_values;
     next.erase(name);
-    return save(next);
+    ApartFiles apart = m_apart;
+    apart.erase(name);
+    return save(std::move(next), std::move(apart));
 }
 
-bool Preferences::save(const Json& next)
+std::optional<QString> Preferences::writeApart(const std::string& key, const std::string& text) const
+{
+    const QDir folder(valuesFolder());
+    if (!QDir().mkpath(folder.path())) {
+        logWarning(QStringLiteral("[config] preferences save failed: cannot create ") + folder.path());
+        return std::nullopt;
+    }
+    // A new name every time: the file that the saved index names stays whole
+    // until the index naming its successor is in place.
+    QString name;
+    do {
+        name = fileStem(key) + QLatin1Char('-')
+            + QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, QLatin1Char('0'))
+            + QStringLiteral(".txt");
+    } while (folder.exists(name));
+    QSaveFile file(folder.filePath(name));
+    if (!writeWhole(file, text.data(), qint64(text.size())) || !file.commit()) {
+        logWarning(QStringLiteral("[config] preferences save failed: ") + file.errorString());
+        return std::nullopt;
+    }
+    return name;
+}
+
+bool Preferences::save(Json next, ApartFiles apart)
 {
     if (m_filePath.isEmpty()) {
-        m_values = next;
+        m_values = std::move(next);
         return true;
     }
     const QString folder = QFileInfo(m_filePath).absolutePath();
@@ -146,17 +278,62 @@ bool Preferences::save(const Json& next)
         logWarning(QStringLiteral("[config] preferences save failed: cannot create ") + folder);
         return false;
     }
-    QSaveFile file(m_filePath);
-    // Never fall back to writing the old file in place.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logWarning(QStringLiteral("[config] preferences save failed: ") + file.errorString());
+
+    // Long texts first (a new one, or one an older version kept inline).
+    QStringList written;
+    const auto dropWritten = [this, &written] {
+        for (const QString& name : written)
+            QFile::remove(QDir(valuesFolder()).filePath(name));
+    };
+    std::vector<std::string> longKeys;
+    for (auto it = next.begin(); it != next.end(); ++it) {
+        if (isLongText(it.value()))
+            longKeys.push_back(it.key());
+    }
+    for (const std::string& key : longKeys) {
+        const std::optional<QString> name = writeApart(key, next[key].get_ref<const std::string&>());
+        if (!name) {
+            dropWritten();
+            return false;
+        }
+        written << *name;
+        apart[key] = *name;
+        next.erase(key);
+    }
+
+    Json index = Json::object();
+    for (const auto& [key, name] : apart)
+        index[key] = json::toStdString(name);
+    QByteArray bytes;
+    if (index.empty()) {
+        bytes = json::dumpUtf8(next, 2);
+    } else {
+        Json whole = next;
+        whole[kApartIndexKey] = std::move(index);
+        bytes = json::dumpUtf8(whole, 2);
+    }
+    if (!writeMainFile(bytes)) {
+        dropWritten();
         return false;
     }
-    const QByteArray bytes = json::dumpUtf8(next, 2);
-    if (file.write(bytes) != bytes.size()) {
+
+    std::set<QString> named;
+    for (const auto& [key, name] : apart)
+        named.insert(name);
+    for (const auto& [key, name] : m_apart) {
+        if (!named.contains(name))
+            QFile::remove(QDir(valuesFolder()).filePath(name));
+    }
+    m_values = std::move(next);
+    m_apart = std::move(apart);
+    return true;
+}
+
+bool Preferences::writeMainFile(const QByteArray& bytes)
+{
+    QSaveFile file(m_filePath);
+    if (!writeWhole(file, bytes.constData(), bytes.size())) {
         logWarning(QStringLiteral("[config] preferences save failed: ") + file.errorString());
-        file.cancelWriting();
         return false;
     }
     if (m_beforeCommit) {
@@ -171,7 +348,6 @@ bool Preferences::save(const Json& next)
         logWarning(QStringLiteral("[config] preferences save failed: ") + file.errorString());
         return false;
     }
-    m_values = next;
     return true;
 }
 

@@ -5,6 +5,14 @@
 // the whole file atomically (QSaveFile: a new file, then a rename), so a crash
 // during a save leaves the previous file whole.
 //
+// A long text (the cached account answer carries a whole subscription) is kept
+// in a file of its own in the folder beside it ("preferences-values" next to
+// "preferences.json"), named in the file under "$files" and read only when
+// asked for: start-up does not parse it and a save does not rewrite it. Such a
+// file gets a new name on every change and is written before the file that
+// names it, so a crash between the two leaves the previous value in place.
+// A long text that an older version kept inline moves out at the next save.
+//
 // A file that exists but cannot be read is never overwritten: reads throw
 // PreferencesError and writes answer false, so start-up can stop and the user
 // decides (a reset) instead of the app silently dropping the stored data.
@@ -14,7 +22,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -64,13 +74,28 @@ public:
     // process in it, stands for a crash at that moment.
     void setBeforeCommitHook(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
 
+    // Texts longer than this are kept in their own file.
+    static constexpr std::size_t kApartThreshold = 64 * 1024;
+    // The folder of those files (empty when the values are in memory only).
+    QString valuesFolder() const;
+
 private:
+    using ApartFiles = std::map<std::string, QString>;
+
     void load();
+    void readApartFiles(const Json& index);
+    void removeUnnamedFiles() const;
     void throwIfUnreadable() const;
-    bool save(const Json& next);
+    std::optional<Json> readApart(const std::string& key, const QString& name) const;
+    std::optional<QString> writeApart(const std::string& key, const std::string& text) const;
+    bool save(Json next, ApartFiles apart);
+    bool writeMainFile(const QByteArray& bytes);
 
     QString m_filePath;
+    // The values kept in the file itself.
     Json m_values = Json::object();
+    // Key -> name of the file in valuesFolder() that holds its text.
+    ApartFiles m_apart;
     std::optional<QString> m_loadError;
     std::function<void()> m_beforeCommit;
 };

@@ -1,6 +1,7 @@
 #include "SessionSyncFixture.h"
 
 #include "account/AccountRecordError.h"
+#include "LargeYaml.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -296,6 +297,35 @@ TEST_F(SubscriptionFlowTest, SignOutStopsTheProxyAndDeletesEveryProfile)
     EXPECT_EQ(m_panelSwitches, 1);
     // Nothing is sent to the service.
     EXPECT_EQ(m_server->count(QStringLiteral("logout")), 0);
+}
+
+// Every cached answer carries the whole subscription: it is kept beside the
+// preferences file, not in it, and goes with the sign-out.
+TEST_F(SubscriptionFlowTest, ALargeSubscriptionStaysOutOfThePreferencesFileAndGoesAtSignOut)
+{
+    setClash(test::makeLargeYaml(200 * 1024), QStringLiteral("[\"node-1\"]"));
+    signIn();
+    ASSERT_EQ(profiles().size(), 1);
+    EXPECT_EQ(text(profiles().first().id), serverClash().toUtf8());
+    const QDir values(path(QStringLiteral("prefs-values")));
+    EXPECT_EQ(values.entryList(QDir::Files).size(), 1);
+    EXPECT_LT(preferencesFile().size(), 16 * 1024);
+
+    waitForTask(m_sync->runStartupSync());
+    EXPECT_EQ(values.entryList(QDir::Files).size(), 1) << "the previous answer's file went";
+    EXPECT_LT(preferencesFile().size(), 16 * 1024);
+
+    // What the next start reads.
+    const std::optional<UserInfo> cached = m_session->loadCachedUserInfo();
+    ASSERT_TRUE(cached && cached->clash);
+    EXPECT_EQ(RequestCodec::decryptApiText(*cached->clash), serverClash());
+    Preferences restarted(path(QStringLiteral("prefs.json")));
+    AccountSession again(restarted, m_secureStore);
+    EXPECT_EQ(again.loadCachedUserInfo(), cached);
+
+    waitForTask(m_signOut->signOut());
+    EXPECT_FALSE(m_preferences->contains(QStringLiteral("api:user_info")));
+    EXPECT_TRUE(values.entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(SubscriptionFlowTest, NoSecretReachesTheLogsAfterAFullSession)
