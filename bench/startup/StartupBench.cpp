@@ -7,8 +7,9 @@
 //   idle_MiB   the resident size at that point,
 //   quit_ms    SIGTERM to the end of the program and of its core.
 // Targets: first frame within 2x the bare window's, idle within the bare
-// window's + 40 MiB, quit within 1 s. Offscreen always, on the X display too
-// when DISPLAY is set. More samples: --benchmark_repetitions=5.
+// window's + 40 MiB, quit within 1 s; the web engine not loaded at all.
+// Offscreen always, on the X display too when DISPLAY is set. More samples:
+// --benchmark_repetitions=5.
 #include "AccountServer.h"
 #include "AwaitTask.h"
 #include "SampleConfig.h"
@@ -220,6 +221,12 @@ public:
         figures.peakMiB = statusMiB(status, "VmHWM:"_L1);
         figures.idleMiB = statusMiB(status, "VmRSS:"_L1);
         if (!app) {
+            stop();
+            return figures;
+        }
+        // The web engine comes with the first web page, never with the start.
+        if (procFile(pid, u"maps"_s).contains(u"libQt6WebEngineCore"_s)) {
+            figures.error = u"the web engine was loaded at start"_s;
             stop();
             return figures;
         }

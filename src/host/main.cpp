@@ -2,9 +2,9 @@
 #include "host/AppDelegate.h"
 #include "host/HostProgram.h"
 #include "host/XdgAutostartLoginItem.h"
+#include "pages/panel/more/WebEngineLoader.h"
 
 #include <QApplication>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 
@@ -12,8 +12,9 @@ int main(int argc, char* argv[])
 {
     QApplication::setApplicationName(vantorel::productName());
     QApplication::setApplicationVersion(vantorel::appVersion());
-    // The panel's web pages: the engine must be set up before the application object.
-    QtWebEngineQuick::initialize();
+    // The panel's web pages: their engine's plug-in is loaded when one first
+    // opens, and needs this before the application object.
+    vantorel::prepareForLateWebEngine();
     // A widgets application: the tray icon needs it.
     QApplication application(argc, argv);
 

@@ -5,6 +5,7 @@
 
 #include "model/Enums.h"
 #include "model/protocol/Proxy.h"
+#include "pages/panel/more/WebEngineLoader.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -85,6 +86,8 @@ struct PanelPageServices {
     std::function<void(const QString&)> copyText;
     // The debug-log file the run log shows; the app's when not given.
     DebugLogFile* debugLog = nullptr;
+    // The web view's engine; the plug-in beside the program when not given.
+    std::function<WebEngineLoad()> loadWebEngine;
 };
 
 void installPanelPageServices(QQmlEngine& engine, PanelPageServices services);

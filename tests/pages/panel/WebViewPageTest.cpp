@@ -2,12 +2,19 @@
 // account service stand-in: which links stay inside, which go to the browser
 // or the chat app (a recording opener stands for both), windows the page
 // opens by itself, the chat page's opener, the page script, and the page
-// when the engine cannot run.
+// when the engine cannot run or its plug-in cannot load.
 #include "PanelPageFixture.h"
 
 #include "pages/panel/auth/SupportLinks.h"
 #include "pages/panel/more/ContactSupport.h"
 #include "pages/panel/more/PanelWebViewModel.h"
+#include "pages/panel/more/WebEngineLoader.h"
+#include "pages/panel/more/WebEnginePlugin.h"
+
+#include <QFile>
+#include <QLibraryInfo>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -80,12 +87,71 @@ TEST(ContactSupport, ChatScriptThenChatLinkThenNothing)
     EXPECT_TRUE(target.html.contains(u"window.x = 1;"_s));
 }
 
+TEST(WebEnginePlugin, LoadedFromBesideTheProgramElseOneWarning)
+{
+    QStringList warnings;
+    AccountLog::setDiagnosticSink([&warnings](AccountLog::Level level, const QString& line) {
+        if (level == AccountLog::Level::Warn)
+            warnings.append(line);
+    });
+    const WebEngineLoad real = loadWebEngine();
+    ASSERT_TRUE(real.plugin) << real.error.toStdString();
+    EXPECT_EQ(real.error, QString());
+    EXPECT_TRUE(real.plugin->viewSource().isValid());
+    EXPECT_EQ(loadWebEngine().plugin, real.plugin);
+
+    QTemporaryDir dir;
+    const QString text = dir.filePath(u"text.so"_s);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("not a library") > 0);
+    file.close();
+    // A plug-in of Qt's own: it loads, but it is not the web engine.
+    const QString otherPlugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/imageformats/libqsvg.so"_s;
+    ASSERT_TRUE(QFile::exists(otherPlugin));
+    for (const QString& path : { dir.filePath(u"missing.so"_s), text, otherPlugin }) {
+        SCOPED_TRACE(path.toStdString());
+        warnings.clear();
+        const WebEngineLoad load = loadWebEngine(path);
+        EXPECT_FALSE(load.plugin);
+        EXPECT_NE(load.error, QString());
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].contains(path));
+        EXPECT_TRUE(warnings[0].contains(load.error));
+        // Asked again: the same answer, and no second line.
+        EXPECT_FALSE(loadWebEngine(path).plugin);
+        EXPECT_EQ(warnings.size(), 1);
+    }
+    EXPECT_TRUE(warnings[0].contains(u"not the web engine plug-in"_s));
+    AccountLog::setDiagnosticSink(nullptr);
+}
+
+// A plug-in that loads but whose view cannot be made (the engine's own QML
+// module missing, say).
+class BrokenViewPlugin : public WebEnginePlugin {
+public:
+    explicit BrokenViewPlugin(QUrl view)
+        : m_view(std::move(view))
+    {
+    }
+    QString unavailableReason() const override { return {}; }
+    QObject* createProfile(const QString&, const QList<WebPageScript>&, QObject* parent) override
+    {
+        return new QObject(parent);
+    }
+    QUrl viewSource() const override { return m_view; }
+
+private:
+    QUrl m_view;
+};
+
 class WebViewPage : public PanelPageTest {
 protected:
     void open(const QVariantMap& properties)
     {
         m_scene = std::make_unique<PageScene>();
-        installPanelPageServices(m_scene->engine, services());
+        PanelPageServices pageServices = services();
+        pageServices.loadWebEngine = m_loadWebEngine;
+        installPanelPageServices(m_scene->engine, std::move(pageServices));
         ASSERT_TRUE(m_scene->load(pageUnderLayer("import QtQuick", ""), u"qrc:/test/Scene.qml"_s, QSizeF(720, 692)));
         QQmlComponent component(&m_scene->engine, panelWebViewPageSource());
         m_page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
@@ -117,8 +183,23 @@ protected:
         QTest::mouseClick(&m_scene->window, Qt::LeftButton, {}, at);
     }
     const standin::AccountServer& server() const { return *m_server; }
+    void expectCannotOpenNotice() const
+    {
+        EXPECT_FALSE(view());
+        QQuickItem* notice = findItem(m_page.get(), u"cannotOpen"_s);
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->property("text").toString(), u"Cannot open link"_s);
+    }
+    qsizetype webViewLines() const
+    {
+        return std::count_if(m_lines.cbegin(), m_lines.cend(), [](const QString& line) {
+            return line.startsWith(u"[webview]"_s);
+        });
+    }
 
     std::unique_ptr<QQuickItem> m_page;
+    std::function<WebEngineLoad()> m_loadWebEngine;
 };
 
 TEST_F(WebViewPage, LinksOfThePageHostStayOthersLeave)
@@ -198,11 +279,30 @@ TEST_F(WebViewPage, WithoutAWorkingEngineThePageSaysSo)
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     open({ { u"title"_s, u"Store"_s }, { u"url"_s, page("/web/links") } });
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
-    EXPECT_FALSE(view());
-    QQuickItem* notice = findItem(m_page.get(), u"cannotOpen"_s);
-    ASSERT_TRUE(notice);
-    EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->property("text").toString(), u"Cannot open link"_s);
+    expectCannotOpenNotice();
+}
+
+TEST_F(WebViewPage, APluginThatCannotLoadLeavesTheNoticeAndOneLine)
+{
+    const QString missing = m_dir.filePath(u"plugins/libVantorelWebEngine.so"_s);
+    m_loadWebEngine = [missing] { return loadWebEngine(missing); };
+    open({ { u"title"_s, u"Store"_s }, { u"url"_s, page("/web/links") } });
+    expectCannotOpenNotice();
+    EXPECT_EQ(webViewLines(), 1);
+    EXPECT_TRUE(m_lines.last().contains(missing));
+}
+
+TEST_F(WebViewPage, AViewThatCannotBeMadeLeavesTheNoticeAndOneLine)
+{
+    const QString qml = m_dir.filePath(u"BrokenView.qml"_s);
+    QFile file(qml);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("import QtQuick\nimport Not.Installed\nItem {}\n") > 0);
+    file.close();
+    BrokenViewPlugin plugin { QUrl::fromLocalFile(qml) };
+    m_loadWebEngine = [&plugin] { return WebEngineLoad { &plugin, {} }; };
+    open({ { u"title"_s, u"Store"_s }, { u"url"_s, page("/web/links") } });
+    expectCannotOpenNotice();
+    EXPECT_EQ(webViewLines(), 1);
 }
 
 } // namespace

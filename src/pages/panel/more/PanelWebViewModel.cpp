@@ -3,10 +3,7 @@
 #include "account/AccountLog.h"
 #include "components/RouteHelpers.h"
 #include "pages/panel/PanelPageServices.h"
-
-#include <QCoreApplication>
-#include <QQuickWebEngineProfile>
-#include <QWebEngineScript>
+#include "pages/panel/more/WebEnginePlugin.h"
 
 #include <unistd.h>
 
@@ -17,17 +14,6 @@ namespace {
 bool isWebScheme(const QString& scheme)
 {
     return scheme == QStringLiteral("http") || scheme == QStringLiteral("https");
-}
-
-QWebEngineScript documentStartScript(const QString& name, const QString& source)
-{
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
 }
 
 } // namespace
@@ -159,35 +145,55 @@ QUrl PanelWebViewModel::documentBase() const
     return QUrl(m_baseUrl.isEmpty() ? QStringLiteral("about:blank") : m_baseUrl);
 }
 
-bool PanelWebViewModel::engineAvailable()
+bool PanelWebViewModel::sandboxAllowsEngine()
 {
-    // QtWebEngineQuick::initialize() sets this before the application object exists.
-    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
-        return false;
     if (::geteuid() != 0)
         return true;
     return !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")
         || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox"));
 }
 
-QQuickWebEngineProfile* PanelWebViewModel::profile()
+const WebEngineLoad& PanelWebViewModel::engine()
+{
+    if (!m_engine) {
+        if (!sandboxAllowsEngine()) {
+            m_engine = WebEngineLoad { nullptr, QStringLiteral("the sandbox cannot run as root") };
+        } else {
+            const PanelPageServices* services = panelPageServices(this);
+            m_engine = services && services->loadWebEngine ? services->loadWebEngine() : loadWebEngine();
+        }
+    }
+    return *m_engine;
+}
+
+bool PanelWebViewModel::engineAvailable()
+{
+    return engine().plugin && !m_viewFailed;
+}
+
+QUrl PanelWebViewModel::viewSource()
+{
+    return engineAvailable() ? engine().plugin->viewSource() : QUrl();
+}
+
+QObject* PanelWebViewModel::profile()
 {
     if (m_profile || !engineAvailable())
         return m_profile;
-    // No storage name: nothing of the service's pages is kept on disk.
-    m_profile = new QQuickWebEngineProfile(this);
-    m_profile->setOffTheRecord(true);
-    m_profile->setHttpUserAgent(userAgent());
-    m_profile->setHttpCacheType(QQuickWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QQuickWebEngineProfile::NoPersistentCookies);
-    // The collection's class is not public; its invokable insert is.
-    auto* scripts = m_profile->property("userScripts").value<QObject*>();
-    QMetaObject::invokeMethod(scripts, "insert",
-        Q_ARG(QWebEngineScript, documentStartScript(QStringLiteral("chatWidgetPatch"), chatWidgetPatchScript())));
+    QList<WebPageScript> scripts { { QStringLiteral("chatWidgetPatch"), chatWidgetPatchScript() } };
     if (!m_pageScript.isEmpty())
-        QMetaObject::invokeMethod(scripts, "insert",
-            Q_ARG(QWebEngineScript, documentStartScript(QStringLiteral("pageScript"), m_pageScript)));
+        scripts.append({ QStringLiteral("pageScript"), m_pageScript });
+    m_profile = engine().plugin->createProfile(userAgent(), scripts, this);
     return m_profile;
+}
+
+void PanelWebViewModel::viewFailed()
+{
+    if (m_viewFailed)
+        return;
+    AccountLog::warn(QStringLiteral("[webview] the web view could not be made; see the QML errors before this line"));
+    m_viewFailed = true;
+    Q_EMIT engineChanged();
 }
 
 std::optional<QString> PanelWebViewModel::webViewPageHost() const

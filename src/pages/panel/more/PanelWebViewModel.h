@@ -6,16 +6,17 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include "pages/panel/more/WebEngineLoader.h"
+
 #include <functional>
 #include <optional>
-
-#include <QQuickWebEngineProfile>
 
 namespace vantorel {
 
 struct PanelPageServices;
 
-// What the panel's web view page decides: whether the engine can run here,
+// What the panel's web view page decides: whether the engine can run here
+// (its plug-in, loaded when a page first needs it, and the view it offers),
 // the private profile its pages get (nothing kept on disk, the mobile user
 // agent, the chat panel patch and the page's own script at document start),
 // which navigations stay inside, and what leaves through the link opener.
@@ -27,9 +28,11 @@ class PanelWebViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY pageChanged)
     Q_PROPERTY(QString baseUrl READ baseUrl WRITE setBaseUrl NOTIFY pageChanged)
     Q_PROPERTY(QString pageScript READ pageScript WRITE setPageScript NOTIFY pageChanged)
-    Q_PROPERTY(bool engineAvailable READ engineAvailable CONSTANT)
-    // A QQuickWebEngineProfile; QML tools know that type only from the engine's own module.
-    Q_PROPERTY(QObject* profile READ profileObject CONSTANT)
+    Q_PROPERTY(bool engineAvailable READ engineAvailable NOTIFY engineChanged)
+    // The view's QML, from the engine's plug-in; empty where the engine cannot run.
+    Q_PROPERTY(QUrl viewSource READ viewSource NOTIFY engineChanged)
+    // A QQuickWebEngineProfile, made by the plug-in.
+    Q_PROPERTY(QObject* profile READ profile CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadChanged)
     Q_PROPERTY(int progress READ progress NOTIFY loadChanged)
     // What the view loads first when there is no html: the url, else about:blank.
@@ -59,12 +62,13 @@ public:
     QUrl documentBase() const;
     QString stripScript() const { return pageStripScript(); }
 
-    // Qt WebEngine was set up before the application object, and a process
-    // running as root has its sandbox turned off (else the engine would end
-    // the process on its first view).
-    static bool engineAvailable();
-    QQuickWebEngineProfile* profile();
-    QObject* profileObject() { return profile(); }
+    // A process running as root has the engine's sandbox turned off (else
+    // the engine would end the process on its first view).
+    static bool sandboxAllowsEngine();
+    // The plug-in loaded and the view made; loads the plug-in on first use.
+    bool engineAvailable();
+    QUrl viewSource();
+    QObject* profile();
     bool loading() const { return m_loading; }
     int progress() const { return m_progress; }
 
@@ -85,6 +89,9 @@ public:
     // A window the page asked for: its web address goes to the browser.
     Q_INVOKABLE void handleNewWindow(const QUrl& url) const;
 
+    // The view's QML could not be made: logged, and the page says so.
+    Q_INVOKABLE void viewFailed();
+
     // Back on a page pushed without a close callback: closes it while it is on top.
     Q_INVOKABLE void closeOutsideRoute(QObject* page) const;
 
@@ -98,9 +105,11 @@ public:
 Q_SIGNALS:
     void pageChanged();
     void loadChanged();
+    void engineChanged();
 
 private:
     bool openOutside(const QUrl& url) const;
+    const WebEngineLoad& engine();
 
     QString m_url;
     QString m_baseUrl;
@@ -108,7 +117,9 @@ private:
     bool m_loading = true;
     int m_progress = 0;
     bool m_ownDocumentPending = false;
-    QPointer<QQuickWebEngineProfile> m_profile;
+    std::optional<WebEngineLoad> m_engine;
+    bool m_viewFailed = false;
+    QPointer<QObject> m_profile;
     std::function<bool(const QUrl&)> m_opener;
 };
 

@@ -1,14 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtWebEngine
 import Vantorel.Components
 import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // The service's web content inside the app: a header with back and title, a
-// thin load-progress strip and the web view. What the engine offers beyond
-// the settings below (link previews, website warnings, HTTPS upgrades, swipe
-// gestures, font families and sizes, zoom limits) it has no switch for.
+// thin load-progress strip and the web view, whose QML comes with the web
+// engine's plug-in (src/plugins/webengine).
 FocusScope {
     id: root
     objectName: "PanelWebViewPage"
@@ -20,7 +18,7 @@ FocusScope {
     property string pageScript
     property RouteHandle closeRoute
     readonly property PanelWebViewModel model: web
-    readonly property Item view: viewRepeater.count > 0 ? viewRepeater.itemAt(0) : null
+    readonly property Item view: viewLoader.item as Item
 
     function close() {
         if (root.closeRoute)
@@ -92,69 +90,14 @@ FocusScope {
         color: Theme.onSurfaceVariant
     }
 
-    Item {
+    // The engine's view, from its plug-in; none where the engine cannot run.
+    Loader {
+        id: viewLoader
         anchors.top: strip.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-
-        // One view, made only where the engine can run.
-        Repeater {
-            id: viewRepeater
-            model: web.engineAvailable ? 1 : 0
-            WebEngineView {
-                id: view
-                required property int index
-                objectName: "webView"
-                anchors.fill: parent
-                profile: web.profile as WebEngineProfile
-                backgroundColor: "transparent"
-                zoomFactor: 1.0
-                settings.javascriptEnabled: true
-                // Windows open only from a click, and then in the browser.
-                settings.javascriptCanOpenWindows: false
-                settings.javascriptCanAccessClipboard: false
-                settings.allowWindowActivationFromJavaScript: false
-                settings.localContentCanAccessFileUrls: false
-                settings.localContentCanAccessRemoteUrls: false
-                settings.allowRunningInsecureContent: false
-                settings.localStorageEnabled: true
-                settings.playbackRequiresUserGesture: false
-                settings.fullScreenSupportEnabled: true
-                settings.showScrollBars: true
-                settings.pluginsEnabled: false
-                settings.defaultTextEncoding: "UTF-8"
-
-                Component.onCompleted: {
-                    if (root.html !== "") {
-                        web.loadingOwnDocument()
-                        view.loadHtml(root.html, web.documentBase)
-                    } else {
-                        view.url = web.startUrl
-                    }
-                }
-                onNavigationRequested: request => {
-                    if (!web.allowNavigation(request.url, request.isMainFrame))
-                        request.action = WebEngineNavigationRequest.IgnoreRequest
-                }
-                onNewWindowRequested: request => web.handleNewWindow(request.requestedUrl)
-                onLoadingChanged: info => {
-                    if (info.status === WebEngineView.LoadStartedStatus) {
-                        web.loadStarted()
-                    } else {
-                        web.loadStopped()
-                        if (root.pageScript !== "")
-                            view.runJavaScript(web.stripScript)
-                    }
-                }
-                onLoadProgressChanged: web.setProgress(view.loadProgress)
-                onCertificateError: error => error.rejectCertificate()
-                onFeaturePermissionRequested: (origin, feature) => view.grantFeaturePermission(origin, feature, false)
-                onFileDialogRequested: request => {
-                    request.accepted = true
-                    request.dialogReject()
-                }
-            }
-    }
+        Component.onCompleted: viewLoader.setSource(web.viewSource, { page: web, html: root.html })
+        onStatusChanged: if (viewLoader.status === Loader.Error) web.viewFailed()
     }
 }
