@@ -52,6 +52,18 @@ bool AccountSession::cacheUserInfo(const Json& answer)
             kept["data"].erase("auth_data");
         }
     }
+    // A clash of another kind stays, so the record reads as unreadable as before.
+    std::optional<QString> subscription;
+    if (const auto it = kept.find("clash"); it != kept.end() && it->is_string()) {
+        subscription = json::toQString(it->get<std::string>());
+        kept.erase(it);
+    }
+    // The subscription first: a crash between the two writes leaves it newer
+    // than the record, never one of an older answer beside a newer record.
+    const bool subscriptionSaved
+        = subscription ? m_preferences.setString(subscriptionKey(), *subscription) : m_preferences.remove(subscriptionKey());
+    if (!subscriptionSaved)
+        return false;
     return saveJsonPreference(userInfoKey(), kept);
 }
 
@@ -61,6 +73,20 @@ std::optional<UserInfo> AccountSession::loadCachedUserInfo() const
     if (!json)
         return std::nullopt;
     return UserInfo::fromJson(*json);
+}
+
+std::optional<QString> AccountSession::loadCachedSubscription() const
+{
+    const std::optional<UserInfo> info = loadCachedUserInfo();
+    if (!info)
+        return std::nullopt;
+    // Data cached by an older version holds it inline.
+    if (info->clash)
+        return info->clash;
+    const std::optional<Json> stored = m_preferences.value(subscriptionKey());
+    if (!stored || !stored->is_string())
+        return std::nullopt;
+    return json::toQString(stored->get<std::string>());
 }
 
 std::optional<QString> AccountSession::legacyToken() const
@@ -135,6 +161,7 @@ void AccountSession::clearApiCache()
 {
     for (const QString& key : apiCacheKeys())
         m_preferences.remove(key);
+    m_preferences.remove(subscriptionKey());
 }
 
 } // namespace vantorel

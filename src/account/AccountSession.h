@@ -38,11 +38,18 @@ public:
     QCoro::Task<std::optional<QString>> readAuthToken();
 
     // Stores the decoded answer without its token (the preferences file is
-    // no place for it); false when the preferences were not saved.
+    // no place for it); false when the preferences were not saved. Its
+    // "clash", the whole subscription, goes under subscriptionKey(): only the
+    // profile setup after sign-in reads it back, while every page showing the
+    // account reads the rest.
     bool cacheUserInfo(const Json& answer);
     // None when the key is missing, empty or not a JSON object; AccountRecordError
-    // when a member has the wrong kind.
+    // when a member has the wrong kind. Its clash is set only for data cached
+    // by an older version (see loadCachedSubscription).
     std::optional<UserInfo> loadCachedUserInfo() const;
+    // The "clash" of the cached answer; none without cached user data.
+    // AccountRecordError as loadCachedUserInfo.
+    std::optional<QString> loadCachedSubscription() const;
     // The token that account requests send: the session's, else that of user
     // data cached by an older version, else the legacy "token" object's; empty when none.
     QString cachedToken() const;
@@ -56,11 +63,12 @@ public:
     // None when the key is missing, empty, not a text or not a JSON object.
     std::optional<Json> readJsonPreference(const QString& key) const;
 
-    // Removes the nine account cache keys, in their order.
+    // Removes the nine account cache keys, in their order, then the subscription.
     void clearApiCache();
     static QStringList apiCacheKeys();
 
     static QString userInfoKey() { return QStringLiteral("api:user_info"); }
+    static QString subscriptionKey() { return QStringLiteral("api:user_info:clash"); }
     static QString appConfigKey() { return QStringLiteral("api:app_config"); }
     static QString legacyTokenKey() { return QStringLiteral("token"); }
 

@@ -352,12 +352,17 @@ QCoro::Task<bool> SubscriptionSync::syncAndRequestPanelRefresh()
 
 QCoro::Task<void> SubscriptionSync::setupProfileAfterLogin()
 {
-    const std::optional<UserInfo> info = cachedUserInfoOrNone();
-    if (!info || !info->clash || info->clash->isEmpty()) {
+    std::optional<QString> clash;
+    try {
+        clash = m_session.loadCachedSubscription();
+    } catch (const std::exception&) {
+        // An unreadable record has no usable subscription.
+    }
+    if (!clash || clash->isEmpty()) {
         AccountLog::app(QStringLiteral("[Login] No clash config, skip profile setup"));
         co_return;
     }
-    const std::optional<QString> config = RequestCodec::decryptApiText(*info->clash);
+    const std::optional<QString> config = RequestCodec::decryptApiText(*clash);
     if (!config || config->trimmed().isEmpty()) {
         AccountLog::app(QStringLiteral("[Login] Clash config parse failed"));
         co_return;

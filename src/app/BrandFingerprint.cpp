@@ -1,5 +1,6 @@
 #include "app/BrandFingerprint.h"
 
+#include "account/AccountSession.h"
 #include "account/BuildSecrets.h"
 #include "common/AppVersion.h"
 #include "common/DebugLogFile.h"
@@ -21,7 +22,9 @@ namespace {
 
 QCoro::Task<> clearApiCache(Preferences* preferences)
 {
-    for (const QString& key : BrandFingerprint::apiCacheKeys())
+    QStringList keys = BrandFingerprint::apiCacheKeys();
+    keys << AccountSession::subscriptionKey();
+    for (const QString& key : keys)
         if (!preferences->remove(key))
             throw std::runtime_error("cannot remove " + key.toStdString());
     co_return;

@@ -315,24 +315,55 @@ TEST_F(SubscriptionFlowTest, ALargeSubscriptionStaysOutOfThePreferencesFileAndGo
     EXPECT_EQ(values.entryList(QDir::Files).size(), 1) << "the previous answer's file went";
     EXPECT_LT(preferencesFile().size(), 16 * 1024);
 
-    // What the next start reads.
+    // The pages showing the account read a short record; the next start reads the same.
     const std::optional<UserInfo> cached = m_session->loadCachedUserInfo();
-    ASSERT_TRUE(cached && cached->clash);
-    EXPECT_EQ(RequestCodec::decryptApiText(*cached->clash), serverClash());
+    ASSERT_TRUE(cached && cached->configsNodes);
+    EXPECT_EQ(cached->clash, std::nullopt);
+    EXPECT_LT(m_preferences->getString(QStringLiteral("api:user_info"))->size(), 4096);
+    const std::optional<QString> subscription = m_session->loadCachedSubscription();
+    ASSERT_TRUE(subscription);
+    EXPECT_EQ(RequestCodec::decryptApiText(*subscription), serverClash());
     Preferences restarted(path(QStringLiteral("prefs.json")));
     AccountSession again(restarted, m_secureStore);
     EXPECT_EQ(again.loadCachedUserInfo(), cached);
+    EXPECT_EQ(again.loadCachedSubscription(), subscription);
 
     waitForTask(m_signOut->signOut());
     EXPECT_FALSE(m_preferences->contains(QStringLiteral("api:user_info")));
+    EXPECT_EQ(m_session->loadCachedSubscription(), std::nullopt);
+    EXPECT_TRUE(Preferences(path(QStringLiteral("prefs.json"))).keys().isEmpty());
     EXPECT_TRUE(values.entryList(QDir::Files).isEmpty());
+}
+
+// A home cached by an older version: the subscription inside the record.
+TEST_F(SubscriptionFlowTest, SignInFromAnAnswerCachedWholeStillSetsUpTheProfile)
+{
+    const Json answer = waitForTask(m_api.login(email(), password()));
+    m_session->saveJsonPreference(AccountSession::userInfoKey(), answer);
+    waitForTask(m_sync->finishLogin(AccountApi::loginTokenOf(answer).value_or(QString())));
+    ASSERT_EQ(profiles().size(), 1);
+    EXPECT_EQ(text(profiles().first().id), serverClash().toUtf8());
+
+    // The next answer cached moves it out of the record.
+    waitForTask(m_sync->runStartupSync());
+    EXPECT_EQ(m_session->loadCachedUserInfo()->clash, std::nullopt);
+    ASSERT_TRUE(m_session->loadCachedSubscription());
+    EXPECT_EQ(RequestCodec::decryptApiText(*m_session->loadCachedSubscription()), serverClash());
+
+    // An answer without one leaves no subscription of an earlier answer behind.
+    Json bare = answer;
+    bare.erase("clash");
+    ASSERT_TRUE(m_session->cacheUserInfo(bare));
+    EXPECT_EQ(m_session->loadCachedSubscription(), std::nullopt);
+    EXPECT_FALSE(m_preferences->contains(AccountSession::subscriptionKey()));
 }
 
 TEST_F(SubscriptionFlowTest, NoSecretReachesTheLogsAfterAFullSession)
 {
     const QString token = signIn();
     const std::optional<UserInfo> cached = m_session->loadCachedUserInfo();
-    ASSERT_TRUE(cached && cached->clash && cached->configsNodes);
+    const std::optional<QString> subscription = m_session->loadCachedSubscription();
+    ASSERT_TRUE(cached && subscription && cached->configsNodes);
     waitForTask(m_sync->runStartupSync());
     waitForTask(m_sync->refreshUserDataForStatusCard());
     setClash(QStringLiteral("just some text"), QStringLiteral("[\"node-3\"]"));
@@ -348,7 +379,7 @@ TEST_F(SubscriptionFlowTest, NoSecretReachesTheLogsAfterAFullSession)
     EXPECT_TRUE(m_appLines.contains(u"[STARTUP] onRefresh sync result: 1 sync ok"_qs));
     const QString log = debugLogText() + m_lines.join(u'\n') + m_appLines.join(u'\n');
     ASSERT_FALSE(log.isEmpty());
-    const QStringList secrets = { token, password(), *cached->clash, *cached->configsNodes, QStringLiteral("node-1"),
+    const QStringList secrets = { token, password(), *subscription, *cached->configsNodes, QStringLiteral("node-1"),
         QStringLiteral("just some text"), QStringLiteral("mixed-port") };
     for (const QString& secret : secrets)
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();

@@ -1,5 +1,6 @@
 #include "TempHome.h"
 #include "AwaitTask.h"
+#include "account/AccountSession.h"
 #include "app/BrandFingerprint.h"
 #include "app/GeoDataFiles.h"
 #include "common/DebugLogFile.h"
@@ -55,6 +56,7 @@ protected:
     {
         for (const QString& key : BrandFingerprint::apiCacheKeys())
             m_prefs->setString(key, QStringLiteral("cached"));
+        m_prefs->setString(AccountSession::subscriptionKey(), QString(100000, QLatin1Char('s')));
         m_prefs->setString(prefkeys::authToken(), QStringLiteral("old-token"));
         m_prefs->setString(prefkeys::legacyCoreConfig(), QStringLiteral("{}"));
         m_prefs->setString(prefkeys::config(), QStringLiteral("{}"));
@@ -104,6 +106,8 @@ TEST_F(BrandFingerprintTest, BrandSwitchRemovesAccountDataAndProfilesButKeepsSet
     check(QStringLiteral("new"));
     for (const QString& key : BrandFingerprint::apiCacheKeys())
         EXPECT_FALSE(m_prefs->contains(key)) << qPrintable(key);
+    EXPECT_FALSE(m_prefs->contains(AccountSession::subscriptionKey()));
+    EXPECT_TRUE(QDir(m_prefs->valuesFolder()).isEmpty()) << "the subscription's file went with it";
     EXPECT_FALSE(m_prefs->contains(prefkeys::authToken()));
     EXPECT_FALSE(m_secure.values().contains(securekeys::authToken()));
     EXPECT_FALSE(m_prefs->contains(prefkeys::legacyCoreConfig()));
