@@ -30,7 +30,8 @@ Item {
         id: blur
         anchors.fill: parent
         active: root.blurred
-        sourceComponent: OverlayGeometry.blurComponent
+        // Only where it blurs: the effect module and its shader compiler load with it.
+        sourceComponent: root.blurred ? OverlayGeometry.blurComponent : null
     }
 
     Binding {

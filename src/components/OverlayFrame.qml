@@ -47,7 +47,8 @@ Item {
         anchors.fill: parent
         active: frame.blurred
         opacity: frame.progress
-        sourceComponent: OverlayGeometry.blurComponent
+        // Only where it blurs: the effect module and its shader compiler load with it.
+        sourceComponent: frame.blurred ? OverlayGeometry.blurComponent : null
     }
 
     Binding {
