@@ -11,16 +11,18 @@
 #include <QCoroTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QFuture>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTimer>
-#include <QtConcurrent>
+#include <QThread>
 
 #include <cstring>
+#include <functional>
+#include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -40,18 +42,87 @@ struct CoreConnection::PendingRequest {
     }
 };
 
+// The app's side of one connection of the core.
 struct CoreConnection::ConnectionState {
-    QByteArray buffer;
-    // A line ended at a carriage return at the end of a chunk: a line feed
-    // that starts the next chunk belongs to it.
-    bool skipLineFeed = false;
-    // The buffer's first bytes that hold no line end: a long line arriving
-    // in many chunks is scanned once, not once per chunk.
-    qsizetype scanned = 0;
+    // Lives on the link thread; told what to do by queued calls only.
+    SocketLink* link = nullptr;
+    // Ended: what its link still delivers is dropped.
     bool done = false;
 };
 
+// The socket of one connection, read, split into lines and decoded on the
+// link thread: a reply of megabytes costs the event loop one queued call.
+// Lines reach the owner in the order read, and the end after the last line.
+class CoreConnection::SocketLink final : public QObject {
+public:
+    SocketLink(CoreConnection* owner, std::shared_ptr<ConnectionState> state, qsizetype longLine)
+        : m_owner(owner)
+        , m_state(std::move(state))
+        , m_longLine(longLine)
+    {
+    }
+
+    void open(qintptr descriptor)
+    {
+        m_socket = new QLocalSocket(this);
+        connect(m_socket, &QLocalSocket::readyRead, this, [this] { read(false); });
+        connect(m_socket, &QLocalSocket::disconnected, this, [this] { read(true); });
+        if (!m_socket->setSocketDescriptor(descriptor, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+            ::close(int(descriptor));
+            read(true);
+            return;
+        }
+        read(m_socket->state() != QLocalSocket::ConnectedState);
+    }
+    void write(const QByteArray& bytes)
+    {
+        if (!m_ended)
+            m_socket->write(bytes);
+    }
+    // The owner let the connection go: nothing more is read or delivered.
+    void close()
+    {
+        m_ended = true;
+        if (m_socket) {
+            m_socket->disconnect(this);
+            m_socket->abort();
+        }
+        deleteLater();
+    }
+
+private:
+    void read(bool streamEnded);
+    void splitLines(bool streamEnded);
+    void take(QByteArray bytes) { m_lines.push_back(readCoreLine(bytes)); }
+
+    // Only posted to: the owner ends this thread before it goes.
+    CoreConnection* m_owner;
+    std::shared_ptr<ConnectionState> m_state;
+    qsizetype m_longLine;
+    QLocalSocket* m_socket = nullptr;
+    QByteArray m_buffer;
+    // A line ended at a carriage return at the end of a chunk: a line feed
+    // that starts the next chunk belongs to it.
+    bool m_skipLineFeed = false;
+    // The buffer's first bytes that hold no line end: a long line arriving
+    // in many chunks is scanned once, not once per chunk.
+    qsizetype m_scanned = 0;
+    bool m_ended = false;
+    std::vector<CoreLine> m_lines;
+};
+
 namespace {
+
+// Hands each connection over as its descriptor: it is checked and then read
+// on the link thread, never by a socket of this thread.
+class CoreSocketServer final : public QLocalServer {
+public:
+    using QLocalServer::QLocalServer;
+    std::function<void(qintptr)> accept;
+
+protected:
+    void incomingConnection(quintptr descriptor) override { accept(qintptr(descriptor)); }
+};
 
 QString clockTime(const QDateTime& time)
 {
@@ -100,6 +171,7 @@ CoreConnection::CoreConnection(Options options, QObject* parent)
 
 CoreConnection::~CoreConnection()
 {
+    stopLinkThread();
     failPendingRequests();
     // Terminated cores that have not gone yet, and the current one.
     const auto processes = findChildren<QProcess*>();
@@ -136,13 +208,13 @@ QCoro::Task<> CoreConnection::bindIpcSocket()
             if (!existing.isDir())
                 QFile::remove(path);
         }
-        auto* server = new QLocalServer(this);
+        auto* server = new CoreSocketServer(this);
         // Only the user may open the socket: it carries the file key.
         server->setSocketOptions(QLocalServer::UserAccessOption);
         if (server->listen(path)) {
             // Qt leaves the owner's execute bit; a socket needs read and write only.
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-            connect(server, &QLocalServer::newConnection, this, &CoreConnection::handleNewConnections);
+            server->accept = [this](qintptr descriptor) { acceptConnection(descriptor); };
             m_server = server;
             m_bindState = BindState::bound;
             Q_EMIT serverBindSettled();
@@ -374,47 +446,70 @@ QCoro::Task<> CoreConnection::shutdownCoreConnection()
 
 // ---- connections
 
-void CoreConnection::handleNewConnections()
+void CoreConnection::acceptConnection(qintptr descriptor)
 {
-    while (m_server && m_server->hasPendingConnections()) {
-        QLocalSocket* socket = m_server->nextPendingConnection();
-        const std::optional<qint64> peer = peerProcessId(socket->socketDescriptor());
-        const std::optional<qint64> child = coreProcessId();
-        // The connection receives the file key: only our own child, one at a time.
-        QString refusal;
-        if (!peer)
-            refusal = u"peer unknown"_s;
-        else if (!child || *peer != *child)
-            refusal = u"pid="_s + QString::number(*peer) + u" is not the core process"_s;
-        else if (m_connection)
-            refusal = u"pid="_s + QString::number(*peer) + u" while the core is connected"_s;
-        if (!refusal.isEmpty()) {
-            debugLog().logWarning(u"[core] refused a connection on the core socket: "_s + refusal);
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-
-        auto state = std::make_shared<ConnectionState>();
-        m_connections.insert(socket, state);
-        m_connection = socket;
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readConnection(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { handleConnectionDone(socket); });
-        Q_EMIT connectionArrived();
-        readConnection(socket);
+    const std::optional<qint64> peer = peerProcessId(descriptor);
+    const std::optional<qint64> child = coreProcessId();
+    // The connection receives the file key: only our own child, one at a time.
+    QString refusal;
+    if (!peer)
+        refusal = u"peer unknown"_s;
+    else if (!child || *peer != *child)
+        refusal = u"pid="_s + QString::number(*peer) + u" is not the core process"_s;
+    else if (m_connection)
+        refusal = u"pid="_s + QString::number(*peer) + u" while the core is connected"_s;
+    if (!refusal.isEmpty()) {
+        debugLog().logWarning(u"[core] refused a connection on the core socket: "_s + refusal);
+        ::close(int(descriptor));
+        return;
     }
+
+    if (!m_linkThread) {
+        m_linkThread = new QThread(this);
+        m_linkThread->setObjectName(u"core link"_s);
+        m_linkHost = new QObject;
+        m_linkHost->moveToThread(m_linkThread);
+        connect(m_linkThread, &QThread::finished, m_linkHost, &QObject::deleteLater);
+        m_linkThread->start();
+    }
+    auto state = std::make_shared<ConnectionState>();
+    auto* link = new SocketLink(this, state, m_options.limits.backgroundLineLength);
+    link->moveToThread(m_linkThread);
+    state->link = link;
+    m_connection = state;
+    QMetaObject::invokeMethod(link, [link, descriptor] { link->open(descriptor); }, Qt::QueuedConnection);
+    Q_EMIT connectionArrived();
+}
+
+void CoreConnection::endConnection(const std::shared_ptr<ConnectionState>& state)
+{
+    state->done = true;
+    SocketLink* link = state->link;
+    QMetaObject::invokeMethod(link, [link] { link->close(); }, Qt::QueuedConnection);
+}
+
+void CoreConnection::stopLinkThread()
+{
+    if (!m_linkThread)
+        return;
+    if (m_connection)
+        endConnection(std::exchange(m_connection, nullptr));
+    // Queued after every call to the links, so each is closed before the end.
+    QMetaObject::invokeMethod(m_linkHost, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+    QThread* thread = std::exchange(m_linkThread, nullptr);
+    m_linkHost = nullptr;
+    thread->wait();
+    delete thread;
 }
 
 void CoreConnection::closeCurrentConnection()
 {
-    QLocalSocket* socket = m_connection;
-    if (!socket)
+    const std::shared_ptr<ConnectionState> state = std::exchange(m_connection, nullptr);
+    if (!state)
         return;
-    m_connection = nullptr;
-    m_closedByApp.insert(socket);
-    socket->abort();
-    // abort() may or may not announce the end; the end is handled once either way.
-    handleConnectionDone(socket);
+    endConnection(state);
+    Q_EMIT connectionEnded();
+    m_disconnected->fire();
 }
 
 QCoro::Task<bool> CoreConnection::waitForConnection(std::chrono::milliseconds limit)
@@ -425,20 +520,36 @@ QCoro::Task<bool> CoreConnection::waitForConnection(std::chrono::milliseconds li
     co_return connected;
 }
 
-void CoreConnection::readConnection(QLocalSocket* socket)
+void CoreConnection::SocketLink::read(bool streamEnded)
 {
-    const auto state = m_connections.value(socket);
-    if (!state || state->done)
+    if (m_ended)
         return;
     // Straight into the buffer: a long reply is copied once, not twice.
-    QByteArray& buffer = state->buffer;
-    if (const qint64 available = socket->bytesAvailable(); available > 0) {
-        const qsizetype held = buffer.size();
-        buffer.resize(held + qsizetype(available));
-        const qint64 got = socket->read(buffer.data() + held, available);
-        buffer.resize(held + qsizetype(std::max<qint64>(got, 0)));
+    if (const qint64 available = m_socket->bytesAvailable(); available > 0) {
+        const qsizetype held = m_buffer.size();
+        m_buffer.resize(held + qsizetype(available));
+        const qint64 got = m_socket->read(m_buffer.data() + held, available);
+        m_buffer.resize(held + qsizetype(std::max<qint64>(got, 0)));
     }
-    splitLines(*state, socket, false);
+    splitLines(streamEnded);
+    m_ended = streamEnded;
+    if (m_lines.empty() && !streamEnded)
+        return;
+    // One queued call for what this chunk completed.
+    auto lines = std::make_shared<std::vector<CoreLine>>(std::exchange(m_lines, {}));
+    QMetaObject::invokeMethod(
+        m_owner,
+        [owner = m_owner, state = m_state, lines, streamEnded] {
+            for (CoreLine& line : *lines) {
+                // A line may have ended this connection (replaced, stopped).
+                if (state->done)
+                    return;
+                owner->handleCoreLine(std::move(line));
+            }
+            if (streamEnded)
+                owner->handleConnectionDone(state);
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {
@@ -459,27 +570,27 @@ qsizetype findLineEnd(const QByteArray& buffer, qsizetype from)
 
 } // namespace
 
-void CoreConnection::splitLines(ConnectionState& state, QLocalSocket* socket, bool streamEnded)
+void CoreConnection::SocketLink::splitLines(bool streamEnded)
 {
-    QByteArray& buffer = state.buffer;
+    QByteArray& buffer = m_buffer;
     qsizetype start = 0;
-    if (state.skipLineFeed && !buffer.isEmpty()) {
+    if (m_skipLineFeed && !buffer.isEmpty()) {
         if (buffer.front() == '\n')
             start = 1;
-        state.skipLineFeed = false;
+        m_skipLineFeed = false;
     }
-    for (qsizetype i = findLineEnd(buffer, std::max(start, state.scanned)); i >= 0; i = findLineEnd(buffer, start)) {
+    for (qsizetype i = findLineEnd(buffer, std::max(start, m_scanned)); i >= 0; i = findLineEnd(buffer, start)) {
         qsizetype next = i + 1;
         if (buffer.at(i) == '\r') {
             if (next < buffer.size()) {
                 if (buffer.at(next) == '\n')
                     ++next;
             } else {
-                state.skipLineFeed = true;
+                m_skipLineFeed = true;
             }
         }
         QByteArray line;
-        if (start == 0 && i >= m_options.limits.backgroundLineLength) {
+        if (start == 0 && i >= m_longLine) {
             // A long line at the buffer's start is handed on whole, not copied.
             QByteArray rest = buffer.sliced(next);
             line = std::move(buffer);
@@ -490,17 +601,14 @@ void CoreConnection::splitLines(ConnectionState& state, QLocalSocket* socket, bo
             line = buffer.sliced(start, i - start);
         }
         start = next;
-        decodeCoreLine(std::move(line));
-        // A line may have ended this connection (replaced, stopped).
-        if (state.done || !m_connections.contains(socket))
-            return;
+        take(std::move(line));
     }
     buffer.remove(0, start);
-    state.scanned = buffer.size();
+    m_scanned = buffer.size();
     if (streamEnded && !buffer.isEmpty()) {
         QByteArray last = std::move(buffer);
         buffer.clear();
-        decodeCoreLine(std::move(last));
+        take(std::move(last));
     }
 }
 
@@ -523,21 +631,6 @@ CoreConnection::CoreLine CoreConnection::readCoreLine(const QByteArray& bytes)
         line.error = QString::fromUtf8(error.what());
     }
     return line;
-}
-
-void CoreConnection::decodeCoreLine(QByteArray bytes)
-{
-    if (bytes.size() >= m_options.limits.backgroundLineLength) {
-        // Thousands of records in one line: decoded off the event loop.
-        // Shared, so the result is handed over, not copied: the reply may be megabytes.
-        QtConcurrent::run([bytes = std::move(bytes)] { return std::make_shared<CoreLine>(readCoreLine(bytes)); })
-            .then(this, [self = QPointer<CoreConnection>(this)](const std::shared_ptr<CoreLine>& line) {
-                if (self)
-                    self->handleCoreLine(std::move(*line));
-            });
-        return;
-    }
-    handleCoreLine(readCoreLine(bytes));
 }
 
 void CoreConnection::handleCoreLine(CoreLine line)
@@ -571,27 +664,16 @@ void CoreConnection::handleCoreLine(CoreLine line)
         pending->settle(std::move(reply));
 }
 
-void CoreConnection::handleConnectionDone(QLocalSocket* socket)
+void CoreConnection::handleConnectionDone(const std::shared_ptr<ConnectionState>& state)
 {
-    const auto state = m_connections.value(socket);
-    if (!state || state->done)
+    if (state->done)
         return;
-    const bool closedByApp = m_closedByApp.remove(socket);
-    if (!closedByApp) {
-        // What the core wrote before it went away still counts.
-        state->buffer += socket->readAll();
-        splitLines(*state, socket, true);
-    }
-    state->done = true;
-    m_connections.remove(socket);
-    if (!closedByApp) {
-        if (m_connection == socket)
-            m_connection = nullptr;
-        reportCoreCrash(m_record);
-    }
+    endConnection(state);
+    if (m_connection == state)
+        m_connection = nullptr;
+    reportCoreCrash(m_record);
     Q_EMIT connectionEnded();
     m_disconnected->fire();
-    socket->deleteLater();
 }
 
 // ---- requests
@@ -618,7 +700,10 @@ QCoro::Task<std::optional<ActionResult>> CoreConnection::invokeReply(
     m_pending.insert(id, pending);
 
     const Action action {method, AnyValue(std::move(data)), id};
-    m_connection->write(action.toJsonText() + '\n');
+    SocketLink* link = m_connection->link;
+    // Named first: GCC 12 mangles an init-capture built in a coroutine.
+    const QByteArray bytes = action.toJsonText() + '\n';
+    QMetaObject::invokeMethod(link, [link, bytes] { link->write(bytes); }, Qt::QueuedConnection);
 
     const std::chrono::milliseconds limit = timeout.value_or(m_options.limits.defaultTimeout);
     QTimer::singleShot(limit + m_options.limits.guardExtra, this, [this, id] {

@@ -22,8 +22,8 @@
 #include <optional>
 
 class QLocalServer;
-class QLocalSocket;
 class QProcess;
+class QThread;
 
 namespace vantorel {
 
@@ -39,7 +39,7 @@ struct CoreLimits {
     std::chrono::milliseconds bindRetryDelay { 200 };
     std::chrono::milliseconds crashExitWait { 300 };
     int bindAttempts = 3;
-    // Lines of this many characters or more are decoded off the event loop.
+    // Lines of this many characters or more are handed on whole, not copied.
     qsizetype backgroundLineLength = 51200;
 };
 
@@ -132,16 +132,17 @@ Q_SIGNALS:
 private:
     struct PendingRequest;
     struct ConnectionState;
+    class SocketLink;
 
     QCoro::Task<> bindIpcSocket();
     QCoro::Task<bool> waitForServer();
     void startBind();
     QCoro::Task<QString> launchCore();
     QCoro::Task<bool> waitForConnection(std::chrono::milliseconds limit);
-    void handleNewConnections();
+    void acceptConnection(qintptr descriptor);
     void closeCurrentConnection();
-    void readConnection(QLocalSocket* socket);
-    void splitLines(ConnectionState& state, QLocalSocket* socket, bool streamEnded);
+    void endConnection(const std::shared_ptr<ConnectionState>& state);
+    void stopLinkThread();
     // One line of the core: its reply, or why it was dropped.
     struct CoreLine {
         std::optional<ActionResult> reply;
@@ -150,9 +151,8 @@ private:
         std::optional<QString> invalidText;
     };
     static CoreLine readCoreLine(const QByteArray& bytes);
-    void decodeCoreLine(QByteArray bytes);
     void handleCoreLine(CoreLine line);
-    void handleConnectionDone(QLocalSocket* socket);
+    void handleConnectionDone(const std::shared_ptr<ConnectionState>& state);
     void failPendingRequests();
     QCoro::Task<> reportCoreCrash(std::shared_ptr<CoreProcessRecord> record);
     void appendCoreOutput(const std::shared_ptr<CoreProcessRecord>& record, const QString& stream,
@@ -167,9 +167,10 @@ private:
     QLocalServer* m_server = nullptr;
     enum class BindState { binding, bound, failed } m_bindState = BindState::binding;
     QString m_bindError;
-    QLocalSocket* m_connection = nullptr;
-    QHash<QLocalSocket*, std::shared_ptr<ConnectionState>> m_connections;
-    QSet<QLocalSocket*> m_closedByApp;
+    std::shared_ptr<ConnectionState> m_connection;
+    // The sockets are read and written there; the host is its context for calls.
+    QThread* m_linkThread = nullptr;
+    QObject* m_linkHost = nullptr;
     std::shared_ptr<CoreLatch> m_disconnected;
     QHash<QString, std::shared_ptr<PendingRequest>> m_pending;
     QPointer<QProcess> m_process;

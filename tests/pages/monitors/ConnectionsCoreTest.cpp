@@ -214,5 +214,47 @@ TEST_F(ConnectionsCoreTest, AnOlderAnswerLandingLastDoesNotBringClosedConnection
     EXPECT_EQ(ids(model), QStringList {u"c0"_s});
 }
 
+QCoro::Task<> refreshWhileTyping(ConnectionsViewModel& model, const QString& query)
+{
+    QCoro::Task<> refreshing = model.refreshConnections();
+    model.setTrackerQuery(query);
+    co_await refreshing;
+}
+
+// The rows of an answer are planned off this thread against the rows shown;
+// a query typed meanwhile changes those rows, and the answer must follow it.
+TEST_F(ConnectionsCoreTest, AQueryTypedWhileAnAnswerIsPreparedFiltersThatAnswer)
+{
+    int asked = 0;
+    MonitorPageServices s = services();
+    // The second answer: c0 closed, c8 opened, everyone's traffic grew.
+    s.getConnections = [&asked]() -> QCoro::Task<std::optional<QList<TrackerInfo>>> {
+        const int mine = ++asked;
+        QList<TrackerInfo> list;
+        for (int i = mine - 1; i < 8 + mine - 1; ++i) {
+            TrackerInfo info;
+            info.id = u"c"_s + QString::number(i);
+            info.metadata.host = i % 2 ? u"odd.example"_s : u"even.example"_s;
+            info.upload = 100 * mine;
+            list.append(info);
+        }
+        co_return list;
+    };
+    ConnectionsViewModel model;
+    QAbstractItemModelTester tester(model.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setActive(false);
+    model.attach(s);
+    waitForTask(model.refreshConnections());
+    ASSERT_EQ(model.rows()->rowCount(), 8);
+
+    waitForTask(refreshWhileTyping(model, u"odd"_s));
+    EXPECT_EQ(ids(model), (QStringList {u"c1"_s, u"c3"_s, u"c5"_s, u"c7"_s}));
+    for (int row = 0; row < model.rows()->rowCount(); ++row)
+        EXPECT_EQ(model.rows()->at(row).upload, 200) << "row " << row;
+
+    model.setTrackerQuery(QString());
+    EXPECT_EQ(ids(model), (QStringList {u"c1"_s, u"c2"_s, u"c3"_s, u"c4"_s, u"c5"_s, u"c6"_s, u"c7"_s, u"c8"_s}));
+}
+
 } // namespace
 } // namespace vantorel::test

@@ -153,14 +153,11 @@ TEST(ConnectionRows, ALargeShuffleEndsInTheTargetOrder)
 }
 
 // An answer prepared off the user-interface thread, as the connections page
-// shows it: keyed by the number of each id, changes known beforehand.
-void showPrepared(TrackerListModel& model, const PreparedConnections& prepared)
+// shows it: keyed by the number of each id, the row steps planned beforehand.
+void showPrepared(TrackerListModel& model, PreparedConnections& prepared)
 {
-    QList<TrackerListModel::Key> keys;
-    for (const quint64 number : prepared.numbers)
-        keys.append({number, QString()});
-    model.syncChanged(
-        keys, [&](qsizetype at) { return prepared.records.at(at); }, [&](qsizetype at) { return prepared.changes.at(at); });
+    planConnectionRows(prepared, model.keys(), {}, {});
+    model.apply(prepared.plan, [&](qsizetype at) { return prepared.records.at(prepared.rowPlaces.at(at)); });
 }
 
 TEST(ConnectionRows, APreparedAnswerKeepsNumbersByIdAndChangesOnlyTheRolesThatDiffer)
@@ -170,14 +167,14 @@ TEST(ConnectionRows, APreparedAnswerKeepsNumbersByIdAndChangesOnlyTheRolesThatDi
     ChangeLog log(model);
     QSignalSpy roles(&model, &QAbstractItemModel::dataChanged);
 
-    const PreparedConnections first = prepareConnections({tracker(u"a"_s), tracker(u"b"_s), tracker(u"c"_s)}, {});
+    PreparedConnections first = prepareConnections({tracker(u"a"_s), tracker(u"b"_s), tracker(u"c"_s)}, {});
     showPrepared(model, first);
     ASSERT_EQ(ids(model), (QStringList {u"a"_s, u"b"_s, u"c"_s}));
 
     // a's traffic grew, b's host changed, c closed, d opened, a repeated.
     TrackerInfo moved = tracker(u"b"_s);
     moved.metadata.host = u"example.com"_s;
-    const PreparedConnections second
+    PreparedConnections second
         = prepareConnections({tracker(u"a"_s, 10), moved, tracker(u"d"_s), tracker(u"a"_s, 99)}, first);
     EXPECT_EQ(second.numbers.at(0), first.numbers.at(0)) << "an id keeps its number";
     EXPECT_EQ(second.numbers.at(1), first.numbers.at(1));
@@ -200,7 +197,8 @@ TEST(ConnectionRows, APreparedAnswerKeepsNumbersByIdAndChangesOnlyTheRolesThatDi
 
     // The same answer prepared against itself changes nothing.
     roles.clear();
-    showPrepared(model, prepareConnections(second.infos, second));
+    PreparedConnections same = prepareConnections(second.infos, second);
+    showPrepared(model, same);
     EXPECT_EQ(roles.count(), 0);
     EXPECT_EQ(log.resets(), 0);
 }

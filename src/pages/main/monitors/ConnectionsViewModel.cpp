@@ -84,21 +84,34 @@ QCoro::Task<> ConnectionsViewModel::refreshConnections()
     m_answered = request;
     if (!list)
         co_return;
-    // Numbered and compared with the shown answer off this thread; the rows
-    // then only take what changed.
+    // Numbered, compared with the shown answer, filtered and planned as row
+    // steps off this thread; the rows then only replay the steps.
     for (;;) {
         const quint64 generation = m_shownGeneration;
-        QFuture<PreparedConnections> preparing
-            = runInBackground([infos = *list, shown = m_shown] { return prepareConnections(infos, shown); });
+        const quint64 rowsRevision = m_model->rowsRevision();
+        // Named first, captured by (shared) copy: GCC 12 mangles an
+        // init-capture built in a coroutine.
+        const QList<TrackerInfo> infos = *list;
+        const PreparedConnections against = m_shown;
+        const QList<TrackerListModel::Key> rows = m_model->keys();
+        const QStringList parts = trackerQueryParts(m_state.query);
+        const QStringList keywords = m_state.keywords;
+        QFuture<PreparedConnections> preparing = runInBackground([infos, against, rows, parts, keywords] {
+            PreparedConnections next = prepareConnections(infos, against);
+            planConnectionRows(next, rows, parts, keywords);
+            return next;
+        });
         PreparedConnections prepared = co_await preparing;
         if (!self || request < m_answered)
             co_return;
-        if (generation != m_shownGeneration)
+        // Another answer or query was shown meanwhile: the plan no longer fits.
+        if (generation != m_shownGeneration || rowsRevision != m_model->rowsRevision())
             continue;
         PreparedConnections before = std::exchange(m_shown, std::move(prepared));
         ++m_shownGeneration;
         QList<TrackerInfo> shown = std::exchange(m_state.trackerInfos, m_shown.infos);
-        showConnections(&m_shown.changes);
+        m_model->apply(m_shown.plan, [this](qsizetype at) { return m_shown.records.at(m_shown.rowPlaces.at(at)); });
+        rowsShown();
         // Thousands of records: their frees are no work for this thread.
         releaseInBackground(std::make_pair(std::move(before), std::move(shown)));
         co_return;
@@ -106,11 +119,6 @@ QCoro::Task<> ConnectionsViewModel::refreshConnections()
 }
 
 void ConnectionsViewModel::showRows()
-{
-    showConnections(nullptr);
-}
-
-void ConnectionsViewModel::showConnections(const QList<unsigned>* changes)
 {
     QList<TrackerListModel::Key> keys;
     QList<qsizetype> places;
@@ -124,13 +132,9 @@ void ConnectionsViewModel::showConnections(const QList<unsigned>* changes)
         keys.append({m_shown.numbers.at(i), QString()});
         places.append(i);
     }
-    const auto record = [&](qsizetype at) -> const std::shared_ptr<const TrackerInfo>& {
+    m_model->sync(keys, [&](qsizetype at) -> const std::shared_ptr<const TrackerInfo>& {
         return m_shown.records.at(places.at(at));
-    };
-    if (changes)
-        m_model->syncChanged(keys, record, [&](qsizetype at) { return changes->at(places.at(at)); });
-    else
-        m_model->sync(keys, record, false);
+    }, false);
     rowsShown();
 }
 

@@ -47,9 +47,6 @@ protected:
     void showRows() override;
 
 private:
-    // Brings the rows to the shown answer; changes: what differs in each
-    // connection against the rows (none: nothing, the query changed).
-    void showConnections(const QList<unsigned>* changes);
     QCoro::Task<> pollOnce();
     QCoro::Task<> closeThenRefresh(QCoro::Task<bool> closing);
 

@@ -34,9 +34,133 @@ protected:
     ~RowOps() = default;
 };
 
+// The steps that bring rows keyed by one list to another, worked out from
+// the keys alone (any thread may do it) and replayed by KeyedRows::apply.
+enum class RowStep : unsigned char { remove, insert, move, change };
+
+template <class Key> struct RowPlan {
+    using Kind = RowStep;
+    struct Step {
+        Kind kind;
+        // remove, insert, change: the rows first..last; move: from, to.
+        qsizetype first;
+        qsizetype last;
+        // change: what the model's comparison reported (the union over the rows).
+        unsigned what = 0;
+    };
+    std::vector<Step> steps;
+    // The target's first places, in the order of the rows made.
+    QList<qsizetype> places;
+    // The rows' keys once the plan is applied.
+    QList<Key> rows;
+    qsizetype shownCount = 0;
+};
+
+// The plan from the rows keyed by shown to those of keys. A key that repeats
+// counts once, at its first place. Unless it is nullptr, compare(row, at)
+// says what differs (0: nothing) between the shown row and keys[at]; such a
+// row is replaced and reported changed.
+template <class Key, class Compare>
+RowPlan<Key> planRows(const QList<Key>& shown, const QList<Key>& keys, Compare compare)
+{
+    using Kind = RowStep;
+    RowPlan<Key> plan;
+    plan.shownCount = shown.size();
+    // The target's keys, each marked once it is found among the rows.
+    QHash<Key, bool> kept;
+    kept.reserve(keys.size());
+    QList<qsizetype>& places = plan.places;
+    places.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const qsizetype before = kept.size();
+        kept.emplace(keys.at(i), false);
+        if (kept.size() != before)
+            places.append(i);
+    }
+    const auto step = [&plan](Kind kind, qsizetype first, qsizetype last, unsigned what = 0) {
+        plan.steps.push_back({kind, first, last, what});
+    };
+
+    // The rows as the steps leave them: a shown row by its place in shown, a
+    // new one as ~place in keys.
+    std::vector<qsizetype> rows(size_t(shown.size()));
+    for (qsizetype r = 0; r < shown.size(); ++r)
+        rows[size_t(r)] = r;
+    const auto keyOf = [&](qsizetype row) -> const Key& {
+        const qsizetype entry = rows[size_t(row)];
+        return entry >= 0 ? shown.at(entry) : keys.at(~entry);
+    };
+
+    // Rows that go, in runs from the end so the earlier places hold.
+    for (qsizetype end = shown.size(); end > 0;) {
+        if (const auto found = kept.find(shown.at(end - 1)); found != kept.end()) {
+            *found = true;
+            --end;
+            continue;
+        }
+        qsizetype first = end - 1;
+        while (first > 0 && !kept.contains(shown.at(first - 1)))
+            --first;
+        step(Kind::remove, first, end - 1);
+        rows.erase(rows.begin() + first, rows.begin() + end);
+        end = first;
+    }
+
+    const auto present = [&](qsizetype place) { return kept.value(keys.at(place)); };
+    qsizetype changedFrom = -1;
+    unsigned changedWhat = 0;
+    const auto flushChanged = [&](qsizetype upTo) {
+        if (changedFrom >= 0)
+            step(Kind::change, changedFrom, upTo - 1, changedWhat);
+        changedFrom = -1;
+        changedWhat = 0;
+    };
+    // Rows [0, row) are the target's first places, in order.
+    for (qsizetype row = 0; row < places.size();) {
+        const qsizetype at = places.at(row);
+        const Key& key = keys.at(at);
+        if (!present(at)) {
+            flushChanged(row);
+            qsizetype end = row + 1;
+            while (end < places.size() && !present(places.at(end)))
+                ++end;
+            step(Kind::insert, row, end - 1);
+            std::vector<qsizetype> added;
+            added.reserve(size_t(end - row));
+            for (qsizetype r = row; r < end; ++r)
+                added.push_back(~places.at(r));
+            rows.insert(rows.begin() + row, added.begin(), added.end());
+            row = end;
+            continue;
+        }
+        if (keyOf(row) != key) {
+            flushChanged(row);
+            qsizetype from = row + 1;
+            while (shown.at(rows[size_t(from)]) != key)
+                ++from;
+            step(Kind::move, from, row);
+            std::rotate(rows.begin() + row, rows.begin() + from, rows.begin() + from + 1);
+        }
+        if constexpr (!std::is_null_pointer_v<Compare>) {
+            if (const unsigned what = compare(rows[size_t(row)], at)) {
+                if (changedFrom < 0)
+                    changedFrom = row;
+                changedWhat |= what;
+            } else {
+                flushChanged(row);
+            }
+        }
+        ++row;
+    }
+    flushChanged(places.size());
+    plan.rows.reserve(places.size());
+    for (const qsizetype at : places)
+        plan.rows.append(keys.at(at));
+    return plan;
+}
+
 template <class Key, class Value> class KeyedRows final {
     struct Row {
-        Key key;
         // Shared: a record the caller already holds is not copied.
         std::shared_ptr<const Value> value;
     };
@@ -65,9 +189,13 @@ public:
             delete row;
     }
 
-    const Key& keyAt(qsizetype row) const { return m_rows[size_t(row)]->key; }
+    const Key& keyAt(qsizetype row) const { return m_keys.at(row); }
     const Value& at(qsizetype row) const { return *m_rows[size_t(row)]->value; }
     qsizetype size() const { return qsizetype(m_rows.size()); }
+    // The rows' keys in order, for a plan made elsewhere.
+    const QList<Key>& keys() const { return m_keys; }
+    // Counts the changes of the rows: a plan fits the rows of its revision only.
+    quint64 revision() const { return m_revision; }
 
     // Makes the rows those of keys, in that order. value(i) gives the value of
     // keys[i] (a reference, copied, or a shared pointer, kept); it is read for
@@ -80,94 +208,65 @@ public:
     template <class ValueOf, class Compare>
     [[nodiscard]] Leftovers sync(const QList<Key>& keys, ValueOf value, RowOps& ops, Compare compare)
     {
+        if constexpr (std::is_null_pointer_v<Compare>) {
+            return apply(planRows(m_keys, keys, nullptr), value, ops);
+        } else {
+            const auto compareRow = [&](qsizetype row, qsizetype at) { return compare(*m_rows[size_t(row)]->value, at); };
+            return apply(planRows(m_keys, keys, compareRow), value, ops);
+        }
+    }
+
+    // Replays a plan made from keys() at this revision; value as for sync.
+    template <class ValueOf>
+    [[nodiscard]] Leftovers apply(const RowPlan<Key>& plan, ValueOf value, RowOps& ops)
+    {
+        Q_ASSERT(plan.shownCount == size());
         Leftovers leftovers;
-        // The target's keys, each marked once it is found among the rows,
-        // and the places of the target that count.
-        QHash<Key, bool> kept;
-        kept.reserve(keys.size());
-        QList<qsizetype> places;
-        places.reserve(keys.size());
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            const qsizetype before = kept.size();
-            kept.emplace(keys.at(i), false);
-            if (kept.size() != before)
-                places.append(i);
-        }
-
-        // Rows that go, in runs from the end so the earlier places hold.
-        for (qsizetype end = size(); end > 0;) {
-            if (const auto found = kept.find(keyAt(end - 1)); found != kept.end()) {
-                *found = true;
-                --end;
-                continue;
+        const QList<qsizetype>& places = plan.places;
+        using Kind = RowStep;
+        for (const typename RowPlan<Key>::Step& step : plan.steps) {
+            const auto first = m_rows.begin() + step.first;
+            switch (step.kind) {
+            case Kind::remove: {
+                const auto end = m_rows.begin() + step.last + 1;
+                ops.beginRemove(step.first, step.last);
+                for (auto row = first; row != end; ++row)
+                    leftovers.m_rows.emplace_back(*row);
+                m_rows.erase(first, end);
+                ops.endRemove();
+                break;
             }
-            qsizetype first = end - 1;
-            while (first > 0 && !kept.contains(keyAt(first - 1)))
-                --first;
-            ops.beginRemove(first, end - 1);
-            for (qsizetype r = first; r < end; ++r)
-                leftovers.m_rows.emplace_back(m_rows[size_t(r)]);
-            m_rows.erase(m_rows.begin() + first, m_rows.begin() + end);
-            ops.endRemove();
-            end = first;
-        }
-
-        const auto present = [&](qsizetype place) { return kept.value(keys.at(place)); };
-        qsizetype changedFrom = -1;
-        unsigned changedWhat = 0;
-        const auto flushChanged = [&](qsizetype upTo) {
-            if (changedFrom >= 0)
-                ops.changed(changedFrom, upTo - 1, changedWhat);
-            changedFrom = -1;
-            changedWhat = 0;
-        };
-        // Rows [0, row) are the target's first places, in order.
-        for (qsizetype row = 0; row < places.size();) {
-            const qsizetype at = places.at(row);
-            const Key& key = keys.at(at);
-            if (!present(at)) {
-                flushChanged(row);
-                qsizetype end = row + 1;
-                while (end < places.size() && !present(places.at(end)))
-                    ++end;
-                ops.beginInsert(row, end - 1);
+            case Kind::insert: {
+                ops.beginInsert(step.first, step.last);
                 std::vector<Row*> added;
-                added.reserve(size_t(end - row));
-                for (qsizetype r = row; r < end; ++r)
-                    added.push_back(new Row {keys.at(places.at(r)), held(value(places.at(r)))});
-                m_rows.insert(m_rows.begin() + row, added.begin(), added.end());
+                added.reserve(size_t(step.last - step.first + 1));
+                for (qsizetype r = step.first; r <= step.last; ++r)
+                    added.push_back(new Row {held(value(places.at(r)))});
+                m_rows.insert(first, added.begin(), added.end());
                 ops.endInsert();
-                row = end;
-                continue;
+                break;
             }
-            if (keyAt(row) != key) {
-                flushChanged(row);
-                const auto found = std::find_if(
-                    m_rows.begin() + row + 1, m_rows.end(), [&key](const Row* r) { return r->key == key; });
-                const qsizetype from = qsizetype(found - m_rows.begin());
-                ops.beginMove(from, row);
-                std::rotate(m_rows.begin() + row, m_rows.begin() + from, m_rows.begin() + from + 1);
+            case Kind::move:
+                ops.beginMove(step.first, step.last);
+                std::rotate(m_rows.begin() + step.last, first, first + 1);
                 ops.endMove();
+                break;
+            case Kind::change:
+                for (qsizetype r = step.first; r <= step.last; ++r)
+                    leftovers.m_values.push_back(std::exchange(m_rows[size_t(r)]->value, held(value(places.at(r)))));
+                ops.changed(step.first, step.last, step.what);
+                break;
             }
-            if constexpr (!std::is_null_pointer_v<Compare>) {
-                Row* shown = m_rows[size_t(row)];
-                if (const unsigned what = compare(*shown->value, at)) {
-                    leftovers.m_values.push_back(std::exchange(shown->value, held(value(at))));
-                    if (changedFrom < 0)
-                        changedFrom = row;
-                    changedWhat |= what;
-                } else {
-                    flushChanged(row);
-                }
-            }
-            ++row;
         }
-        flushChanged(places.size());
+        m_keys = plan.rows;
+        ++m_revision;
         return leftovers;
     }
 
 private:
     std::vector<Row*> m_rows;
+    QList<Key> m_keys;
+    quint64 m_revision = 0;
 };
 
 } // namespace vantorel

@@ -1,6 +1,7 @@
 #include "pages/main/monitors/PreparedConnections.h"
 
 #include "pages/main/monitors/TrackerListModel.h"
+#include "pages/main/monitors/TrackerTexts.h"
 
 namespace vantorel {
 
@@ -36,6 +37,24 @@ PreparedConnections prepareConnections(QList<TrackerInfo> infos, const PreparedC
         next.changes.append(changes);
     }
     return next;
+}
+
+void planConnectionRows(PreparedConnections& prepared, const QList<std::pair<quint64, QString>>& shownRows,
+                        const QStringList& parts, const QStringList& keywords)
+{
+    const QList<TrackerInfo>& infos = prepared.infos;
+    prepared.rowKeys.clear();
+    prepared.rowPlaces.clear();
+    prepared.rowKeys.reserve(infos.size());
+    prepared.rowPlaces.reserve(infos.size());
+    for (qsizetype i = 0; i < infos.size(); ++i) {
+        if (!matchesTrackerParts(infos.at(i), parts, keywords))
+            continue;
+        prepared.rowKeys.append({prepared.numbers.at(i), QString()});
+        prepared.rowPlaces.append(i);
+    }
+    prepared.plan = planRows(shownRows, prepared.rowKeys,
+        [&prepared](qsizetype, qsizetype at) { return prepared.changes.at(prepared.rowPlaces.at(at)); });
 }
 
 } // namespace vantorel

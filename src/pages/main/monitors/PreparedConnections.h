@@ -6,6 +6,7 @@
 // changed against the answer shown before, so the list only moves pointers.
 
 #include "model/protocol/TrackerInfo.h"
+#include "pages/main/monitors/KeyedRows.h"
 
 #include <QHash>
 #include <QList>
@@ -27,9 +28,20 @@ struct PreparedConnections {
     // The number and first place of each id listed.
     QHash<QString, std::pair<quint64, qsizetype>> places;
     quint64 nextNumber = 1;
+
+    // The rows the query lets through: the number of each and its place in
+    // infos, and the steps from the rows shown to them.
+    QList<std::pair<quint64, QString>> rowKeys;
+    QList<qsizetype> rowPlaces;
+    RowPlan<std::pair<quint64, QString>> plan;
 };
 
 // Safe on any thread: reads shown, which must not change meanwhile.
 PreparedConnections prepareConnections(QList<TrackerInfo> infos, const PreparedConnections& shown);
+
+// Fills in the rows of prepared that match the query's parts and the
+// keywords, and the plan from the rows keyed by shownRows. Safe on any thread.
+void planConnectionRows(PreparedConnections& prepared, const QList<std::pair<quint64, QString>>& shownRows,
+                        const QStringList& parts, const QStringList& keywords);
 
 } // namespace vantorel

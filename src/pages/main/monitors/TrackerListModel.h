@@ -45,12 +45,14 @@ public:
         else
             release(m_rows.sync(keys, info, *this, nullptr));
     }
-    // As sync, with what differs in each kept row known beforehand (worked
-    // out off this thread): changes(i) gives difference() between the shown
-    // record of keys[i] and info(i).
-    template <class InfoOf, class ChangesOf> void syncChanged(const QList<Key>& keys, InfoOf info, ChangesOf changes)
+    // The rows' keys, for a plan made off this thread (planRows), which fits
+    // the rows only while rowsRevision() is the same.
+    const QList<Key>& keys() const { return m_rows.keys(); }
+    quint64 rowsRevision() const { return m_rows.revision(); }
+    // Replays such a plan: no key is hashed here. info(i) as for sync.
+    template <class InfoOf> void apply(const RowPlan<Key>& plan, InfoOf info)
     {
-        release(m_rows.sync(keys, info, *this, [&changes](const TrackerInfo&, qsizetype at) { return changes(at); }));
+        release(m_rows.apply(plan, info, *this));
     }
     const TrackerInfo& at(int row) const { return m_rows.at(row); }
 
