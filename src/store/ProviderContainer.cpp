@@ -20,6 +20,51 @@ void logUncaughtAsyncError(const QString& error)
     logError(QStringLiteral("Uncaught async error"), error);
 }
 
+namespace {
+
+QString delayEntryKey(const QString& url, const QString& name)
+{
+    return url + QChar(0x1f) + name;
+}
+
+} // namespace
+
+DelayDataSource::DelayDataSource(DelayMap initial)
+    : m_state(QStringLiteral("delayDataSourceProvider"), std::move(initial))
+    , m_entriesWatch(m_state.listen([this](const DelayMap&, const DelayMap&) { notifyEntries(); }))
+{
+}
+
+std::optional<qint64> DelayDataSource::delayOf(const QString& url, const QString& name) const
+{
+    const auto* byName = m_state.value().find(url);
+    if (!byName)
+        return std::nullopt;
+    const auto* delay = byName->find(name);
+    return delay ? *delay : std::nullopt;
+}
+
+Subscription DelayDataSource::listenEntry(const QString& url, const QString& name, std::function<void()> onChange)
+{
+    std::shared_ptr<Listeners<>>& listeners = m_entryListeners[delayEntryKey(url, name)];
+    if (!listeners)
+        listeners = std::make_shared<Listeners<>>();
+    return listeners->add(std::move(onChange));
+}
+
+void DelayDataSource::notifyEntries()
+{
+    if (m_putEntry) {
+        if (const auto listeners = m_entryListeners.value(*m_putEntry))
+            listeners->notify();
+        return;
+    }
+    // Replaced from outside (cleared at a core restart): every entry may differ.
+    const QList<std::shared_ptr<Listeners<>>> all = m_entryListeners.values();
+    for (const auto& listeners : all)
+        listeners->notify();
+}
+
 void DelayDataSource::putDelay(const Delay& delay)
 {
     const DelayMap& state = m_state.value();
@@ -38,7 +83,9 @@ void DelayDataSource::putDelay(const Delay& delay)
     auto inner = next.contains(delay.url) ? next.value(delay.url) : OrderedMap<QString, std::optional<qint64>>();
     inner.insert(delay.name, delay.value);
     next.insert(delay.url, std::move(inner));
+    std::optional<QString> outer = std::exchange(m_putEntry, delayEntryKey(delay.url, delay.name));
     m_state.set(std::move(next));
+    m_putEntry = std::move(outer);
 }
 
 AppState makeStartupAppState(qint64 osMajorVersion, Brightness brightness)

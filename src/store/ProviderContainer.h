@@ -47,17 +47,28 @@ using RuleIdsValue = AsyncValue<QList<qint64>>;
 // The delay store: putDelay replaces the map only when the value differs.
 class DelayDataSource final {
 public:
-    explicit DelayDataSource(DelayMap initial)
-        : m_state(QStringLiteral("delayDataSourceProvider"), std::move(initial))
-    {
-    }
+    explicit DelayDataSource(DelayMap initial);
+    DelayDataSource(const DelayDataSource&) = delete;
+    DelayDataSource& operator=(const DelayDataSource&) = delete;
     StateProvider<DelayMap>& provider() { return m_state; }
     const DelayMap& value() const { return m_state.value(); }
     Subscription listen(StateProvider<DelayMap>::OnChange f, bool now = false) { return m_state.listen(std::move(f), now); }
     void putDelay(const Delay& delay);
 
+    // The delay of one entry; none when not stored.
+    std::optional<qint64> delayOf(const QString& url, const QString& name) const;
+    // Calls `onChange` when the entry (url, name) may have changed: after a
+    // putDelay of that entry, or any other replacement of the map. A watcher
+    // of one entry is not woken by results for the others.
+    Subscription listenEntry(const QString& url, const QString& name, std::function<void()> onChange);
+
 private:
+    void notifyEntries();
+
     StateProvider<DelayMap> m_state;
+    QHash<QString, std::shared_ptr<Listeners<>>> m_entryListeners;
+    std::optional<QString> m_putEntry;
+    Subscription m_entriesWatch;
 };
 
 // One member per profile id; members of none are the shared "none" member.

@@ -35,6 +35,12 @@ public:
         const QByteArray line = m_process.readLine().trimmed();
         ASSERT_TRUE(line.startsWith("listening ")) << line.toStdString();
         m_baseUrl = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(line.mid(10));
+        if (!arguments.contains(QStringLiteral("--tls-cert")))
+            return;
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_process.canReadLine(); }, 10000)) << "no https listener";
+        const QByteArray tls = m_process.readLine().trimmed();
+        ASSERT_TRUE(tls.startsWith("listening-tls ")) << tls.toStdString();
+        m_tlsBaseUrl = QStringLiteral("https://127.0.0.1:") + QString::fromLatin1(tls.mid(14));
     }
 
     void stop()
@@ -46,6 +52,8 @@ public:
     }
 
     QString baseUrl() const { return m_baseUrl; }
+    // Empty unless started with "--tls-cert".
+    QString tlsBaseUrl() const { return m_tlsBaseUrl; }
 
     // A JSON command to the stand-in's control endpoint; it must answer status 1.
     void control(const QByteArray& command) const
@@ -63,6 +71,7 @@ public:
 private:
     QProcess m_process;
     QString m_baseUrl;
+    QString m_tlsBaseUrl;
 };
 
 } // namespace vantorel::test

@@ -104,6 +104,15 @@ public:
         QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(target));
     }
 
+    // A real drag with the left button: a press, moves a frame apart, a release.
+    void drag(QPoint from, QPoint to, int steps = 10)
+    {
+        QTest::mousePress(&window, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(&window, from + (to - from) * i / steps, 16);
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, to, 16);
+    }
+
     // Real key presses, one per character, into the item with the focus.
     void typeText(const QString& text)
     {

@@ -2,8 +2,15 @@
 
 #include "account/RequestCodec.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -108,7 +115,7 @@ AccountServer::AccountServer(QByteArray codecKey, QObject* parent)
     , m_key(std::move(codecKey))
     , m_server(new QTcpServer(this))
 {
-    connect(m_server, &QTcpServer::newConnection, this, &AccountServer::onConnection);
+    connect(m_server, &QTcpServer::newConnection, this, [this] { onConnection(m_server); });
     m_clash = QStringLiteral("mixed-port: 7890\nproxies:\n  - {name: node-1, type: socks5, server: 127.0.0.1, port: 1}\n"
                              "  - {name: node-2, type: socks5, server: 127.0.0.1, port: 2}\n"
                              "proxy-groups:\n  - {name: Main, type: select, proxies: [node-1, node-2]}\n"
@@ -122,6 +129,33 @@ AccountServer::~AccountServer() = default;
 bool AccountServer::listen(quint16 port)
 {
     return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+bool AccountServer::listenTls(const QByteArray& certificatePem, const QByteArray& keyPem, quint16 port)
+{
+    const QSslCertificate certificate(certificatePem, QSsl::Pem);
+    const QSslKey key(keyPem, QSsl::Ec, QSsl::Pem);
+    if (certificate.isNull() || key.isNull())
+        return false;
+    auto* server = new QSslServer(this);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(configuration);
+    // Handed out once encrypted, which newConnection does not wait for.
+    connect(server, &QTcpServer::pendingConnectionAvailable, this, [this, server] { onConnection(server); });
+    if (!server->listen(QHostAddress::LocalHost, port)) {
+        delete server;
+        return false;
+    }
+    m_tlsServer = server;
+    return true;
+}
+
+quint16 AccountServer::tlsPort() const
+{
+    return m_tlsServer ? m_tlsServer->serverPort() : 0;
 }
 
 quint16 AccountServer::port() const
@@ -260,14 +294,17 @@ AccountServer::Behaviour AccountServer::takeBehaviour(const QString& action)
     return behaviour;
 }
 
-void AccountServer::onConnection()
+void AccountServer::onConnection(QTcpServer* server)
 {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
             socket->deleteLater();
         });
+        // An https request can arrive with the end of the handshake, before the socket was handed out.
+        if (socket->bytesAvailable() > 0)
+            onReadable(socket);
     }
 }
 
@@ -343,6 +380,16 @@ void AccountServer::handle(QTcpSocket* socket, const QByteArray& method, const Q
     }
     if (path == u"/shop" || path.startsWith(u"/pay/")) {
         respond(socket, 200, shopPage(path), 0, "text/html; charset=utf-8");
+        return;
+    }
+    if (path.startsWith(u"/img/") && path.endsWith(u".png")) {
+        QImage image(imageSize(), QImage::Format_RGB32);
+        image.fill(QColor(0x3B82F6));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        respond(socket, 200, png, 0, "image/png");
         return;
     }
     if (path.startsWith(u"/web/")) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +82,12 @@ public:
     bool listen(quint16 port = 0);
     quint16 port() const;
     QString baseUrl() const;
+    // The same answers over https as well, with this certificate and key
+    // (PEM). Pictures are served there too: "/img/<name>.png".
+    bool listenTls(const QByteArray& certificatePem, const QByteArray& keyPem, quint16 port = 0);
+    quint16 tlsPort() const;
+    // The size of every picture under "/img/".
+    static QSize imageSize() { return {96, 48}; }
 
     void addUser(const QString& email, const QString& password);
     // A new token for the user, so the old one answers "User information error".
@@ -204,7 +211,7 @@ private:
         Json members = Json::object();
     };
 
-    void onConnection();
+    void onConnection(QTcpServer* server);
     void onReadable(QTcpSocket* socket);
     void handle(QTcpSocket* socket, const QByteArray& method, const QByteArray& target,
                 const QHash<QByteArray, QByteArray>& headers, const QByteArray& body);
@@ -226,6 +233,7 @@ private:
 
     QByteArray m_key;
     QTcpServer* m_server;
+    QTcpServer* m_tlsServer = nullptr;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QMap<QString, QList<Behaviour>> m_behaviours;
     QList<Received> m_received;

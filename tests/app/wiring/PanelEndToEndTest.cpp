@@ -4,6 +4,7 @@
 // the core, a sync that restarts it with the session going on, the plan on
 // the account tab, sign-out to the login page with no profile; then a
 // session that ended on the server: the dialog, then the login page.
+#include "../AccountServerProcess.h"
 #include "../AppHostFixture.h"
 #include "ItemTree.h"
 #include "SharedSecureStore.h"
@@ -17,9 +18,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTest>
 
@@ -38,14 +36,9 @@ protected:
     void SetUp() override
     {
         AppHostFixture::SetUp();
-        m_server.setProgram(QStringLiteral(VANTOREL_BIN_DIR "/AccountServer"));
-        m_server.setArguments({ u"--port"_s, u"0"_s, u"--demo"_s, email + u':' + password });
-        m_server.start();
-        ASSERT_TRUE(m_server.waitForStarted(5000)) << qPrintable(m_server.errorString());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 10000));
-        const QByteArray line = m_server.readLine().trimmed();
-        ASSERT_TRUE(line.startsWith("listening ")) << line.toStdString();
-        m_baseUrl = u"http://127.0.0.1:"_s + QString::fromLatin1(line.mid(10));
+        m_server.start({ u"--demo"_s, email + u':' + password });
+        ASSERT_FALSE(m_server.baseUrl().isEmpty());
+        m_baseUrl = m_server.baseUrl();
         // Two nodes that answer a connection: their delays are real.
         ASSERT_TRUE(m_nodeA.listen(QHostAddress::LocalHost));
         ASSERT_TRUE(m_nodeB.listen(QHostAddress::LocalHost));
@@ -61,22 +54,11 @@ protected:
     void TearDown() override
     {
         AppHostFixture::TearDown();
-        m_server.kill();
-        m_server.waitForFinished(5000);
+        m_server.stop();
         ApiHelper::setBaseURL({});
     }
 
-    void control(const QJsonObject& command)
-    {
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(m_baseUrl + u"/__control"_s));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-        QNetworkReply* reply = network.post(request, QJsonDocument(command).toJson());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
-        const QByteArray body = reply->readAll();
-        EXPECT_TRUE(body.contains("\"status\":1")) << body.toStdString();
-        reply->deleteLater();
-    }
+    void control(const QJsonObject& command) { m_server.control(QJsonDocument(command).toJson(QJsonDocument::Compact)); }
 
     void start()
     {
@@ -165,7 +147,7 @@ protected:
         return text ? text->property("text").toString() : QString();
     }
 
-    QProcess m_server;
+    test::AccountServerProcess m_server;
     QString m_baseUrl;
     QTcpServer m_nodeA;
     QTcpServer m_nodeB;

@@ -118,6 +118,14 @@ protected:
             top->close();
         VT_WAIT_FOR(m_scene->overlays->count() == 0);
     }
+    // A pull on the list's empty left margin, clear of the cards' selectable texts.
+    void pull(const QString& list, int distance)
+    {
+        QQuickItem* body = inWindow(list);
+        ASSERT_TRUE(body);
+        const QPoint from = body->mapToScene(QPointF(8, 40)).toPoint();
+        m_scene->drag(from, from + QPoint(0, distance));
+    }
     QByteArray subscriptionFile()
     {
         const std::optional<Profile> profile = profileLabelled(u"wProxy"_s);
@@ -283,6 +291,58 @@ TEST_F(PanelAccountTest, MenuRowsAndARequestedRefresh)
     waitForTask(m_sync->syncAndRequestPanelRefresh());
     VT_WAIT_FOR(m_server->count(u"sync"_s) == 4);
     EXPECT_FALSE(m_sync->isPanelRefreshRequested());
+}
+
+TEST_F(PanelAccountTest, PullingTheAccountPageDownSyncsWithTheSpinnerWhileItRuns)
+{
+    signIn();
+    showPage(u"account/AccountTabView.qml"_s);
+    VT_WAIT_FOR(m_server->count(u"sync"_s) == 1);
+    VT_WAIT_FOR(!account()->syncing());
+    QQuickItem* spinner = findItem(inWindow(u"accountBody"_s), u"pullIndicator"_s);
+    ASSERT_TRUE(spinner);
+    EXPECT_FALSE(spinner->isVisible());
+
+    // A short pull springs back and asks nothing.
+    pull(u"accountBody"_s, 50);
+    QTest::qWait(600);
+    EXPECT_EQ(m_server->count(u"sync"_s), 1);
+
+    // A long one syncs; the answer is slowed so the spinner shows meanwhile.
+    m_server->setBehaviour(u"sync"_s, { standin::AccountServer::Mode::Normal, 700, {}, 1 });
+    pull(u"accountBody"_s, 240);
+    VT_WAIT_FOR(m_server->count(u"sync"_s) == 2);
+    EXPECT_TRUE(account()->syncing());
+    EXPECT_TRUE(spinner->isVisible());
+    VT_WAIT_FOR(!account()->syncing());
+    VT_WAIT_FOR(!spinner->isVisible());
+    VT_WAIT_FOR(toasts().contains(u"Data synced"_s));
+    EXPECT_DOUBLE_EQ(inWindow(u"accountBody"_s)->property("contentY").toDouble(), 0);
+}
+
+TEST_F(PanelAccountTest, PullingTheAnnouncementsDownLoadsThemAgain)
+{
+    showPage(u"account/AnnouncementsPage.qml"_s);
+    auto* notices = m_page->property("model").value<AnnouncementsModel*>();
+    VT_WAIT_FOR(notices->count() == 1);
+    VT_WAIT_FOR(!notices->loading());
+    QQuickItem* spinner = findItem(inWindow(u"announcementList"_s), u"pullIndicator"_s);
+    ASSERT_TRUE(spinner);
+    EXPECT_FALSE(spinner->isVisible());
+    VT_WAIT_FOR(inWindow(u"loadingSpinner"_s)->opacity() == 0);
+
+    m_server->setNotices(Json::array({ { { "id", 1 }, { "title", "Welcome" }, { "content", "Hello" } },
+        { { "id", 2 }, { "title", "New nodes" }, { "content", "Osaka is up" } } }));
+    m_server->setBehaviour(u"notice"_s, { standin::AccountServer::Mode::Normal, 700, {}, 1 });
+    pull(u"announcementList"_s, 240);
+    VT_WAIT_FOR(m_server->count(u"notice"_s) == 2);
+    EXPECT_TRUE(notices->loading());
+    EXPECT_TRUE(spinner->isVisible());
+    // The cards stay while it reloads; the full-page spinner is for an empty list only.
+    EXPECT_EQ(notices->count(), 1);
+    EXPECT_DOUBLE_EQ(inWindow(u"loadingSpinner"_s)->opacity(), 0);
+    VT_WAIT_FOR(notices->count() == 2);
+    VT_WAIT_FOR(!spinner->isVisible());
 }
 
 TEST_F(PanelAccountTest, AnnouncementCardsInAnswerOrder)

@@ -204,4 +204,37 @@ TEST_F(ProxyFamiliesTest, DelayUsesTheTestUrlThatApplies)
     EXPECT_EQ(proxy.value(), std::nullopt);
 }
 
+TEST_F(ProxyFamiliesTest, DelayFollowsTheGroupsChoiceAndAStoreReplacedFromOutside)
+{
+    const QString url = container.appSettingProvider.value().testUrl;
+    container.groupsProvider.set({ group(u"Main"_s, GroupType::Selector, u"A"_s, { u"A"_s, u"B"_s }) });
+    auto& a = families.getDelayProvider(DelayKey { u"A"_s, std::nullopt });
+    auto& b = families.getDelayProvider(DelayKey { u"B"_s, std::nullopt });
+    auto& viaMain = families.getDelayProvider(DelayKey { u"Main"_s, std::nullopt });
+    QStringList heard;
+    Subscription watchA = a.listen([&](const auto&, const auto&) { heard.append(u"A"_s); });
+    Subscription watchB = b.listen([&](const auto&, const auto&) { heard.append(u"B"_s); });
+    Subscription watchMain = viaMain.listen([&](const auto&, const auto&) { heard.append(u"Main"_s); });
+
+    container.delayDataSourceProvider.putDelay(Delay { u"A"_s, url, 50 });
+    EXPECT_EQ(viaMain.value(), 50);
+    EXPECT_EQ(heard, (QStringList { u"A"_s, u"Main"_s }));
+
+    // The group now uses B: its delay is B's, and B's results reach it.
+    heard.clear();
+    container.groupsProvider.set({ group(u"Main"_s, GroupType::Selector, u"B"_s, { u"A"_s, u"B"_s }) });
+    EXPECT_EQ(viaMain.value(), std::nullopt);
+    container.delayDataSourceProvider.putDelay(Delay { u"B"_s, url, 80 });
+    container.delayDataSourceProvider.putDelay(Delay { u"A"_s, url, 60 });
+    EXPECT_EQ(viaMain.value(), 80);
+    EXPECT_EQ(a.value(), 60);
+    EXPECT_EQ(heard, (QStringList { u"Main"_s, u"B"_s, u"Main"_s, u"A"_s }));
+
+    // Cleared at a core restart: every delay is gone.
+    container.delayDataSourceProvider.provider().set(DelayMap());
+    EXPECT_EQ(a.value(), std::nullopt);
+    EXPECT_EQ(b.value(), std::nullopt);
+    EXPECT_EQ(viaMain.value(), std::nullopt);
+}
+
 } // namespace

@@ -2,8 +2,10 @@
 // chips and checks, a pick recorded and switched with one close, the Global
 // Mode switch carrying the node, the automatic first test, and the sync
 // button's toasts and core restart.
+#include "../main/IpLookupServer.h"
 #include "PanelShellFixture.h"
 
+#include "pages/main/proxies/ExitCountryCache.h"
 #include "pages/panel/home/PanelNodeListModel.h"
 #include "profiles/ProfileList.h"
 
@@ -117,6 +119,69 @@ protected:
     }
     int m_closes = 0;
 };
+
+// Each node's server is a lookup service of its own; the stand-in core asks
+// it through the node, as the app's exit-country cache does for a row.
+TEST_F(PanelNodeListTest, RowsShowTheFlagOfTheirExitCountryOrTheirTypeIcon)
+{
+    struct Case {
+        QString node;
+        QByteArray answer; // the lookup's body; empty for a url-test group that is never asked
+        QString flag; // the flag file the row shows; empty for the type icon
+    };
+    const Case cases[] = {
+        { u"Flag Tokyo 01"_s, R"({"status":"success","countryCode":"JP"})", u"jp.png"_s },
+        { u"Flag New York 02"_s, R"({"countryCode":"us"})", u"us.png"_s },
+        // A code without a flag, no code at all, a group that picks by itself.
+        { u"Flag Nowhere 03"_s, R"({"countryCode":"ZZ"})", QString() },
+        { u"Flag Silent 04"_s, R"({"status":"fail"})", QString() },
+        { u"Flag Auto 05"_s, QByteArray(), QString() },
+    };
+    std::vector<std::unique_ptr<IpLookupServer>> lookups;
+    QByteArray yaml = "mixed-port: 7890\nproxies:\n";
+    Group main;
+    main.name = u"Nodes"_s;
+    for (const Case& c : cases) {
+        if (c.answer.isEmpty()) {
+            main.all.append(Proxy { c.node, u"URLTest"_s, {} });
+            continue;
+        }
+        lookups.push_back(std::make_unique<IpLookupServer>(200, c.answer));
+        yaml += "  - {name: " + c.node.toUtf8() + ", type: ss, server: 127.0.0.1, port: "
+            + QByteArray::number(lookups.back()->url().port()) + ", cipher: aes-128-gcm, password: x}\n";
+        main.all.append(Proxy { c.node, u"Shadowsocks"_s, {} });
+    }
+    QByteArray members;
+    for (const Proxy& node : main.all)
+        if (node.type != u"URLTest"_s)
+            members += (members.isEmpty() ? "" : ", ") + node.name.toUtf8();
+    writeConfig(yaml + "proxy-groups:\n  - {name: Nodes, type: select, proxies: [" + members + "]}\nrules:\n  - MATCH,Nodes\n");
+    ASSERT_EQ(waitForTask(service().setupConfig({})), QString());
+    ExitCountryCache::instance().setLoader([this](QString name) { return service().getProxyExitCountry(name); });
+    const auto unhook = qScopeGuard([] { ExitCountryCache::instance().setLoader({}); });
+    main.now = main.all.first().name;
+    m_container.groupsProvider.set({ main });
+
+    showPage(u"home/PanelNodeListPage.qml"_s);
+    VT_WAIT_FOR(rows().size() == 5);
+    for (const auto& lookup : lookups)
+        VT_WAIT_FOR(lookup->requests == 1);
+    VT_WAIT_FOR(row(u"Flag New York 02"_s) && findItem(row(u"Flag New York 02"_s), u"flagImage"_s)->isVisible());
+    QTest::qWait(300);
+    for (const Case& c : cases) {
+        QQuickItem* shown = row(c.node);
+        ASSERT_TRUE(shown) << c.node.toStdString();
+        QQuickItem* flag = findItem(shown, u"flagImage"_s);
+        EXPECT_EQ(flag->isVisible(), !c.flag.isEmpty()) << c.node.toStdString();
+        EXPECT_EQ(findItem(shown, u"typeIcon"_s)->isVisible(), c.flag.isEmpty()) << c.node.toStdString();
+        if (!c.flag.isEmpty()) {
+            EXPECT_EQ(flag->property("source").toUrl(), QUrl(u"qrc:/qt/qml/Vantorel/Components/flags/"_s + c.flag));
+        }
+    }
+    // Every row asked once; the url-test group not at all.
+    for (const auto& lookup : lookups)
+        EXPECT_EQ(lookup->requests, 1);
+}
 
 TEST_F(PanelNodeListTest, EmptyListShowsNoNodesAndTheSwitchStillChangesTheMode)
 {

@@ -16,6 +16,7 @@
 
 namespace vantorel {
 
+class DelayWatch;
 struct PanelPageServices;
 template <class T> class Selector;
 
@@ -95,7 +96,7 @@ Q_SIGNALS:
 private:
     struct Row {
         Proxy proxy;
-        Selector<std::optional<qint64>>* delay = nullptr;
+        DelayWatch* delay = nullptr;
         Subscription delayWatch;
         std::optional<qint64> lastDelay;
         int countryAsks = 0;
