@@ -4,6 +4,7 @@
 // a reset password that signs in.
 #include "PanelPageFixture.h"
 
+#include "pages/panel/auth/EmailCodeFormModel.h"
 #include "pages/panel/auth/EmailCodeSender.h"
 #include "pages/panel/auth/PanelRegisterModel.h"
 #include "pages/panel/auth/PanelResetPasswordModel.h"
@@ -230,6 +231,37 @@ TEST_F(ResetPage, FailuresShowTheirReason)
     press(u"resetButton"_s);
     VT_WAIT_FOR(toastShown(u"Incorrect email code"_s));
     EXPECT_EQ(m_navigator->property("depth").toInt(), 2);
+}
+
+// One sender serves both pages; only the words of a failed request are the page's own.
+TEST_F(ResetPage, AFailedCodeRequestIsWordedByItsPage)
+{
+    server().setBehaviour(u"sendEmailVerify"_s, { ServerMode::HttpError, 0, {}, -1 });
+    const struct {
+        QString route;
+        QString pageName;
+        QString toast;
+    } cases[] = {
+        { u"/auth/forgot"_s, u"PanelResetPasswordPage"_s, u"网络请求失败: HTTP status 500"_s },
+        { u"/auth/register"_s, u"PanelRegisterPage"_s, u"网络错误: HTTP status 500"_s },
+    };
+    showNavigator();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route.toStdString());
+        QMetaObject::invokeMethod(m_navigator, "open", Q_ARG(QString, c.route));
+        VT_WAIT_FOR(page()->objectName() == c.pageName && settled());
+        EmailCodeSender* sender = model<EmailCodeFormModel>()->codeSender();
+        type(u"emailField"_s, u"user@example.com"_s);
+        press(u"sendButton"_s);
+        VT_WAIT_FOR(toastShown(c.toast));
+        VT_WAIT_FOR(!sender->sendingCode());
+        EXPECT_EQ(sender->countdown(), 0);
+        EXPECT_TRUE(inPage(u"sendButton"_s)->isEnabled());
+        dismissToasts();
+        press(u"backButton"_s);
+        VT_WAIT_FOR(m_navigator->property("depth").toInt() == 1 && settled());
+    }
+    EXPECT_EQ(heard(u"sendEmailVerify"_s), 2);
 }
 
 } // namespace

@@ -9,15 +9,11 @@
 #include "pages/panel/auth/LoginHandoff.h"
 
 #include <QPointer>
-#include <QTimer>
-
-#include <qcorotimer.h>
 
 namespace vantorel {
 
 PanelRegisterModel::PanelRegisterModel(QObject* parent)
-    : AuthPageModel(parent)
-    , m_sender(new EmailCodeSender(QStringLiteral("网络错误: "), this))
+    : EmailCodeFormModel(QStringLiteral("网络错误: "), parent)
 {
 }
 
@@ -25,24 +21,17 @@ PanelRegisterModel::~PanelRegisterModel() = default;
 
 void PanelRegisterModel::started()
 {
-    m_sender->setServices(&m_services);
+    EmailCodeFormModel::started();
     runDetached(fetchPanelConfig(), QStringLiteral("register config"));
 }
 
-#define VT_SETTER(name, member)                                                                                        \
-    void PanelRegisterModel::name(const QString& text)                                                                 \
-    {                                                                                                                  \
-        if (member == text)                                                                                            \
-            return;                                                                                                    \
-        member = text;                                                                                                 \
-        Q_EMIT formChanged();                                                                                          \
-    }
-VT_SETTER(setEmail, m_email)
-VT_SETTER(setEmailCode, m_code)
-VT_SETTER(setPassword, m_password)
-VT_SETTER(setConfirm, m_confirm)
-VT_SETTER(setInvite, m_invite)
-#undef VT_SETTER
+void PanelRegisterModel::setInvite(const QString& text)
+{
+    if (m_invite == text)
+        return;
+    m_invite = text;
+    Q_EMIT formChanged();
+}
 
 int PanelRegisterModel::strength() const
 {
@@ -53,14 +42,6 @@ bool PanelRegisterModel::mismatch() const
 {
     const QString confirm = m_confirm.trimmed();
     return !confirm.isEmpty() && confirm != m_password.trimmed();
-}
-
-void PanelRegisterModel::setSubmitting(bool submitting)
-{
-    if (m_submitting == submitting)
-        return;
-    m_submitting = submitting;
-    Q_EMIT submittingChanged();
 }
 
 void PanelRegisterModel::applyConfig(const PanelAppConfig& config)
@@ -95,7 +76,7 @@ QCoro::Task<void> PanelRegisterModel::fetchPanelConfig()
 
 void PanelRegisterModel::submit()
 {
-    if (m_submitting)
+    if (submitting())
         return;
     runDetached(submitRegistration(), QStringLiteral("register"));
 }
@@ -121,14 +102,8 @@ QCoro::Task<void> PanelRegisterModel::submitRegistration()
         toast(texts.panelInvalidEmail(), false);
         co_return;
     }
-    if (password != confirm) {
-        toast(texts.panelPasswordMismatch(), false);
+    if (!acceptsNewPassword(password, confirm))
         co_return;
-    }
-    if (password.size() < 8) {
-        toast(QStringLiteral("密码长度至少为 8 位"), false);
-        co_return;
-    }
     const PanelPageServices services = m_services;
     if (!services.api)
         co_return;
@@ -152,12 +127,8 @@ QCoro::Task<void> PanelRegisterModel::submitRegistration()
                     services.handoff->start(*token);
             } else {
                 toast(QStringLiteral("注册成功，请登录"), true);
-                QTimer timer;
-                timer.setSingleShot(true);
-                timer.start(kBackDelay);
-                co_await timer;
-                if (self)
-                    Q_EMIT self->backRequested();
+                QCoro::Task<void> returning = returnToLoginLater();
+                co_await returning;
             }
         } else {
             toast(messageOr(answer, texts.panelRegisterFailed()), false);

@@ -7,33 +7,15 @@
 #include "pages/panel/auth/AuthRequests.h"
 
 #include <QPointer>
-#include <QTimer>
-
-#include <qcorotimer.h>
 
 namespace vantorel {
 
 PanelResetPasswordModel::PanelResetPasswordModel(QObject* parent)
-    : AuthPageModel(parent)
-    , m_sender(new EmailCodeSender(QStringLiteral("网络请求失败: "), this))
+    : EmailCodeFormModel(QStringLiteral("网络请求失败: "), parent)
 {
 }
 
 PanelResetPasswordModel::~PanelResetPasswordModel() = default;
-
-#define VT_SETTER(name, member)                                                                                        \
-    void PanelResetPasswordModel::name(const QString& text)                                                            \
-    {                                                                                                                  \
-        if (member == text)                                                                                            \
-            return;                                                                                                    \
-        member = text;                                                                                                 \
-        Q_EMIT formChanged();                                                                                          \
-    }
-VT_SETTER(setEmail, m_email)
-VT_SETTER(setEmailCode, m_code)
-VT_SETTER(setPassword, m_password)
-VT_SETTER(setConfirm, m_confirm)
-#undef VT_SETTER
 
 int PanelResetPasswordModel::passwordLevel() const
 {
@@ -45,17 +27,9 @@ int PanelResetPasswordModel::confirmLevel() const
     return passwordStrength(m_confirm.trimmed());
 }
 
-void PanelResetPasswordModel::setSubmitting(bool submitting)
-{
-    if (m_submitting == submitting)
-        return;
-    m_submitting = submitting;
-    Q_EMIT submittingChanged();
-}
-
 void PanelResetPasswordModel::submit()
 {
-    if (m_submitting)
+    if (submitting())
         return;
     runDetached(submitPasswordReset(), QStringLiteral("reset password"));
 }
@@ -71,14 +45,9 @@ QCoro::Task<void> PanelResetPasswordModel::submitPasswordReset()
         toast(texts.panelFillAllFields(), false);
         co_return;
     }
-    if (password != confirm) {
-        toast(texts.panelPasswordMismatch(), false);
+    // The address is not checked here: its code could only be sent to a valid one.
+    if (!acceptsNewPassword(password, confirm))
         co_return;
-    }
-    if (password.size() < 8) {
-        toast(QStringLiteral("密码长度至少为 8 位"), false);
-        co_return;
-    }
     const PanelPageServices services = m_services;
     if (!services.api)
         co_return;
@@ -89,12 +58,8 @@ QCoro::Task<void> PanelResetPasswordModel::submitPasswordReset()
         const Json answer = co_await resetting;
         if (answerSucceeded(answer) && self) {
             toast(QStringLiteral("密码重置成功，请重新登录"), true);
-            QTimer timer;
-            timer.setSingleShot(true);
-            timer.start(kBackDelay);
-            co_await timer;
-            if (self)
-                Q_EMIT self->backRequested();
+            QCoro::Task<void> returning = returnToLoginLater();
+            co_await returning;
         } else if (self) {
             toast(messageOr(answer, texts.panelResetFailed()), false);
         }
