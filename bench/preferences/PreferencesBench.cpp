@@ -1,8 +1,10 @@
 // The preferences of a signed-in home: the cached account answer carries the
 // whole subscription (about 2.5 MB of codec text). Loading is on the way to
-// the first frame and a save follows every change of a setting, so neither
-// may pay for that text: an older version's file, with the text inline, is
-// loaded beside the current layout for comparison.
+// the first frame, a save follows every change of a setting and every page
+// showing the account reads the cached user data, so none of them may pay
+// for that text. An older version's file, with the whole answer inline, is
+// measured beside the current layout (the subscription under its own key,
+// kept in a file of its own).
 #include "store/Preferences.h"
 
 #include <benchmark/benchmark.h>
@@ -21,17 +23,16 @@ namespace {
 constexpr qsizetype kSubscriptionBytes = 2'500'000;
 
 // The account answer as the sync caches it: a few short members and the two codec texts.
-std::string accountAnswer()
+Json accountAnswer()
 {
     QByteArray noise(kSubscriptionBytes * 3 / 4, Qt::Uninitialized);
     QRandomGenerator generator(7);
     for (char& byte : noise)
         byte = char(generator.bounded(256));
-    Json answer = { { "status", 1 }, { "msg", "sync ok" }, { "uuid", "7d3c1e" }, { "email", "demo@example.com" },
+    return { { "status", 1 }, { "msg", "sync ok" }, { "uuid", "7d3c1e" }, { "email", "demo@example.com" },
         { "planName", "Pro" }, { "days", "30" }, { "expired", "2027-01-01 00:00:00" }, { "useTf", "1.2 GB" },
         { "transfer_enable", "100 GB" }, { "residue", "98.8 GB" }, { "tfPercentage", 98.8 },
         { "configsNodes", noise.left(2000).toBase64().toStdString() }, { "clash", noise.toBase64().toStdString() } };
-    return answer.dump();
 }
 
 // The other keys of such a home, at their usual sizes.
@@ -48,13 +49,17 @@ class SignedInHome {
 public:
     SignedInHome()
     {
-        const std::string answer = accountAnswer();
-        Json inlineFile = otherKeys();
-        inlineFile["api:user_info"] = answer;
-        writeFile(inlinePath(), json::dumpUtf8(inlineFile, 2));
+        Json answer = accountAnswer();
+        Json older = otherKeys();
+        older["api:user_info"] = answer.dump();
+        writeFile(olderPath(), json::dumpUtf8(older, 2));
+
         Preferences current(currentPath());
-        for (auto it = inlineFile.begin(); it != inlineFile.end(); ++it)
+        for (auto it = older.begin(); it != older.end(); ++it)
             current.setValue(json::toQString(it.key()), it.value());
+        current.setValue(u"api:user_info:clash"_s, answer["clash"]);
+        answer.erase("clash");
+        current.setValue(u"api:user_info"_s, answer.dump());
     }
     static SignedInHome& shared()
     {
@@ -62,7 +67,7 @@ public:
         return home;
     }
 
-    QString inlinePath() const { return m_dir.filePath(u"old/preferences.json"_s); }
+    QString olderPath() const { return m_dir.filePath(u"older/preferences.json"_s); }
     QString currentPath() const { return m_dir.filePath(u"current/preferences.json"_s); }
 
 private:
@@ -85,7 +90,7 @@ double fileKiB(const QString& path)
 void BM_PreferencesLoad(benchmark::State& state, bool olderLayout)
 {
     const SignedInHome& home = SignedInHome::shared();
-    const QString path = olderLayout ? home.inlinePath() : home.currentPath();
+    const QString path = olderLayout ? home.olderPath() : home.currentPath();
     for (auto _ : state) {
         Preferences prefs(path);
         if (!prefs.isReadable() || !prefs.contains(u"api:user_info"_s)) {
@@ -114,19 +119,21 @@ void BM_PreferencesSave(benchmark::State& state)
 }
 BENCHMARK(BM_PreferencesSave)->Unit(benchmark::kMillisecond);
 
-// What each page that shows the account reads.
-void BM_CachedAccountAnswerRead(benchmark::State& state)
+// What each page showing the account reads (the record parsed, as the account session does).
+void BM_CachedUserDataRead(benchmark::State& state, bool olderLayout)
 {
-    const Preferences prefs(SignedInHome::shared().currentPath());
+    const SignedInHome& home = SignedInHome::shared();
+    const Preferences prefs(olderLayout ? home.olderPath() : home.currentPath());
     for (auto _ : state) {
         const std::optional<QString> text = prefs.getString(u"api:user_info"_s);
         if (!text) {
-            state.SkipWithError("the cached answer is gone");
+            state.SkipWithError("the cached user data is gone");
             return;
         }
-        benchmark::DoNotOptimize(text->size());
+        benchmark::DoNotOptimize(json::parse(*text));
     }
 }
-BENCHMARK(BM_CachedAccountAnswerRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CachedUserDataRead, older_layout, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CachedUserDataRead, current, false)->Unit(benchmark::kMillisecond);
 
 } // namespace
