@@ -105,12 +105,12 @@ void BM_DelayResultOnTheUiThread(benchmark::State& state)
     QObject::connect(fixture.model(), &QAbstractItemModel::dataChanged,
         [&](const QModelIndex& top, const QModelIndex& bottom) { rowsChanged += bottom.row() - top.row() + 1; });
     const QString url = fixture.container->appSettingProvider.value().testUrl;
-    qint64 value = 1;
     qint64 results = 0;
     for (auto _ : state) {
         const int node = int(results % 1000);
-        fixture.container->delayDataSourceProvider.putDelay(
-            Delay { u"node-"_s + QString::number(node), url, 100 + (value++ % 500) });
+        // Each round through the list gives every node another delay, so no result repeats the stored one.
+        const qint64 delay = 101 + (results / 1000) % 400;
+        fixture.container->delayDataSourceProvider.putDelay(Delay { u"node-"_s + QString::number(node), url, delay });
         QCoreApplication::processEvents();
         ++results;
     }
