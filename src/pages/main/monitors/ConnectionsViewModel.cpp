@@ -89,18 +89,22 @@ QCoro::Task<> ConnectionsViewModel::refreshConnections()
     for (;;) {
         const quint64 generation = m_shownGeneration;
         const quint64 rowsRevision = m_model->rowsRevision();
-        // Named first, captured by (shared) copy: GCC 12 mangles an
-        // init-capture built in a coroutine.
-        const QList<TrackerInfo> infos = *list;
-        const PreparedConnections against = m_shown;
-        const QList<TrackerListModel::Key> rows = m_model->keys();
-        const QStringList parts = trackerQueryParts(m_state.query);
-        const QStringList keywords = m_state.keywords;
-        QFuture<PreparedConnections> preparing = runInBackground([infos, against, rows, parts, keywords] {
-            PreparedConnections next = prepareConnections(infos, against);
-            planConnectionRows(next, rows, parts, keywords);
-            return next;
-        });
+        QFuture<PreparedConnections> preparing;
+        {
+            // Named first, captured by (shared) copy: GCC 12 mangles an
+            // init-capture built in a coroutine. Gone before the wait, so
+            // the shown answer's last owner is never this frame.
+            const QList<TrackerInfo> infos = *list;
+            const PreparedConnections against = m_shown;
+            const QList<TrackerListModel::Key> rows = m_model->keys();
+            const QStringList parts = trackerQueryParts(m_state.query);
+            const QStringList keywords = m_state.keywords;
+            preparing = runInBackground([infos, against, rows, parts, keywords] {
+                PreparedConnections next = prepareConnections(infos, against);
+                planConnectionRows(next, rows, parts, keywords);
+                return next;
+            });
+        }
         PreparedConnections prepared = co_await preparing;
         if (!self || request < m_answered)
             co_return;

@@ -172,12 +172,13 @@ public:
     // it suits it (thousands of records are thousands of frees).
     class Leftovers {
     public:
-        bool empty() const { return m_rows.empty() && m_values.empty(); }
+        bool empty() const { return m_rows.empty() && m_values.empty() && m_keys.isEmpty(); }
 
     private:
         friend class KeyedRows;
         std::vector<std::unique_ptr<Row>> m_rows;
         std::vector<std::shared_ptr<const Value>> m_values;
+        QList<Key> m_keys;
     };
 
     KeyedRows() = default;
@@ -258,7 +259,7 @@ public:
                 break;
             }
         }
-        m_keys = plan.rows;
+        leftovers.m_keys = std::exchange(m_keys, plan.rows);
         ++m_revision;
         return leftovers;
     }
