@@ -34,17 +34,30 @@ QCoro::Task<> showFailureDialog(QString text, std::optional<QString> title, Over
     co_await showing;
 }
 
-} // namespace
-
-void reportGuardedFailure(const std::exception_ptr& error, const GuardedTaskOptions& options)
+QString logGuardedFailure(const std::exception_ptr& error, const GuardedTaskOptions& options)
 {
     const QString text = guardedErrorText(error);
     // C++ exceptions carry no stack: the place after the comma stays empty.
     logAppMessage(options.title.value_or(u"null"_s) % u" ===> "_s % text % u", "_s, LogLevel::warning);
+    return text;
+}
+
+} // namespace
+
+void reportGuardedFailure(const std::exception_ptr& error, const GuardedTaskOptions& options)
+{
+    const QString text = logGuardedFailure(error, options);
     if (options.silent)
         showMessage(text);
     else
         runDetached(showFailureDialog(text, options.title, options.stack), u"guarded task dialog"_s);
+}
+
+QCoro::Task<> reportGuardedFailureAwaited(std::exception_ptr error, GuardedTaskOptions options)
+{
+    const QString text = logGuardedFailure(error, options);
+    QCoro::Task<> showing = showFailureDialog(text, options.title, options.stack);
+    co_await showing;
 }
 
 void beginGuardedLoading(AppController* controller, std::optional<LoadingTag> tag)

@@ -37,6 +37,9 @@ struct GuardedTaskOptions {
     OverlayStack* stack = nullptr;
     // Whose loading flags runWithLoadingState raises; the app's when none.
     AppController* controller = nullptr;
+    // With `silent` false: the task ends once the failure dialog is answered,
+    // its loading state ended before the dialog opens.
+    bool awaitDialog = false;
 };
 
 // The result of a guarded task: the value, or none after a failure; true or
@@ -52,6 +55,8 @@ namespace detail {
 // Logs "<title> ===> <error>, " as a warning in the in-app log and shows the
 // error's text; a dialog is opened without waiting for its answer.
 void reportGuardedFailure(const std::exception_ptr& error, const GuardedTaskOptions& options);
+// The same for `awaitDialog`: the dialog is awaited.
+QCoro::Task<> reportGuardedFailureAwaited(std::exception_ptr error, GuardedTaskOptions options);
 // The app controller's loading operations; nothing before it is attached.
 void beginGuardedLoading(AppController* controller, std::optional<LoadingTag> tag);
 void finishGuardedLoading(AppController* controller, std::optional<LoadingTag> tag);
@@ -80,6 +85,13 @@ auto runSafely(Make make, GuardedTaskOptions options = {})
         }
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (failure && options.awaitDialog && !options.silent) {
+        if (options.onEnd)
+            options.onEnd();
+        QCoro::Task<> reporting = detail::reportGuardedFailureAwaited(failure, options);
+        co_await reporting;
+        co_return result;
     }
     if (failure) {
         // A failing report still ends the task's loading state, then propagates.

@@ -137,6 +137,32 @@ TEST_F(GuardedTask, ALoudFailureOpensTheDialogWithoutWaitingForIt)
     EXPECT_FALSE(m_toasts.hasMessage());
 }
 
+TEST_F(GuardedTask, AnAwaitedDialogHoldsTheTaskUntilAnsweredAndTheEndComesFirst)
+{
+    LogCapture log;
+    std::optional<bool> dialogOpenAtEnd;
+    GuardedTaskOptions options;
+    options.silent = false;
+    options.awaitDialog = true;
+    options.title = u"Backup"_s;
+    options.onEnd = [&] { dialogOpenAtEnd = openDialog() != nullptr; };
+    std::optional<std::optional<int>> outcome;
+    QCoro::Task<std::optional<int>> running = runSafely([] { return failAfterAWhile(u"refused"_s); }, options);
+    QCoro::Task<> storing = storeResultOf(std::move(running), outcome);
+
+    VT_WAIT_FOR(openDialog() != nullptr);
+    EXPECT_EQ(dialogOpenAtEnd, false);
+    EXPECT_EQ(openDialog()->message(), u"refused"_s);
+    EXPECT_EQ(openDialog()->title(), u"Backup"_s);
+    EXPECT_TRUE(log.lines.contains(u"W [APP] Backup ===> refused, "_s)) << log.lines.join(u'\n').toStdString();
+    QTest::qWait(50);
+    EXPECT_FALSE(outcome.has_value()) << "returned before the dialog was answered";
+    openDialog()->confirm();
+    VT_WAIT_FOR(outcome.has_value());
+    EXPECT_FALSE(outcome->has_value());
+    EXPECT_FALSE(m_toasts.hasMessage());
+}
+
 TEST_F(GuardedTask, TheLoadingFlagIsUpForTheTaskAndComesDownAfterAtLeastASecond)
 {
     StoredPageState state(m_dir.path());

@@ -1,10 +1,10 @@
 #include "pages/settings/BackupViewModel.h"
 
-#include "common/AppLog.h"
 #include "common/AppPaths.h"
 #include "common/BackgroundTask.h"
 #include "common/Detached.h"
 #include "components/Dialogs.h"
+#include "components/GuardedTask.h"
 #include "components/InputDialogModel.h"
 #include "components/OptionsDialogModel.h"
 #include "l10n/AppLocalizations.h"
@@ -278,25 +278,16 @@ QCoro::Task<> BackupViewModel::report(QString title, QString message)
 
 QCoro::Task<bool> BackupViewModel::runBusy(QString title, std::function<QCoro::Task<bool>()> task)
 {
-    AppController* controller = m_controller;
-    OverlayStack* stack = m_stack;
-    controller->beginLoading(LoadingTag::backup_restore);
-    bool done = false;
-    QString failure;
-    try {
-        QCoro::Task<bool> running = task();
-        done = co_await running;
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    controller->finishLoadingAfterMinimum(LoadingTag::backup_restore);
-    if (!failure.isEmpty()) {
-        logAppMessage(title + QStringLiteral(" ===> ") + failure + QStringLiteral(", "), LogLevel::warning);
-        QCoro::Task<std::optional<bool>> telling = showMessageDialog(failure, title, true, stack);
-        co_await telling;
-        co_return false;
-    }
-    co_return done;
+    // The action ends when its failure has been read; the busy overlay is gone by then.
+    GuardedTaskOptions options { .silent = false,
+        .title = std::move(title),
+        .stack = m_stack,
+        .controller = m_controller,
+        .awaitDialog = true };
+    QCoro::Task<std::optional<bool>> running
+        = runWithLoadingState(LoadingTag::backup_restore, std::move(task), std::move(options));
+    const std::optional<bool> done = co_await running;
+    co_return done.value_or(false);
 }
 
 QCoro::Task<std::optional<RestoreOption>> BackupViewModel::askRestoreOption()

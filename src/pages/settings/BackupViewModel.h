@@ -136,7 +136,7 @@ private:
     std::optional<DAVProps> binding() const;
     void rebuild();
     QCoro::Task<std::optional<RestoreOption>> askRestoreOption();
-    // The task under the busy flag; a failure is logged and shown in a dialog titled `title`.
+    // The task under the busy flag through runWithLoadingState; a failure shows in a dialog titled `title`.
     QCoro::Task<bool> runBusy(QString title, std::function<QCoro::Task<bool>()> task);
     QCoro::Task<> report(QString title, QString message);
 
