@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 
 using namespace vantorel;
 using namespace vantorel::test;
@@ -312,8 +313,10 @@ TEST_F(RunLogPageTest, ClearEmptiesTheFileAndLaterLinesLandInIt)
 {
     writeLog(kLog);
     showRunLog();
+    // A quick clear can end inside the click's own event processing.
+    QSignalSpy busy(m_model, &RunLogModel::busyChanged);
     tap(u"clearButton"_s);
-    EXPECT_TRUE(m_model->busy());
+    EXPECT_FALSE(busy.isEmpty());
     m_log->logWarning(u"written after the clear"_s);
     VT_WAIT_FOR(!m_model->busy());
     VT_WAIT_FOR(toastShown(l10n::AppLocalizations::current().clearDebugLogDone()));
@@ -410,11 +413,14 @@ TEST_F(RunLogPageTest, TheNewestLoadWins)
     // Reloading is not blocked by a running export.
     writeLog(line(4, "WARN"));
     m_choice = m_dir.filePath(u"Exported.log"_s);
-    m_dialogMilliseconds = 300;
+    // The export's dialog stays open well past the reload, even on a loaded machine.
+    m_dialogMilliseconds = 2000;
     tap(u"exportButton"_s);
     ASSERT_TRUE(m_model->busy());
+    // A small file can be read inside the click's own event processing.
+    QSignalSpy loading(m_model, &RunLogModel::loadingChanged);
     tap(u"reloadButton"_s);
-    EXPECT_TRUE(m_model->loading());
+    EXPECT_FALSE(loading.isEmpty());
     VT_WAIT_FOR(!m_model->loading());
     EXPECT_EQ(m_model->count(), 1);
     EXPECT_TRUE(m_model->busy());
