@@ -4,8 +4,7 @@
 // the core, a sync that restarts it with the session going on, the plan on
 // the account tab, sign-out to the login page with no profile; then a
 // session that ended on the server: the dialog, then the login page.
-#include "../AccountServerProcess.h"
-#include "../AppHostFixture.h"
+#include "../SignedInAppFixture.h"
 #include "ItemTree.h"
 #include "SharedSecureStore.h"
 
@@ -28,17 +27,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString email = u"user@example.com"_s;
-const QString password = u"secret-pass-1"_s;
-
-class PanelEndToEnd : public test::AppHostFixture {
+class PanelEndToEnd : public test::SignedInAppFixture {
 protected:
     void SetUp() override
     {
-        AppHostFixture::SetUp();
-        m_server.start({ u"--demo"_s, email + u':' + password });
-        ASSERT_FALSE(m_server.baseUrl().isEmpty());
-        m_baseUrl = m_server.baseUrl();
+        SignedInAppFixture::SetUp();
         // Two nodes that answer a connection: their delays are real.
         ASSERT_TRUE(m_nodeA.listen(QHostAddress::LocalHost));
         ASSERT_TRUE(m_nodeB.listen(QHostAddress::LocalHost));
@@ -51,81 +44,7 @@ protected:
                                  .arg(m_nodeB.serverPort());
         control(QJsonObject { { u"command"_s, u"clash"_s }, { u"yaml"_s, yaml }, { u"nodes"_s, u"[\"Tokyo\",\"Osaka\"]"_s } });
     }
-    void TearDown() override
-    {
-        AppHostFixture::TearDown();
-        m_server.stop();
-        ApiHelper::setBaseURL({});
-    }
 
-    void control(const QJsonObject& command) { m_server.control(QJsonDocument(command).toJson(QJsonDocument::Compact)); }
-
-    void start()
-    {
-        startApp([this](AppRuntimeOptions& options) {
-            options.coreExecutablePath = QStringLiteral(VANTOREL_BIN_DIR "/QlxCore");
-            options.discoverySources = { m_baseUrl + u"/manifest"_s };
-            options.makeSecureStore = [this] { return std::make_unique<test::SharedSecureStore>(m_keychain); };
-        });
-        ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-
-    QQuickItem* shown(const QString& name) const
-    {
-        for (QQuickItem* item : test::itemsBelow(m_window->contentItem()))
-            if (item->objectName() == name && item->isVisible())
-                return item;
-        return nullptr;
-    }
-    QString textOf(const QString& name) const
-    {
-        QQuickItem* item = shown(name);
-        return item ? item->property("text").toString() : QString();
-    }
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        QTest::qWait(50);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
-    void clickShown(const QString& name, int wait = 10000)
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(name) != nullptr; }, wait)) << name.toStdString();
-        click(shown(name));
-    }
-    void type(const QString& fieldName, const QString& text)
-    {
-        QQuickItem* field = test::findItem(shown(fieldName), u"authField"_s);
-        ASSERT_TRUE(field) << fieldName.toStdString();
-        click(field);
-        for (const QChar c : text)
-            QTest::keyClick(m_window.get(), c.toLatin1());
-    }
-    void signIn()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"loginButton"_s) != nullptr; }, 15000)) << "the login page";
-        QTest::qWait(400);
-        type(u"emailField"_s, email);
-        type(u"passwordField"_s, password);
-        click(shown(u"loginButton"_s));
-        ProviderContainer* c = m_app->container();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c->authTokenProvider.value().has_value(); }, 20000)) << "signed in";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !c->profilesProvider.value().isEmpty(); }, 20000));
-    }
-    // The toasts' barriers would take the next tap.
-    void closeToasts()
-    {
-        OverlayStack* stack = OverlayStack::app();
-        ASSERT_TRUE(stack);
-        while (OverlayRoute* top = stack->top()) {
-            if (top->kind() != OverlayRoute::Kind::PanelToast)
-                break;
-            top->close();
-        }
-        QTest::qWait(400);
-    }
     QString nodeOf(const QString& group) const
     {
         for (const Group& g : m_app->container()->groupsProvider.value())
@@ -147,11 +66,8 @@ protected:
         return text ? text->property("text").toString() : QString();
     }
 
-    test::AccountServerProcess m_server;
-    QString m_baseUrl;
     QTcpServer m_nodeA;
     QTcpServer m_nodeB;
-    std::shared_ptr<MemorySecureStore> m_keychain = std::make_shared<MemorySecureStore>();
 };
 
 TEST_F(PanelEndToEnd, ConnectPickSyncPlanSignOutAndAnExpiredSession)

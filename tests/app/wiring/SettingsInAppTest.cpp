@@ -3,8 +3,7 @@
 // proxy switched on during a session reaches the core's proxy list, and Clear
 // Data ends the app so that the program, started again on the same home,
 // comes up as on a first run.
-#include "../AccountServerProcess.h"
-#include "../AppHostFixture.h"
+#include "../SignedInAppFixture.h"
 #include "AwaitTask.h"
 #include "ItemTree.h"
 #include "PageHarness.h"
@@ -42,34 +41,23 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString email = u"user@example.com"_s;
-const QString password = u"secret-pass-1"_s;
-
-class SettingsInApp : public AppHostFixture {
+class SettingsInApp : public SignedInAppFixture {
 protected:
     void SetUp() override
     {
-        AppHostFixture::SetUp();
+        SignedInAppFixture::SetUp();
         // The app controller binds once per process; ctest runs each test alone.
         if (Debouncer::instance().isExiting() || AppController::instance().isAttached())
             GTEST_SKIP() << "an earlier test in this process ran a start-up; run this test alone";
-        m_server.start({ u"--demo"_s, email + u':' + password });
         // The subscription of the account: one entry group, no GLOBAL of its own.
-        const QJsonObject clash { { u"command"_s, u"clash"_s },
+        control(QJsonObject { { u"command"_s, u"clash"_s },
             { u"yaml"_s,
                 u"mixed-port: 7890\nproxies:\n"
                 "  - {name: Tokyo, type: socks5, server: 127.0.0.1, port: 1081}\n"
                 "  - {name: Osaka, type: socks5, server: 127.0.0.1, port: 1082}\n"
                 "proxy-groups:\n  - {name: Main, type: select, proxies: [Tokyo, Osaka]}\n"
                 "rules:\n  - DOMAIN-SUFFIX,example.test,Main\n  - MATCH,Main\n"_s },
-            { u"nodes"_s, u"[\"Tokyo\",\"Osaka\"]"_s } };
-        m_server.control(QJsonDocument(clash).toJson(QJsonDocument::Compact));
-    }
-    void TearDown() override
-    {
-        AppHostFixture::TearDown();
-        m_server.stop();
-        ApiHelper::setBaseURL({});
+            { u"nodes"_s, u"[\"Tokyo\",\"Osaka\"]"_s } });
     }
 
     // Where the program keeps its data for a user whose data home is <home>/xdg.
@@ -77,76 +65,9 @@ protected:
 
     void start()
     {
-        startApp([this](AppRuntimeOptions& options) {
-            options.homeDir = programHome();
-            options.coreExecutablePath = QStringLiteral(VANTOREL_BIN_DIR "/QlxCore");
-            options.discoverySources = { m_server.baseUrl() + u"/manifest"_s };
-            options.makeSecureStore = [this] { return std::make_unique<SharedSecureStore>(m_keychain); };
-        });
-        ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        SignedInAppFixture::start([this](AppRuntimeOptions& options) { options.homeDir = programHome(); });
     }
 
-    QQuickItem* shown(const QString& name) const
-    {
-        for (QQuickItem* item : itemsBelow(m_window->contentItem()))
-            if (item->objectName() == name && item->isVisible())
-                return item;
-        return nullptr;
-    }
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        QTest::qWait(60);
-        scrollIntoView(item);
-        QTest::qWait(30);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
-    void clickShown(const QString& name, int wait = 10000)
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(name) != nullptr; }, wait)) << name.toStdString();
-        click(shown(name));
-    }
-    // Clicks into the field and types the text with real keys.
-    void type(QQuickItem* field, const QString& text)
-    {
-        ASSERT_TRUE(field);
-        click(field);
-        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 3000));
-        for (const QChar c : text)
-            QTest::keyClick(m_window.get(), c.toLatin1());
-    }
-    void signIn()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"loginButton"_s) != nullptr; }, 15000)) << "the login page";
-        QTest::qWait(400);
-        type(findItem(shown(u"emailField"_s), u"authField"_s), email);
-        type(findItem(shown(u"passwordField"_s), u"authField"_s), password);
-        click(shown(u"loginButton"_s));
-        ProviderContainer* c = m_app->container();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c->authTokenProvider.value().has_value(); }, 20000)) << "signed in";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !c->profilesProvider.value().isEmpty(); }, 20000));
-    }
-    // The toasts' barriers would take the next tap.
-    void closeToasts()
-    {
-        OverlayStack* stack = OverlayStack::app();
-        ASSERT_TRUE(stack);
-        while (OverlayRoute* top = stack->top()) {
-            if (top->kind() != OverlayRoute::Kind::PanelToast)
-                break;
-            top->close();
-        }
-        QTest::qWait(400);
-    }
-    bool toastShows(const QString& text) const
-    {
-        for (QQuickItem* item : itemsBelow(m_window->contentItem()))
-            if (item->objectName() == u"toastMessage"_s && item->property("text").toString() == text)
-                return true;
-        return false;
-    }
     // The panel tab's Connect: the session runs on the stand-in core.
     void connect()
     {
@@ -179,8 +100,6 @@ protected:
         return names;
     }
 
-    AccountServerProcess m_server;
-    std::shared_ptr<MemorySecureStore> m_keychain = std::make_shared<MemorySecureStore>();
 };
 
 TEST_F(SettingsInApp, ALandingProxySwitchedOnDuringASessionReachesTheCore)

@@ -2,8 +2,7 @@
 // process and is found by the app's host discovery through its manifest, the
 // user types into the login page, the subscription becomes the current
 // profile in the database, and the next start on the same home is signed in.
-#include "../AccountServerProcess.h"
-#include "../AppHostFixture.h"
+#include "../SignedInAppFixture.h"
 #include "ItemTree.h"
 #include "SharedSecureStore.h"
 
@@ -31,37 +30,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString email = u"user@example.com"_s;
-const QString password = u"secret-pass-1"_s;
-
-class SignInEndToEnd : public test::AppHostFixture {
+class SignInEndToEnd : public test::SignedInAppFixture {
 protected:
-    void SetUp() override
-    {
-        AppHostFixture::SetUp();
-        m_server.start({ u"--demo"_s, email + u':' + password });
-        m_baseUrl = m_server.baseUrl();
-    }
-    void TearDown() override
-    {
-        AppHostFixture::TearDown();
-        m_server.stop();
-        ApiHelper::setBaseURL({});
-    }
-
-    // A start as the program makes one, but with the stand-in core, discovery
-    // reading the stand-in's manifest and a key store kept between starts.
-    void start()
-    {
-        startApp([this](AppRuntimeOptions& options) {
-            options.coreExecutablePath = QStringLiteral(VANTOREL_BIN_DIR "/QlxCore");
-            options.discoverySources = { m_baseUrl + u"/manifest"_s };
-            options.makeSecureStore = [this] { return std::make_unique<test::SharedSecureStore>(m_keychain); };
-        });
-        ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get())) << "the app shows its window";
-    }
-
     // The app ends as a process would, its home and key store stay; the next
     // process starts with no discovered host.
     void restart()
@@ -71,27 +41,6 @@ protected:
         AppPaths::resetInstance();
         ApiHelper::setBaseURL({});
         start();
-    }
-
-    QQuickItem* shown(const QString& name) const
-    {
-        QQuickItem* item = test::findItem(m_window->contentItem(), name);
-        return item && item->isVisible() ? item : nullptr;
-    }
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        QTest::qWait(50); // layouts place their children on the next frame
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
-    void type(const QString& fieldName, const QString& text)
-    {
-        QQuickItem* field = test::findItem(shown(fieldName), u"authField"_s);
-        ASSERT_TRUE(field) << fieldName.toStdString();
-        click(field);
-        for (const QChar c : text)
-            QTest::keyClick(m_window.get(), c.toLatin1());
     }
 
     // The ids of the profiles labelled so in the app's database file.
@@ -124,9 +73,6 @@ protected:
         return id.isDouble() ? std::optional<qint64>(qint64(id.toDouble())) : std::nullopt;
     }
 
-    test::AccountServerProcess m_server;
-    QString m_baseUrl;
-    std::shared_ptr<MemorySecureStore> m_keychain = std::make_shared<MemorySecureStore>();
 };
 
 TEST_F(SignInEndToEnd, TypedCredentialsSignInAndARestartStaysSignedIn)
