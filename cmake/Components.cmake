@@ -40,6 +40,8 @@ function(vantorel_component name)
     cmake_parse_arguments(ARG "" "" "COMPONENTS;LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    # A program's main() is never part of a component.
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     set(target vt_${name})
     add_library(${target} OBJECT ${sources})
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
