@@ -7,7 +7,7 @@
 //   idle_MiB   the resident size at that point,
 //   quit_ms    SIGTERM to the end of the program and of its core.
 // Targets: first frame within 2x the bare window's, idle within the bare
-// window's + 40 MiB, quit within 1 s; the web engine not loaded at all.
+// window's + 40 MiB, quit within 1 s; the web and JavaScript engines not loaded at all.
 // Offscreen always, on the X display too when DISPLAY is set. More samples:
 // --benchmark_repetitions=5.
 #include "AccountServer.h"
@@ -225,8 +225,15 @@ public:
             return figures;
         }
         // The web engine comes with the first web page, never with the start.
-        if (procFile(pid, u"maps"_s).contains(u"libQt6WebEngineCore"_s)) {
+        const QString maps = procFile(pid, u"maps"_s);
+        if (maps.contains(u"libQt6WebEngineCore"_s)) {
             figures.error = u"the web engine was loaded at start"_s;
+            stop();
+            return figures;
+        }
+        // Nor does the JavaScript engine: it comes with the first override script.
+        if (maps.contains(u"libmozjs"_s)) {
+            figures.error = u"the JavaScript engine was loaded at start"_s;
             stop();
             return figures;
         }

@@ -1,213 +1,63 @@
 #include "core/OverrideScript.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include "core/ScriptEnginePlugin.h"
+
 #include <QCoroFuture>
+#include <QDebug>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <js/CompilationAndEvaluation.h>
-#include <js/ErrorReport.h>
-#include <js/Exception.h>
-#include <js/Initialization.h>
-#include <js/Interrupt.h>
-#include <js/Array.h>
-#include <js/JSON.h>
-#include <js/SourceText.h>
-#include <js/Stack.h>
-#include <jsapi.h>
-
-#include <atomic>
-#include <cstdlib>
 #include <optional>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace vantorel {
 
-namespace {
-
-constexpr uint32_t kHeapLimitBytes = 512u * 1024u * 1024u;
-// Worker threads have at least this much native stack; the engine stops
-// deep recursion with an error before reaching it.
-constexpr size_t kNativeStackQuota = 1024u * 1024u;
-
-void initEngineOnce()
+QString scriptEnginePluginFile()
 {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] {
-        ok = JS_Init();
-        // Before the engine's own static objects go; every context is gone by then.
-        if (ok)
-            std::atexit([] { JS_ShutDown(); });
-    });
-    if (!ok)
-        throw ScriptError("JavaScript engine failed to start");
+    return pluginFile(QStringLiteral("VantorelScriptEngine"));
 }
 
-// Each context's run: whether its watchdog fired.
-struct RunState {
-    std::atomic<bool> timedOut = false;
-};
-
-bool interruptCallback(JSContext* cx)
+ScriptEngineLoad loadScriptEngine(const QString& file)
 {
-    auto* state = static_cast<RunState*>(JS_GetContextPrivate(cx));
-    // Returning false ends the script with an uncatchable termination.
-    return !(state && state->timedOut.load());
+    // qWarning, not the in-app log: runs may load it on a worker thread.
+    return loadPlugin<ScriptEnginePlugin>(
+        file, QStringLiteral("not the JavaScript engine plug-in"), {}, [&file](const QString& error) {
+            qWarning().noquote() << QStringLiteral("the JavaScript engine cannot be loaded (") + file
+                    + QStringLiteral("): ") + error;
+        });
 }
-
-// Wakes up after the limit and interrupts the context, unless the run ended.
-class Watchdog final {
-public:
-    Watchdog(JSContext* cx, RunState& state, std::chrono::milliseconds limit)
-        : m_thread([this, cx, &state, limit] {
-            std::unique_lock lock(m_mutex);
-            if (m_cv.wait_for(lock, limit, [this] { return m_done; }))
-                return;
-            state.timedOut = true;
-            JS_RequestInterruptCallback(cx);
-        })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_cv.notify_one();
-        m_thread.join();
-    }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_done = false;
-    std::thread m_thread;
-};
-
-struct ContextDeleter {
-    void operator()(JSContext* cx) const { JS_DestroyContext(cx); }
-};
-
-std::string pendingErrorText(JSContext* cx)
-{
-    JS::ExceptionStack stack(cx);
-    if (!JS::StealPendingExceptionStack(cx, &stack))
-        return "script failed without an error";
-    JS::ErrorReportBuilder report(cx);
-    if (!report.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
-        JS_ClearPendingException(cx);
-        return "script failed with an unreadable error";
-    }
-    std::string text = report.toStringResult() ? report.toStringResult().c_str() : "";
-    if (JSErrorReport* details = report.report(); details && details->lineno > 0)
-        text += " (line " + std::to_string(details->lineno) + ")";
-    return text;
-}
-
-bool appendUtf16(const char16_t* buf, uint32_t len, void* data)
-{
-    static_cast<std::u16string*>(data)->append(buf, len);
-    return true;
-}
-
-const char* kindOf(JSContext* cx, JS::HandleValue value)
-{
-    if (value.isString())
-        return "text";
-    if (value.isBoolean())
-        return "boolean";
-    if (value.isObject()) {
-        JS::RootedObject object(cx, &value.toObject());
-        bool isArray = false;
-        if (JS::IsArrayObject(cx, object, &isArray) && isArray)
-            return "array";
-        if (JS_ObjectIsFunction(object))
-            return "function";
-        return nullptr;
-    }
-    if (value.isBigInt())
-        return "bigint";
-    if (value.isSymbol())
-        return "symbol";
-    return "value";
-}
-
-} // namespace
 
 std::string OverrideScript::programText(const QString& script, const std::string& configJson)
 {
-    return "      " + json::toStdString(script) + "\n      main(" + configJson + ")\n    ";
+    return ScriptEnginePlugin::programText(json::toStdString(script), configJson);
 }
 
 Json OverrideScript::run(const QString& script, Json config, std::chrono::milliseconds timeLimit)
+{
+    return run(loadScriptEngine(), script, std::move(config), timeLimit);
+}
+
+Json OverrideScript::run(
+    const ScriptEngineLoad& engine, const QString& script, Json config, std::chrono::milliseconds timeLimit)
 {
     if (!config.is_object())
         throw ScriptError("configuration is not a map");
     if (const auto providers = config.find("proxy-providers"); providers == config.end() || providers->is_null())
         config["proxy-providers"] = Json::object();
+    if (!engine.plugin)
+        throw ScriptError("the JavaScript engine cannot be loaded: " + engine.error.toStdString());
 
-    initEngineOnce();
-    std::unique_ptr<JSContext, ContextDeleter> context(JS_NewContext(kHeapLimitBytes));
-    if (!context)
-        throw ScriptError("JavaScript engine: no context");
-    JSContext* cx = context.get();
-    JS_SetNativeStackQuota(cx, kNativeStackQuota);
-    if (!JS::InitSelfHostedCode(cx))
-        throw ScriptError("JavaScript engine: self-hosted code failed");
-
-    RunState state;
-    JS_SetContextPrivate(cx, &state);
-    JS_AddInterruptCallback(cx, interruptCallback);
-
-    std::string program = programText(script, json::dumpUtf8(config).toStdString());
-    std::u16string resultJson;
-    {
-        JS::RealmOptions options;
-        JS::RootedObject global(cx,
-            JS_NewGlobalObject(cx, [] {
-                static const JSClass globalClass = { "global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps };
-                return &globalClass;
-            }(),
-                nullptr, JS::FireOnNewGlobalHook, options));
-        if (!global)
-            throw ScriptError("JavaScript engine: no global object");
-        JSAutoRealm realm(cx, global);
-        if (!JS::InitRealmStandardClasses(cx))
-            throw ScriptError("JavaScript engine: standard classes failed");
-
-        JS::CompileOptions compile(cx);
-        compile.setFileAndLine("script", 1);
-        JS::SourceText<mozilla::Utf8Unit> source;
-        if (!source.init(cx, program.data(), program.size(), JS::SourceOwnership::Borrowed))
-            throw ScriptError(pendingErrorText(cx));
-
-        const auto failure = [&]() {
-            if (state.timedOut)
-                return ScriptError("script stopped: it ran longer than " + std::to_string(timeLimit.count()) + " ms");
-            if (!JS_IsExceptionPending(cx))
-                return ScriptError("script stopped: out of memory or terminated");
-            return ScriptError(pendingErrorText(cx));
-        };
-        JS::RootedValue result(cx);
-        // The watchdog covers the JSON text too: toJSON and getters are script code.
-        Watchdog watchdog(cx, state, timeLimit);
-        if (!JS::Evaluate(cx, compile, source, &result))
-            throw failure();
-        if (result.isNullOrUndefined() || result.isNumber())
-            return config;
-        if (const char* kind = kindOf(cx, result))
-            throw ScriptError(std::string("TypeError: main returned a ") + kind + ", expected a configuration object");
-        JS::RootedValue space(cx, JS::UndefinedValue());
-        if (!JS_Stringify(cx, &result, nullptr, space, appendUtf16, &resultJson))
-            throw failure();
+    const ScriptRun outcome
+        = engine.plugin->run(json::toStdString(script), json::dumpUtf8(config).toStdString(), timeLimit);
+    switch (outcome.outcome) {
+    case ScriptRun::Outcome::kept:
+        return config;
+    case ScriptRun::Outcome::failed:
+        throw ScriptError(outcome.text);
+    case ScriptRun::Outcome::replaced:
+        break;
     }
     Json next;
     try {
-        next = json::parse(QString::fromUtf16(resultJson.data(), qsizetype(resultJson.size())));
+        next = json::parse(QByteArray::fromStdString(outcome.text));
     } catch (const JsonError& error) {
         throw ScriptError(std::string("TypeError: main's result is not JSON: ") + error.what());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
+#include "common/PluginLoader.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -10,15 +11,26 @@
 
 namespace vantorel {
 
+class ScriptEnginePlugin;
+
 // An override script that failed: the engine's error text, an unusable
-// result, or a run stopped for taking too long.
+// result, a run stopped for taking too long, or an engine that cannot be loaded.
 class ScriptError final : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Runs override scripts in SpiderMonkey. Every run gets its own engine
-// context, with the standard library only: no files, network or processes.
+// The JavaScript engine plug-in, or why scripts cannot run.
+using ScriptEngineLoad = PluginLoad<ScriptEnginePlugin>;
+
+QString scriptEnginePluginFile();
+// Loads the plug-in from the file once per process (later calls, from any
+// thread, answer the same); a failure is one warning.
+ScriptEngineLoad loadScriptEngine(const QString& file = scriptEnginePluginFile());
+
+// Runs override scripts in the JavaScript engine of ScriptEnginePlugin. Every
+// run gets its own engine context, with the standard library only: no files,
+// network or processes.
 class OverrideScript final {
 public:
     // Long enough for any honest rewrite of a large profile.
@@ -33,6 +45,9 @@ public:
     // "proxy-providers" gets an empty map first, in either case. Blocks; runs
     // on any thread.
     static Json run(const QString& script, Json config, std::chrono::milliseconds timeLimit = kDefaultTimeLimit);
+    // The same in the given engine; one that could not be loaded throws ScriptError.
+    static Json run(const ScriptEngineLoad& engine, const QString& script, Json config,
+        std::chrono::milliseconds timeLimit = kDefaultTimeLimit);
 };
 
 // The same, in a background worker, on copies of its inputs.

@@ -1,6 +1,7 @@
 #include "core/OverrideScript.h"
 
 #include "AwaitTask.h"
+#include "UnloadablePlugins.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,64 @@ Json sampleConfig()
     return Json::parse(R"({"mixed-port":7890,"proxies":[{"name":"a","type":"ss"}],"rules":["MATCH,a"]})");
 }
 
+// Qt's warnings while it lives.
+class Warnings final {
+public:
+    Warnings()
+        : m_previous(qInstallMessageHandler(keep))
+    {
+        s_current = this;
+    }
+    ~Warnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    Warnings(const Warnings&) = delete;
+    Warnings& operator=(const Warnings&) = delete;
+
+    QStringList lines;
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg && s_current)
+            s_current->lines.append(message);
+    }
+    static inline Warnings* s_current = nullptr;
+    QtMessageHandler m_previous;
+};
+
 } // namespace
+
+TEST(OverrideScriptTest, EngineLoadedFromBesideTheProgramElseEachRunFailsAfterOneWarning)
+{
+    const ScriptEngineLoad real = loadScriptEngine();
+    ASSERT_TRUE(real.plugin) << real.error.toStdString();
+    EXPECT_EQ(loadScriptEngine().plugin, real.plugin);
+
+    const test::UnloadablePlugins unloadable;
+    Warnings warnings;
+    for (const QString& path : unloadable.files()) {
+        SCOPED_TRACE(path.toStdString());
+        warnings.lines.clear();
+        const ScriptEngineLoad load = loadScriptEngine(path);
+        EXPECT_FALSE(load.plugin);
+        ASSERT_NE(load.error, QString());
+        for (int run = 0; run < 2; ++run) {
+            try {
+                OverrideScript::run(loadScriptEngine(path), kDefaultScript, sampleConfig());
+                ADD_FAILURE() << "no error";
+            } catch (const ScriptError& error) {
+                EXPECT_EQ(QString::fromUtf8(error.what()), u"the JavaScript engine cannot be loaded: "_s + load.error);
+            }
+        }
+        ASSERT_EQ(warnings.lines.size(), 1);
+        EXPECT_TRUE(warnings.lines[0].contains(path));
+        EXPECT_TRUE(warnings.lines[0].contains(load.error));
+    }
+    EXPECT_TRUE(warnings.lines[0].contains(u"not the JavaScript engine plug-in"_s));
+}
 
 TEST(OverrideScriptTest, ProgramTextWrapsTheScriptAsGiven)
 {

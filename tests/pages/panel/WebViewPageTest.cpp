@@ -4,6 +4,7 @@
 // opens by itself, the chat page's opener, the page script, and the page
 // when the engine cannot run or its plug-in cannot load.
 #include "PanelPageFixture.h"
+#include "UnloadablePlugins.h"
 
 #include "pages/panel/auth/SupportLinks.h"
 #include "pages/panel/more/ContactSupport.h"
@@ -12,7 +13,6 @@
 #include "pages/panel/more/WebEnginePlugin.h"
 
 #include <QFile>
-#include <QLibraryInfo>
 
 #include <algorithm>
 
@@ -100,15 +100,8 @@ TEST(WebEnginePlugin, LoadedFromBesideTheProgramElseOneWarning)
     EXPECT_TRUE(real.plugin->viewSource().isValid());
     EXPECT_EQ(loadWebEngine().plugin, real.plugin);
 
-    QTemporaryDir dir;
-    const QString text = dir.filePath(u"text.so"_s);
-    QFile file(text);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("not a library") > 0);
-    file.close();
-    // A plug-in of Qt's own: it loads, but it is not the web engine.
-    const QString otherPlugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/imageformats/libqsvg.so"_s;
-    ASSERT_TRUE(QFile::exists(otherPlugin));
-    for (const QString& path : { dir.filePath(u"missing.so"_s), text, otherPlugin }) {
+    const UnloadablePlugins unloadable;
+    for (const QString& path : unloadable.files()) {
         SCOPED_TRACE(path.toStdString());
         warnings.clear();
         const WebEngineLoad load = loadWebEngine(path);

@@ -4,9 +4,6 @@
 #include "pages/panel/more/WebEnginePlugin.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QHash>
-#include <QPluginLoader>
 #include <QQuickWindow>
 
 namespace vantorel {
@@ -19,31 +16,18 @@ void prepareForLateWebEngine()
 
 QString webEnginePluginFile()
 {
-    return QDir::cleanPath(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VANTOREL_WEBENGINE_PLUGIN)));
+    return pluginFile(QStringLiteral("VantorelWebEngine"));
 }
 
 WebEngineLoad loadWebEngine(const QString& file)
 {
-    static QHash<QString, WebEngineLoad> loads;
-    if (const auto known = loads.constFind(file); known != loads.cend())
-        return *known;
-    WebEngineLoad load;
-    // Never unloaded: the engine's objects outlive any one page.
-    QPluginLoader loader(file);
-    QObject* instance = loader.instance();
-    load.plugin = qobject_cast<WebEnginePlugin*>(instance);
-    if (!load.plugin)
-        load.error = instance ? QStringLiteral("not the web engine plug-in") : loader.errorString();
-    else
-        load.error = load.plugin->unavailableReason();
-    if (!load.error.isEmpty()) {
-        load.plugin = nullptr;
-        AccountLog::warn(QStringLiteral("[webview] the web engine cannot be used (") + file + QStringLiteral("): ")
-            + load.error);
-    }
-    loads.insert(file, load);
-    return load;
+    return loadPlugin<WebEnginePlugin>(
+        file, QStringLiteral("not the web engine plug-in"),
+        [](const WebEnginePlugin& plugin) { return plugin.unavailableReason(); },
+        [&file](const QString& error) {
+            AccountLog::warn(
+                QStringLiteral("[webview] the web engine cannot be used (") + file + QStringLiteral("): ") + error);
+        });
 }
 
 } // namespace vantorel

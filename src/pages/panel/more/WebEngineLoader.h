@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/PluginLoader.h"
+
 #include <QString>
 
 namespace vantorel {
@@ -7,10 +9,7 @@ namespace vantorel {
 class WebEnginePlugin;
 
 // The web engine plug-in, or why the web view cannot have it.
-struct WebEngineLoad {
-    WebEnginePlugin* plugin = nullptr;
-    QString error;
-};
+using WebEngineLoad = PluginLoad<WebEnginePlugin>;
 
 // What Qt WebEngine needs before the application object exists when its
 // libraries are loaded later: OpenGL contexts shared between threads, and

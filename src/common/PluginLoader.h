@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace vantorel {
+
+// A plug-in of the program, by target name: the same path from the program's
+// folder in the build tree and where it is installed.
+QString pluginFile(const QString& name);
+
+// A plug-in's instance, or why it cannot be had.
+template <class Interface>
+struct PluginLoad {
+    Interface* plugin = nullptr;
+    QString error;
+};
+
+using PluginProblem = std::function<QString(QObject* instance)>;
+using PluginWarning = std::function<void(const QString& error)>;
+
+// Loads the plug-in from the file once per process and interface: later calls,
+// from any thread, answer the same, and a failure is warned of once. `problem`
+// says why a loaded instance cannot serve (empty when it can). Never unloaded.
+PluginLoad<QObject> loadPluginOnce(
+    const QString& file, const char* iid, const PluginProblem& problem, const PluginWarning& warn);
+
+// The plug-in of `Interface` in the file; `unavailable` says why one that loads
+// cannot run here (empty when it can).
+template <class Interface>
+PluginLoad<Interface> loadPlugin(const QString& file, const QString& notThePlugin,
+    const std::function<QString(const Interface&)>& unavailable, const PluginWarning& warn)
+{
+    const PluginProblem problem = [&](QObject* instance) {
+        const Interface* plugin = qobject_cast<Interface*>(instance);
+        if (!plugin)
+            return notThePlugin;
+        return unavailable ? unavailable(*plugin) : QString();
+    };
+    const PluginLoad<QObject> load = loadPluginOnce(file, qobject_interface_iid<Interface*>(), problem, warn);
+    return { qobject_cast<Interface*>(load.plugin), load.error };
+}
+
+} // namespace vantorel
