@@ -34,6 +34,11 @@ QList<AppFontFile> appFontFiles()
 
 QStringList loadFontFiles(const QList<AppFontFile>& files)
 {
+    // The system's fonts are registered when the database is first used, and
+    // the last file registered for a family and style is the one drawn: a
+    // file added before that loses to the system's copy of the same font (the
+    // icon font's woff2, which FreeType unpacks into the heap in every face).
+    QFontDatabase::families();
     QStringList families;
     for (const AppFontFile& file : files) {
         // A native path is handed to FreeType by name, which maps the file;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,22 @@ TEST(AppFonts, EveryFontTheAppShipsLoadsFromItsFile)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
     for (const QString& family : { u"Material Icons"_s, u"JetBrains Mono"_s, u"Noto Color Emoji"_s })
         EXPECT_TRUE(families.contains(family)) << family.toStdString();
+}
+
+// Drawn from the registered file, which FreeType maps, not from the system's
+// compressed copy of the same font unpacked into the heap. (Each test runs in
+// a process of its own under ctest, before anything else used the fonts.)
+TEST(AppFonts, TheIconFontIsDrawnFromItsMappedFile)
+{
+    const AppFontFile icons = appFontFiles().at(0);
+    ASSERT_EQ(icons.family, u"Material Icons"_s);
+    loadFontFiles({ icons });
+    QFont font(icons.family);
+    font.setPixelSize(24);
+    EXPECT_GT(QFontMetrics(font).horizontalAdvance(QChar(0xe88a)), 0);
+    QFile maps(u"/proc/self/maps"_s);
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(maps.readAll().contains(icons.path.toUtf8())) << icons.path.toStdString();
 }
 
 TEST(AppFonts, AMissingOrBrokenFileIsOneWarningAndTheOthersStillLoad)
