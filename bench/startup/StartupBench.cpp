@@ -5,6 +5,7 @@
 //   time       exec to the first frame the scene graph reports,
 //   peak_MiB   the highest resident size up to 5 s after that frame,
 //   idle_MiB   the resident size at that point,
+//   anon_MiB   its anonymous part (the heaps, stacks and the QML engine's memory),
 //   quit_ms    SIGTERM to the end of the program and of its core.
 // Targets: first frame within 2x the bare window's, idle within the bare
 // window's + 40 MiB, quit within 1 s; the web and JavaScript engines not loaded at all.
@@ -154,6 +155,7 @@ struct Figures {
     double firstFrameMs = 0;
     double peakMiB = 0;
     double idleMiB = 0;
+    double anonMiB = 0;
     double coreIdleMiB = 0;
     std::optional<double> quitMs;
     QString error;
@@ -220,6 +222,7 @@ public:
         const QString status = procFile(pid, u"status"_s);
         figures.peakMiB = statusMiB(status, "VmHWM:"_L1);
         figures.idleMiB = statusMiB(status, "VmRSS:"_L1);
+        figures.anonMiB = statusMiB(status, "RssAnon:"_L1);
         if (!app) {
             stop();
             return figures;
@@ -382,7 +385,7 @@ void runStartup(benchmark::State& state, const QString& program, const QString& 
         return;
     }
     const QString path = QCoreApplication::applicationDirPath() + u'/' + program;
-    double peak = 0, idle = 0, core = 0, quit = 0;
+    double peak = 0, idle = 0, anon = 0, core = 0, quit = 0;
     for (auto _ : state) {
         const Figures figures = home.run(path, platform, app);
         if (!figures.error.isEmpty()) {
@@ -392,12 +395,14 @@ void runStartup(benchmark::State& state, const QString& program, const QString& 
         state.SetIterationTime(figures.firstFrameMs / 1000.0);
         peak = std::max(peak, figures.peakMiB);
         idle += figures.idleMiB;
+        anon += figures.anonMiB;
         core += figures.coreIdleMiB;
         quit = std::max(quit, figures.quitMs.value_or(0));
     }
     const double runs = double(state.iterations());
     state.counters["peak_MiB"] = peak;
     state.counters["idle_MiB"] = idle / runs;
+    state.counters["anon_MiB"] = anon / runs;
     if (app) {
         state.counters["core_idle_MiB"] = core / runs;
         state.counters["quit_ms"] = quit;
