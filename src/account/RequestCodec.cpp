@@ -30,7 +30,7 @@ struct CipherContextFree {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
-std::optional<QByteArray> aes256Cbc(bool encrypt, const QByteArray& input, const QByteArray& key,
+std::optional<QByteArray> aes256Cbc(bool encrypt, QByteArrayView input, const QByteArray& key,
                                     const QByteArray& iv)
 {
     CipherContext context(EVP_CIPHER_CTX_new());
@@ -62,9 +62,8 @@ std::optional<QByteArray> randomBytes(int count)
     return bytes;
 }
 
-std::optional<QByteArray> fromCodecText(const QString& codecText)
+std::optional<QByteArray> fromCodecText(QByteArray text)
 {
-    QByteArray text = codecText.toUtf8();
     text.replace('-', '+').replace('_', '/');
     while (text.size() % 4 != 0)
         text.append('=');
@@ -140,14 +139,19 @@ std::optional<QString> RequestCodec::encryptText(const QString& plain, const QBy
         QByteArray(*iv + *cipher).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-std::optional<QString> RequestCodec::decryptText(const QString& codecText, const QByteArray& key)
+std::optional<QByteArray> RequestCodec::decryptBytes(QByteArray codecText, const QByteArray& key)
 {
     if (!isKey(key))
         return std::nullopt;
-    const auto bytes = fromCodecText(codecText);
+    const auto bytes = fromCodecText(std::move(codecText));
     if (!bytes || bytes->size() <= kIvSize)
         return std::nullopt;
-    const auto plain = aes256Cbc(false, bytes->mid(kIvSize), key, bytes->left(kIvSize));
+    return aes256Cbc(false, QByteArrayView(*bytes).sliced(kIvSize), key, bytes->left(kIvSize));
+}
+
+std::optional<QString> RequestCodec::decryptText(const QString& codecText, const QByteArray& key)
+{
+    const auto plain = decryptBytes(codecText.toUtf8(), key);
     if (!plain)
         return std::nullopt;
     return QString::fromUtf8(*plain);
@@ -174,16 +178,24 @@ RequestCodec::Json RequestCodec::encryptRequestParams(const Json& params)
     return {{"data", codecText->toStdString()}};
 }
 
-std::optional<RequestCodec::Json> RequestCodec::decryptApiPayload(const QString& codecText, const QByteArray& key)
+std::optional<RequestCodec::Json> RequestCodec::decryptApiPayload(QByteArray codecText, const QByteArray& key)
 {
-    const auto plain = decryptText(codecText, key);
+    const auto plain = decryptBytes(std::move(codecText), key);
     if (!plain)
         return std::nullopt;
-    const std::string text = plain->toStdString();
-    auto json = Json::parse(text, nullptr, false);
+    // An account answer carries the whole subscription: parsed from the
+    // bytes, not from copies through UTF-16. Bytes that are not UTF-8 take
+    // the way through QString, which puts U+FFFD for what it cannot read.
+    auto json = plain->isValidUtf8() ? Json::parse(plain->cbegin(), plain->cend(), nullptr, false)
+                                     : Json::parse(QString::fromUtf8(*plain).toStdString(), nullptr, false);
     if (json.is_discarded() || !json.is_object())
         return std::nullopt;
     return json;
+}
+
+std::optional<RequestCodec::Json> RequestCodec::decryptApiPayload(const QString& codecText, const QByteArray& key)
+{
+    return decryptApiPayload(codecText.toUtf8(), key);
 }
 
 std::optional<QString> RequestCodec::decryptApiText(const QString& codecText)
@@ -196,10 +208,10 @@ RequestCodec::Json RequestCodec::decodeApiResponse(const Json& answer)
     if (!hasKey())
         throw AccountError(QStringLiteral("E4303"));
     const auto data = answer.find("data");
-    if (data != answer.end() && data->is_string() && !data->get<std::string>().empty()
-        && data->get<std::string>() != "null") {
+    const std::string* sealed = data != answer.end() && data->is_string() ? &data->get_ref<const std::string&>() : nullptr;
+    if (sealed && !sealed->empty() && *sealed != "null") {
         try {
-            auto decrypted = decryptApiPayload(QString::fromStdString(data->get<std::string>()), key());
+            auto decrypted = decryptApiPayload(QByteArray(sealed->data(), qsizetype(sealed->size())), key());
             if (!decrypted)
                 return errorAnswer();
             const auto status = answer.find("status");

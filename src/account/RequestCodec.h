@@ -29,11 +29,15 @@ public:
     static std::optional<QString> encryptText(const QString& plain, const QByteArray& key);
     // The plain text of a codec text; nothing when too short or on failure.
     static std::optional<QString> decryptText(const QString& codecText, const QByteArray& key);
+    // The plain bytes of a codec text given as its UTF-8 bytes.
+    static std::optional<QByteArray> decryptBytes(QByteArray codecText, const QByteArray& key);
 
     static std::optional<QString> encryptEndpoint(const QString& action, const QByteArray& key);
     // {"data": codec text of the map's compact JSON}; throws AccountError.
     static Json encryptRequestParams(const Json& params);
     static std::optional<Json> decryptApiPayload(const QString& codecText, const QByteArray& key);
+    // The same from the codec text's bytes (UTF-8), without a copy in UTF-16.
+    static std::optional<Json> decryptApiPayload(QByteArray codecText, const QByteArray& key);
     static std::optional<QString> decryptApiText(const QString& codecText);
     // Opens an answer's encrypted "data"; throws AccountError "E4303" without a key.
     static Json decodeApiResponse(const Json& answer);

@@ -32,6 +32,8 @@ const Vector kVectors[] = {
     {"oKGio6SlpqeoqaqrrK2ur-9A9EunwBqqtCKPGkhipyaA0RwnKiunqGvOwfkdKLf5nYf1qe_p3piKcc0yjlpPBmnft0wDX-bYFbdv94D4V7c",
      "[\"https://a.example.com\",\"http://127.0.0.1:8080\"]"},
 };
+// {"msg":"a\xffb"}: a byte that is not UTF-8, same key and IV.
+const char* kNotUtf8Text = "oKGio6SlpqeoqaqrrK2ur25wAZirqJntdUv3sgmlWVM";
 // {"msg":"x"} under another key (ffeedd…00 twice), same IV.
 const char* kOtherKeyText = "oKGio6SlpqeoqaqrrK2ur4q0RJQ8TQHQ6wVhmXiERzM";
 
@@ -155,6 +157,7 @@ TEST_F(RequestCodecTest, DecodesAnswers)
         {"data object is not decrypted", {{"data", {{"a", 1}}}}, {{"data", {{"a", 1}}}, {"status", 0}}},
         {"other key gives error", {{"status", 1}, {"data", kOtherKeyText}}, {{"status", 0}, {"msg", "error"}}},
         {"garbage gives error", {{"status", 1}, {"data", "%%%"}}, {{"status", 0}, {"msg", "error"}}},
+        {"a byte that is not UTF-8 reads as U+FFFD", {{"data", kNotUtf8Text}}, {{"msg", "a\uFFFDb"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RequestCodec::decodeApiResponse(c.answer), c.expected) << c.name;
