@@ -68,6 +68,8 @@ QCoro::Task<AccountApi::Json> AccountApi::send(Call call)
     else
         answer = co_await client.postForm(url, form, options);
     const auto parsed = parseObject(answer.body);
+    // Let go before the answer is opened: a sync's answer carries the whole subscription.
+    answer.body = QByteArray();
     switch (call.shape) {
     case Shape::Order:
         co_return normalizeOrderResponse(parsed ? *parsed : Json(), m_parseFailedText);
