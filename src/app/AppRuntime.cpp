@@ -343,6 +343,7 @@ QCoro::Task<> AppRuntime::bootstrap()
     case InstanceLockResult::acquired:
         break;
     }
+    m_rootPreload = RootView::preload(*m_engine);
 
     m_startStage = QStringLiteral("opening the stored data");
     const QString prefsPath = QDir(m_homeDir).filePath(QStringLiteral("preferences.json"));
@@ -642,6 +643,7 @@ void AppRuntime::showRootView()
             return config ? config->panelType.value_or(QString()) : QString();
         };
         item = RootView::create(*m_engine, m_host.window->contentItem(), services);
+        m_rootPreload.reset();
         if (!item)
             throw std::runtime_error("the root view could not be built");
     } else {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class QQmlComponent;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -154,6 +155,8 @@ private:
     bool m_startupDone = false;
 
     std::unique_ptr<QQmlEngine> m_engine;
+    // The root view compiling while the stored state loads (see RootView::preload).
+    std::unique_ptr<QQmlComponent> m_rootPreload;
     QPointer<QQuickItem> m_root;
     std::unique_ptr<WindowExtChannel> m_windowExt;
     std::unique_ptr<ExitSequence> m_exit;

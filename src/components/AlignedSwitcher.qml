@@ -1,21 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Vantorel.Components
 
 // A fade-through swap of 300 ms: the old content fades out in the first third,
 // then the new one fades in while growing from 92 %.
-StackView {
-    id: root
-
-    property Component sourceComponent: null
-    property var key
-
-    implicitWidth: root.currentItem ? root.currentItem.implicitWidth : 0
-    implicitHeight: root.currentItem ? root.currentItem.implicitHeight : 0
-    initialItem: root.sourceComponent
-    onKeyChanged: root.replace(root.sourceComponent)
-
+KeyedSwitcher {
     replaceEnter: Transition {
         SequentialAnimation {
             PropertyAction { property: "opacity"; value: 0 }

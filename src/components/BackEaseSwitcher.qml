@@ -1,21 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Vantorel.Components
 
 // Icon swaps: the new content turns in from 0.8 of a turn, fades from 0.6 and
 // grows from 0 (ease-out-back); the old one leaves the reverse way (ease-in-back).
-StackView {
-    id: root
-
-    property Component sourceComponent: null
-    property var key
-
-    implicitWidth: root.currentItem ? root.currentItem.implicitWidth : 0
-    implicitHeight: root.currentItem ? root.currentItem.implicitHeight : 0
-    initialItem: root.sourceComponent
-    onKeyChanged: root.replace(root.sourceComponent)
-
+KeyedSwitcher {
     replaceEnter: Transition {
         NumberAnimation { property: "rotation"; from: 288; to: 360; duration: Theme.durationMedium; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutBack }
         NumberAnimation { property: "opacity"; from: 0.6; to: 1; duration: Theme.durationMedium; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutBack }

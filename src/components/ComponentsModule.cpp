@@ -11,6 +11,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vantorel {
 
+void addQmlImportPath(QQmlEngine& engine)
+{
+    const QString path = QString(kQmlImportPath);
+    if (!engine.importPathList().contains(path))
+        engine.addImportPath(path);
+}
+
 void registerComponentsModule(QQmlEngine& engine, Theme* theme)
 {
     registerComponentsModule(engine, ComponentServices { theme, nullptr, {} });
@@ -19,9 +26,7 @@ void registerComponentsModule(QQmlEngine& engine, Theme* theme)
 void registerComponentsModule(QQmlEngine& engine, const ComponentServices& services)
 {
     loadAppFonts();
-    const QString path = QString(kQmlImportPath);
-    if (!engine.importPathList().contains(path))
-        engine.addImportPath(path);
+    addQmlImportPath(engine);
     if (services.theme)
         Theme::install(engine, services.theme);
     if (services.links)

@@ -16,6 +16,9 @@ class Theme;
 // does not search it by default).
 inline constexpr QLatin1StringView kQmlImportPath { "qrc:/qt/qml" };
 
+// Adds kQmlImportPath to the engine's import paths once.
+void addQmlImportPath(QQmlEngine& engine);
+
 // Makes `import Vantorel.Components` work in the engine: adds the import path,
 // loads the app's fonts from their files once and, when given, installs the engine's Theme
 // (else the engine gets a default theme on first use).

@@ -1,21 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Vantorel.Components
 
 // Swaps its content when `key` changes: the new one fades in and grows from
 // 0.4 (ease-in-back), the old one leaves the reverse way (ease-out-back).
-StackView {
-    id: root
-
-    property Component sourceComponent: null
-    property var key
-
-    implicitWidth: root.currentItem ? root.currentItem.implicitWidth : 0
-    implicitHeight: root.currentItem ? root.currentItem.implicitHeight : 0
-    initialItem: root.sourceComponent
-    onKeyChanged: root.replace(root.sourceComponent)
-
+KeyedSwitcher {
     replaceEnter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.durationMedium; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeInBack }
         NumberAnimation { property: "scale"; from: 0.4; to: 1; duration: Theme.durationMedium; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeInBack }

@@ -4,6 +4,7 @@
 #include "components/TextScaling.h"
 #include "components/Theme.h"
 #include "shell/AppGradient.h"
+#include "shell/HomeShellModel.h"
 #include "shell/ShellContext.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
@@ -32,8 +33,24 @@ void registerShellModule(QQmlEngine& engine, const ShellServices& given)
         ShellContext::install(engine, new ShellContext(services, &engine));
 }
 
+std::unique_ptr<QQmlComponent> RootView::preload(QQmlEngine& engine)
+{
+    addQmlImportPath(engine);
+    return std::make_unique<QQmlComponent>(&engine, QUrl(kRootViewUrl), QQmlComponent::Asynchronous);
+}
+
 QQuickItem* RootView::create(QQmlEngine& engine, QQuickItem* parent, const ShellServices& services)
 {
+    // The home shell's first page compiles on the loader thread while the
+    // module is registered (fonts, theme), not inside the shell's creation.
+    std::unique_ptr<QQmlComponent> firstPage;
+    if (ShellContext::signedInAt(*services.container)) {
+        const QUrl source = HomeShellModel::pageSource(services.container->currentPageLabelProvider.value());
+        if (!source.isEmpty()) {
+            addQmlImportPath(engine);
+            firstPage = std::make_unique<QQmlComponent>(&engine, source, QQmlComponent::Asynchronous);
+        }
+    }
     registerShellModule(engine, services);
     QQmlComponent component(&engine, QUrl(kRootViewUrl));
     if (component.isError()) {

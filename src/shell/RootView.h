@@ -2,6 +2,9 @@
 
 #include "shell/ShellServices.h"
 
+#include <memory>
+
+class QQmlComponent;
 class QQmlEngine;
 class QQuickItem;
 
@@ -17,6 +20,10 @@ public:
     static QQuickItem* create(QQmlEngine& engine, QQuickItem* parent, const ShellServices& services);
     static QQuickItem* create(QQmlEngine& engine, QQuickItem* parent, ProviderContainer& container,
         AppController& controller);
+    // Starts compiling the root view on the engine's loader thread while the
+    // start-up does other work; create() then finds it compiled. Keep the
+    // handle until create() has run.
+    static std::unique_ptr<QQmlComponent> preload(QQmlEngine& engine);
 };
 
 // Makes `import Vantorel.Shell` work in the engine with these services

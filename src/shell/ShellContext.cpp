@@ -29,6 +29,11 @@ bool hasToken(const std::optional<QString>& token)
 }
 } // namespace
 
+bool ShellContext::signedInAt(const ProviderContainer& container)
+{
+    return hasToken(container.authTokenProvider.value());
+}
+
 ShellContext::ShellContext(const ShellServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)

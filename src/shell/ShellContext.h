@@ -56,6 +56,8 @@ public:
     ConnectivityHandler& connectivity() const { return *m_connectivity; }
 
     bool signedIn() const { return m_signedIn; }
+    // What signedIn starts as for this state.
+    static bool signedInAt(const ProviderContainer& container);
     QColor gradientStart() const { return m_gradient.value(0); }
     QColor gradientMiddle() const { return m_gradient.value(1); }
     QColor gradientEnd() const { return m_gradient.value(2); }

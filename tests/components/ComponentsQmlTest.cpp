@@ -360,6 +360,27 @@ TEST_F(ComponentsQml, ChevronCreatedExpandedStartsTurned)
     VT_WAIT_FOR((chevron->property("rotation").toDouble()) == 0.0);
 }
 
+TEST_F(ComponentsQml, SwitchersBuildOneCopyOfABoundKeyAndSwapWhenItChanges)
+{
+    for (const char* type : { "FadeScaleSwitcher", "BackEaseSwitcher", "AlignedSwitcher" }) {
+        auto root = create(u"Item { property int k: 1\n"_s + QString::fromUtf8(type)
+            + u" { objectName: \"switcher\"; key: parent.k\n"
+              u"   sourceComponent: Component { Text { objectName: \"content\"; text: \"x\" } } } }"_s);
+        ASSERT_TRUE(root) << type;
+        auto* switcher = child(root.get(), u"switcher"_s);
+        ASSERT_TRUE(switcher) << type;
+        EXPECT_EQ(switcher->property("depth").toInt(), 1) << type;
+        EXPECT_EQ(root->findChildren<QQuickItem*>(u"content"_s).size(), 1) << type;
+        auto* first = switcher->property("currentItem").value<QQuickItem*>();
+
+        root->setProperty("k", 2);
+        auto* next = switcher->property("currentItem").value<QQuickItem*>();
+        EXPECT_NE(next, first) << type;
+        EXPECT_EQ(switcher->property("depth").toInt(), 1) << type;
+        VT_WAIT_FOR_MS(root->findChildren<QQuickItem*>(u"content"_s).size() == 1, 2000);
+    }
+}
+
 TEST_F(ComponentsQml, EachNamedEmptyPictureShowsItsAsset)
 {
     for (const char* name : { "Log", "Proxy", "Data", "Profile", "Script", "Rule", "Connection" }) {

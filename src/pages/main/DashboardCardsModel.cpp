@@ -25,7 +25,8 @@ DashboardCardsModel::~DashboardCardsModel()
         m_memory->stopPolling();
 }
 
-void DashboardCardsModel::componentComplete()
+// Filled before the page's bindings first read it (see DashboardViewModel).
+void DashboardCardsModel::classBegin()
 {
     if (const MainPageServices* services = mainPageServices(this); services && services->controller)
         attach(*services);

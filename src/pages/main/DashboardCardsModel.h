@@ -92,8 +92,8 @@ public:
     Q_INVOKABLE void startMemoryPolling();
     Q_INVOKABLE void stopMemoryPolling();
 
-    void classBegin() override { }
-    void componentComplete() override;
+    void classBegin() override;
+    void componentComplete() override { }
 
 Q_SIGNALS:
     void trafficChanged();

@@ -25,7 +25,9 @@ DashboardViewModel::DashboardViewModel(QObject* parent)
 
 DashboardViewModel::~DashboardViewModel() = default;
 
-void DashboardViewModel::componentComplete()
+// Filled as soon as it is made, so the page's bindings read the cards once
+// instead of again when it completes.
+void DashboardViewModel::classBegin()
 {
     if (const MainPageServices* services = mainPageServices(this); services && services->controller)
         attach(*services->controller);

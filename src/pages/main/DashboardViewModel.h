@@ -79,8 +79,8 @@ public:
     QCoro::Task<void> toggleDashboardEditMode();
     QCoro::Task<void> saveDashboardWidgets();
 
-    void classBegin() override { }
-    void componentComplete() override;
+    void classBegin() override;
+    void componentComplete() override { }
 
 Q_SIGNALS:
     void widgetsChanged();

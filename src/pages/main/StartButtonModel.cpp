@@ -30,7 +30,8 @@ StartButtonModel::StartButtonModel(QObject* parent)
 
 StartButtonModel::~StartButtonModel() = default;
 
-void StartButtonModel::componentComplete()
+// Filled before the page's bindings first read it (see DashboardViewModel).
+void StartButtonModel::classBegin()
 {
     if (const MainPageServices* services = mainPageServices(this); services && services->controller)
         attach(*services);

@@ -50,8 +50,8 @@ public:
     Q_INVOKABLE void press();
     Q_INVOKABLE void confirmRestartCore();
 
-    void classBegin() override { }
-    void componentComplete() override;
+    void classBegin() override;
+    void componentComplete() override { }
 
 Q_SIGNALS:
     void availableChanged();
