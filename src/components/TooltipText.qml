@@ -13,14 +13,22 @@ Text {
     elide: Text.ElideRight
     wrapMode: Text.NoWrap
 
-    ToolTip {
+    // Made by the first long press: every card header has a label, few are cut.
+    // A file, not a Component here: a Loader of this Qt cannot make this file's bound components.
+    Loader {
         id: tip
-        objectName: "fullText"
-        text: root.text
-        visible: false
+        anchors.fill: parent
+        active: false
+        source: "FullTextTip.qml"
+    }
+    Binding {
+        target: tip.item
+        property: "text"
+        value: root.text
+        when: tip.status === Loader.Ready
     }
     TapHandler {
         enabled: root.cut
-        onLongPressed: tip.open()
+        onLongPressed: tip.active ? (tip.item as ToolTip).open() : tip.active = true
     }
 }

@@ -549,15 +549,21 @@ TEST_F(ComponentsQml, CutTooltipTextShowsItsWholeTextOnLongPress)
         window.resize(400, 100);
         window.show();
         text->setWidth(text->property("measuredWidth").toDouble() - narrower);
-        auto* tip = object->findChild<QObject*>(u"fullText"_s);
-        ASSERT_TRUE(tip);
         const QPoint inside = text->mapToScene(QPointF(2, text->height() / 2)).toPoint();
-        QTest::mousePress(&window, Qt::LeftButton, {}, inside);
-        QTest::qWait(1200);
-        QTest::mouseRelease(&window, Qt::LeftButton, {}, inside);
-        EXPECT_EQ(tip->property("opened").toBool() || tip->property("visible").toBool(), narrower > 0)
-            << "narrowed by " << narrower;
-        EXPECT_EQ(tip->property("text").toString(), u"A label that may be cut"_s);
+        // The tip is made by the first long press that finds the text cut, then reused.
+        for (int press = 0; press < 2; ++press) {
+            QTest::mousePress(&window, Qt::LeftButton, {}, inside);
+            QTest::qWait(1200);
+            QTest::mouseRelease(&window, Qt::LeftButton, {}, inside);
+            auto* tip = object->findChild<QObject*>(u"fullText"_s);
+            EXPECT_EQ(tip && (tip->property("opened").toBool() || tip->property("visible").toBool()), narrower > 0)
+                << "narrowed by " << narrower << ", press " << press;
+            if (!tip)
+                continue;
+            EXPECT_EQ(tip->property("text").toString(), u"A label that may be cut"_s);
+            QMetaObject::invokeMethod(tip, "close");
+            VT_WAIT_FOR(!tip->property("visible").toBool());
+        }
     }
 }
 
