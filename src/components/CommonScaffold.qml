@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Vantorel.Components
 
 // The frame of the top-level pages: the 56-point app bar with its search
@@ -68,22 +67,6 @@ Item {
                     anchors.fill: parent
                     color: scaffoldState.searchActive ? (Theme.dark ? "#212121" : "#ffffff") : Theme.surface
 
-                    Row {
-                        id: leading
-                        anchors.left: parent.left
-                        anchors.leftMargin: 4
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: scaffoldState.searchActive
-
-                        ToolButton {
-                            objectName: "searchBack"
-                            font.family: Theme.iconFont
-                            font.pixelSize: 24
-                            text: "\ue5c4"
-                            onClicked: scaffoldState.closeAppBarSearch()
-                        }
-                    }
-
                     Text {
                         anchors.left: parent.left
                         anchors.leftMargin: 16
@@ -96,21 +79,10 @@ Item {
                         color: Theme.onSurface
                     }
 
-                    TextField {
-                        id: searchField
-                        objectName: "searchField"
-                        anchors.left: leading.right
-                        anchors.right: trailing.left
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: scaffoldState.searchActive
-                        focus: scaffoldState.searchActive
-                        text: scaffoldState.searchText
-                        placeholderText: scaffoldState.searchHint
-                        font: Theme.bodyLarge
-                        color: Theme.onSurface
-                        background: null
-                        onTextEdited: scaffoldState.editSearch(searchField.text)
-                        onVisibleChanged: searchField.forceActiveFocus()
+                    Loader {
+                        anchors.fill: parent
+                        active: scaffoldState.searchActive
+                        source: "ScaffoldSearchBar.qml"
                     }
 
                     Row {
@@ -119,39 +91,28 @@ Item {
                         anchors.rightMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
 
-                        ToolButton {
-                            objectName: "searchButton"
-                            visible: scaffoldState.showSearchButton && !scaffoldState.searchActive
-                            font.family: Theme.iconFont
-                            font.pixelSize: 24
-                            text: "\ue8b6"
-                            onClicked: scaffoldState.openSearch()
+                        Loader {
+                            visible: !scaffoldState.searchActive
+                            active: scaffoldState.showSearchButton
+                            source: "ScaffoldSearchButton.qml"
                         }
                         Row {
                             id: actionRow
                             visible: !scaffoldState.searchActive
-                        }
-                        ToolButton {
-                            objectName: "searchClose"
-                            visible: scaffoldState.searchActive
-                            font.family: Theme.iconFont
-                            font.pixelSize: 24
-                            text: "\ue5cd"
-                            onClicked: scaffoldState.pressClose()
                         }
                     }
                 }
             }
         }
 
-        ProgressBar {
-            objectName: "loadingBar"
+        // Made while the page loads; most pages never show it.
+        Loader {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 4
-            indeterminate: true
-            visible: scaffoldState.loading
+            active: scaffoldState.loading
+            source: "ScaffoldLoadingBar.qml"
         }
     }
 

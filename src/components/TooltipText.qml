@@ -1,14 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Vantorel.Components
 
 // A text that shows its whole content in a tooltip on long press when cut.
 Text {
     id: root
 
-    readonly property real measuredWidth: Theme.measureText(root.text, root.font, 0).width
-    readonly property bool cut: root.width < root.measuredWidth
+    // The text's own layout knows: measuring it again cost every card header a second layout.
+    readonly property bool cut: root.truncated
 
     elide: Text.ElideRight
     wrapMode: Text.NoWrap

@@ -548,7 +548,7 @@ TEST_F(ComponentsQml, CutTooltipTextShowsItsWholeTextOnLongPress)
         text->setParentItem(window.contentItem());
         window.resize(400, 100);
         window.show();
-        text->setWidth(text->property("measuredWidth").toDouble() - narrower);
+        text->setWidth(text->implicitWidth() - narrower);
         const QPoint inside = text->mapToScene(QPointF(2, text->height() / 2)).toPoint();
         // The tip is made by the first long press that finds the text cut, then reused.
         for (int press = 0; press < 2; ++press) {

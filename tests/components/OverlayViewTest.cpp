@@ -326,17 +326,31 @@ CommonScaffold {
     ASSERT_TRUE(state);
     auto* button = scaffold->findChild<QQuickItem*>(u"searchButton"_s);
     EXPECT_TRUE(button->isVisible());
+    // The search bar and the loading bar are made when first needed.
+    EXPECT_EQ(scaffold->findChild<QQuickItem*>(u"searchField"_s), nullptr);
+    EXPECT_EQ(scaffold->findChild<QQuickItem*>(u"loadingBar"_s), nullptr);
     click(button);
     EXPECT_TRUE(state->isAppBarSearchActive());
-    EXPECT_TRUE(scaffold->findChild<QQuickItem*>(u"searchField"_s)->isVisible());
+    auto* field = scaffold->findChild<QQuickItem*>(u"searchField"_s);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_FALSE(button->isVisible());
     WAIT_FOR(flag.value());
-    state->editSearch(u"hk"_s);
-    EXPECT_EQ(scaffold->property("lastQuery").toString(), u"hk"_s);
+    // The new field has the keyboard.
+    QTest::keyClick(&m_window, Qt::Key_H);
+    QTest::keyClick(&m_window, Qt::Key_K);
+    WAIT_FOR(scaffold->property("lastQuery").toString() == u"hk"_s);
+    scaffold->setProperty("isLoading", true);
+    auto* loadingBar = scaffold->findChild<QQuickItem*>(u"loadingBar"_s);
+    ASSERT_TRUE(loadingBar);
+    EXPECT_TRUE(loadingBar->isVisible());
+    scaffold->setProperty("isLoading", false);
     // The body's views reach the scaffold.
     EXPECT_EQ(ScaffoldState::nearest(scaffold->findChild<QQuickItem*>(u"body"_s)), state);
     click(scaffold->findChild<QQuickItem*>(u"searchBack"_s));
     EXPECT_FALSE(state->isAppBarSearchActive());
     EXPECT_EQ(scaffold->property("lastQuery").toString(), QString());
+    EXPECT_TRUE(button->isVisible());
     WAIT_FOR(!flag.value());
     delete scaffold;
     BackBlockCounter::install(nullptr);

@@ -66,8 +66,27 @@ MorphingStarIndicator::MorphingStarIndicator(QQuickItem* parent)
         curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
         m_points = 3.0 + 6.0 * curve.valueForProgress(linear);
     });
-    m_rotation.start();
-    m_morph.start();
+}
+
+void MorphingStarIndicator::itemChange(ItemChange change, const ItemChangeData& data)
+{
+    QQuickPaintedItem::itemChange(change, data);
+    if (change == ItemVisibleHasChanged)
+        animateWhile(isVisible() && window());
+    else if (change == ItemSceneChange)
+        animateWhile(isVisible() && data.window);
+}
+
+void MorphingStarIndicator::animateWhile(bool seen)
+{
+    for (QVariantAnimation* animation : { &m_rotation, &m_morph }) {
+        if (!seen && animation->state() == QAbstractAnimation::Running)
+            animation->pause();
+        else if (seen && animation->state() == QAbstractAnimation::Paused)
+            animation->resume();
+        else if (seen && animation->state() == QAbstractAnimation::Stopped)
+            animation->start();
+    }
 }
 
 void MorphingStarIndicator::setColor(const QColor& color)

@@ -32,7 +32,13 @@ public:
 Q_SIGNALS:
     void colorChanged();
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+
 private:
+    // Turns only while it can be seen: a hidden one would redraw the window every frame.
+    void animateWhile(bool seen);
+
     QColor m_color = Qt::blue;
     QVariantAnimation m_rotation;
     QVariantAnimation m_morph;

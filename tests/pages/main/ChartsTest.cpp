@@ -1,12 +1,15 @@
-// The donut's data rules and arcs, the line chart's normalising and the
-// memory polling.
+// The donut's data rules and arcs, the line chart's normalising, the
+// memory polling and the waiting star's frames.
 #include "WaitFor.h"
 #include "DashboardFixture.h"
+#include "PageHarness.h"
 #include "pages/main/DonutChart.h"
 #include "pages/main/LineChart.h"
 #include "pages/main/MemoryMonitor.h"
 
 #include <QCoroTimer>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTest>
 
 #include <numbers>
@@ -123,3 +126,32 @@ TEST(Memory, WithoutTheCoreOnlyTheAppCounts)
 }
 
 } // namespace
+
+// The waiting star turns only while it can be seen: a hidden one that kept
+// turning would redraw the whole window every frame while the app is idle.
+TEST(MorphingStar, DrawsFramesOnlyWhileShown)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    test::PageScene scene;
+    ASSERT_TRUE(scene.load(R"(
+import QtQuick
+import Vantorel.Pages.Main
+Item {
+    Item {
+        objectName: "holder"
+        MorphingStarIndicator { width: 20; height: 20 }
+    }
+})", u"qrc:/test/Star.qml"_qs, QSizeF(100, 100)));
+    int frames = 0;
+    QObject::connect(&scene.window, &QQuickWindow::afterRendering, &scene.window, [&frames] { ++frames; });
+    VT_WAIT_FOR(frames >= 3);
+
+    scene.find(u"holder"_qs)->setVisible(false);
+    QTest::qWait(100);
+    frames = 0;
+    QTest::qWait(300);
+    EXPECT_EQ(frames, 0);
+
+    scene.find(u"holder"_qs)->setVisible(true);
+    VT_WAIT_FOR(frames >= 3);
+}
