@@ -45,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace vantorel;
 using namespace Qt::Literals::StringLiterals;
@@ -227,18 +228,20 @@ public:
             stop();
             return figures;
         }
-        // The web engine comes with the first web page, never with the start.
+        // Libraries that come with their first user, never with the start.
         const QString maps = procFile(pid, u"maps"_s);
-        if (maps.contains(u"libQt6WebEngineCore"_s)) {
-            figures.error = u"the web engine was loaded at start"_s;
-            stop();
-            return figures;
-        }
-        // Nor does the JavaScript engine: it comes with the first override script.
-        if (maps.contains(u"libmozjs"_s)) {
-            figures.error = u"the JavaScript engine was loaded at start"_s;
-            stop();
-            return figures;
+        const std::pair<QString, QString> late[] = {
+            { u"libQt6WebEngineCore"_s, u"the web engine"_s }, // the first web page
+            { u"libmozjs"_s, u"the JavaScript engine"_s }, // the first override script
+            { u"libZXing"_s, u"the QR code reader"_s }, // the first picked QR image
+            { u"libzip."_s, u"the zip library"_s }, // the first backup or restore
+        };
+        for (const auto& [library, what] : late) {
+            if (maps.contains(library)) {
+                figures.error = what + u" was loaded at start"_s;
+                stop();
+                return figures;
+            }
         }
         const QList<qint64> cores = coresOf(pid);
         if (cores.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "common/Formatting.h"
 #include "core/DataCodec.h"
 #include "core/DataCodecError.h"
+#include "profiles/ZipArchive.h"
 #include "store/db/AppDatabase.h"
 
 #include <QCoroFuture>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
-#include <zip.h>
 
 namespace vantorel {
 
@@ -27,70 +27,45 @@ namespace {
 // One zip being written; discarded unless closed.
 class ZipWriter {
 public:
-    explicit ZipWriter(const QString& path)
+    ZipWriter(const ZipArchivePlugin& zip, const QString& path)
         : m_path(path)
     {
-        int error = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        if (!m_zip) {
-            zip_error_t reason;
-            zip_error_init_with_code(&reason, error);
-            const QString text = QString::fromUtf8(zip_error_strerror(&reason));
-            zip_error_fini(&reason);
-            fail(QStringLiteral("Cannot create the archive ") + path + QStringLiteral(": ") + text);
-        }
+        std::string reason;
+        m_zip = zip.create(QFile::encodeName(path).toStdString(), reason);
+        if (!m_zip)
+            fail(QStringLiteral("Cannot create the archive ") + path + QStringLiteral(": ")
+                + QString::fromStdString(reason));
     }
-    ~ZipWriter()
-    {
-        if (m_zip)
-            zip_discard(m_zip);
-    }
-    ZipWriter(const ZipWriter&) = delete;
-    ZipWriter& operator=(const ZipWriter&) = delete;
 
     // The file's bytes are read when the archive is closed.
     void addFile(const QString& entry, const QString& source, qint64 mtime, mode_t mode)
     {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* data = zip_source_file_create(QFile::encodeName(source).constData(), 0, -1, &error);
-        if (!data) {
-            const QString text = QString::fromUtf8(zip_error_strerror(&error));
-            zip_error_fini(&error);
-            fail(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") + text);
+        const ZipWriting::Added added
+            = m_zip->addFile(entry.toStdString(), QFile::encodeName(source).toStdString(), mtime, mode);
+        const QString reason = QString::fromStdString(added.reason);
+        switch (added.failure) {
+        case ZipWriting::Added::Failure::none:
+            return;
+        case ZipWriting::Added::Failure::read:
+            fail(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") + reason);
+        case ZipWriting::Added::Failure::add:
+            fail(QStringLiteral("Cannot add ") + entry + QStringLiteral(": ") + reason);
+        case ZipWriting::Added::Failure::describe:
+            fail(QStringLiteral("Cannot describe ") + entry + QStringLiteral(": ") + reason);
         }
-        const zip_int64_t index = zip_file_add(m_zip, entry.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(data);
-            fail(QStringLiteral("Cannot add ") + entry + QStringLiteral(": ") + lastError());
-        }
-        const zip_uint32_t attributes = zip_uint32_t(S_IFREG | (mode & 07777)) << 16;
-        if (zip_file_set_mtime(m_zip, zip_uint64_t(index), time_t(mtime), 0) < 0
-            || zip_file_set_external_attributes(m_zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, attributes) < 0)
-            fail(QStringLiteral("Cannot describe ") + entry + QStringLiteral(": ") + lastError());
-        // The zip's own time counts in steps of two seconds; the extended
-        // timestamp keeps the whole seconds for readers that know it.
-        const auto seconds = quint32(mtime);
-        const zip_uint8_t stamp[5] = { 1, zip_uint8_t(seconds), zip_uint8_t(seconds >> 8), zip_uint8_t(seconds >> 16),
-            zip_uint8_t(seconds >> 24) };
-        if (zip_file_extra_field_set(m_zip, zip_uint64_t(index), 0x5455, ZIP_EXTRA_FIELD_NEW, stamp, sizeof stamp,
-                ZIP_FL_LOCAL | ZIP_FL_CENTRAL)
-            < 0)
-            fail(QStringLiteral("Cannot describe ") + entry + QStringLiteral(": ") + lastError());
     }
 
     void close()
     {
-        if (zip_close(m_zip) < 0)
-            fail(QStringLiteral("Cannot write the archive ") + m_path + QStringLiteral(": ") + lastError());
-        m_zip = nullptr;
+        const std::string reason = m_zip->close();
+        if (!reason.empty())
+            fail(QStringLiteral("Cannot write the archive ") + m_path + QStringLiteral(": ")
+                + QString::fromStdString(reason));
     }
 
 private:
-    QString lastError() const { return QString::fromUtf8(zip_strerror(m_zip)); }
-
     QString m_path;
-    zip_t* m_zip = nullptr;
+    std::unique_ptr<ZipWriting> m_zip;
 };
 
 // A regular file, not a link (nothing outside the folder is pulled in).
@@ -137,8 +112,9 @@ QString backupFileName(const QDateTime& now)
 }
 
 void writeBackupArchive(const BackupContents& contents, const QString& databaseCopy, const QString& archivePath,
-    const QString& scratchFolder)
+    const QString& scratchFolder, const ZipArchiveLoad& zipLibrary)
 {
+    const ZipArchivePlugin& library = zipArchiveOf(zipLibrary);
     const QDir home(contents.homeDir);
     const std::optional<struct stat> database = regularFile(databaseCopy);
     if (!database)
@@ -146,7 +122,7 @@ void writeBackupArchive(const BackupContents& contents, const QString& databaseC
     const QString configPath = createPrivateFile(scratchFolder, QStringLiteral("config.json"));
     writeAll(configPath, json::dumpUtf8(contents.config));
 
-    ZipWriter zip(archivePath);
+    ZipWriter zip(library, archivePath);
     zip.addFile(QStringLiteral("database.sqlite"), databaseCopy, QDateTime::currentSecsSinceEpoch(), 0644);
     zip.addFile(QStringLiteral("config.json"), configPath, QDateTime::currentSecsSinceEpoch(), 0644);
 

@@ -6,6 +6,7 @@
 
 #include "common/Json.h"
 #include "common/PrivateTempFile.h"
+#include "profiles/ZipArchive.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -47,9 +48,10 @@ QString backupFileName(const QDateTime& now = QDateTime::currentDateTime());
 // The worker part: the archive at archivePath from the database copy and the
 // home folder's files, entry by entry from disk; the private scratch folder
 // holds the plain profile texts until the archive is closed. Files that are
-// links are left out. FileError on any failure.
+// links are left out. FileError on any failure, also when the zip library
+// cannot be loaded.
 void writeBackupArchive(const BackupContents& contents, const QString& databaseCopy, const QString& archivePath,
-    const QString& scratchFolder);
+    const QString& scratchFolder, const ZipArchiveLoad& zipLibrary = loadZipArchive());
 
 // A consistent copy of the database (taken on its own connection, also while it
 // is written), then the archive in a worker. The folder is made under tempParent

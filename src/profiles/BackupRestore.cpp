@@ -5,6 +5,7 @@
 #include "core/DataCodecError.h"
 #include "l10n/AppLocalizations.h"
 #include "profiles/LegacyMigration.h"
+#include "profiles/ZipArchive.h"
 #include "store/db/AppDatabase.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 namespace vantorel {
 
@@ -43,33 +43,29 @@ void makeFreshFolder(const QString& path)
 
 class ZipReader {
 public:
-    ZipReader(const QString& path, const RestoreTexts& texts)
+    ZipReader(const ZipArchivePlugin& library, const QString& path, const RestoreTexts& texts)
         : m_texts(texts)
+        , m_zip(library.open(QFile::encodeName(path).toStdString()))
     {
-        int error = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
         if (!m_zip)
             throw RestoreError(texts.invalidBackupFile.toStdString());
     }
-    ~ZipReader() { zip_discard(m_zip); }
-    ZipReader(const ZipReader&) = delete;
-    ZipReader& operator=(const ZipReader&) = delete;
 
     void unpack(const QString& folder, const UnpackLimits& limits)
     {
-        const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+        const std::int64_t count = m_zip->entryCount();
         if (count < 0)
             throw RestoreError(m_texts.invalidBackupFile.toStdString());
         if (count > limits.maxEntries)
             throw RestoreError(m_texts.backupTooLarge.toStdString());
         const QString root = QDir(folder).absolutePath() + QLatin1Char('/');
         qint64 written = 0;
-        for (zip_int64_t index = 0; index < count; ++index) {
-            const char* raw = zip_get_name(m_zip, zip_uint64_t(index), ZIP_FL_ENC_GUESS);
+        for (std::int64_t index = 0; index < count; ++index) {
+            const std::optional<std::string> raw = m_zip->entryName(index);
             if (!raw)
                 continue;
-            const QString name = QString::fromUtf8(raw);
-            if (name.endsWith(QLatin1Char('/')) || !isPlainFile(index))
+            const QString name = QString::fromStdString(*raw);
+            if (name.endsWith(QLatin1Char('/')) || !m_zip->isPlainFile(index))
                 continue;
             const std::optional<QString> relative = normalisedEntryName(name);
             if (!relative)
@@ -82,20 +78,7 @@ public:
     }
 
 private:
-    // Links, devices and folders are not written; an entry without a type is a file.
-    bool isPlainFile(zip_int64_t index) const
-    {
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(m_zip, zip_uint64_t(index), 0, &system, &attributes) < 0)
-            return false;
-        if (system != ZIP_OPSYS_UNIX)
-            return true;
-        const mode_t type = mode_t(attributes >> 16) & S_IFMT;
-        return type == 0 || type == S_IFREG;
-    }
-
-    qint64 extract(zip_int64_t index, const QString& target, qint64 written, const UnpackLimits& limits)
+    qint64 extract(std::int64_t index, const QString& target, qint64 written, const UnpackLimits& limits)
     {
         // A name that collides with a folder or file made by an earlier entry is skipped.
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
@@ -104,7 +87,7 @@ private:
             QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
             return written;
-        zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+        const std::unique_ptr<ZipEntryReading> file = m_zip->openEntry(index);
         if (!file) {
             ::close(fd);
             throw RestoreError(m_texts.invalidBackupFile.toStdString());
@@ -113,7 +96,7 @@ private:
         bool failed = false;
         bool tooLarge = false;
         for (;;) {
-            const zip_int64_t got = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+            const std::int64_t got = file->read(buffer.data(), buffer.size());
             if (got < 0) {
                 failed = true;
                 break;
@@ -125,20 +108,19 @@ private:
                 tooLarge = true;
                 break;
             }
-            for (zip_int64_t done = 0; done < got;) {
+            for (std::int64_t done = 0; done < got;) {
                 const ssize_t n = ::write(fd, buffer.constData() + done, size_t(got - done));
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n <= 0) {
                     ::close(fd);
-                    zip_fclose(file);
                     throw FileError(QString(QStringLiteral("Cannot write ") + target).toStdString());
                 }
                 done += n;
             }
         }
         ::close(fd);
-        if (zip_fclose(file) != 0)
+        if (!file->close())
             failed = true;
         if (tooLarge)
             throw RestoreError(m_texts.backupTooLarge.toStdString());
@@ -148,7 +130,7 @@ private:
     }
 
     const RestoreTexts& m_texts;
-    zip_t* m_zip = nullptr;
+    std::unique_ptr<ZipReading> m_zip;
 };
 
 std::optional<QByteArray> readRegularFile(const QString& path)
@@ -254,8 +236,9 @@ std::optional<QString> normalisedEntryName(const QString& name)
 }
 
 StagedRestore readBackupArchive(const QString& zipPath, const QString& restoreDir, const QString& homeDir,
-    const QByteArray& key, const RestoreTexts& texts, const UnpackLimits& limits)
+    const QByteArray& key, const RestoreTexts& texts, const UnpackLimits& limits, const ZipArchiveLoad& zipLibrary)
 {
+    const ZipArchivePlugin& library = zipArchiveOf(zipLibrary);
     makeFreshFolder(restoreDir);
     const QDir restore(restoreDir);
     const QString unpacked = restore.filePath(QStringLiteral("unpacked"));
@@ -263,7 +246,7 @@ StagedRestore readBackupArchive(const QString& zipPath, const QString& restoreDi
     QDir().mkpath(unpacked);
     QDir().mkpath(staged);
     {
-        ZipReader zip(zipPath, texts);
+        ZipReader zip(library, zipPath, texts);
         zip.unpack(unpacked, limits);
     }
 

@@ -7,6 +7,7 @@
 
 #include "common/Json.h"
 #include "model/profile/MigrationData.h"
+#include "profiles/ZipArchive.h"
 
 #include <QByteArray>
 #include <QList>
@@ -55,8 +56,10 @@ struct StagedRestore {
 std::optional<QString> normalisedEntryName(const QString& name);
 
 // Runs on a worker thread. RestoreError, JsonError (older data of the wrong
-// kind), DatabaseError.
+// kind), DatabaseError; FileError, before anything is written, when the zip
+// library cannot be loaded.
 StagedRestore readBackupArchive(const QString& zipPath, const QString& restoreDir, const QString& homeDir,
-    const QByteArray& key, const RestoreTexts& texts, const UnpackLimits& limits = {});
+    const QByteArray& key, const RestoreTexts& texts, const UnpackLimits& limits = {},
+    const ZipArchiveLoad& zipLibrary = loadZipArchive());
 
 } // namespace vantorel

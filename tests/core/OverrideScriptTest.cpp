@@ -1,6 +1,7 @@
 #include "core/OverrideScript.h"
 
 #include "AwaitTask.h"
+#include "QtWarnings.h"
 #include "UnloadablePlugins.h"
 
 #include <gtest/gtest.h>
@@ -22,34 +23,6 @@ Json sampleConfig()
     return Json::parse(R"({"mixed-port":7890,"proxies":[{"name":"a","type":"ss"}],"rules":["MATCH,a"]})");
 }
 
-// Qt's warnings while it lives.
-class Warnings final {
-public:
-    Warnings()
-        : m_previous(qInstallMessageHandler(keep))
-    {
-        s_current = this;
-    }
-    ~Warnings()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    Warnings(const Warnings&) = delete;
-    Warnings& operator=(const Warnings&) = delete;
-
-    QStringList lines;
-
-private:
-    static void keep(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtWarningMsg && s_current)
-            s_current->lines.append(message);
-    }
-    static inline Warnings* s_current = nullptr;
-    QtMessageHandler m_previous;
-};
-
 } // namespace
 
 TEST(OverrideScriptTest, EngineLoadedFromBesideTheProgramElseEachRunFailsAfterOneWarning)
@@ -59,7 +32,7 @@ TEST(OverrideScriptTest, EngineLoadedFromBesideTheProgramElseEachRunFailsAfterOn
     EXPECT_EQ(loadScriptEngine().plugin, real.plugin);
 
     const test::UnloadablePlugins unloadable;
-    Warnings warnings;
+    test::QtWarnings warnings;
     for (const QString& path : unloadable.files()) {
         SCOPED_TRACE(path.toStdString());
         warnings.lines.clear();

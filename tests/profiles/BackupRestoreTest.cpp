@@ -3,7 +3,9 @@
 // restore brings back per strategy and option, and that hostile or broken
 // archives change nothing.
 #include "BackupHomes.h"
+#include "QtWarnings.h"
 #include "TempHome.h"
+#include "UnloadablePlugins.h"
 #include "WaitFor.h"
 
 #include "common/AppPaths.h"
@@ -467,6 +469,53 @@ TEST_F(BackupRestoreTest, FailureBeforeTheCommitChangesNoRowFileOrSetting)
     EXPECT_FALSE(QFileInfo::exists(target->homeFile(u"scripts/201.js"_s)));
     EXPECT_EQ(target->container->appSettingProvider.value().locale, AppSettingProps {}.locale);
     expectNoLeftovers();
+}
+
+TEST_F(BackupRestoreTest, WithoutTheZipLibraryABackupOrRestoreFailsAfterOneWarningAndWritesNothing)
+{
+    seedSource();
+    const BackupArchive archive = backup();
+    const ZipArchiveLoad real = loadZipArchive();
+    ASSERT_TRUE(real.plugin) << real.error.toStdString();
+    EXPECT_EQ(loadZipArchive().plugin, real.plugin);
+
+    BackupContents contents;
+    contents.homeDir = source->paths.getHomeDirPath();
+    contents.profileIds = { kWork };
+    const QString written = path(u"out/backup.zip"_s);
+    const QString restoreDir = path(u"restore"_s);
+    const UnloadablePlugins unloadable;
+    QtWarnings warnings;
+    for (const QString& file : unloadable.files()) {
+        SCOPED_TRACE(file.toStdString());
+        warnings.lines.clear();
+        const ZipArchiveLoad load = loadZipArchive(file);
+        EXPECT_FALSE(load.plugin);
+        ASSERT_NE(load.error, QString());
+        const QString expected = u"the zip archive library cannot be loaded: "_s + load.error;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                writeBackupArchive(contents, archive.path, written, path(u"scratch"_s), loadZipArchive(file));
+                ADD_FAILURE() << "the backup was written";
+            } catch (const FileError& error) {
+                EXPECT_EQ(QString::fromUtf8(error.what()), expected);
+            }
+            try {
+                readBackupArchive(archive.path, restoreDir, target->paths.getHomeDirPath(), "key",
+                    RestoreTexts::current(), {}, loadZipArchive(file));
+                ADD_FAILURE() << "the backup was read";
+            } catch (const FileError& error) {
+                EXPECT_EQ(QString::fromUtf8(error.what()), expected);
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(written));
+        EXPECT_FALSE(QFileInfo::exists(path(u"scratch"_s)));
+        EXPECT_FALSE(QFileInfo::exists(restoreDir));
+        ASSERT_EQ(warnings.lines.size(), 1);
+        EXPECT_TRUE(warnings.lines[0].contains(file));
+        EXPECT_TRUE(warnings.lines[0].contains(load.error));
+    }
+    EXPECT_TRUE(warnings.lines[0].contains(u"not the zip archive plug-in"_s));
 }
 
 TEST_F(BackupRestoreTest, LeftoverRestoreFolderIsEmptiedFirst)

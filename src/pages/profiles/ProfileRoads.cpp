@@ -1,6 +1,7 @@
 #include "pages/profiles/ProfileRoads.h"
 
 #include "pages/profiles/EditorHooks.h"
+#include "pages/profiles/QrCodeReader.h"
 
 #include "common/Formatting.h"
 #include "components/DialogModel.h"
@@ -31,10 +32,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-
-// Results give their text as UTF-8.
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
 
 #include <stdexcept>
 
@@ -139,20 +136,20 @@ PickedFile readPickedFile(const QString& path)
     return picked;
 }
 
-QString qrCodeUrlOf(const QImage& image)
+QString qrCodeUrlOf(const QImage& image, const QrCodeReaderLoad& reader)
 {
     const QString invalid = texts().pleaseUploadValidQrcode();
     if (image.isNull())
         throw std::runtime_error(invalid.toStdString());
+    if (!reader.plugin)
+        throw std::runtime_error(
+            QString(QStringLiteral("the QR code reader cannot be loaded: ") + reader.error).toStdString());
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-        int(gray.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::Results results = ZXing::ReadBarcodes(view, hints);
-    if (results.empty())
+    const std::optional<std::string> code
+        = reader.plugin->firstQrCode(gray.constBits(), gray.width(), gray.height(), int(gray.bytesPerLine()));
+    if (!code)
         throw std::runtime_error(invalid.toStdString());
-    const QString text = QString::fromStdString(results.front().text());
+    const QString text = QString::fromStdString(*code);
     if (!validation::validateUrl(text))
         throw std::runtime_error(invalid.toStdString());
     return text;

@@ -5,6 +5,7 @@
 // cards (sync, delete, copy link, preview). Each shows its own failures.
 
 #include "model/profile/Profile.h"
+#include "pages/profiles/QrCodeReader.h"
 #include "pages/profiles/ProfilesPageServices.h"
 
 #include <QByteArray>
@@ -35,8 +36,9 @@ inline constexpr qint64 kMaxProfileFileSize = 64LL * 1024 * 1024;
 // larger than kMaxProfileFileSize.
 PickedFile readPickedFile(const QString& path);
 // The URL held by the first QR code in the image; throws std::runtime_error
-// with `pleaseUploadValidQrcode` when there is none or it is not a URL.
-QString qrCodeUrlOf(const QImage& image);
+// with `pleaseUploadValidQrcode` when there is none or it is not a URL, and
+// with the reason when the reader cannot be loaded.
+QString qrCodeUrlOf(const QImage& image, const QrCodeReaderLoad& reader = loadQrCodeReader());
 
 // The URL road's end: closes the overlays, shows the profiles page, downloads
 // under the page's loading flag and adds the profile; a failure opens the

@@ -1,6 +1,8 @@
 // The profiles page as a user meets it: adding by URL, file and QR code, the
 // cards and their menus, update all, the columns and the sort sheet.
 #include "ProfilesPageFixture.h"
+#include "QtWarnings.h"
+#include "UnloadablePlugins.h"
 
 #include "components/InputDialogModel.h"
 #include "l10n/Locale.h"
@@ -161,6 +163,37 @@ TEST_F(ProfilesPage, TheQrRoadReadsOnlyAUrlFromTheFirstCode)
             EXPECT_EQ(added->url, url);
     }
     EXPECT_EQ(listed().size(), 1);
+}
+
+TEST(QrCodeReaderTest, ReaderLoadedFromBesideTheProgramElseEachReadFailsAfterOneWarning)
+{
+    const QrCodeReaderLoad real = loadQrCodeReader();
+    ASSERT_TRUE(real.plugin) << real.error.toStdString();
+    EXPECT_EQ(loadQrCodeReader().plugin, real.plugin);
+    const QImage code = qrImage("https://example.test/sub");
+    EXPECT_EQ(qrCodeUrlOf(code, real), u"https://example.test/sub"_s);
+
+    const UnloadablePlugins unloadable;
+    QtWarnings warnings;
+    for (const QString& file : unloadable.files()) {
+        SCOPED_TRACE(file.toStdString());
+        warnings.lines.clear();
+        const QrCodeReaderLoad load = loadQrCodeReader(file);
+        EXPECT_FALSE(load.plugin);
+        ASSERT_NE(load.error, QString());
+        for (int read = 0; read < 2; ++read) {
+            try {
+                qrCodeUrlOf(code, loadQrCodeReader(file));
+                ADD_FAILURE() << "no error";
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(QString::fromUtf8(error.what()), u"the QR code reader cannot be loaded: "_s + load.error);
+            }
+        }
+        ASSERT_EQ(warnings.lines.size(), 1);
+        EXPECT_TRUE(warnings.lines[0].contains(file));
+        EXPECT_TRUE(warnings.lines[0].contains(load.error));
+    }
+    EXPECT_TRUE(warnings.lines[0].contains(u"not the QR code plug-in"_s));
 }
 
 TEST_F(ProfilesPage, MenusFollowTheProfileType)
