@@ -1,6 +1,7 @@
 #include "common/PluginLoader.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QHash>
 #include <QPluginLoader>
@@ -14,6 +15,13 @@ QString pluginFile(const QString& name)
 {
     return QDir::cleanPath(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VANTOREL_PLUGIN_FROM_PROGRAM).arg(name)));
+}
+
+PluginWarning warnCannotLoad(const QString& what, const QString& file)
+{
+    return [what, file](const QString& error) {
+        qWarning().noquote() << what + QStringLiteral(" cannot be loaded (") + file + QStringLiteral("): ") + error;
+    };
 }
 
 PluginLoad<QObject> loadPluginOnce(

@@ -43,4 +43,15 @@ PluginLoad<Interface> loadPlugin(const QString& file, const QString& notThePlugi
     return { qobject_cast<Interface*>(load.plugin), load.error };
 }
 
+// A warning through qWarning, which any thread may use: "<what> cannot be
+// loaded (<file>): <error>".
+PluginWarning warnCannotLoad(const QString& what, const QString& file);
+
+// The plug-in of `Interface` in the file, warned of with warnCannotLoad.
+template <class Interface>
+PluginLoad<Interface> loadPlugin(const QString& file, const QString& what, const QString& notThePlugin)
+{
+    return loadPlugin<Interface>(file, notThePlugin, {}, warnCannotLoad(what, file));
+}
+
 } // namespace vantorel

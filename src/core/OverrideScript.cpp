@@ -17,12 +17,8 @@ QString scriptEnginePluginFile()
 
 ScriptEngineLoad loadScriptEngine(const QString& file)
 {
-    // qWarning, not the in-app log: runs may load it on a worker thread.
     return loadPlugin<ScriptEnginePlugin>(
-        file, QStringLiteral("not the JavaScript engine plug-in"), {}, [&file](const QString& error) {
-            qWarning().noquote() << QStringLiteral("the JavaScript engine cannot be loaded (") + file
-                    + QStringLiteral("): ") + error;
-        });
+        file, QStringLiteral("the JavaScript engine"), QStringLiteral("not the JavaScript engine plug-in"));
 }
 
 std::string OverrideScript::programText(const QString& script, const std::string& configJson)

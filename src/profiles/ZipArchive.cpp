@@ -2,8 +2,6 @@
 
 #include "common/AppPaths.h"
 
-#include <QDebug>
-
 namespace vantorel {
 
 QString zipArchivePluginFile()
@@ -13,12 +11,8 @@ QString zipArchivePluginFile()
 
 ZipArchiveLoad loadZipArchive(const QString& file)
 {
-    // qWarning, not the in-app log: backups load it on a worker thread.
     return loadPlugin<ZipArchivePlugin>(
-        file, QStringLiteral("not the zip archive plug-in"), {}, [&file](const QString& error) {
-            qWarning().noquote() << QStringLiteral("the zip archive library cannot be loaded (") + file
-                    + QStringLiteral("): ") + error;
-        });
+        file, QStringLiteral("the zip archive library"), QStringLiteral("not the zip archive plug-in"));
 }
 
 const ZipArchivePlugin& zipArchiveOf(const ZipArchiveLoad& load)

@@ -1,7 +1,5 @@
 #include "pages/profiles/QrCodeReader.h"
 
-#include <QDebug>
-
 namespace vantorel {
 
 QString qrCodeReaderPluginFile()
@@ -12,10 +10,7 @@ QString qrCodeReaderPluginFile()
 QrCodeReaderLoad loadQrCodeReader(const QString& file)
 {
     return loadPlugin<QrCodeReaderPlugin>(
-        file, QStringLiteral("not the QR code plug-in"), {}, [&file](const QString& error) {
-            qWarning().noquote() << QStringLiteral("the QR code reader cannot be loaded (") + file
-                    + QStringLiteral("): ") + error;
-        });
+        file, QStringLiteral("the QR code reader"), QStringLiteral("not the QR code plug-in"));
 }
 
 } // namespace vantorel
