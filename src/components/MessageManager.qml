@@ -43,10 +43,9 @@ Item {
         Item {
             id: card
             objectName: "toastCard"
-            readonly property string messageId: messageQueue.currentId
             anchors.right: parent.right
             width: OverlayGeometry.toastWidth(toastArea.width)
-            height: Math.max(54, row.implicitHeight + 24)
+            height: 54
             visible: messageQueue.hasMessage
             opacity: messageQueue.hasMessage ? 1 : 0
 
@@ -56,67 +55,78 @@ Item {
                 }
             }
 
-            onMessageIdChanged: swipeLayer.x = 0
+            // The toast itself is made while there is a message: most runs show none.
+            Repeater {
+                model: messageQueue.hasMessage ? 1 : 0
+                delegate: Item {
+                    id: swipeLayer
+                    readonly property string messageId: messageQueue.currentId
+                    width: card.width
+                    height: card.height
 
-            Item {
-                id: swipeLayer
-                width: card.width
-                height: card.height
+                    onMessageIdChanged: swipeLayer.x = 0
 
-                Rectangle {
-                    anchors.fill: parent
-                    anchors.topMargin: 8
-                    anchors.bottomMargin: -8
-                    radius: 16
-                    color: Qt.rgba(0, 0, 0, 0.08)
-                }
-
-                FrostedSurface {
-                    anchors.fill: parent
-                    source: contentHolder
-                    sigma: 12
-                    radius: 16
-                    color: Theme.surface
-                    surfaceOpacity: 0.7
-                    borderWidth: 0.5
-                    borderColor: Qt.alpha(Theme.outlineVariant, 0.4)
-                }
-
-                Row {
-                    id: row
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: 16
-                    width: swipeLayer.width - 32
-                    spacing: 16
-
-                    Text {
-                        objectName: "toastText"
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: row.width - (actionButton.visible ? actionButton.width + row.spacing : 0)
-                        text: messageQueue.currentText
-                        font: Theme.bodyMedium
-                        color: Theme.onSurface
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 3
-                        elide: Text.ElideRight
+                    Binding {
+                        target: card
+                        property: "height"
+                        value: Math.max(54, row.implicitHeight + 24)
                     }
 
-                    Button {
-                        id: actionButton
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.topMargin: 8
+                        anchors.bottomMargin: -8
+                        radius: 16
+                        color: Qt.rgba(0, 0, 0, 0.08)
+                    }
+
+                    FrostedSurface {
+                        anchors.fill: parent
+                        source: contentHolder
+                        sigma: 12
+                        radius: 16
+                        color: Theme.surface
+                        surfaceOpacity: 0.7
+                        borderWidth: 0.5
+                        borderColor: Qt.alpha(Theme.outlineVariant, 0.4)
+                    }
+
+                    Row {
+                        id: row
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: messageQueue.currentHasAction
-                        text: messageQueue.currentActionLabel
-                        flat: true
-                        onClicked: messageQueue.triggerAction(card.messageId)
+                        x: 16
+                        width: swipeLayer.width - 32
+                        spacing: 16
+
+                        Text {
+                            objectName: "toastText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: row.width - (actionButton.visible ? actionButton.width + row.spacing : 0)
+                            text: messageQueue.currentText
+                            font: Theme.bodyMedium
+                            color: Theme.onSurface
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
+                        }
+
+                        Button {
+                            id: actionButton
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: messageQueue.currentHasAction
+                            text: messageQueue.currentActionLabel
+                            flat: true
+                            onClicked: messageQueue.triggerAction(swipeLayer.messageId)
+                        }
+                    }
+
+                    DragHandler {
+                        id: swipe
+                        target: swipeLayer
+                        yAxis.enabled: false
+                        onActiveChanged: if (!swipe.active && !messageQueue.swipeEnded(swipeLayer.messageId, swipeLayer.x, card.width)) swipeLayer.x = 0
                     }
                 }
-            }
-
-            DragHandler {
-                id: swipe
-                target: swipeLayer
-                yAxis.enabled: false
-                onActiveChanged: if (!swipe.active && !messageQueue.swipeEnded(card.messageId, swipeLayer.x, card.width)) swipeLayer.x = 0
             }
         }
     }

@@ -295,14 +295,21 @@ TEST_F(OverlayView, ToastHostShowsTheQueueAboveThePage)
     auto* queue = host->property("queue").value<MessageQueue*>();
     ASSERT_TRUE(queue);
     EXPECT_EQ(MessageQueue::nearest(m_root->findChild<QQuickItem*>(u"layer"_s)), queue);
-    queue->enqueue(u"Copied"_s);
-    auto* text = host->findChild<QQuickItem*>(u"toastText"_s);
-    EXPECT_EQ(text->property("text").toString(), u"Copied"_s);
+    // The toast is made while there is a message.
+    EXPECT_EQ(test::findItem(host, u"toastText"_s), nullptr);
     auto* area = host->findChild<QQuickItem*>(u"toastArea"_s);
-    EXPECT_EQ(area->y(), 84 + 8);
-    WAIT_FOR(area->height() >= 54);
-    queue->dismissMessage(queue->currentId());
-    WAIT_FOR((area->height()) == (0.0));
+    for (const QString& message : { u"Copied"_s, u"Saved"_s }) {
+        queue->enqueue(message);
+        QQuickItem* text = test::findItem(host, u"toastText"_s);
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->isVisible());
+        EXPECT_EQ(text->property("text").toString(), message);
+        EXPECT_EQ(area->y(), 84 + 8);
+        WAIT_FOR(area->height() >= 54);
+        queue->dismissMessage(queue->currentId());
+        WAIT_FOR((area->height()) == (0.0));
+        EXPECT_EQ(test::findItem(host, u"toastText"_s), nullptr);
+    }
 }
 
 TEST_F(OverlayView, ScaffoldSearchBlocksTheWindowCloseUntilItCloses)
