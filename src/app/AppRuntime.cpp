@@ -230,10 +230,8 @@ AppRuntime::~AppRuntime()
         AccountLog::setDiagnosticSink({});
         AccountLog::setAppSink({});
     }
-    if (AppController::instance().isAttached() && &AppController::instance().container() == m_container.get()) {
-        setAppLogSink({});
+    if (AppController::instance().isAttached() && &AppController::instance().container() == m_container.get())
         AppController::instance().detach();
-    }
 }
 
 void AppRuntime::setStage(Stage stage)

@@ -27,6 +27,9 @@ void AppController::attach(QObject* rootContext, ProviderContainer& container)
 
 void AppController::detach()
 {
+    // The sink holds the container, which may go once detached.
+    if (m_initialised && m_container)
+        setAppLogSink({});
     m_rootContext = nullptr;
     m_container = nullptr;
     m_initialised = false;

@@ -21,6 +21,7 @@ class StoredConfigLoader;
 class AppController final {
 public:
     AppController() = default;
+    ~AppController() { detach(); }
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
 
@@ -31,7 +32,8 @@ public:
     // second call keeps the first binding.
     void attach(QObject* rootContext, ProviderContainer& container);
     bool isAttached() const { return m_container != nullptr; }
-    // When the state it was bound to goes away (the end of a run).
+    // When the state it was bound to goes away (the end of a run); also
+    // removes the log sink it installed.
     void detach();
     QObject* rootContext() const { return m_rootContext; }
     ProviderContainer& container() const;

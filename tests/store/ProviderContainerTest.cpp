@@ -483,5 +483,14 @@ TEST_F(StartupTest, ControllerReadsWritesAndFlushesThePendingSave)
     logAppMessage(QStringLiteral("hello"));
     ASSERT_EQ(c.logsProvider.value().size(), 1);
     EXPECT_EQ(c.logsProvider.value().items().front().payload, QStringLiteral("[APP] hello"));
-    setAppLogSink({});
+    controller.detach();
+    logAppMessage(QStringLiteral("after detach"));
+    EXPECT_EQ(c.logsProvider.value().size(), 1) << "a detached controller's sink must not reach its old state";
+    {
+        AppController scoped;
+        scoped.attach(nullptr, c);
+        scoped.setInitialised();
+    }
+    logAppMessage(QStringLiteral("after the controller is gone"));
+    EXPECT_EQ(c.logsProvider.value().size(), 1) << "nor may a destroyed controller's";
 }
