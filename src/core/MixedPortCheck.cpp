@@ -226,6 +226,11 @@ bool MixedPortCheck::isLeftoverCore(const PortOwner& owner) const
 {
     if (!owner.exe || owner.exe->isEmpty() || m_options.coreExecutablePath.isEmpty())
         return false;
+    // A bare or relative name (what a cut-short ps gives) says nothing of
+    // where the program lies; read against our own folder it would pass for
+    // our core, and a stranger's process would be ended.
+    if (QDir::isRelativePath(*owner.exe))
+        return false;
     const QString core = QFileInfo(m_options.coreExecutablePath).canonicalFilePath();
     if (core.isEmpty())
         return false;

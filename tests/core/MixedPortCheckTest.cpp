@@ -5,6 +5,7 @@
 #include "AwaitTask.h"
 #include "common/DebugLogFile.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
@@ -219,8 +220,15 @@ TEST_F(MixedPortCheckTest, OnlyOurCoreIsRecognised)
         {QStringLiteral("/usr/bin/QlxCore"), false},
         {QStringLiteral(VANTOREL_BIN_DIR "/QlxCoreX"), false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(portCheck.isLeftoverCore(PortOwner {42, c.exe}), c.ours) << c.exe.value_or(QStringLiteral("<none>")).toStdString();
+    // From the core's own folder too, where a bare name would resolve to it.
+    const QString before = QDir::currentPath();
+    for (const QString& folder : {before, QStringLiteral(VANTOREL_BIN_DIR)}) {
+        ASSERT_TRUE(QDir::setCurrent(folder));
+        for (const Case& c : cases)
+            EXPECT_EQ(portCheck.isLeftoverCore(PortOwner {42, c.exe}), c.ours)
+                << c.exe.value_or(QStringLiteral("<none>")).toStdString() << " from " << folder.toStdString();
+    }
+    QDir::setCurrent(before);
 }
 
 TEST_F(MixedPortCheckTest, OwnerLookupReadsOnlyPositivePidsOnceEach)
