@@ -16,6 +16,9 @@ template <class Interface>
 struct PluginLoad {
     Interface* plugin = nullptr;
     QString error;
+    // What a use of a plug-in that failed to load reports, "<what> cannot be
+    // loaded: <error>" (set by the loadPlugin that names what it loads).
+    QString failure;
 };
 
 using PluginProblem = std::function<QString(QObject* instance)>;
@@ -51,7 +54,10 @@ PluginWarning warnCannotLoad(const QString& what, const QString& file);
 template <class Interface>
 PluginLoad<Interface> loadPlugin(const QString& file, const QString& what, const QString& notThePlugin)
 {
-    return loadPlugin<Interface>(file, notThePlugin, {}, warnCannotLoad(what, file));
+    PluginLoad<Interface> load = loadPlugin<Interface>(file, notThePlugin, {}, warnCannotLoad(what, file));
+    if (!load.plugin)
+        load.failure = what + QStringLiteral(" cannot be loaded: ") + load.error;
+    return load;
 }
 
 } // namespace vantorel

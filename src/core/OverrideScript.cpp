@@ -39,7 +39,7 @@ Json OverrideScript::run(
     if (const auto providers = config.find("proxy-providers"); providers == config.end() || providers->is_null())
         config["proxy-providers"] = Json::object();
     if (!engine.plugin)
-        throw ScriptError("the JavaScript engine cannot be loaded: " + engine.error.toStdString());
+        throw ScriptError(engine.failure.toStdString());
 
     const ScriptRun outcome
         = engine.plugin->run(json::toStdString(script), json::dumpUtf8(config).toStdString(), timeLimit);

@@ -18,8 +18,7 @@ ZipArchiveLoad loadZipArchive(const QString& file)
 const ZipArchivePlugin& zipArchiveOf(const ZipArchiveLoad& load)
 {
     if (!load.plugin)
-        throw FileError(
-            QString(QStringLiteral("the zip archive library cannot be loaded: ") + load.error).toStdString());
+        throw FileError(load.failure.toStdString());
     return *load.plugin;
 }
 

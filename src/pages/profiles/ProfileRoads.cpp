@@ -142,8 +142,7 @@ QString qrCodeUrlOf(const QImage& image, const QrCodeReaderLoad& reader)
     if (image.isNull())
         throw std::runtime_error(invalid.toStdString());
     if (!reader.plugin)
-        throw std::runtime_error(
-            QString(QStringLiteral("the QR code reader cannot be loaded: ") + reader.error).toStdString());
+        throw std::runtime_error(reader.failure.toStdString());
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     const std::optional<std::string> code
         = reader.plugin->firstQrCode(gray.constBits(), gray.width(), gray.height(), int(gray.bytesPerLine()));
