@@ -69,7 +69,13 @@ QQuickItem* backHandlerIn(QQuickItem* item)
 
 void OverlayRoute::dismiss()
 {
-    if (m_finished || !m_options.barrierDismissible)
+    if (m_options.barrierDismissible)
+        back();
+}
+
+void OverlayRoute::back()
+{
+    if (m_finished)
         return;
     // Content that decides on leaving (unsaved changes) is asked; it closes
     // the route itself when it may.

@@ -76,6 +76,9 @@ public:
     // content when it intercepts back (a CommonPopScope with interceptPop),
     // else closes with none.
     Q_INVOKABLE void dismiss();
+    // The content's own way out (a back arrow): asks the content as dismiss()
+    // does, whatever the barrier, else closes with none.
+    Q_INVOKABLE void back();
     // Closes with none after the delay unless it has closed by then.
     Q_INVOKABLE void closeAfter(int milliseconds);
     // The view of the route puts the content into its frame.

@@ -81,7 +81,7 @@ Item {
         visible: !root.bottomSheet
         title: root.title
         hasOnBack: root.route !== null
-        onBack: root.route?.close()
+        onBack: root.route?.back()
         actions: Item {
             id: pageActions
             width: actionRow.width

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace vantorel;
@@ -376,4 +378,35 @@ TEST_F(EditProfileForm, AFileThatCannotBeReadForEditingIsShownInADialog)
     ASSERT_TRUE(failed);
     EXPECT_FALSE(failed->message().isEmpty());
     EXPECT_EQ(opened.count(), 0);
+}
+
+TEST_F(EditProfileForm, EveryWayOutOfTheFormWithPendingContentAsks)
+{
+    const Profile profile = seedSubscription(u"leaving"_s, false);
+    showPage();
+    settle();
+    const QString before = storedText(profile.id);
+
+    struct WayOut {
+        const char* name;
+        std::function<void()> take;
+    };
+    const QList<WayOut> ways {
+        { "the title bar's back arrow", [&] { m_scene->click(inTop(u"backButton"_s)); } },
+        { "a tap beside the sheet", [&] { QTest::mouseClick(&m_scene->window, Qt::LeftButton, {}, QPoint(20, 350)); } },
+    };
+    for (const WayOut& way : ways) {
+        SCOPED_TRACE(way.name);
+        EditProfileModel* form = openForm(profile.id);
+        ASSERT_TRUE(form);
+        waitForTask(form->uploadProfileFile(writeFile(u"good.yaml"_s, sampleConfiguration(6))));
+        ASSERT_TRUE(form->hasPendingContent());
+        way.take();
+        MessageDialogModel* leaving = waitForDialog();
+        ASSERT_TRUE(leaving);
+        EXPECT_EQ(leaving->message(), u"The file has been modified. Do you want to save the changes?"_s);
+        leaving->cancel();
+        VT_WAIT_FOR(overlays()->count() == 0);
+        EXPECT_EQ(storedText(profile.id), before);
+    }
 }
