@@ -67,7 +67,9 @@ QCoro::Task<BackupArchive> BackupService::buildBackupArchive()
     for (const Script& script : scripts)
         contents.scriptIds.append(script.id);
     contents.config = m_container.configProvider.value().toJson();
-    contents.config["version"] = m_storedConfig.readDataVersion();
+    // The archive is always written in the current layout, whatever version the
+    // preferences hold (none when their write failed).
+    contents.config["version"] = StoredConfigLoader::kCurrentDataVersion;
     co_await m_codec.ensureKey();
     contents.key = m_codec.key();
     const QString temporary = m_paths.getTemporaryDirPath();

@@ -165,18 +165,32 @@ TEST_F(BackupRestoreTest, ArchiveHoldsCurrentDataInOrderWithPlainProfilesAndNoSt
     EXPECT_TRUE(QFileInfo::exists(folder));
 }
 
-TEST_F(BackupRestoreTest, ArchiveFolderIsRemovedWithItsLastCopyAndVersionDefaultsToZero)
+TEST_F(BackupRestoreTest, ArchiveFolderIsRemovedWithItsLastCopy)
 {
     seedSource();
-    source->prefs->remove(u"version"_s);
     QString folder;
     {
         const BackupArchive archive = backup();
         folder = archive.file->folderPath();
-        EXPECT_EQ(json::parse(*zipEntry(archive.path, u"config.json"_s))["version"], 0);
     }
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(QDir(source->paths.getTemporaryDirPath()).isEmpty());
+}
+
+// The preferences may lack the data version (its write failed at start-up):
+// the archive is still of the current layout and restores as one.
+TEST_F(BackupRestoreTest, ArchiveWithoutAStoredVersionSaysCurrentAndRestoresItsProfiles)
+{
+    seedSource();
+    source->prefs->remove(u"version"_s);
+    const BackupArchive archive = backup();
+    EXPECT_EQ(json::parse(*zipEntry(archive.path, u"config.json"_s))["version"], 1);
+    handToTarget(archive.path);
+    restore();
+    target->settle();
+    EXPECT_EQ(target->profileRows(), source->profileRows());
+    EXPECT_EQ(target->profileText(kWork), kWorkText);
+    EXPECT_EQ(target->container->currentProfileIdProvider.value(), kHomeProfile);
 }
 
 TEST_F(BackupRestoreTest, NameOfferedForALocalBackupCarriesTheLocalDate)
