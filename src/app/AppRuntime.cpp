@@ -10,6 +10,7 @@
 #include "app/DesktopWindow.h"
 #include "app/ExitSequence.h"
 #include "app/GeoDataFiles.h"
+#include "app/HeldSecureStore.h"
 #include "app/InitFailure.h"
 #include "app/LoginItemManager.h"
 #include "app/RenderPauseController.h"
@@ -183,13 +184,14 @@ QCoro::Task<> updateAutoLaunch(LoginItemManager* manager, bool enabled)
     co_await updating;
 }
 
-// Beside the damaged file, never over an earlier copy.
-QString damagedCopyPath(const QString& file)
+// The ending that puts the damaged file and its folder of long values beside
+// themselves, never over an earlier copy of either.
+QString damagedCopySuffix(const QString& file, const QString& folder)
 {
-    QString aside = file + QStringLiteral(".damaged");
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = file + QStringLiteral(".damaged-") + QString::number(n);
-    return aside;
+    QString suffix = QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(file + suffix) || QFileInfo::exists(folder + suffix); ++n)
+        suffix = QStringLiteral(".damaged-") + QString::number(n);
+    return suffix;
 }
 
 QString stageTrace(const QString& stage)
@@ -349,13 +351,17 @@ QCoro::Task<> AppRuntime::bootstrap()
     if (!preferences->isReadable()) {
         // The run goes on over defaults that are written nowhere; the user is
         // asked about the damaged file once the view is up.
-        m_damagedPreferences = prefsPath;
+        m_damagedPreferences = DamagedPreferences { prefsPath, preferences->valuesFolder() };
         preferences = std::make_unique<Preferences>(QString());
     }
     Preferences::resetInstance(std::move(preferences));
     m_preferences = &Preferences::instance();
     m_secureStore = m_options.makeSecureStore ? m_options.makeSecureStore()
                                               : std::make_unique<KeychainSecureStore>(productName());
+    // The defaults' secrets (an empty WebDAV password) must not replace those
+    // of the damaged settings, which the user may still bring back.
+    if (m_damagedPreferences)
+        m_secureStore = std::make_unique<HeldSecureStore>(std::move(m_secureStore));
     m_storedConfig = std::make_unique<StoredConfigLoader>(*m_preferences, *m_secureStore, m_homeDir);
     m_database = std::make_unique<db::AppDatabase>(db::AppDatabase::databaseFilePath(m_homeDir));
 
@@ -856,12 +862,22 @@ QCoro::Task<> AppRuntime::checkPreferencesStore()
     if (!self)
         co_return;
     if (answer.value_or(false)) {
-        // Kept beside it, not deleted: the next start begins afresh.
-        const QString aside = damagedCopyPath(*m_damagedPreferences);
-        if (!QFile::rename(*m_damagedPreferences, aside))
-            logError(QStringLiteral("[config] damaged preferences not moved aside: ") + *m_damagedPreferences);
-        else
-            logWarning(QStringLiteral("[config] damaged preferences moved to ") + aside);
+        // Kept beside them, not deleted: the next start begins afresh. The
+        // folder goes first and the file only with it, else a fresh start would
+        // take the long values for leftovers and remove them.
+        const QString file = m_damagedPreferences->file;
+        const QString folder = m_damagedPreferences->valuesFolder;
+        const QString suffix = damagedCopySuffix(file, folder);
+        const bool hasFolder = QFileInfo(folder).isDir();
+        if (hasFolder && !QDir().rename(folder, folder + suffix)) {
+            logError(QStringLiteral("[config] damaged preferences not moved aside: ") + folder);
+        } else if (!QFile::rename(file, file + suffix)) {
+            if (hasFolder)
+                QDir().rename(folder + suffix, folder);
+            logError(QStringLiteral("[config] damaged preferences not moved aside: ") + file);
+        } else {
+            logWarning(QStringLiteral("[config] damaged preferences moved to ") + file + suffix);
+        }
     }
     QCoro::Task<> exiting = m_exit->handleExit();
     co_await exiting;

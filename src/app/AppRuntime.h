@@ -168,7 +168,12 @@ private:
     std::unique_ptr<SecureStore> m_secureStore;
     Preferences* m_preferences = nullptr;
     // The preferences file that could not be read at start.
-    std::optional<QString> m_damagedPreferences;
+    // The preferences file that could not be read and its folder of long values.
+    struct DamagedPreferences {
+        QString file;
+        QString valuesFolder;
+    };
+    std::optional<DamagedPreferences> m_damagedPreferences;
     std::unique_ptr<StoredConfigLoader> m_storedConfig;
     std::unique_ptr<db::AppDatabase> m_database;
     std::unique_ptr<ProviderContainer> m_container;

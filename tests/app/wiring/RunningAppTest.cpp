@@ -3,6 +3,7 @@
 // The app controller binds once per process; ctest runs each test alone.
 #include "../AppHostFixture.h"
 #include "AwaitTask.h"
+#include "SharedSecureStore.h"
 #include "WaitFor.h"
 
 #include "account/AccountLog.h"
@@ -30,6 +31,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPalette>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -371,20 +374,34 @@ TEST_F(RunningApp, TheAccountLayersLinesReachTheLogsPage)
 }
 
 // A preferences file that cannot be read: the app asks, keeps the damaged
-// file beside it on Confirm, and ends; the next start begins afresh.
-TEST_F(RunningApp, AnUnreadablePreferencesFileIsAskedAboutAndKept)
+// file and the long values it names beside it on Confirm, and ends; the next
+// start begins afresh. Until the answer nothing reaches the key store, so the
+// WebDAV password of the damaged settings is still there to come back with them.
+TEST_F(RunningApp, AnUnreadablePreferencesFileIsAskedAboutAndKeptWithItsValuesAndSecrets)
 {
     const QString prefs = QDir(dataDir()).filePath(u"preferences.json"_s);
-    const QByteArray damaged = "{\"config\": \"{}\", \"version\": 1";
-    QDir().mkpath(dataDir());
+    const QString values = QDir(dataDir()).filePath(u"preferences-values"_s);
+    const QString longValue = u"cached_user_info-0badcafe.txt"_s;
+    // Whole but for its last byte: the WebDAV binding and the index of a long value.
+    const QJsonObject config { { u"davProps"_s, QJsonObject { { u"uri"_s, u"https://dav.test/"_s }, { u"user"_s, u"ann"_s } } } };
+    const QJsonObject whole { { u"config"_s, QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact)) },
+        { u"version"_s, 1 }, { u"$files"_s, QJsonObject { { u"cached_user_info"_s, longValue } } } };
+    QByteArray damaged = QJsonDocument(whole).toJson(QJsonDocument::Compact);
+    damaged.chop(1);
+    QDir().mkpath(values);
     {
         QFile file(prefs);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(damaged);
+        QFile apart(QDir(values).filePath(longValue));
+        ASSERT_TRUE(apart.open(QIODevice::WriteOnly));
+        apart.write("the cached subscription");
     }
+    auto keychain = std::make_shared<MemorySecureStore>();
+    ASSERT_TRUE(waitForTask(keychain->write(u"vq_dav_password_v1"_s, u"dav-secret"_s)));
     AppRuntimeOptions options;
     options.homeDir = dataDir();
-    options.makeSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
+    options.makeSecureStore = [keychain] { return std::make_unique<SharedSecureStore>(keychain); };
     options.exitProcess = [this](int code) { m_exitCodes.append(code); };
     useStandInCore(options);
     m_app = std::make_unique<AppRuntime>(AppHost { m_window.get(), m_plugins.get() }, options);
@@ -397,14 +414,31 @@ TEST_F(RunningApp, AnUnreadablePreferencesFileIsAskedAboutAndKept)
         20000);
     EXPECT_EQ(question->message(), u"The cache is corrupt. Do you want to clear it?"_s);
     EXPECT_TRUE(question->cancelable());
+    const QHash<QString, QString> asked = keychain->values();
+    EXPECT_EQ(asked.value(u"vq_dav_password_v1"_s).toStdString(), "dav-secret") << "nothing written before the answer";
+    EXPECT_TRUE(QFile::exists(QDir(values).filePath(longValue)));
     question->confirm();
     VT_WAIT_FOR_MS(!m_exitCodes.isEmpty(), 20000);
     EXPECT_EQ(m_exitCodes, QList<int> { 0 });
+    const QHash<QString, QString> left = keychain->values();
+    EXPECT_EQ(left.value(u"vq_dav_password_v1"_s).toStdString(), "dav-secret");
 
     EXPECT_FALSE(QFile::exists(prefs)) << "nothing was written over it";
     QFile kept(prefs + u".damaged"_s);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);
+    QFile keptValue(QDir(values + u".damaged"_s).filePath(longValue));
+    ASSERT_TRUE(keptValue.open(QIODevice::ReadOnly)) << "the long values went aside with the file";
+    EXPECT_EQ(keptValue.readAll(), "the cached subscription");
+
+    // The next starts begin afresh and leave what was put aside alone.
+    {
+        Preferences fresh(prefs);
+        ASSERT_TRUE(fresh.isReadable());
+        ASSERT_TRUE(fresh.setString(u"cached_user_info"_s, QString(int(Preferences::kApartThreshold) + 1, u'x')));
+    }
+    Preferences again(prefs);
+    EXPECT_TRUE(QFile::exists(QDir(values + u".damaged"_s).filePath(longValue)));
 }
 
 // The core did not come up at start-up: the profile refresh pass of the
