@@ -278,7 +278,7 @@ StagedRestore readBackupArchive(const QString& zipPath, const QString& restoreDi
             try {
                 *bytes = DataCodec::decodeWithKey(*bytes, key);
             } catch (const DataCodecError&) {
-                result.unreadableProfiles.append(profile.label);
+                result.unreadableProfiles.append(profile);
                 continue;
             }
         }

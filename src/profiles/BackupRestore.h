@@ -46,8 +46,8 @@ struct StagedRestore {
     MigrationData data;
     // Files for the home folder, profile files already encoded with this machine's key.
     QList<StagedFile> files;
-    // Labels of profiles whose entry this machine cannot open (left out).
-    QStringList unreadableProfiles;
+    // Profiles whose entry this machine cannot open (left out).
+    QList<Profile> unreadableProfiles;
 };
 
 // The name below the restore folder, or none for a name that is unsafe:

@@ -28,7 +28,7 @@ class AppDatabase;
 
 struct RestoreOutcome {
     // Profiles restored without their file: its entry does not open here.
-    QStringList unreadableProfiles;
+    QList<Profile> unreadableProfiles;
 };
 
 class BackupService final {

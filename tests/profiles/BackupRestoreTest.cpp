@@ -325,7 +325,8 @@ TEST_F(BackupRestoreTest, ProfileEntryThatDoesNotOpenHereIsLeftOutAndNamed)
     }
     writeZip(target->paths.getBackupFilePath(), entries);
     const RestoreOutcome outcome = restore();
-    EXPECT_EQ(outcome.unreadableProfiles, QStringList { u"work"_s });
+    ASSERT_EQ(outcome.unreadableProfiles.size(), 1);
+    EXPECT_EQ(outcome.unreadableProfiles.front().id, kWork);
     target->settle();
     EXPECT_EQ(target->profileRows().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(target->homeFile(u"profiles/101.yaml"_s)));

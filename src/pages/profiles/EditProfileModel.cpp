@@ -169,7 +169,11 @@ void EditProfileModel::attach(const ProfilesPageServices& services, const Profil
     m_url = profile.url;
     m_autoUpdate = profile.autoUpdate;
     m_interval = QString::number(profile.autoUpdateDuration.inMinutes());
-    m_fileInfo = services.operations ? services.operations->files().loadProfileFileInfo(profile) : std::nullopt;
+    // A missing file (a restore could not open it) shows as the empty file it
+    // stands for, so the row offers Edit and Upload; nothing is created here.
+    m_fileInfo = services.operations
+        ? services.operations->files().loadProfileFileInfo(profile).value_or(FileInfo { 0, DateTime::now() })
+        : std::optional<FileInfo>();
     Q_EMIT profileChanged();
     Q_EMIT fieldsChanged();
     Q_EMIT fileInfoChanged();

@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/BackgroundTask.h"
+#include "common/Formatting.h"
 #include "common/Detached.h"
 #include "components/Dialogs.h"
 #include "components/GuardedTask.h"
@@ -36,16 +37,22 @@ QString strategyText(RestoreStrategy strategy)
     return texts().restoreStrategyLabel(enumValueName(strategy));
 }
 
-// Profiles this machine could not open are named, so the user knows to fetch them again.
+} // namespace
+
 QString restoreSuccessMessage(const RestoreOutcome& outcome)
 {
+    // A subscription is fetched again; a local file can only be given again.
+    QStringList subscriptions;
+    QStringList localFiles;
+    for (const Profile& profile : outcome.unreadableProfiles)
+        (profile.url.isEmpty() ? localFiles : subscriptions).append(displayLabel(profile.id, profile.label));
     QString message = texts().restoreSuccess();
-    if (!outcome.unreadableProfiles.isEmpty())
-        message += QStringLiteral("\n\n") + texts().profilesNotReadable(outcome.unreadableProfiles.join(QStringLiteral(", ")));
+    if (!subscriptions.isEmpty())
+        message += QStringLiteral("\n\n") + texts().profilesNotReadable(subscriptions.join(QStringLiteral(", ")));
+    if (!localFiles.isEmpty())
+        message += QStringLiteral("\n\n") + texts().localProfilesNotReadable(localFiles.join(QStringLiteral(", ")));
     return message;
 }
-
-} // namespace
 
 BackupViewModel::BackupViewModel(QObject* parent)
     : QObject(parent)

@@ -27,6 +27,11 @@ namespace vantorel {
 
 class AppController;
 class BackupService;
+struct RestoreOutcome;
+
+// "Restore success", and the profiles that came back without their file, in
+// words that say how to give each kind its content again.
+QString restoreSuccessMessage(const RestoreOutcome& outcome);
 
 struct BackupPageServices {
     BackupService* backup = nullptr;

@@ -233,7 +233,9 @@ TEST_F(EditProfileForm, ANewUrlIsStoredOnlyOnceItsDownloadSucceeds)
     }
 }
 
-TEST_F(EditProfileForm, OpeningTheFormCreatesNoFile)
+// A profile whose file is missing (a restore that could not open it): the
+// form creates no file, but offers the file row, so it can get content again.
+TEST_F(EditProfileForm, AProfileWithoutItsFileCanBeGivenContentAgain)
 {
     Profile profile = newProfile(u"no file yet"_s, QString());
     profile = m_operations->putProfile(profile);
@@ -241,10 +243,19 @@ TEST_F(EditProfileForm, OpeningTheFormCreatesNoFile)
     settle();
     EditProfileModel* form = openForm(profile.id);
     ASSERT_TRUE(form);
-    QTest::qWait(200);
+    QTest::qWait(400);
     EXPECT_FALSE(QFileInfo::exists(m_files->profileFilePath(profile.id)));
-    EXPECT_FALSE(form->hasFileInfo());
-    EXPECT_FALSE(inTop(u"fileBlock"_s)->isVisible());
+    ASSERT_TRUE(inTop(u"fileBlock"_s)->isVisible());
+    EXPECT_TRUE(inTop(u"editContentButton"_s)->isEnabled());
+    EXPECT_TRUE(inTop(u"uploadButton"_s)->isEnabled());
+
+    const QString infoBefore = form->fileInfoText();
+    EXPECT_FALSE(infoBefore.isEmpty());
+    waitForTask(form->uploadProfileFile(writeFile(u"again.yaml"_s, sampleConfiguration(6))));
+    EXPECT_NE(form->fileInfoText(), infoBefore) << "the file row shows the upload's size";
+    save();
+    VT_WAIT_FOR(storedText(profile.id) == QString::fromUtf8(sampleConfiguration(6)));
+    VT_WAIT_FOR(overlays()->count() == 0);
 }
 
 TEST_F(EditProfileForm, TheEditorKeepsInvalidTextAndTheStoredFileUntilSave)

@@ -349,4 +349,32 @@ TEST_F(BackupPageTest, StrategyDialogMarksTheCurrentOneAndRelabelsTheButton)
     EXPECT_EQ(inPage(u"strategyButton"_s)->property("text").toString(), u"Override"_s);
 }
 
+// Profiles that came back without their file are named as the user knows
+// them, with what brings back the content of their kind.
+TEST_F(BackupPageTest, ARestoreNamesTheProfilesItCouldNotBringBackWithTheirRepair)
+{
+    const auto profile = [](qint64 id, const QString& label, const QString& url) {
+        Profile p;
+        p.id = id;
+        p.label = label;
+        p.url = url;
+        return p;
+    };
+    const QString subscriptions = u"Not readable on this device, update them from their subscription: "_s;
+    const QString localFiles = u"Not readable on this device, give them their file again (Edit, then Upload): "_s;
+    struct Case {
+        QList<Profile> unreadable;
+        QString expected;
+    };
+    const QList<Case> cases {
+        { {}, u"Restore success"_s },
+        { { profile(5, u"office"_s, u"https://sub.test/a"_s), profile(6, QString(), u"https://sub.test/b"_s) },
+            u"Restore success\n\n"_s + subscriptions + u"office, 6"_s },
+        { { profile(7, u"notes"_s, QString()), profile(8, u"office"_s, u"https://sub.test/a"_s) },
+            u"Restore success\n\n"_s + subscriptions + u"office\n\n"_s + localFiles + u"notes"_s },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(restoreSuccessMessage(RestoreOutcome { c.unreadable }).toStdString(), c.expected.toStdString());
+}
+
 } // namespace
