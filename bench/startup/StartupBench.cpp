@@ -232,7 +232,7 @@ public:
         const QString maps = procFile(pid, u"maps"_s);
         const std::pair<QString, QString> late[] = {
             { u"libQt6WebEngineCore"_s, u"the web engine"_s }, // the first web page
-            { u"libmozjs"_s, u"the JavaScript engine"_s }, // the first override script
+            { u"libmozjs"_s, u"the JavaScript engine"_s }, // never: scripts run in a program of their own
             { u"libZXing"_s, u"the QR code reader"_s }, // the first picked QR image
             { u"libzip."_s, u"the zip library"_s }, // the first backup or restore
         };

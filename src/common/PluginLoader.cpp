@@ -17,6 +17,12 @@ QString pluginFile(const QString& name)
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VANTOREL_PLUGIN_FROM_PROGRAM).arg(name)));
 }
 
+QString pluginProgramFile(const QString& name)
+{
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QStringLiteral(VANTOREL_PLUGIN_DIR_FROM_PROGRAM) + u'/' + name));
+}
+
 PluginWarning warnCannotLoad(const QString& what, const QString& file)
 {
     return [what, file](const QString& error) {

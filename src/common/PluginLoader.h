@@ -10,6 +10,8 @@ namespace vantorel {
 // A plug-in of the program, by target name: the same path from the program's
 // folder in the build tree and where it is installed.
 QString pluginFile(const QString& name);
+// A program of the plug-in folder (one the app starts), by target name.
+QString pluginProgramFile(const QString& name);
 
 // A plug-in's instance, or why it cannot be had.
 template <class Interface>

@@ -1,59 +1,119 @@
 #include "core/OverrideScript.h"
 
-#include "core/ScriptEnginePlugin.h"
+#include "common/PluginLoader.h"
+#include "core/ScriptEngineProgram.h"
 
 #include <QCoroFuture>
-#include <QDebug>
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <optional>
 
 namespace vantorel {
 
-QString scriptEnginePluginFile()
+QString scriptEngineProgramFile()
 {
-    return pluginFile(QStringLiteral("VantorelScriptEngine"));
-}
-
-ScriptEngineLoad loadScriptEngine(const QString& file)
-{
-    return loadPlugin<ScriptEnginePlugin>(
-        file, QStringLiteral("the JavaScript engine"), QStringLiteral("not the JavaScript engine plug-in"));
-}
-
-std::string OverrideScript::programText(const QString& script, const std::string& configJson)
-{
-    return ScriptEnginePlugin::programText(json::toStdString(script), configJson);
+    return pluginProgramFile(QStringLiteral("VantorelScriptEngine"));
 }
 
 Json OverrideScript::run(const QString& script, Json config, std::chrono::milliseconds timeLimit)
 {
-    return run(loadScriptEngine(), script, std::move(config), timeLimit);
+    return run(scriptEngineProgramFile(), script, std::move(config), timeLimit);
 }
 
-Json OverrideScript::run(
-    const ScriptEngineLoad& engine, const QString& script, Json config, std::chrono::milliseconds timeLimit)
+namespace {
+
+QByteArray requestOf(const QString& script, const Json& config)
+{
+    const QByteArray text = script.toUtf8();
+    return QByteArray::number(text.size()) + '\n' + text + json::dumpUtf8(config);
+}
+
+[[noreturn]] void stopped(const std::string& why)
+{
+    throw ScriptError("script stopped: " + why);
+}
+
+// The outcome byte and a result of the largest size.
+bool tooLarge(const QByteArray& answer)
+{
+    return std::size_t(answer.size()) > scriptengine::kResultLimitBytes + 1;
+}
+
+[[noreturn]] void stoppedTooLarge()
+{
+    stopped("its result is larger than " + std::to_string(scriptengine::kResultLimitBytes >> 20) + " MiB");
+}
+
+// The engine's answer: its outcome byte and text. Ends the process when it
+// runs past the deadline or answers more than a result may hold.
+QByteArray runEngine(const QString& program, const QByteArray& request, std::chrono::milliseconds timeLimit)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({ QString::number(timeLimit.count()) });
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const QDeadlineTimer deadline(timeLimit + OverrideScript::kStopGrace);
+    process.start(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    if (!process.waitForStarted())
+        throw ScriptError("the JavaScript engine cannot be started: " + process.errorString().toStdString());
+    process.write(request);
+    process.closeWriteChannel();
+
+    QByteArray answer;
+    const auto end = [&process] {
+        process.kill();
+        process.waitForFinished(-1);
+    };
+    while (process.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired()) {
+            end();
+            stopped("it ran longer than " + std::to_string(timeLimit.count()) + " ms");
+        }
+        process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+        answer += process.readAllStandardOutput();
+        if (tooLarge(answer)) {
+            end();
+            stoppedTooLarge();
+        }
+    }
+    answer += process.readAllStandardOutput();
+    if (process.exitStatus() == QProcess::CrashExit)
+        stopped("the JavaScript engine ended with signal " + std::to_string(process.exitCode())
+            + ", out of memory or crashed");
+    if (answer.isEmpty())
+        stopped("the JavaScript engine exited with code " + std::to_string(process.exitCode()) + " and no answer");
+    if (tooLarge(answer))
+        stoppedTooLarge();
+    return answer;
+}
+
+} // namespace
+
+Json OverrideScript::run(const QString& program, const QString& script, Json config, std::chrono::milliseconds timeLimit)
 {
     if (!config.is_object())
         throw ScriptError("configuration is not a map");
     if (const auto providers = config.find("proxy-providers"); providers == config.end() || providers->is_null())
         config["proxy-providers"] = Json::object();
-    if (!engine.plugin)
-        throw ScriptError(engine.failure.toStdString());
 
-    const ScriptRun outcome
-        = engine.plugin->run(json::toStdString(script), json::dumpUtf8(config).toStdString(), timeLimit);
-    switch (outcome.outcome) {
-    case ScriptRun::Outcome::kept:
+    const QByteArray answer = runEngine(program, requestOf(script, config), timeLimit);
+    const QByteArray text = answer.mid(1);
+    switch (answer.front()) {
+    case scriptengine::kKept:
         return config;
-    case ScriptRun::Outcome::failed:
-        throw ScriptError(outcome.text);
-    case ScriptRun::Outcome::replaced:
+    case scriptengine::kFailed:
+        throw ScriptError(text.toStdString());
+    case scriptengine::kReplaced:
         break;
+    default:
+        stopped("the JavaScript engine gave an answer of an unknown kind");
     }
     Json next;
     try {
-        next = json::parse(QByteArray::fromStdString(outcome.text));
+        next = json::parse(text);
     } catch (const JsonError& error) {
         throw ScriptError(std::string("TypeError: main's result is not JSON: ") + error.what());
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/Json.h"
-#include "common/PluginLoader.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -11,42 +10,36 @@
 
 namespace vantorel {
 
-class ScriptEnginePlugin;
-
 // An override script that failed: the engine's error text, an unusable
-// result, a run stopped for taking too long, or an engine that cannot be loaded.
+// result, a run stopped for taking too long, for its memory or a crash, or an
+// engine that cannot be started.
 class ScriptError final : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The JavaScript engine plug-in, or why scripts cannot run.
-using ScriptEngineLoad = PluginLoad<ScriptEnginePlugin>;
+// The JavaScript engine's program, in the plug-in folder.
+QString scriptEngineProgramFile();
 
-QString scriptEnginePluginFile();
-// Loads the plug-in from the file once per process (later calls, from any
-// thread, answer the same); a failure is one warning.
-ScriptEngineLoad loadScriptEngine(const QString& file = scriptEnginePluginFile());
-
-// Runs override scripts in the JavaScript engine of ScriptEnginePlugin. Every
-// run gets its own engine context, with the standard library only: no files,
-// network or processes.
+// Runs override scripts in the JavaScript engine's program
+// (core/ScriptEngineProgram.h), a child process per run with its memory and
+// time limited, with the standard library only: no files, network or processes.
 class OverrideScript final {
 public:
     // Long enough for any honest rewrite of a large profile.
     static constexpr std::chrono::milliseconds kDefaultTimeLimit { 10000 };
-
-    // The program text around the script: it calls main with the configuration.
-    static std::string programText(const QString& script, const std::string& configJson);
+    // What the engine's start and the texts in and out may take beyond the
+    // script's own time before the run is ended from here.
+    static constexpr std::chrono::milliseconds kStopGrace { 2000 };
 
     // Evaluates main(config) and answers the new configuration: an object
     // replaces it; null, undefined or a number keep it; anything else, an
-    // engine error or a run past the time limit throws ScriptError. An absent
-    // "proxy-providers" gets an empty map first, in either case. Blocks; runs
-    // on any thread.
+    // engine error, a run past the time limit, out of memory or crashed
+    // throws ScriptError. An absent "proxy-providers" gets an empty map
+    // first, in either case. Blocks; runs on any thread.
     static Json run(const QString& script, Json config, std::chrono::milliseconds timeLimit = kDefaultTimeLimit);
-    // The same in the given engine; one that could not be loaded throws ScriptError.
-    static Json run(const ScriptEngineLoad& engine, const QString& script, Json config,
+    // The same with the given engine program.
+    static Json run(const QString& program, const QString& script, Json config,
         std::chrono::milliseconds timeLimit = kDefaultTimeLimit);
 };
 

@@ -1,12 +1,18 @@
 #include "core/OverrideScript.h"
+#include "core/ScriptEngineProgram.h"
 
 #include "AwaitTask.h"
 #include "QtWarnings.h"
-#include "UnloadablePlugins.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -25,38 +31,55 @@ Json sampleConfig()
 
 } // namespace
 
-TEST(OverrideScriptTest, EngineLoadedFromBesideTheProgramElseEachRunFailsAfterOneWarning)
+// The engine's program as the app finds it, and what the app makes of a
+// program that misbehaves in each way a crashed or stuck engine would.
+TEST(OverrideScriptTest, EngineProgramThatFailsEndsTheRunWithWhy)
 {
-    const ScriptEngineLoad real = loadScriptEngine();
-    ASSERT_TRUE(real.plugin) << real.error.toStdString();
-    EXPECT_EQ(loadScriptEngine().plugin, real.plugin);
+    EXPECT_TRUE(QFileInfo(scriptEngineProgramFile()).isExecutable()) << scriptEngineProgramFile().toStdString();
 
-    const test::UnloadablePlugins unloadable;
-    test::QtWarnings warnings;
-    for (const QString& path : unloadable.files()) {
-        SCOPED_TRACE(path.toStdString());
-        warnings.lines.clear();
-        const ScriptEngineLoad load = loadScriptEngine(path);
-        EXPECT_FALSE(load.plugin);
-        ASSERT_NE(load.error, QString());
-        for (int run = 0; run < 2; ++run) {
-            try {
-                OverrideScript::run(loadScriptEngine(path), kDefaultScript, sampleConfig());
-                ADD_FAILURE() << "no error";
-            } catch (const ScriptError& error) {
-                EXPECT_EQ(QString::fromUtf8(error.what()), u"the JavaScript engine cannot be loaded: "_s + load.error);
-            }
+    QTemporaryDir dir;
+    const auto program = [&dir](const char* name, const QByteArray& body) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("#!/bin/sh\ncat >/dev/null\n" + body + '\n') > 0);
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    };
+    const struct {
+        QString program;
+        const char* says;
+    } cases[] = {
+        { dir.filePath(u"missing"_s), "the JavaScript engine cannot be started" },
+        { program("stuck", "exec sleep 60"), "script stopped: it ran longer than 100 ms" },
+        { program("crashes", "kill -SEGV $$"), "script stopped: the JavaScript engine ended with signal 11" },
+        { program("silent", "exit 3"), "script stopped: the JavaScript engine exited with code 3 and no answer" },
+        { program("unknown", "printf x"), "script stopped: the JavaScript engine gave an answer of an unknown kind" },
+        { program("huge", "printf r; head -c 70000000 /dev/zero"), "script stopped: its result is larger than 64 MiB" },
+        { program("array", "printf 'r[1]'"), "TypeError: main's result is not a configuration object" },
+        { program("fails", "printf 'fError: boom'"), "Error: boom" },
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        try {
+            OverrideScript::run(c.program, kDefaultScript, sampleConfig(), 100ms);
+            ADD_FAILURE() << "no error";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.says, 0), 0u) << error.what();
         }
-        ASSERT_EQ(warnings.lines.size(), 1);
-        EXPECT_TRUE(warnings.lines[0].contains(path));
-        EXPECT_TRUE(warnings.lines[0].contains(load.error));
     }
-    EXPECT_TRUE(warnings.lines[0].contains(u"not the JavaScript engine plug-in"_s));
+    // The stuck one ended at its limit and the grace.
+    EXPECT_LT(timer.elapsed(), 100 + OverrideScript::kStopGrace.count() + 3000);
+
+    Json kept = sampleConfig();
+    kept["proxy-providers"] = Json::object();
+    EXPECT_EQ(OverrideScript::run(program("keeps", "printf k"), kDefaultScript, sampleConfig()), kept);
 }
 
 TEST(OverrideScriptTest, ProgramTextWrapsTheScriptAsGiven)
 {
-    EXPECT_EQ(OverrideScript::programText(QStringLiteral("S"), "{}"), "      S\n      main({})\n    ");
+    EXPECT_EQ(scriptengine::programText("S", "{}"), "      S\n      main({})\n    ");
 }
 
 TEST(OverrideScriptTest, DefaultScriptKeepsTheConfigurationAndAddsEmptyProviders)
@@ -204,4 +227,50 @@ TEST(OverrideScriptTest, ParallelRunsEachHaveTheirOwnEngine)
         EXPECT_EQ(result["i"], i);
         EXPECT_EQ(result["n"], 1);
     }
+}
+
+namespace {
+
+// The most the test process itself ever held resident.
+long peakResidentMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+// Every start applies the current profile: a script that took the app down
+// would take down every start.
+TEST(OverrideScriptTest, ScriptsThatExhaustTheEngineFailTheirRunAndLeaveTheAppAlone)
+{
+    // macOS gives secondary threads 512 KiB of stack, less than the engine's
+    // recursion quota; the app's scripts run on the shared pool.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const uint stackSize = pool->stackSize();
+    pool->setStackSize(512u * 1024u);
+    const struct {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        { "function main(c) { return main(c); }", "too much recursion" },
+        { "function deep(n) { return deep(n + 1) + 1; } function main(c) { return deep(0); }", "too much recursion" },
+        { "function main(c) { new Uint8Array(3 * 1024 ** 3).fill(1); return c; }", "memory" },
+        { "function main(c) { const keep = []; for (;;) keep.push(new ArrayBuffer(64 * 1024 ** 2)); }", "memory" },
+        { "function main(c) { for (;;) {} }", "ran longer than 2000 ms" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        try {
+            test::waitForTask(runOverrideScript(QString::fromUtf8(c.script), sampleConfig(), 2000ms));
+            ADD_FAILURE() << "no error";
+        } catch (const ScriptError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+        }
+        EXPECT_LT(peakResidentMiB(), 1024);
+    }
+    pool->setStackSize(stackSize);
+    // And the next run works as ever.
+    EXPECT_EQ(test::waitForTask(runOverrideScript(kDefaultScript, sampleConfig()))["mixed-port"], 7890);
 }

@@ -1,4 +1,6 @@
-#include "SpiderMonkeyPlugin.h"
+#include "SpiderMonkeyRun.h"
+
+#include "core/ScriptEngineProgram.h"
 
 #include <QString>
 
@@ -30,11 +32,6 @@ class Failure final : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-constexpr uint32_t kHeapLimitBytes = 512u * 1024u * 1024u;
-// Worker threads have at least this much native stack; the engine stops
-// deep recursion with an error before reaching it.
-constexpr size_t kNativeStackQuota = 1024u * 1024u;
 
 void initEngineOnce()
 {
@@ -143,14 +140,14 @@ const char* kindOf(JSContext* cx, JS::HandleValue value)
 }
 
 // Throws Failure.
-ScriptRun evaluate(const std::string& script, const std::string& configJson, std::chrono::milliseconds timeLimit)
+ScriptOutcome evaluate(const std::string& script, const std::string& configJson, std::chrono::milliseconds timeLimit)
 {
     initEngineOnce();
-    std::unique_ptr<JSContext, ContextDeleter> context(JS_NewContext(kHeapLimitBytes));
+    std::unique_ptr<JSContext, ContextDeleter> context(JS_NewContext(scriptengine::kHeapLimitBytes));
     if (!context)
         throw Failure("JavaScript engine: no context");
     JSContext* cx = context.get();
-    JS_SetNativeStackQuota(cx, kNativeStackQuota);
+    JS_SetNativeStackQuota(cx, scriptengine::kNativeStackQuota);
     if (!JS::InitSelfHostedCode(cx))
         throw Failure("JavaScript engine: self-hosted code failed");
 
@@ -158,7 +155,7 @@ ScriptRun evaluate(const std::string& script, const std::string& configJson, std
     JS_SetContextPrivate(cx, &state);
     JS_AddInterruptCallback(cx, interruptCallback);
 
-    std::string program = ScriptEnginePlugin::programText(script, configJson);
+    std::string program = scriptengine::programText(script, configJson);
     std::u16string resultJson;
     {
         JS::RealmOptions options;
@@ -193,27 +190,26 @@ ScriptRun evaluate(const std::string& script, const std::string& configJson, std
         if (!JS::Evaluate(cx, compile, source, &result))
             throw failure();
         if (result.isNullOrUndefined() || result.isNumber())
-            return { ScriptRun::Outcome::kept, {} };
+            return { scriptengine::kKept, {} };
         if (const char* kind = kindOf(cx, result))
             throw Failure(std::string("TypeError: main returned a ") + kind + ", expected a configuration object");
         JS::RootedValue space(cx, JS::UndefinedValue());
         if (!JS_Stringify(cx, &result, nullptr, space, appendUtf16, &resultJson))
             throw failure();
     }
-    return { ScriptRun::Outcome::replaced,
+    return { scriptengine::kReplaced,
         QString::fromUtf16(resultJson.data(), qsizetype(resultJson.size())).toStdString() };
 }
 
 } // namespace
 
-ScriptRun SpiderMonkeyPlugin::run(
-    const std::string& script, const std::string& configJson, std::chrono::milliseconds timeLimit)
+ScriptOutcome runScript(const std::string& script, const std::string& configJson, std::chrono::milliseconds timeLimit)
 {
-    // Nothing thrown crosses into the program: each failure answers its text.
+    // Each failure answers its text.
     try {
         return evaluate(script, configJson, timeLimit);
     } catch (const std::exception& error) {
-        return { ScriptRun::Outcome::failed, error.what() };
+        return { scriptengine::kFailed, error.what() };
     }
 }
 
