@@ -166,23 +166,30 @@ QCoro::Task<> CoreLifecycle::initialise(std::shared_ptr<Steps> steps)
         co_return;
     debugLog().logError(u"[E-CORE-04] core init failed (false or no response) coreStatus="_s
         + enumWireName(m_coreStatus.value()));
-    // A core that refused its initialisation cannot serve requests.
-    m_coreStatus.set(CoreStatus::disconnected);
 }
 
 // ---- restart
 
 QCoro::Task<> CoreLifecycle::restartCore(bool start)
 {
-    QPointer<CoreLifecycle> self(this);
-    co_await joinOrRestart(start);
-    if (self && m_coreStatus.value() == CoreStatus::connected)
-        m_recoveryAttempts = 0;
+    co_await joinOrRestart(start, true);
 }
 
-QCoro::Task<> CoreLifecycle::joinOrRestart(bool start)
+QCoro::Task<> CoreLifecycle::restartCoreWithinApply(bool start)
+{
+    co_await joinOrRestart(start, false);
+}
+
+QCoro::Task<> CoreLifecycle::joinOrRestart(bool start, bool waitForTails)
 {
     QPointer<CoreLifecycle> self(this);
+    // A restart's own tail stops no core under another's apply.
+    while (!m_inFlight && waitForTails && m_tails > 0) {
+        const std::shared_ptr<CoreLatch> ended = m_tailsEnded;
+        co_await qCoro(ended.get(), &CoreLatch::fired);
+        if (!self)
+            co_return;
+    }
     if (m_inFlight) {
         debugLog().debugLogInfo(u"[core] restartCore joined in-flight restart (start="_s + truthText(start) + u')');
         const std::shared_ptr<Run> run = m_inFlight;
@@ -204,7 +211,9 @@ QCoro::Task<> CoreLifecycle::joinOrRestart(bool start)
     } catch (...) {
         run->failure = std::current_exception();
     }
-    releaseInFlight(run);
+    // The connection's destructor can resume a restart at quit, after the lifecycle.
+    if (self)
+        releaseInFlight(run);
     run->done->fire();
     if (run->failure)
         std::rethrow_exception(run->failure);
@@ -247,10 +256,27 @@ QCoro::Task<> CoreLifecycle::runCoreRestart(bool start, std::shared_ptr<Run> run
     // The tail's apply may itself ask for a restart (a recovery after a failed
     // apply, the first TUN consent): that is a new restart, never this one.
     releaseInFlight(run);
-    if (start || (m_hooks.isSessionRunning && m_hooks.isSessionRunning()))
-        co_await startSession();
-    else
-        co_await runHook(m_hooks.applyProfileForced);
+    co_await runTail(start);
+}
+
+QCoro::Task<> CoreLifecycle::runTail(bool start)
+{
+    QPointer<CoreLifecycle> self(this);
+    if (m_tails++ == 0)
+        m_tailsEnded = std::make_shared<CoreLatch>();
+    std::exception_ptr failure;
+    try {
+        if (start || (m_hooks.isSessionRunning && m_hooks.isSessionRunning()))
+            co_await startSession();
+        else
+            co_await runHook(m_hooks.applyProfileForced);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self && --m_tails == 0)
+        m_tailsEnded->fire();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<> CoreLifecycle::runRestartSteps(std::shared_ptr<Steps> steps)
@@ -299,7 +325,7 @@ QCoro::Task<> CoreLifecycle::autoRecoverCore(QString reason, bool restoreStart)
     debugLog().logEvent(u"core"_s, u"auto recover"_s,
         { { u"attempt"_s, m_recoveryAttempts }, { u"reason"_s, reason }, { u"restoreStart"_s, restoreStart } });
     try {
-        co_await joinOrRestart(restoreStart);
+        co_await joinOrRestart(restoreStart, true);
         if (self && m_coreStatus.value() == CoreStatus::connected) {
             m_recoveryAttempts = 0;
             debugLog().debugLogInfo(u"[core] 自动恢复成功 (reason="_s + reason + u')');

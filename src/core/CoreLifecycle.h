@@ -75,12 +75,18 @@ public:
 
     // Leaves the status at connected or disconnected; a start error is shown.
     QCoro::Task<> startCoreWithPortCheck();
-    // Initialises the core unless it already is; a refusal leaves it disconnected.
+    // Initialises the core unless it already is; a refusal is logged and
+    // leaves the status as the start left it.
     QCoro::Task<> initCore();
     // Completes when the restart (its own or the one it joined) has finished;
-    // fails when that restart failed or passed its time limit. A restart that
-    // ends connected gives automatic recovery its full attempts again.
+    // fails when that restart failed or passed its time limit. One restart
+    // runs at a time: a call during another's stop-start-init joins it, a
+    // call during its closing apply or session start waits for that to end.
     QCoro::Task<> restartCore(bool start = false);
+    // The same for a profile apply that needs the core restarted (the first
+    // TUN consent): that apply may be a restart's closing one, so it never
+    // waits for one.
+    QCoro::Task<> restartCoreWithinApply(bool start = false);
     // reason: "crash" or "setup-failed". Never fails.
     QCoro::Task<> autoRecoverCore(QString reason, bool restoreStart = false);
     // Whether an error of an operation is the core's fault.
@@ -102,7 +108,8 @@ private:
     struct Run;
     struct Steps;
 
-    QCoro::Task<> joinOrRestart(bool start);
+    QCoro::Task<> joinOrRestart(bool start, bool waitForTails);
+    QCoro::Task<> runTail(bool start);
     QCoro::Task<> runCoreRestart(bool start, std::shared_ptr<Run> run);
     void releaseInFlight(const std::shared_ptr<Run>& run);
     QCoro::Task<> runRestartSteps(std::shared_ptr<Steps> steps);
@@ -119,6 +126,10 @@ private:
     Options m_options;
 
     std::shared_ptr<Run> m_inFlight;
+    // Restart tails (the apply or session start after stop-start-init) that
+    // run, and what fires when the last of them has ended.
+    int m_tails = 0;
+    std::shared_ptr<CoreLatch> m_tailsEnded;
     // The work of the latest restart, abandoned when it passes the time limit.
     std::shared_ptr<Steps> m_latestSteps;
     bool m_restarting = false;

@@ -119,25 +119,42 @@ QCoro::Task<QString> SetupPipeline::applyProfile(bool silence, bool force, std::
     }
     if (!force) {
         const std::optional<qint64> id = m_container.currentProfileIdProvider.value();
-        // The first setup of a run comes from a forced call; until one has
-        // succeeded, every later change is worth another try.
-        if (!id || !m_setupTried)
+        // The first setup of a run comes from a forced call.
+        if (!id || !m_lastSetupState)
             co_return QString();
-        if (m_lastSetupState) {
+        bool needed = true;
+        try {
             const SetupState current = co_await readSetupState(m_container, id);
-            if (!needsSetup(current, m_lastSetupState))
-                co_return QString();
+            needed = needsSetup(current, m_lastSetupState);
+        } catch (...) {
+            // Unreadable inputs: the setup fails on them and says why.
         }
+        if (!needed)
+            co_return QString();
     }
     // The visible apply raises the proxies loading flag for its duration.
-    m_setupTried = true;
     const bool showLoading = !silence;
     if (showLoading)
         m_container.loadingProvider(LoadingTag::proxies).beginLoading();
-    const QString error = co_await applyTask(std::move(onSetupSent));
+    QString error;
+    try {
+        error = co_await applyTask(std::move(onSetupSent));
+    } catch (...) {
+        // The failure handling itself failed: still no apply leaves its flag on.
+        error = reportFailure(errorTextOf(std::current_exception()));
+    }
     if (showLoading)
         m_container.loadingProvider(LoadingTag::proxies).finishLoadingAfterMinimum();
     co_return error;
+}
+
+QString SetupPipeline::reportFailure(const QString& text)
+{
+    // runSafely's report: the in-app warning, then the toast.
+    logAppMessage(u"null ===> " % text % u", ", LogLevel::warning);
+    if (m_hooks.showMessage)
+        m_hooks.showMessage(text);
+    return text.isEmpty() ? QStringLiteral("setup failed") : text;
 }
 
 QCoro::Task<QString> SetupPipeline::applyTask(std::function<void()> onSetupSent)
@@ -149,14 +166,25 @@ QCoro::Task<QString> SetupPipeline::applyTask(std::function<void()> onSetupSent)
         failure = std::current_exception();
     }
     if (!failure) {
-        if (m_hooks.afterSetup)
+        if (!m_hooks.afterSetup)
+            co_return QString();
+        // The core runs the new configuration; what follows only reads it back.
+        try {
             co_await m_hooks.afterSetup();
-        co_return QString();
+            co_return QString();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        co_return reportFailure(errorTextOf(failure));
     }
 
     const QString text = errorTextOf(failure);
     debugLog().logError(
         u"[E-SETUP-01] applyProfile setup failed (stage=" % m_setupStage % u", type=" % errorKind(failure) % u')', text);
+    // A restart that stopped the core under this apply brings the session
+    // back itself: stopping it here, or recovering, would undo that restart.
+    if (m_hooks.isCoreRestarting && m_hooks.isCoreRestarting())
+        co_return reportFailure(text);
     const bool started = m_container.isStartProvider.value();
     if (started) {
         if (m_hooks.stopCoreSession)
@@ -165,11 +193,7 @@ QCoro::Task<QString> SetupPipeline::applyTask(std::function<void()> onSetupSent)
     }
     if (m_hooks.isCoreFailure && m_hooks.startAutoRecovery && m_hooks.isCoreFailure(text))
         m_hooks.startAutoRecovery(QStringLiteral("setup-failed"), started);
-    // runSafely's report: the in-app warning, then the toast.
-    logAppMessage(u"null ===> " % text % u", ", LogLevel::warning);
-    if (m_hooks.showMessage)
-        m_hooks.showMessage(text);
-    co_return text.isEmpty() ? QStringLiteral("setup failed") : text;
+    co_return reportFailure(text);
 }
 
 QCoro::Task<> SetupPipeline::setupProfile(std::function<void()> onSetupSent)
@@ -203,7 +227,10 @@ QCoro::Task<> SetupPipeline::setupProfile(std::function<void()> onSetupSent)
     realPatch.mixedPort = m_container.effectiveMixedPortProvider.value();
     realPatch.tun.enable = m_container.realTunEnableProvider.value();
     const std::optional<qint64> profileId = profile ? std::optional<qint64>(profile->id) : std::nullopt;
-    SetupState setupState = co_await readSetupState(m_container, profileId);
+    // Recorded before the configuration is built: a later apply with the same
+    // inputs is skipped even when this one fails.
+    m_lastSetupState = co_await readSetupState(m_container, profileId);
+    const SetupState setupState = *m_lastSetupState;
 
     beginStage("getConfig");
     Json config = co_await buildRealConfig(std::move(realPatch), setupState);
@@ -229,8 +256,6 @@ QCoro::Task<> SetupPipeline::setupProfile(std::function<void()> onSetupSent)
         throw CoreError(answer);
 
     beginStage("done");
-    // Recorded only now: a failed apply is tried again with the same inputs.
-    m_lastSetupState = std::move(setupState);
     m_container.checkIpNumProvider.update([](qint64 value) { return value + 1; });
 }
 

@@ -78,7 +78,7 @@ public:
 
     // The stage in progress or last begun.
     const QString& setupStage() const { return m_setupStage; }
-    // The setup state of the last apply that completed.
+    // The setup state of the last apply that reached the stage "setup-state".
     const std::optional<SetupState>& lastSetupState() const { return m_lastSetupState; }
     std::chrono::milliseconds scriptTimeLimit { 10000 };
 
@@ -88,6 +88,8 @@ public:
 private:
     QCoro::Task<> setupProfile(std::function<void()> onSetupSent);
     QCoro::Task<QString> applyTask(std::function<void()> onSetupSent);
+    // runSafely's report of a failed apply; answers the text shown.
+    QString reportFailure(const QString& text);
     QCoro::Task<Json> getProfileConfig(qint64 profileId);
     void beginStage(const char* stage);
     DebugLogFile& debugLog() const;
@@ -97,8 +99,6 @@ private:
     SetupPipelineHooks m_hooks;
     QString m_setupStage;
     std::optional<SetupState> m_lastSetupState;
-    // Whether any apply of this run got past the restart and setup-state checks.
-    bool m_setupTried = false;
 };
 
 // Atomically replaces the file with bytes, creating its folders. FileError.

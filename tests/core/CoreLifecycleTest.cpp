@@ -2,6 +2,7 @@
 
 #include "CoreLinkFixture.h"
 #include "LifecycleFakes.h"
+#include "WaitFor.h"
 #include "common/Debouncer.h"
 #include "core/CoreEventDispatcher.h"
 #include "core/CoreEventHandlers.h"
@@ -9,6 +10,7 @@
 #include "core/MixedPortCheck.h"
 
 #include <QCoroTimer>
+#include <QFile>
 #include <QTcpServer>
 
 #include <csignal>
@@ -51,9 +53,13 @@ protected:
         CoreLinkTest::TearDown();
     }
 
-    CoreLifecycle& makeLifecycle(CoreLifecycleLimits limits = {}, QString executable = standInPath())
+    CoreLifecycle& makeLifecycle(CoreLifecycleLimits limits = {}, QString executable = standInPath(),
+        std::optional<std::chrono::milliseconds> connectionWait = std::nullopt)
     {
-        makeConnection(shortLimits(), std::move(executable));
+        CoreLimits coreLimits = shortLimits();
+        if (connectionWait)
+            coreLimits.connectionWait = *connectionWait;
+        makeConnection(coreLimits, std::move(executable));
         MixedPortCheck::Options portOptions;
         portOptions.coreExecutablePath = standInPath();
         portOptions.debugLog = m_log.get();
@@ -68,7 +74,11 @@ protected:
         };
         hooks.applyProfileForced = [this]() -> QCoro::Task<> {
             ++m_applies;
-            co_return;
+            if (m_nestedRestart)
+                co_await m_nestedRestart();
+            // The closing apply talks to the core, as the real one does.
+            if (m_applyAsksTheCore)
+                m_applyAnswers.append(co_await service().getIsInit());
         };
         hooks.updateGroups = [this]() -> QCoro::Task<> {
             ++m_groupReloads;
@@ -146,6 +156,9 @@ protected:
 
     QString m_homeDir;
     bool m_sessionRunning = false;
+    bool m_applyAsksTheCore = false;
+    std::function<QCoro::Task<>()> m_nestedRestart;
+    QList<bool> m_applyAnswers;
     int m_sessionStarts = 0;
     int m_applies = 0;
     int m_groupReloads = 0;
@@ -182,13 +195,13 @@ TEST_F(CoreLifecycleTest, StartFailureLeavesDisconnectedAndIsShown)
     EXPECT_TRUE(m_toasts[0].startsWith(u"[E-CORE-03] core start failed: "_s)) << m_toasts[0].toStdString();
 }
 
-TEST_F(CoreLifecycleTest, RefusedInitialisationDoesNotStayConnected)
+TEST_F(CoreLifecycleTest, RefusedInitialisationLeavesTheStatusAsTheStartLeftIt)
 {
     makeLifecycle();
     m_homeDir = path(u"missing"_s); // the core refuses a home folder that does not exist
     waitForTask(m_lifecycle->startCoreWithPortCheck());
     waitForTask(m_lifecycle->initCore());
-    EXPECT_EQ(m_status.value(), CoreStatus::disconnected);
+    EXPECT_EQ(m_status.value(), CoreStatus::connected);
     EXPECT_TRUE(debugLogText().contains(u"[E-CORE-04] core init failed (false or no response) coreStatus=connected"_s));
 }
 
@@ -302,15 +315,18 @@ TEST_F(CoreLifecycleTest, CrashDuringASessionIsRecovered)
     EXPECT_TRUE(text.contains(u"[core] 自动恢复成功 (reason=crash)"_s));
 }
 
-TEST_F(CoreLifecycleTest, RecoveryStopsAfterThreeFailedAttemptsUntilAManualRestart)
+TEST_F(CoreLifecycleTest, RecoveryStopsAfterThreeFailedAttemptsAndOnlyASuccessfulOneResetsTheCount)
 {
     CoreLifecycleLimits limits;
-    limits.recoveryInterval = 200ms;
-    makeLifecycle(limits);
+    limits.recoveryInterval = 1000ms;
+    const QString core = path(u"core"_s);
+    ASSERT_TRUE(QFile::link(standInPath(), core));
+    // A core that is not there fails its requests soon.
+    makeLifecycle(limits, core, 200ms);
     attachEvents();
     startAndInitialise();
-    // Every restarted core now refuses its initialisation.
-    m_homeDir = path(u"missing"_s);
+    // The core is gone: every restart now fails to start it.
+    ASSERT_TRUE(QFile::remove(core));
 
     EXPECT_FALSE(waitForTask(service().crash()));
     ASSERT_TRUE(recoveryFinished(2));
@@ -322,20 +338,83 @@ TEST_F(CoreLifecycleTest, RecoveryStopsAfterThreeFailedAttemptsUntilAManualResta
     EXPECT_EQ(m_geoWrites, 2);
 
     for (int attempt = 2; attempt <= 3; ++attempt) {
-        QTest::qWait(250);
+        QTest::qWait(1050);
         waitForTask(m_lifecycle->autoRecoverCore(u"setup-failed"_s));
         EXPECT_EQ(m_lifecycle->recoveryAttempts(), attempt);
     }
-    QTest::qWait(250);
+    QTest::qWait(1050);
     waitForTask(m_lifecycle->autoRecoverCore(u"crash"_s));
     EXPECT_EQ(m_geoWrites, 4) << "three attempts, then none";
     EXPECT_TRUE(debugLogText().contains(u"[E-RECOVER-02] 自动恢复已达上限(3)，停止重试 (reason=crash)"_s));
 
-    // The user restarts after mending the cause: recovery has its attempts again.
-    m_homeDir = home();
+    // A restart of the user's that ends connected is no recovery.
+    ASSERT_TRUE(QFile::link(standInPath(), core));
     waitForTask(m_lifecycle->restartCore());
     EXPECT_EQ(m_status.value(), CoreStatus::connected);
-    EXPECT_EQ(m_lifecycle->recoveryAttempts(), 0);
+    EXPECT_EQ(m_lifecycle->recoveryAttempts(), 3);
+    QTest::qWait(1050);
+    waitForTask(m_lifecycle->autoRecoverCore(u"crash"_s));
+    EXPECT_EQ(m_geoWrites, 5) << "still no attempt";
+}
+
+// Slow answers keep a restart's closing apply talking to the core while
+// another restart is asked for.
+TEST_F(CoreLifecycleTest, ARestartAskedForDuringAnothersClosingApplyWaitsForIt)
+{
+    makeLifecycle();
+    startAndInitialise();
+    setBehaviour("slow getIsInit 400\n");
+    m_applyAsksTheCore = true;
+    bool firstDone = false;
+    bool secondDone = false;
+    auto first = track(m_lifecycle->restartCore(false), firstDone);
+    VT_WAIT_FOR_MS(m_applies == 1, 15000);
+    ASSERT_FALSE(m_lifecycle->isRestartInFlight()) << "in its closing apply";
+    auto second = track(m_lifecycle->restartCore(false), secondDone);
+    VT_WAIT_FOR_MS(firstDone && secondDone, 20000);
+
+    EXPECT_EQ(m_geoWrites, 3) << "two restart bodies, one after the other";
+    EXPECT_EQ(m_applyAnswers, (QList<bool> { true, true })) << "no core was stopped under an apply";
+    EXPECT_EQ(m_status.value(), CoreStatus::connected);
+}
+
+// The first TUN consent comes in an apply, maybe a restart's own closing
+// one, which waits for the restart it asks for.
+TEST_F(CoreLifecycleTest, ARestartAskedForByAClosingApplyRunsAtOnce)
+{
+    makeLifecycle();
+    startAndInitialise();
+    bool nestedDone = false;
+    int nested = 0;
+    m_nestedRestart = [&]() -> QCoro::Task<> {
+        if (nested++ > 0)
+            co_return;
+        co_await m_lifecycle->restartCoreWithinApply(false);
+        nestedDone = true;
+    };
+    bool done = false;
+    auto restart = track(m_lifecycle->restartCore(false), done);
+    VT_WAIT_FOR_MS(done, 20000);
+    EXPECT_TRUE(nestedDone);
+    EXPECT_EQ(m_geoWrites, 3);
+    EXPECT_EQ(m_status.value(), CoreStatus::connected);
+}
+
+TEST_F(CoreLifecycleTest, ARestartResumedAfterTheLifecycleIsGoneTouchesNothing)
+{
+    makeLifecycle();
+    startAndInitialise();
+    setBehaviour("slow getIsInit 2000\n");
+    bool done = false;
+    auto restart = track(m_lifecycle->restartCore(false), done);
+    VT_WAIT_FOR(m_lifecycle->isRestartInFlight() && m_status.value() == CoreStatus::connected);
+    // At quit the lifecycle goes first; the connection's end then answers
+    // the restart's waiting request.
+    m_lifecycle.reset();
+    m_portCheck.reset();
+    m_connection.reset();
+    QTest::qWait(50);
+    SUCCEED();
 }
 
 TEST_F(CoreLifecycleTest, CoreFailureDependsOnTheStatus)

@@ -1,5 +1,8 @@
 #include "PipelineFixture.h"
 
+#include "AwaitTask.h"
+#include "WaitFor.h"
+
 #include "core/RealConfig.h"
 #include "core/SetupPipeline.h"
 #include "store/Preferences.h"
@@ -43,12 +46,22 @@ protected:
     void SetUp() override
     {
         PipelineTest::SetUp();
+        makePipeline(hooks());
+    }
+
+    SetupPipelineHooks hooks()
+    {
         SetupPipelineHooks hooks = pipelineHooks();
         hooks.scriptsDirPath = [this] { return path(u"scripts"_s); };
         hooks.apiBaseUrl = [] { return std::optional<QString>(u"https://api.account.test/v1"_s); };
         hooks.candidateHosts = [] { return QList<QString> { u"10.9.8.7"_s, u"bad.test,DIRECT\nMATCH"_s }; };
         hooks.showMessage = [this](const QString& text) { m_toasts.append(text); };
-        m_pipeline = std::make_unique<SetupPipeline>(*m_container, service(), hooks);
+        return hooks;
+    }
+
+    void makePipeline(SetupPipelineHooks hooks)
+    {
+        m_pipeline = std::make_unique<SetupPipeline>(*m_container, service(), std::move(hooks));
         m_pipeline->scriptTimeLimit = 300ms;
     }
 
@@ -68,7 +81,10 @@ protected:
     void addScript(const char* text)
     {
         writeFileAtomically(path(u"scripts/"_s + QString::number(kScriptId) + u".js"_s), QByteArray(text));
-        m_container->putScript(Script { kScriptId, u"s"_s, DateTime::now() });
+        // Whole seconds, as the database keeps them: its answer then equals the
+        // list set before it. Each save a second later than the one before.
+        const qint64 second = DateTime::now().microsecondsSinceEpoch() / 1000000 + m_scriptSaves++;
+        m_container->putScript(Script { kScriptId, u"s"_s, DateTime::fromMicrosecondsSinceEpoch(second * 1000000) });
     }
 
     YAML::Node readConfig()
@@ -87,6 +103,7 @@ protected:
     }
 
     QList<QString> m_toasts;
+    int m_scriptSaves = 0;
 };
 
 } // namespace
@@ -161,7 +178,7 @@ TEST_F(SetupPipelineTest, ScriptProfiles)
             "DOMAIN,script.test,DIRECT", "DOMAIN-SUFFIX,example.com,Proxy", "MATCH,Proxy" }));
 }
 
-TEST_F(SetupPipelineTest, FailingScriptsFailTheApplyAndAreRetriedWithTheSameInputs)
+TEST_F(SetupPipelineTest, FailingScriptsFailTheApplyAndTheSameInputsAreNotTriedAgain)
 {
     for (const char* script : { "const main = () => 'x';", "function main() { throw new Error('nope'); }",
              "function main() { for (;;) {} }" }) {
@@ -175,15 +192,107 @@ TEST_F(SetupPipelineTest, FailingScriptsFailTheApplyAndAreRetriedWithTheSameInpu
         ASSERT_EQ(m_toasts.size(), 1);
         EXPECT_EQ(m_toasts[0], error);
     }
-    EXPECT_FALSE(m_pipeline->lastSetupState()) << "a failed apply is not recorded";
     EXPECT_TRUE(debugLogText().contains(u"[E-SETUP-01] applyProfile setup failed (stage=getConfig, type=ScriptError)"_s));
+    ASSERT_TRUE(m_pipeline->lastSetupState()) << "the failed setup's inputs are remembered";
+    EXPECT_EQ(m_pipeline->lastSetupState()->script->id, kScriptId);
 
-    // The run's only applies failed: a later change still reaches the core
-    // through the ordinary, non-forced apply.
+    // The same inputs again: no pipeline, no toast, no stage begun.
+    m_toasts.clear();
+    EXPECT_EQ(waitForTask(m_pipeline->applyProfile(false, false)), QString());
+    EXPECT_TRUE(m_toasts.isEmpty());
+    EXPECT_EQ(m_pipeline->setupStage(), u"getConfig"_s);
+    EXPECT_FALSE(QFile::exists(path(u"config.yaml"_s)));
+
+    // A mended script is a new input.
     addScript("function main(config) { return config; }");
     EXPECT_EQ(waitForTask(m_pipeline->applyProfile(true, false)), QString());
     EXPECT_EQ(m_pipeline->setupStage(), u"done"_s);
-    ASSERT_TRUE(m_pipeline->lastSetupState());
+}
+
+TEST_F(SetupPipelineTest, AFailureAfterNewRulesLeavesTheNewStateRemembered)
+{
+    addProfile();
+    EXPECT_EQ(waitForTask(m_pipeline->applyProfile(true, true)), QString());
+    m_container->putGlobalRule(Rule { 8, u"DOMAIN,new.test,DIRECT"_s, std::nullopt });
+    VT_WAIT_FOR(m_container->addedRuleStreamProvider(kProfileId).value().valueOr({}).size() == 1);
+    // The core can no longer read the profile: getConfig fails.
+    ASSERT_TRUE(QFile::remove(profilePath(kProfileId)));
+    m_toasts.clear();
+    EXPECT_NE(waitForTask(m_pipeline->applyProfile(true, false)), QString());
+    EXPECT_EQ(m_pipeline->setupStage(), u"getConfig"_s);
+    ASSERT_EQ(m_pipeline->lastSetupState()->addedRules.size(), 1);
+    EXPECT_EQ(waitForTask(m_pipeline->applyProfile(true, false)), QString());
+    EXPECT_EQ(m_toasts.size(), 1) << "the same inputs are not set up again";
+}
+
+// Whatever fails, an apply ends, says why and clears its loading flag.
+TEST_F(SetupPipelineTest, AppliesAlwaysEndAndClearTheirLoading)
+{
+    addScript("function main(c) { return c; }");
+    addProfile(OverwriteType::script, kScriptId);
+    auto& loading = m_container->loadingProvider(LoadingTag::proxies);
+    {
+        SCOPED_TRACE("the script list's first load failed");
+        m_container->scriptsProvider.set(ScriptsValue {});
+        m_container->scriptsProvider.set(ScriptsValue {}.withError(u"no such table: scripts"_s));
+        std::optional<QString> error;
+        auto apply = storeResultOf(m_pipeline->applyProfile(false, true), error);
+        VT_WAIT_FOR(error);
+        EXPECT_TRUE(error->contains(u"no such table: scripts"_s)) << error->toStdString();
+        EXPECT_EQ(m_pipeline->setupStage(), u"setup-state"_s);
+        EXPECT_EQ(m_toasts, QList<QString> { *error });
+        VT_WAIT_FOR(!loading.value());
+    }
+    m_container->scriptsProvider.set(ScriptsValue::loaded({ Script { kScriptId, u"s"_s, DateTime::now() } }));
+    {
+        SCOPED_TRACE("the core's answer after the setup does not decode");
+        SetupPipelineHooks failing = hooks();
+        failing.afterSetup = []() -> QCoro::Task<> {
+            throw JsonError(u"groups: not a list"_s);
+            co_return;
+        };
+        makePipeline(std::move(failing));
+        m_toasts.clear();
+        std::optional<QString> error;
+        auto apply = storeResultOf(m_pipeline->applyProfile(false, true), error);
+        VT_WAIT_FOR(error);
+        EXPECT_TRUE(error->contains(u"groups: not a list"_s)) << error->toStdString();
+        EXPECT_EQ(m_pipeline->setupStage(), u"done"_s);
+        EXPECT_EQ(m_toasts, QList<QString> { *error });
+        VT_WAIT_FOR(!loading.value());
+    }
+}
+
+// A restart that stops the core under a slow apply brings the session back
+// itself: the apply's failure must not switch it off or restart once more.
+TEST_F(SetupPipelineTest, AnApplyCutShortByARestartLeavesTheSessionToTheRestart)
+{
+    addProfile();
+    bool restarting = false;
+    int sessionStops = 0;
+    int recoveries = 0;
+    SetupPipelineHooks cut = hooks();
+    cut.isCoreRestarting = [&] { return restarting; };
+    cut.stopCoreSession = [&]() -> QCoro::Task<> {
+        ++sessionStops;
+        co_return;
+    };
+    cut.isCoreFailure = [](const QString&) { return true; };
+    cut.startAutoRecovery = [&](const QString&, bool) { ++recoveries; };
+    makePipeline(std::move(cut));
+    m_container->runTimeProvider.set(1000);
+    setBehaviour("slow setupConfig 3000\n");
+
+    std::optional<QString> error;
+    auto apply = storeResultOf(m_pipeline->applyProfile(false, true), error);
+    VT_WAIT_FOR(m_pipeline->setupStage() == u"setupConfig"_s);
+    restarting = true;
+    EXPECT_TRUE(waitForTask(service().stopCore(true)));
+    VT_WAIT_FOR(error);
+    EXPECT_TRUE(error->contains(u"core no response: setupConfig"_s)) << error->toStdString();
+    EXPECT_EQ(sessionStops, 0);
+    EXPECT_EQ(recoveries, 0);
+    EXPECT_EQ(m_container->runTimeProvider.value(), std::optional<qint64>(1000));
 }
 
 TEST_F(SetupPipelineTest, ForcedApplyWithoutAProfileStillOpensTheMixedPort)

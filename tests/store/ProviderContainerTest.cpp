@@ -1,4 +1,5 @@
 #include "TempHome.h"
+#include "WaitFor.h"
 #include "support/StoreTestSupport.h"
 
 #include "common/AppLog.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <numeric>
@@ -432,6 +435,30 @@ TEST_F(StartupTest, DatabaseBackedProvidersWriteOptimisticallyAndFollowTheQuerie
     // A write made elsewhere reaches the provider through the watched query.
     await(m_db->profilesDao().upsertProfile(profile(40, QStringLiteral("outside"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.profilesProvider.value().size() == 1; }, 10000));
+}
+
+// A list whose first load fails has loaded: what waits for it gets the error.
+TEST_F(StartupTest, ListsWhoseFirstLoadFailsStopLoading)
+{
+    await(m_db->profilesDao().upsertProfile(profile(1, QStringLiteral("p")))); // the file and its tables are made
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(db::AppDatabase::databaseFilePath(home())).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DROP TABLE scripts", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    ProviderContainer& c = build();
+    bool failed = false;
+    auto read = [&]() -> QCoro::Task<> {
+        try {
+            co_await c.readScripts();
+        } catch (const db::DatabaseError& error) {
+            failed = error.message().contains(QStringLiteral("scripts"));
+        }
+    };
+    auto reading = read();
+    VT_WAIT_FOR(failed);
+    EXPECT_TRUE(c.scriptsProvider.value().hasError());
+    EXPECT_FALSE(c.scriptsProvider.value().value);
 }
 
 TEST_F(StartupTest, DamagedConfigurationStopsTheBuild)

@@ -167,6 +167,12 @@ QCoro::Task<> restartWith(CoreLifecycle* lifecycle, bool start)
     co_await restarting;
 }
 
+QCoro::Task<> restartWithinApplyWith(CoreLifecycle* lifecycle, bool start)
+{
+    QCoro::Task<> restarting = lifecycle->restartCoreWithinApply(start);
+    co_await restarting;
+}
+
 QCoro::Task<> recoverWith(CoreLifecycle* lifecycle, QString reason, bool restoreStart)
 {
     QCoro::Task<> recovering = lifecycle->autoRecoverCore(std::move(reason), restoreStart);
@@ -284,7 +290,8 @@ AppServices::AppServices(AppServicesInputs inputs)
             return next;
         });
     };
-    tunHooks.restartCore = [lifecycle] { return restartWith(lifecycle, false); };
+    // The consent comes in a profile apply, possibly a restart's own.
+    tunHooks.restartCore = [lifecycle] { return restartWithinApplyWith(lifecycle, false); };
     m_tun = std::make_unique<TunAuthorization>(m_in.coreExecutablePath, std::move(tunHooks));
 
     buildProfiles();

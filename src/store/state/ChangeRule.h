@@ -41,9 +41,14 @@ template <class T> struct ElementWiseChangeRule {
 
 // For the asynchronously loaded lists: the last loaded lists decide, element
 // by element (a state still loading or failed counts as its last loaded list;
-// two states without one are equal). T is an AsyncValue<QList<...>>.
+// two states without one are equal), except that leaving the loading state
+// always counts: a first load that failed must reach those waiting for it.
+// T is an AsyncValue<QList<...>>.
 template <class T> struct LoadedValueChangeRule {
-    static bool same(const T& previous, const T& next) { return previous.value == next.value; }
+    static bool same(const T& previous, const T& next)
+    {
+        return previous.value == next.value && previous.isLoading() == next.isLoading();
+    }
 };
 
 // For values without a useful equality (capped lists, callables): every set announces.
