@@ -216,7 +216,11 @@ QCoro::Task<> SetupPipeline::setupProfile(std::function<void()> onSetupSent)
 
     beginStage("request-admin");
     if (m_hooks.authorizeCore) {
-        const Result<bool> authorised = co_await m_hooks.authorizeCore(m_container.patchClashConfigProvider.value().tun.enable);
+        // A session start hands its tick here: the restart after a consent
+        // starts the session in this apply's place.
+        const bool startsSession = static_cast<bool>(onSetupSent);
+        const Result<bool> authorised
+            = co_await m_hooks.authorizeCore(m_container.patchClashConfigProvider.value().tun.enable, startsSession);
         // The core restarts from the authorised executable and applies then.
         if (authorised.isError())
             co_return;

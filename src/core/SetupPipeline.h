@@ -34,7 +34,8 @@ struct SetupPipelineHooks {
     std::function<bool()> isCoreRestarting;
     // A new profile record when a missing file was downloaded.
     std::function<QCoro::Task<std::optional<Profile>>(Profile)> downloadProfileIfMissing;
-    std::function<QCoro::Task<Result<bool>>(bool)> authorizeCore;
+    // The TUN switch; whether the apply starts the proxy session.
+    std::function<QCoro::Task<Result<bool>>(bool wanted, bool startSession)> authorizeCore;
     std::function<QCoro::Task<>(Json&)> injectLandingProxy;
     // DataCodec's encryption with the loaded key.
     std::function<QCoro::Task<QByteArray>(QByteArray)> encode;

@@ -72,7 +72,7 @@ QCoro::Task<AuthorizeCode> TunAuthorization::requestCoreAuthorization()
     co_return co_await isCoreAuthorized() ? AuthorizeCode::success : AuthorizeCode::error;
 }
 
-QCoro::Task<Result<bool>> TunAuthorization::authorizeCore(bool wanted)
+QCoro::Task<Result<bool>> TunAuthorization::authorizeCore(bool wanted, bool startSession)
 {
     if (wanted && !m_hooks.realTunEnabled()) {
         logEvent(QStringLiteral("TUN"), QStringLiteral("enable requested"));
@@ -90,7 +90,7 @@ QCoro::Task<Result<bool>> TunAuthorization::authorizeCore(bool wanted)
             break;
         case AuthorizeCode::success:
             logEvent(QStringLiteral("TUN"), QStringLiteral("authorize success"));
-            co_await m_hooks.restartCore();
+            co_await m_hooks.restartCore(startSession);
             co_return Result<bool>::error(QString());
         case AuthorizeCode::none:
             break;

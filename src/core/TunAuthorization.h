@@ -18,8 +18,9 @@ struct TunAuthorizationHooks {
     std::function<void(bool)> setRealTunEnabled;
     // Turns tun.enable off in the stored settings patch (patchClashConfigProvider).
     std::function<void()> switchStoredTunOff;
-    // Restarts the core so that it runs from the now setuid executable.
-    std::function<QCoro::Task<>()> restartCore;
+    // Restarts the core so that it runs from the now setuid executable; with
+    // start, the restart then starts the proxy session.
+    std::function<QCoro::Task<>(bool start)> restartCore;
 };
 
 // The core can open a TUN device only as root: with the user's administrator
@@ -33,8 +34,10 @@ public:
     // Success with the TUN state now in force; an error with an empty message
     // when the core was just authorised and is being restarted (the caller
     // stops; the restart applies the configuration again). A refusal or
-    // failure turns TUN off and answers success with false.
-    QCoro::Task<Result<bool>> authorizeCore(bool wanted);
+    // failure turns TUN off and answers success with false. startSession:
+    // the caller is starting the proxy session, which the restart then
+    // starts in its place.
+    QCoro::Task<Result<bool>> authorizeCore(bool wanted, bool startSession = false);
 
     // none when already authorised, success when authorised now, error when
     // refused or failed. Throws when osascript or stat cannot be run.

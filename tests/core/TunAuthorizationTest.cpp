@@ -52,8 +52,9 @@ protected:
                 [this] { return m_realTun; },
                 [this](bool on) { m_realTun = on; },
                 [this] { m_storedTun = false; },
-                [this]() -> QCoro::Task<> {
+                [this](bool start) -> QCoro::Task<> {
                     ++m_restarts;
+                    m_restartStarts.append(start);
                     co_return;
                 },
             });
@@ -87,6 +88,7 @@ protected:
     bool m_realTun = false;
     bool m_storedTun = true;
     int m_restarts = 0;
+    QList<bool> m_restartStarts;
 };
 
 } // namespace
@@ -139,6 +141,15 @@ TEST_F(TunAuthorizationTest, ConsentMakesTheCoreRootOwnedAndRestartsIt)
 
     // Afterwards the executable counts as authorised.
     EXPECT_TRUE(QCoro::waitFor(tun.isCoreAuthorized()));
+    EXPECT_EQ(m_restartStarts, QList<bool> { false });
+}
+
+// A session start that needs the consent leaves the start to the restart.
+TEST_F(TunAuthorizationTest, ConsentDuringASessionStartRestartsIntoTheSession)
+{
+    auto tun = authorization();
+    EXPECT_TRUE(QCoro::waitFor(tun.authorizeCore(true, true)).isError());
+    EXPECT_EQ(m_restartStarts, QList<bool> { true });
 }
 
 TEST_F(TunAuthorizationTest, RefusalFailureOrNoToolTurnsTunOff)

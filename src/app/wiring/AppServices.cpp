@@ -149,9 +149,9 @@ QCoro::Task<QByteArray> encodeWith(DataCodec* codec, QByteArray plain)
     co_return co_await encoding;
 }
 
-QCoro::Task<Result<bool>> authorizeWith(TunAuthorization* tun, bool wanted)
+QCoro::Task<Result<bool>> authorizeWith(TunAuthorization* tun, bool wanted, bool startSession)
 {
-    QCoro::Task<Result<bool>> authorizing = tun->authorizeCore(wanted);
+    QCoro::Task<Result<bool>> authorizing = tun->authorizeCore(wanted, startSession);
     co_return co_await authorizing;
 }
 
@@ -291,7 +291,7 @@ AppServices::AppServices(AppServicesInputs inputs)
         });
     };
     // The consent comes in a profile apply, possibly a restart's own.
-    tunHooks.restartCore = [lifecycle] { return restartWithinApplyWith(lifecycle, false); };
+    tunHooks.restartCore = [lifecycle](bool start) { return restartWithinApplyWith(lifecycle, start); };
     m_tun = std::make_unique<TunAuthorization>(m_in.coreExecutablePath, std::move(tunHooks));
 
     buildProfiles();
@@ -346,7 +346,7 @@ void AppServices::buildCoreSide()
     hooks.isCoreRestarting = [lifecycle] { return lifecycle->isRestarting(); };
     hooks.downloadProfileIfMissing
         = [fetcher, operations](Profile profile) { return downloadIfMissing(fetcher, operations, std::move(profile)); };
-    hooks.authorizeCore = [tun](bool wanted) { return authorizeWith(tun, wanted); };
+    hooks.authorizeCore = [tun](bool wanted, bool startSession) { return authorizeWith(tun, wanted, startSession); };
     hooks.injectLandingProxy = [landing](Json& config) { return injectLanding(config, landing); };
     hooks.encode = [codec](QByteArray plain) { return encodeWith(codec, std::move(plain)); };
     hooks.apiBaseUrl = []() -> std::optional<QString> {
@@ -398,7 +398,7 @@ void AppServices::buildCoreSide()
     ListenerSelectors* selectors = m_listenerSelectors.get();
     ConfigUpdateInputs updates { c->coreStatusProvider, [selectors] { return selectors->updateParamsProvider.value(); },
         [] { return AppController::instance().isInitialised(); },
-        [tun](bool wanted) { return authorizeWith(tun, wanted); }, [c] { return c->realTunEnableProvider.value(); },
+        [tun](bool wanted) { return authorizeWith(tun, wanted, false); }, [c] { return c->realTunEnableProvider.value(); },
         [](const QString& text) {
             logWarning(QStringLiteral("[core] update config failed: ") + text);
             toast(text);

@@ -11,6 +11,7 @@
 #include "app/ExitSequence.h"
 #include "app/wiring/AppServices.h"
 #include "common/Debouncer.h"
+#include "common/Json.h"
 #include "common/MethodChannel.h"
 #include "components/MessageDialogModel.h"
 #include "components/MessageQueue.h"
@@ -140,6 +141,46 @@ protected:
         return texts;
     }
 };
+
+// With TUN on and the session started at start-up, the first consent
+// restarts the core from the authorised executable, and that restart starts
+// the session: it no longer stayed off without a word. The fake stat and
+// osascript come first on PATH.
+TEST_F(RunningApp, TheFirstTunConsentOnTheStartPathStartsTheSession)
+{
+    struct Tools {
+        QByteArray path = qgetenv("PATH");
+        ~Tools()
+        {
+            qputenv("PATH", path);
+            qunsetenv("FAKE_TOOLS_LOG");
+            qunsetenv("FAKE_STAT_STATE");
+        }
+    } tools;
+    qputenv("PATH", QByteArray(VANTOREL_SOURCE_DIR "/tests/core/fakes:") + tools.path);
+    qputenv("FAKE_TOOLS_LOG", QFile::encodeName(path(u"calls.log"_s)));
+    qputenv("FAKE_STAT_STATE", QFile::encodeName(path(u"stat-state.json"_s)));
+    Config config;
+    config.appSettingProps.autoRun = true;
+    config.patchClashConfig.tun.enable = true;
+    const QJsonObject stored { { u"config"_s, QString::fromUtf8(json::dumpUtf8(config.toJson())) }, { u"version"_s, 1 } };
+    QDir().mkpath(dataDir());
+    {
+        QFile file(QDir(dataDir()).filePath(u"preferences.json"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(stored).toJson(QJsonDocument::Compact));
+    }
+
+    startApp(useStandInCore);
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    ProviderContainer& c = *m_app->container();
+    VT_WAIT_FOR_MS(c.isStartProvider.value(), 20000);
+    EXPECT_TRUE(c.realTunEnableProvider.value());
+    EXPECT_TRUE(c.patchClashConfigProvider.value().tun.enable);
+    QFile calls(path(u"calls.log"_s));
+    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+    EXPECT_EQ(calls.readAll().count("\"tool\": \"osascript\""), 1) << "one consent";
+}
 
 // The view size and the layout mode come from the window the app lays out in.
 TEST_F(RunningApp, TheRootViewRecordsTheWindowSize)
