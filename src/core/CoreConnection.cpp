@@ -612,13 +612,35 @@ void CoreConnection::SocketLink::splitLines(bool streamEnded)
     }
 }
 
+namespace {
+
+// What the log may show of a line the app cannot read: its size and its
+// first characters with letters, digits and everything beyond ASCII masked.
+// A reply can be a whole profile, its servers and passwords included.
+QString maskedExcerpt(const QString& text, const QByteArray& bytes)
+{
+    constexpr qsizetype kExcerpt = 48;
+    QString excerpt = text.left(kExcerpt);
+    for (QChar& c : excerpt) {
+        if (c.isLetterOrNumber() || c.unicode() > 0x7e || c.unicode() < 0x20)
+            c = u'*';
+    }
+    return QString::number(bytes.size()) + u" bytes: "_s + excerpt + (text.size() > kExcerpt ? u"…"_s : QString());
+}
+
+} // namespace
+
 CoreConnection::CoreLine CoreConnection::readCoreLine(const QByteArray& bytes)
 {
     CoreLine line;
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(bytes);
-    if (decoder.hasError())
-        line.invalidText = text;
+    // The link is strict UTF-8: a malformed line is an error, never repaired
+    // into a reply.
+    if (decoder.hasError()) {
+        line.error = u"invalid UTF-8 in a core line of "_s + maskedExcerpt(text, bytes);
+        return line;
+    }
     text = text.trimmed();
     if (text.isEmpty())
         return line;
@@ -635,8 +657,6 @@ CoreConnection::CoreLine CoreConnection::readCoreLine(const QByteArray& bytes)
 
 void CoreConnection::handleCoreLine(CoreLine line)
 {
-    if (line.invalidText)
-        debugLog().logWarning(u"[core] invalid UTF-8 in a core line, replaced: "_s + *line.invalidText);
     if (!line.error.isEmpty()) {
         debugLog().logError(u"[core] dropped a core line"_s, line.error);
         return;

@@ -147,8 +147,6 @@ private:
     struct CoreLine {
         std::optional<ActionResult> reply;
         QString error;
-        // The line as read, when it was not valid UTF-8.
-        std::optional<QString> invalidText;
     };
     static CoreLine readCoreLine(const QByteArray& bytes);
     void handleCoreLine(CoreLine line);

@@ -130,12 +130,12 @@ TEST_F(ConfigUpdateQueueTest, RefusedUpdateIsReported)
 {
     auto& queue = makeQueue();
     startAndInit();
-    // The stand-in answers with a non-empty (garbled) text: the core's error.
-    setBehaviour("badutf8 updateConfig\n");
+    // The stand-in answers with a non-empty text: the core's error.
+    setBehaviour("fail updateConfig\n");
     runBurst([&] { queue.queueConfigUpdate(); });
     EXPECT_EQ(updatesSent(), 1);
     ASSERT_EQ(m_failures.size(), 1);
-    EXPECT_TRUE(m_failures[0].startsWith(u"bad "_s)) << m_failures[0].toStdString();
+    EXPECT_EQ(m_failures[0], u"stand-in told to fail updateConfig"_s);
 }
 
 } // namespace

@@ -255,15 +255,24 @@ TEST_F(CoreConnectionTest, StoppedCoreIsNoCrash)
     EXPECT_EQ(waitForTask(service().startCore()), QString());
 }
 
-TEST_F(CoreConnectionTest, InvalidUtf8IsReplacedAndLogged)
+// The link is strict UTF-8: a malformed reply is dropped, and the log gets
+// its size and a masked start, never its text (a reply can be a profile).
+TEST_F(CoreConnectionTest, InvalidUtf8DropsTheLineAndLogsOnlyAMaskedExcerpt)
 {
     makeConnection(shortLimits());
     startAndInit();
     setBehaviour("badutf8 getProxyExitCountry\n");
-    const QString country = waitForTask(service().getProxyExitCountry(u"P"_s));
-    EXPECT_EQ(country, u"bad \uFFFD\uFFFD bytes"_s);
-    EXPECT_TRUE(debugLogText().contains(u"[core] invalid UTF-8 in a core line, replaced: "_s));
-    EXPECT_TRUE(waitForTask(service().getIsInit()));
+    EXPECT_EQ(waitForTask(connection().invokeCore<QString>(ActionMethod::getProxyExitCountry, Json("P"), 300ms)),
+        std::nullopt);
+    const QString log = debugLogText();
+    const qsizetype at = log.indexOf(u"[core] dropped a core line | error: invalid UTF-8 in a core line of "_s);
+    ASSERT_GE(at, 0) << log.toStdString();
+    const QString entry = log.mid(at, log.indexOf(u'\n', at) - at);
+    EXPECT_FALSE(entry.contains(u"bad"_s)) << entry.toStdString();
+    EXPECT_FALSE(entry.contains(u"getProxyExitCountry"_s)) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(u"bytes: {\"****"_s)) << entry.toStdString();
+    EXPECT_LT(entry.size(), 160);
+    EXPECT_TRUE(waitForTask(service().getIsInit())) << "the link goes on";
 }
 
 TEST_F(CoreConnectionTest, ReplyOfTheWrongTypeFailsTheRequest)
