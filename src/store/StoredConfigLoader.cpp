@@ -180,10 +180,11 @@ QCoro::Task<Config> StoredConfigLoader::loadStoredConfig(
     MigrationData data;
     if (configMap)
         data.configMap = fromJson<OrderedMap<QString, AnyValue>>(*configMap);
+    bool tookLegacyPatch = false;
     if (version == 0 && configMap) {
         if (const std::optional<Json> legacy = readLegacyCoreConfig()) {
             (*configMap)["patchClashConfig"] = *legacy;
-            removeLegacyCoreConfig();
+            tookLegacyPatch = true;
             if (migrateLegacyMixedPort(configMap))
                 debugLogInfo(QStringLiteral("[config] legacy mixed port migrated to 26800 (v0)"));
         }
@@ -197,6 +198,10 @@ QCoro::Task<Config> StoredConfigLoader::loadStoredConfig(
     }
 
     const Config config = co_await fillDavPassword(co_await applyMigration(std::move(data)));
+    // The older data goes only now that everything is converted and stored: a
+    // start-up that failed above finds it again and migrates again.
+    if (tookLegacyPatch)
+        removeLegacyCoreConfig();
     writeDataVersion();
     co_return config;
 }
@@ -214,9 +219,11 @@ ApplyMigration StoredConfigLoader::startupMigration(db::AppDatabase& database)
             logError(QStringLiteral("[config] migrated configuration unreadable"), QString::fromUtf8(error.what()));
             throw DamagedDataError();
         }
+        // The converted configuration no longer holds the older lists, so it is
+        // saved only once the database has them.
         QFuture<void> stored = database.restoreDatabase(data.profiles, data.scripts, data.rules, data.links, false);
-        co_await saveConfigPreference(config);
         co_await stored;
+        co_await saveConfigPreference(config);
         co_return config;
     };
 }

@@ -49,7 +49,7 @@ public:
 };
 
 // Takes the data of a migration and gives the Config to use (start-up: store
-// the lists in the database, save the Config, both at once).
+// the lists in the database, then save the Config).
 using ApplyMigration = std::function<QCoro::Task<Config>(MigrationData)>;
 // The conversion of data version 0 (the profiles subsystem provides it): takes
 // the stored map and the source and target folders; runs on a worker thread,
@@ -95,8 +95,8 @@ public:
         std::optional<Json> configMap, ApplyMigration applyMigration, LegacyDataConverter convertLegacyData = {});
 
     // The start-up's applyMigration: the Config from the map (or the default),
-    // then the lists into the database (compatible restore) and the Config
-    // saved, at the same time.
+    // the lists into the database (compatible restore), then, once committed,
+    // the Config saved.
     ApplyMigration startupMigration(db::AppDatabase& database);
 
 private:

@@ -214,4 +214,58 @@ TEST_F(LegacyMigrationTest, StartUpConvertsStoredOlderData)
     EXPECT_EQ(home.loader->readDataVersion(), 1);
 }
 
+
+// Each failure happens after the conversion has begun; the next start must find
+// the older data as it was and convert it in full.
+TEST_F(LegacyMigrationTest, StartUpThatFailsDuringTheMigrationMigratesAgain)
+{
+    struct Case {
+        const char* name;
+        bool converterFails;
+        bool databaseRefuses;
+    };
+    const QList<Case> cases = { { "conversion fails", true, false }, { "database refuses the rows", false, true } };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackupHome home(path(u"app"_s + QString::number(++run)), 'k');
+        Json stored = legacyMap();
+        stored.erase("patchClashConfig");
+        home.prefs->remove(u"version"_s);
+        home.prefs->setString(u"config"_s, json::dump(stored));
+        home.prefs->setString(u"clash_config"_s, u"{\"mixed-port\": 7890, \"allow-lan\": true}"_s);
+        const QByteArray storedConfig = home.prefs->getString(u"config"_s)->toUtf8();
+
+        LegacyDataConverter failing = [](OrderedMap<QString, AnyValue>, QString, QString) -> MigrationData {
+            throw JsonError(u"a map is required"_s, u"legacy data"_s, u"profiles"_s);
+        };
+        if (c.databaseRefuses)
+            awaitFuture(home.database->database().run([](db::Connection& connection) {
+                connection.execute(u"PRAGMA query_only = ON"_s);
+            }));
+        EXPECT_ANY_THROW(waitForTask(home.loader->loadStoredConfig(home.loader->readConfigPreference(),
+            home.loader->startupMigration(*home.database),
+            c.converterFails ? failing : LegacyDataConverter(&migrateLegacyData))));
+
+        EXPECT_EQ(home.prefs->getString(u"config"_s)->toUtf8(), storedConfig) << "the older map stays for the next start";
+        EXPECT_TRUE(home.prefs->contains(u"clash_config"_s));
+        EXPECT_FALSE(home.prefs->contains(u"version"_s));
+        EXPECT_TRUE(home.profileRows().isEmpty());
+
+        if (c.databaseRefuses)
+            awaitFuture(home.database->database().run([](db::Connection& connection) {
+                connection.execute(u"PRAGMA query_only = OFF"_s);
+            }));
+        const Config config = waitForTask(home.loader->loadStoredConfig(
+            home.loader->readConfigPreference(), home.loader->startupMigration(*home.database), &migrateLegacyData));
+        EXPECT_EQ(config.appSettingProps.locale, u"ru"_s);
+        EXPECT_EQ(config.patchClashConfig.mixedPort, 26800);
+        EXPECT_TRUE(config.patchClashConfig.allowLan);
+        EXPECT_EQ(home.profileRows().size(), 3);
+        EXPECT_EQ(home.scriptRows().size(), 2);
+        EXPECT_FALSE(home.prefs->contains(u"clash_config"_s));
+        EXPECT_EQ(home.loader->readDataVersion(), 1);
+    }
+}
+
 } // namespace
