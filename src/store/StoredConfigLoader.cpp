@@ -122,17 +122,31 @@ QCoro::Task<bool> StoredConfigLoader::saveConfigPreference(Config config)
 {
     const bool saved = m_preferences.setString(prefkeys::config(), json::dump(config.toJson()));
     const QString password = config.davProps ? config.davProps->password : QString();
-    if (!co_await m_secureStore.write(securekeys::davPassword(), password))
-        logWarning(QStringLiteral("[config] WebDAV password not saved: secure store unavailable"));
+    if (m_davPasswordLoaded != password) {
+        if (co_await m_secureStore.write(securekeys::davPassword(), password))
+            m_davPasswordLoaded = password;
+        else
+            logWarning(QStringLiteral("[config] WebDAV password not saved: secure store unavailable"));
+    }
     co_return saved;
 }
 
 QCoro::Task<Config> StoredConfigLoader::fillDavPassword(Config config)
 {
-    if (!config.davProps || !config.davProps->password.isEmpty())
+    if (!config.davProps) {
+        if (!m_davPasswordLoaded)
+            m_davPasswordLoaded = QString();
         co_return config;
-    const std::optional<QString> password = co_await m_secureStore.read(securekeys::davPassword());
-    config.davProps->password = password.value_or(QString());
+    }
+    // A password still in the stored text (older data) leaves the secure
+    // store's content unknown, so the next save moves it there.
+    if (!config.davProps->password.isEmpty())
+        co_return config;
+    const SecureRead stored = co_await m_secureStore.readEntry(securekeys::davPassword());
+    if (stored.failed())
+        logWarning(QStringLiteral("[config] WebDAV password not read: secure store unavailable"));
+    config.davProps->password = stored.value.value_or(QString());
+    m_davPasswordLoaded = config.davProps->password;
     co_return config;
 }
 

@@ -83,8 +83,11 @@ public:
     // data) is moved to the secure store, and removed from the preferences only
     // once the secure store has it.
     QCoro::Task<std::optional<QString>> readAuthToken();
-    // "config" without the WebDAV password, which goes to the secure store.
+    // "config" without the WebDAV password, which goes to the secure store
+    // only when it differs from the one the configuration was loaded with.
     QCoro::Task<bool> saveConfigPreference(Config config);
+    // A secure store that fails gives an empty password, which a later save
+    // then never writes over the stored one.
     QCoro::Task<Config> fillDavPassword(Config config);
 
     // A stored mixed port of 7890 becomes 26800, in place.
@@ -104,6 +107,9 @@ private:
     SecureStore& m_secureStore;
     QString m_homeDir;
     std::optional<qint64> m_loadedVersion;
+    // The WebDAV password as loaded or last written; none while the secure
+    // store's content is unknown.
+    std::optional<QString> m_davPasswordLoaded;
 };
 
 } // namespace vantorel

@@ -249,6 +249,44 @@ TEST_F(StoredConfigTest, SecretsNeverReachThePreferencesFile)
     EXPECT_FALSE(fileBytes(prefsFile()).contains("second-pw"));
 }
 
+// A locked keychain or a refused prompt at start-up: the password is unknown,
+// and saves of other settings must not write the empty one over it.
+TEST_F(StoredConfigTest, AFailedSecureStoreReadNeverOverwritesThePassword)
+{
+    Config stored;
+    stored.davProps = DAVProps{QStringLiteral("https://dav.example.test"), QStringLiteral("ann"), QString(),
+        QStringLiteral("backup.zip")};
+    m_prefs->setString(QStringLiteral("config"), json::dump(stored.toJson()));
+    m_prefs->setInt(QStringLiteral("version"), 1);
+    waitForTask(m_secure.write(securekeys::davPassword(), QStringLiteral("pw-kept")));
+
+    m_secure.setFailing(true);
+    Config config = load();
+    ASSERT_TRUE(config.davProps);
+    EXPECT_EQ(config.davProps->password, QString());
+    m_secure.setFailing(false);
+
+    config.overrideDns = true;
+    EXPECT_TRUE(waitForTask(m_loader->saveConfigPreference(config)));
+    EXPECT_EQ(m_secure.values().value(securekeys::davPassword()), QStringLiteral("pw-kept"));
+    EXPECT_TRUE(storedConfig()["overrideDns"].get<bool>());
+
+    // Typed by the user: written.
+    config.davProps->password = QStringLiteral("pw-typed");
+    EXPECT_TRUE(waitForTask(m_loader->saveConfigPreference(config)));
+    EXPECT_EQ(m_secure.values().value(securekeys::davPassword()), QStringLiteral("pw-typed"));
+
+    // Read fine at the next start, then cleared by the user: the store follows.
+    Preferences reopened(prefsFile());
+    StoredConfigLoader next(reopened, m_secure, home());
+    Config again = waitForTask(next.loadStoredConfig(next.readConfigPreference(), recordingMigration()));
+    ASSERT_TRUE(again.davProps);
+    EXPECT_EQ(again.davProps->password, QStringLiteral("pw-typed"));
+    again.davProps->password.clear();
+    EXPECT_TRUE(waitForTask(next.saveConfigPreference(again)));
+    EXPECT_EQ(m_secure.values().value(securekeys::davPassword()), QString());
+}
+
 TEST_F(StoredConfigTest, TokenStaysInThePreferencesUntilTheSecureStoreTakesIt)
 {
     m_prefs->setString(QStringLiteral("auth_token"), QStringLiteral("tok-9"));
