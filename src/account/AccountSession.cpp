@@ -83,7 +83,7 @@ std::optional<QString> AccountSession::loadCachedSubscription() const
     // Data cached by an older version holds it inline.
     if (info->clash)
         return info->clash;
-    const std::optional<Json> stored = m_preferences.value(subscriptionKey());
+    const std::optional<Json> stored = readCachedPreference(subscriptionKey());
     if (!stored || !stored->is_string())
         return std::nullopt;
     return json::toQString(stored->get<std::string>());
@@ -136,9 +136,19 @@ bool AccountSession::saveJsonPreference(const QString& key, const Json& value)
     return m_preferences.setString(key, QString::fromStdString(value.dump()));
 }
 
+std::optional<Json> AccountSession::readCachedPreference(const QString& key) const
+{
+    // A cache that cannot be read is as good as none: the next answer replaces it.
+    try {
+        return m_preferences.value(key);
+    } catch (const PreferencesError&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<Json> AccountSession::readJsonPreference(const QString& key) const
 {
-    const std::optional<Json> stored = m_preferences.value(key);
+    const std::optional<Json> stored = readCachedPreference(key);
     if (!stored || !stored->is_string())
         return std::nullopt;
     const std::string text = stored->get<std::string>();

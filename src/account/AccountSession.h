@@ -60,7 +60,7 @@ public:
     std::optional<PanelAppConfig> loadCachedAppConfig() const;
 
     bool saveJsonPreference(const QString& key, const Json& value);
-    // None when the key is missing, empty, not a text or not a JSON object.
+    // None when the key is missing, unreadable, empty, not a text or not a JSON object.
     std::optional<Json> readJsonPreference(const QString& key) const;
 
     // Removes the nine account cache keys, in their order, then the subscription.
@@ -73,6 +73,8 @@ public:
     static QString legacyTokenKey() { return QStringLiteral("token"); }
 
 private:
+    std::optional<Json> readCachedPreference(const QString& key) const;
+
     Preferences& m_preferences;
     SecureStore& m_secureStore;
     std::function<std::optional<QString>()> m_tokenSource;

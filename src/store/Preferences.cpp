@@ -150,7 +150,7 @@ void Preferences::removeUnnamedFiles() const
 void Preferences::throwIfUnreadable() const
 {
     if (m_loadError)
-        throw PreferencesError(m_loadError->toStdString());
+        throw UnreadablePreferencesError(m_loadError->toStdString());
 }
 
 bool Preferences::contains(const QString& key) const
@@ -189,12 +189,18 @@ std::optional<Json> Preferences::value(const QString& key) const
 std::optional<Json> Preferences::readApart(const std::string& key, const QString& name) const
 {
     QFile file(QDir(valuesFolder()).filePath(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        logWarning(QStringLiteral("[config] preference \"%1\" lost: %2")
-                       .arg(json::toQString(key), file.errorString()));
+    if (!file.exists()) {
+        logWarning(QStringLiteral("[config] preference \"%1\" lost: %2 is gone").arg(json::toQString(key), name));
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        const QString error = QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString());
+        logError(QStringLiteral("[config] preference \"%1\" unreadable").arg(json::toQString(key)), error);
+        throw UnreadablePreferencesError(error.toStdString());
+    }
     return std::optional<Json>(std::in_place, std::string(bytes.constData(), std::size_t(bytes.size())));
 }
 

@@ -14,8 +14,10 @@
 // A long text that an older version kept inline moves out at the next save.
 //
 // A file that exists but cannot be read is never overwritten: reads throw
-// PreferencesError and writes answer false, so start-up can stop and the user
-// decides (a reset) instead of the app silently dropping the stored data.
+// UnreadablePreferencesError and writes answer false, so start-up can stop and
+// the user decides (a reset) instead of the app silently dropping the stored
+// data. A long text's file that exists but cannot be read throws the same on
+// reading its key, so no caller takes it for absent and saves over it.
 
 #include "common/Json.h"
 
@@ -31,9 +33,15 @@
 
 namespace vantorel {
 
-class PreferencesError final : public std::runtime_error {
+class PreferencesError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The file, or the file of a long text, exists but cannot be read.
+class UnreadablePreferencesError final : public PreferencesError {
+public:
+    using PreferencesError::PreferencesError;
 };
 
 class Preferences final {
@@ -55,7 +63,8 @@ public:
 
     bool contains(const QString& key) const;
     QStringList keys() const;
-    // None when absent (or JSON null).
+    // None when absent (or JSON null); UnreadablePreferencesError when its
+    // stored text cannot be read.
     std::optional<Json> value(const QString& key) const;
     // None when absent; PreferencesError when the value is not a text.
     std::optional<QString> getString(const QString& key) const;

@@ -58,11 +58,10 @@ std::optional<Json> StoredConfigLoader::readConfigPreference() const
 {
     try {
         return decodeObject(m_preferences.getString(prefkeys::config()));
-    } catch (const PreferencesError& error) {
-        if (!m_preferences.isReadable()) {
-            logError(QStringLiteral("[config] preferences unreadable"), QString::fromUtf8(error.what()));
-            throw DamagedDataError();
-        }
+    } catch (const UnreadablePreferencesError& error) {
+        logError(QStringLiteral("[config] preferences unreadable"), QString::fromUtf8(error.what()));
+        throw DamagedDataError();
+    } catch (const PreferencesError&) {
         // A "config" that is not a text is no JSON object either.
         return std::nullopt;
     }
@@ -87,6 +86,10 @@ std::optional<Json> StoredConfigLoader::readLegacyCoreConfig() const
 {
     try {
         return decodeObject(m_preferences.getString(prefkeys::legacyCoreConfig()));
+    } catch (const UnreadablePreferencesError& error) {
+        // Migrating without it would drop the older settings for good.
+        logError(QStringLiteral("[config] preferences unreadable"), QString::fromUtf8(error.what()));
+        throw DamagedDataError();
     } catch (const PreferencesError&) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "store/Preferences.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,34 @@ TEST_F(LongPreferencesTest, ACrashBetweenTheTwoWritesKeepsThePreviousTextAndTheL
     EXPECT_FALSE(after.setString(QStringLiteral("api:user_info"), longText('c')));
     EXPECT_EQ(after.getString(QStringLiteral("api:user_info")), longText('a'));
     EXPECT_EQ(apartFiles(), before);
+}
+
+// A text's file that is there but cannot be read (a folder in its place stands
+// for an I/O error, whoever runs the test) must never read as absent, or the
+// caller saves over it.
+TEST_F(LongPreferencesTest, ALongTextWhoseFileCannotBeReadIsNeverTakenForAbsent)
+{
+    {
+        Preferences prefs(file());
+        ASSERT_TRUE(prefs.setString(QStringLiteral("config"), longText('a')));
+    }
+    const QString name = apartFiles().value(0);
+    ASSERT_FALSE(name.isEmpty());
+    const QString side = QDir(valuesFolder()).filePath(name);
+    ASSERT_TRUE(QFile::remove(side));
+    ASSERT_TRUE(QDir().mkpath(side));
+
+    Preferences prefs(file());
+    EXPECT_TRUE(prefs.isReadable()) << "the other values stay usable";
+    EXPECT_THROW(prefs.value(QStringLiteral("config")), UnreadablePreferencesError);
+    EXPECT_THROW(prefs.getString(QStringLiteral("config")), UnreadablePreferencesError);
+    EXPECT_TRUE(prefs.contains(QStringLiteral("config")));
+    ASSERT_TRUE(prefs.setInt(QStringLiteral("version"), 1));
+
+    // Readable again: the text is still there.
+    ASSERT_TRUE(QDir(side).removeRecursively());
+    writeBytes(side, longText('a').toUtf8());
+    EXPECT_EQ(Preferences(file()).getString(QStringLiteral("config")), longText('a'));
 }
 
 TEST_F(LongPreferencesTest, AnIndexNamingNoPlainFileIsADamagedFile)

@@ -5,6 +5,10 @@
 #include "store/SecureStore.h"
 #include "store/StoredConfigLoader.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace vantorel;
@@ -299,6 +303,37 @@ TEST_F(StoredConfigTest, TokenStaysInThePreferencesUntilTheSecureStoreTakesIt)
     EXPECT_EQ(waitForTask(m_loader->readAuthToken()), QStringLiteral("tok-9"));
     m_secure.setFailing(true);
     EXPECT_EQ(waitForTask(m_loader->readAuthToken()), std::nullopt) << "a failing store counts as holding none";
+}
+
+// A configuration long enough for a file of its own (a long bypass list): a
+// file that cannot be read stops start-up, where the default configuration would
+// be saved over it at the first change.
+TEST_F(StoredConfigTest, UnreadableFileOfALongConfigurationStopsStartUp)
+{
+    Config stored;
+    for (int i = 0; i < 4000; ++i)
+        stored.networkProps.bypassDomain.append(QStringLiteral("host-%1.example.test").arg(i));
+    ASSERT_TRUE(m_prefs->setString(QStringLiteral("config"), json::dump(stored.toJson())));
+    m_prefs->setInt(QStringLiteral("version"), 1);
+    const QString folder = m_prefs->valuesFolder();
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << "the configuration is kept apart";
+    const QString side = QDir(folder).filePath(files.first());
+    const QByteArray text = fileBytes(side);
+    ASSERT_TRUE(QFile::remove(side));
+    ASSERT_TRUE(QDir().mkpath(side));
+
+    m_prefs = std::make_unique<Preferences>(prefsFile());
+    m_loader = std::make_unique<StoredConfigLoader>(*m_prefs, m_secure, home());
+    EXPECT_THROW(load(), DamagedDataError);
+    EXPECT_TRUE(m_migrations.isEmpty());
+    EXPECT_TRUE(QFileInfo(side).isDir()) << "nothing was saved over it";
+
+    ASSERT_TRUE(QDir(side).removeRecursively());
+    vantorel::test::writeBytes(side, text);
+    m_prefs = std::make_unique<Preferences>(prefsFile());
+    m_loader = std::make_unique<StoredConfigLoader>(*m_prefs, m_secure, home());
+    EXPECT_EQ(load(), stored);
 }
 
 TEST_F(StoredConfigTest, UnreadablePreferencesFileStopsStartUp)
