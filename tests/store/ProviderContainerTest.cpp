@@ -461,6 +461,60 @@ TEST_F(StartupTest, ListsWhoseFirstLoadFailsStopLoading)
     EXPECT_FALSE(c.scriptsProvider.value().value);
 }
 
+// Proxy picks in a burst: the watched query may have read the table before the
+// second pick's write. Its answer must never put the first list back, or a pick
+// made from what is shown then writes the second one out of the database.
+TEST_F(StartupTest, AnAnswerOlderThanTheLastWriteIsNeverShown)
+{
+    ProviderContainer& c = build();
+    c.putProfileEntry(profile(11, QStringLiteral("a")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return await(m_db->profilesDao().selectProfilesOrdered().get()).size() == 1; }, 10000));
+    QTest::qWait(50);
+
+    const auto pick = [&](const char* group, const char* proxy) {
+        c.updateProfile(11, [&](const Profile& p) {
+            Profile next = p;
+            next.selectedMap.insert(QString::fromUtf8(group), QString::fromUtf8(proxy));
+            return next;
+        });
+    };
+    bool secondPicked = false;
+    bool pickedAgain = false;
+    bool oldListShown = false;
+    Subscription shown = c.profilesProvider.listen([&](const QList<Profile>&, const QList<Profile>& list) {
+        if (!secondPicked || pickedAgain || list.size() != 1)
+            return;
+        oldListShown = oldListShown || !list[0].selectedMap.contains(QStringLiteral("Auto"));
+        // The user picks again from what the page shows.
+        pickedAgain = true;
+        pick("Other", "node-c");
+    });
+    // The first pick's commit starts a run of the watched query; the second
+    // pick is written right after it, before that run has answered.
+    QObject uiThread;
+    QMetaObject::Connection burst = QObject::connect(&m_db->database(), &db::Database::tablesChanged, &uiThread, [&] {
+        if (secondPicked)
+            return;
+        pick("Auto", "node-b");
+        secondPicked = true;
+    });
+    pick("Proxy", "node-a");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondPicked; }, 10000));
+    for (int i = 0; i < 5; ++i) {
+        await(m_db->profilesDao().selectProfilesOrdered().get());
+        QTest::qWait(20);
+    }
+    QObject::disconnect(burst);
+
+    EXPECT_FALSE(oldListShown);
+    const QList<Profile> rows = await(m_db->profilesDao().selectProfilesOrdered().get());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].selectedMap.value(QStringLiteral("Proxy")), QStringLiteral("node-a"));
+    EXPECT_EQ(rows[0].selectedMap.value(QStringLiteral("Auto")), QStringLiteral("node-b")) << "the second pick was lost";
+    ASSERT_EQ(c.profilesProvider.value().size(), 1);
+    EXPECT_EQ(c.profilesProvider.value()[0], rows[0]);
+}
+
 TEST_F(StartupTest, DamagedConfigurationStopsTheBuild)
 {
     m_prefs->setInt(QStringLiteral("version"), 1);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -47,6 +48,30 @@ public:
     template <class F>
     auto run(F&& f) -> QFuture<std::invoke_result_t<F, Connection&>>
     {
+        ++m_postedWrites;
+        return submit(std::forward<F>(f));
+    }
+    // The same for a job that only reads: a watched query's result never
+    // waits for it (see QueryWatch).
+    template <class F>
+    auto read(F&& f) -> QFuture<std::invoke_result_t<F, Connection&>>
+    {
+        return submit(std::forward<F>(f));
+    }
+
+    // Closes the connection after the jobs posted so far; later jobs fail.
+    QFuture<void> close();
+
+    // How many jobs that may write have been posted so far, from any thread.
+    quint64 postedWrites() const { return m_postedWrites.load(); }
+
+Q_SIGNALS:
+    void tablesChanged(const QSet<QString>& tables);
+
+private:
+    template <class F>
+    auto submit(F&& f) -> QFuture<std::invoke_result_t<F, Connection&>>
+    {
         using R = std::invoke_result_t<F, Connection&>;
         auto promise = std::make_shared<QPromise<R>>();
         QFuture<R> future = promise->future();
@@ -72,13 +97,6 @@ public:
         return future;
     }
 
-    // Closes the connection after the jobs posted so far; later jobs fail.
-    QFuture<void> close();
-
-Q_SIGNALS:
-    void tablesChanged(const QSet<QString>& tables);
-
-private:
     void post(std::function<void(Connection&)> job, std::function<void(const DatabaseError&)> failed);
     void runJob(const std::function<void(Connection&)>& job, const std::function<void(const DatabaseError&)>& failed);
 
@@ -89,6 +107,7 @@ private:
     std::unique_ptr<Connection> m_connection;
     std::optional<DatabaseError> m_openError;
     bool m_closed = false;
+    std::atomic<quint64> m_postedWrites = 0;
 };
 
 } // namespace vantorel::db

@@ -28,7 +28,7 @@ public:
 
     const QSet<QString>& tables() const { return m_tables; }
 
-    QFuture<T> get() const { return m_database->run(m_body); }
+    QFuture<T> get() const { return m_database->read(m_body); }
 
     // Delivers the result now and after every committed write to one of the
     // query's tables, until the returned watch is destroyed.
@@ -41,20 +41,19 @@ public:
                 auto* watcher = new QFutureWatcher<T>(watch);
                 QObject::connect(watcher, &QFutureWatcherBase::finished, watch, [watch, watcher, onData, onError] {
                     watcher->deleteLater();
-                    QFuture<T> future = watcher->future();
-                    if (!watch->completeRun())
-                        return;
-                    try {
-                        future.waitForFinished();
-                    } catch (const DatabaseError& error) {
-                        if (onError)
-                            onError(error);
-                        return;
-                    }
-                    if (future.resultCount() > 0)
-                        onData(future.result());
+                    watch->completeRun([future = watcher->future(), onData, onError]() mutable {
+                        try {
+                            future.waitForFinished();
+                        } catch (const DatabaseError& error) {
+                            if (onError)
+                                onError(error);
+                            return;
+                        }
+                        if (future.resultCount() > 0)
+                            onData(future.result());
+                    });
                 });
-                watcher->setFuture(database->run(body));
+                watcher->setFuture(database->read(body));
             });
     }
 

@@ -2,6 +2,8 @@
 
 #include "store/db/Database.h"
 
+#include <QFutureWatcher>
+
 namespace vantorel::db {
 
 QueryWatch::QueryWatch(Database* database, QSet<QString> tables, std::function<void(QueryWatch*)> runner)
@@ -20,16 +22,29 @@ void QueryWatch::start()
     m_running = true;
     m_stale = false;
     m_runner(this);
+    m_writesPostedAt = m_database->postedWrites();
 }
 
-bool QueryWatch::completeRun()
+void QueryWatch::completeRun(std::function<void()> deliver)
 {
-    m_running = false;
     if (m_stale) {
         start();
-        return false;
+        return;
     }
-    return true;
+    if (m_database && m_database->postedWrites() != m_writesPostedAt) {
+        // Jobs run in order and their change notices arrive before this wait
+        // ends, so a write among them marks the result out of date first.
+        auto* waiting = new QFutureWatcher<void>(this);
+        connect(waiting, &QFutureWatcherBase::finished, this, [this, waiting, deliver = std::move(deliver)]() mutable {
+            waiting->deleteLater();
+            completeRun(std::move(deliver));
+        });
+        waiting->setFuture(m_database->read([](Connection&) {}));
+        m_writesPostedAt = m_database->postedWrites();
+        return;
+    }
+    m_running = false;
+    deliver();
 }
 
 void QueryWatch::onTablesChanged(const QSet<QString>& tables)
