@@ -130,21 +130,20 @@ QList<QString> addedRuleTexts(const QList<Rule>& addedRules, const QList<QString
     }
     QList<QString> texts;
     texts.reserve(addedRules.size());
-    if (!anyMatch) {
-        for (const Rule& rule : addedRules)
-            texts.append(rule.value);
-        return texts;
-    }
     std::optional<QString> matchTarget;
-    for (auto it = profileRules.crbegin(); it != profileRules.crend() && !matchTarget; ++it) {
+    for (auto it = profileRules.crbegin(); anyMatch && it != profileRules.crend() && !matchTarget; ++it) {
         const RuleParse rule = parseRule(*it);
         if (rule.isParsed() && rule.rule.ruleAction == RuleAction::MATCH && rule.rule.ruleTarget
             && !rule.rule.ruleTarget->isEmpty())
             matchTarget = rule.rule.ruleTarget;
     }
-    // Without a final rule the core sends unmatched traffic direct; "MATCH" as
-    // a target would name no policy and the core would refuse the whole file.
-    const QString target = matchTarget.value_or(QStringLiteral("DIRECT"));
+    // Without a final rule to point at, "MATCH" stays as written.
+    if (!matchTarget) {
+        for (const Rule& rule : addedRules)
+            texts.append(rule.value);
+        return texts;
+    }
+    const QString target = *matchTarget;
     for (qsizetype i = 0; i < addedRules.size(); ++i) {
         if (!targetsMatch(parsed[i])) {
             texts.append(addedRules[i].value);

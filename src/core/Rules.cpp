@@ -9,13 +9,6 @@ namespace {
 const QString kSrc = QStringLiteral("src");
 const QString kNoResolve = QStringLiteral("no-resolve");
 
-// Types whose payload is an expression that holds commas of its own.
-bool hasCompoundPayload(RuleAction action)
-{
-    return action == RuleAction::AND || action == RuleAction::OR || action == RuleAction::NOT
-        || action == RuleAction::SUB_RULE;
-}
-
 RuleParse invalid(QString error)
 {
     RuleParse parse;
@@ -96,29 +89,23 @@ RuleParse parseRule(const QString& text)
     if (count < 2)
         return invalid(QStringLiteral("The rule has no target: %1").arg(text));
 
-    const std::optional<RuleAction> action = ruleActionFromText(parts[0]);
-    if (!action) {
-        RuleParse parse;
-        parse.status = RuleParse::Status::UnknownType;
-        return parse;
-    }
-    const qsizetype wanted = *action == RuleAction::MATCH ? 2 : 3;
+    const RuleAction action = ruleActionFromText(parts[0]).value_or(RuleAction::DOMAIN);
+    const qsizetype wanted = action == RuleAction::MATCH ? 2 : 3;
     if (count < wanted)
         return invalid(QStringLiteral("The rule has no payload or no target: %1").arg(text));
-    if (count > wanted && !hasCompoundPayload(*action))
-        return invalid(QStringLiteral("The rule has more parts than its type takes: %1").arg(text));
 
     ParsedRule rule;
-    rule.ruleAction = *action;
+    rule.ruleAction = action;
     rule.src = src;
     rule.noResolve = noResolve;
     const QString last = parts[count - 1];
+    // Joined again, so payloads with commas of their own (AND, OR, NOT) come back whole.
     const QString middle = parts.mid(1, count - 2).join(u',');
-    if (*action == RuleAction::SUB_RULE)
+    if (action == RuleAction::SUB_RULE)
         rule.subRule = last;
     else
         rule.ruleTarget = last;
-    if (*action == RuleAction::RULE_SET)
+    if (action == RuleAction::RULE_SET)
         rule.ruleProvider = middle;
     else
         rule.content = middle;
@@ -199,9 +186,7 @@ RuleEditorState initRuleEditor(const std::optional<Rule>& rule)
         return state;
     const RuleParse parse = parseRule(rule->value);
     if (!parse.isParsed()) {
-        state.error = parse.status == RuleParse::Status::UnknownType
-            ? QStringLiteral("The rule's type is not one the editor knows: %1").arg(rule->value)
-            : parse.error;
+        state.error = parse.error;
         return state;
     }
     const ParsedRule& parsed = parse.rule;

@@ -14,10 +14,9 @@
 
 namespace vantorel {
 
-// The outcome of taking a rule text apart. A text whose type we do not know
-// is neither an error nor a DOMAIN rule: callers keep such a text as written.
+// The outcome of taking a rule text apart.
 struct RuleParse final {
-    enum class Status { Parsed, UnknownType, Invalid };
+    enum class Status { Parsed, Invalid };
 
     Status status = Status::Invalid;
     ParsedRule rule; // when Parsed
@@ -34,9 +33,9 @@ std::optional<RuleAction> ruleActionFromText(QStringView text);
 bool takesIpRuleOptions(RuleAction action);
 
 // Splits "TYPE,payload,target[,src][,no-resolve]". Options count only after
-// the target. AND, OR, NOT and SUB-RULE payloads keep their commas; every other
-// type has exactly one payload part, MATCH none. An empty part, a missing part
-// or a part too many makes the text Invalid, never a rule with shifted fields.
+// the target; a type that is not known reads as DOMAIN; the parts between the
+// type and the target are the payload, commas and all. An empty or a missing
+// part makes the text Invalid.
 RuleParse parseRule(const QString& text);
 
 // The rule's text, options only where the type takes them. Nothing when the

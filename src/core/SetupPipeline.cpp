@@ -284,6 +284,8 @@ QCoro::Task<Json> SetupPipeline::getProfileConfig(qint64 profileId)
 
 QCoro::Task<Json> SetupPipeline::buildRealConfig(ClashConfig realPatch, SetupState setupState)
 {
+    if (!setupState.profileId)
+        co_return Json::object();
     const NetworkProps network = m_container.networkSettingProvider.value();
     MakeRealProfileState state;
     state.profilesPath = m_hooks.profilesDirPath ? m_hooks.profilesDirPath() : AppPaths::instance().getProfilesDirPath();
@@ -293,26 +295,23 @@ QCoro::Task<Json> SetupPipeline::buildRealConfig(ClashConfig realPatch, SetupSta
     realPatch.tun = tunForRouteMode(realPatch.tun, network.routeMode);
     state.realPatchConfig = std::move(realPatch);
 
-    Json raw = Json::object();
-    if (setupState.profileId) {
-        state.profileId = *setupState.profileId;
-        raw = co_await getProfileConfig(*setupState.profileId);
-        std::optional<QString> script;
-        if (setupState.overwriteType == OverwriteType::script) {
-            if (setupState.script) {
-                const QString folder
-                    = m_hooks.scriptsDirPath ? m_hooks.scriptsDirPath() : AppPaths::instance().scriptsDirPath();
-                script = readTextFile(folder % u'/' % QString::number(setupState.script->id) % u".js");
-            }
-        } else {
-            state.addedRules = setupState.addedRules;
+    state.profileId = *setupState.profileId;
+    Json raw = co_await getProfileConfig(*setupState.profileId);
+    std::optional<QString> script;
+    if (setupState.overwriteType == OverwriteType::script) {
+        if (setupState.script) {
+            const QString folder
+                = m_hooks.scriptsDirPath ? m_hooks.scriptsDirPath() : AppPaths::instance().scriptsDirPath();
+            script = readTextFile(folder % u'/' % QString::number(setupState.script->id) % u".js");
         }
-        const QList<QString> hosts = accountBypassHosts(m_hooks.apiBaseUrl ? m_hooks.apiBaseUrl() : std::nullopt,
-            m_hooks.candidateHosts ? m_hooks.candidateHosts() : QList<QString> {});
-        state.addedRules = withBypassRules(std::move(state.addedRules), hosts);
-        if (script && !script->isEmpty())
-            raw = co_await runOverrideScript(*script, std::move(raw), scriptTimeLimit);
+    } else {
+        state.addedRules = setupState.addedRules;
     }
+    const QList<QString> hosts = accountBypassHosts(m_hooks.apiBaseUrl ? m_hooks.apiBaseUrl() : std::nullopt,
+        m_hooks.candidateHosts ? m_hooks.candidateHosts() : QList<QString> {});
+    state.addedRules = withBypassRules(std::move(state.addedRules), hosts);
+    if (script && !script->isEmpty())
+        raw = co_await runOverrideScript(*script, std::move(raw), scriptTimeLimit);
     QFuture<PatchOutcome> patched = startPatch(std::move(raw), std::move(state));
     // Awaited as QFuture<void>: the typed await would copy the map on this thread.
     co_await QFuture<void>(patched);

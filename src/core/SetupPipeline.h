@@ -73,8 +73,7 @@ public:
     // shown to the user, empty on success or skip.
     QCoro::Task<QString> applyProfile(bool silence = false, bool force = false, std::function<void()> onSetupSent = {});
 
-    // The configuration map the core will run (no profile: the settings over
-    // an empty map, so the mixed port still opens).
+    // The configuration map the core will run (no profile: an empty map).
     QCoro::Task<Json> buildRealConfig(ClashConfig realPatch, SetupState setupState);
 
     // The stage in progress or last begun.

@@ -80,6 +80,16 @@ TEST(Rules, ParsesEveryFormAndFormatsItBack)
         // Only whole parts are options; a payload or target may begin with the letters.
         {"DOMAIN,srcdomain.com,Proxy", A::DOMAIN, "srcdomain.com", "Proxy", {}, {}, false, false, nullptr},
         {"PROCESS-NAME,src,Proxy", A::PROCESS_NAME, "src", "Proxy", {}, {}, false, false, nullptr},
+        // The parts between type and target are the payload, whatever the type.
+        {"DOMAIN-SUFFIX,example.com,Proxy,extra", A::DOMAIN_SUFFIX, "example.com,Proxy", "extra", {}, {}, false, false,
+            nullptr},
+        {"RULE-SET,a,b,REJECT", A::RULE_SET, {}, "REJECT", "a,b", {}, false, false, nullptr},
+        {"MATCH,x,Proxy", A::MATCH, "x", "Proxy", {}, {}, false, false, "MATCH,Proxy"},
+        // A type that is not known reads as DOMAIN.
+        {"DOMAIN-WILDCARD,*.example.com,Proxy", A::DOMAIN, "*.example.com", "Proxy", {}, {}, false, false,
+            "DOMAIN,*.example.com,Proxy"},
+        {"domain-suffix,a.com,b.com,Proxy,no-resolve", A::DOMAIN, "a.com,b.com", "Proxy", {}, {}, true, false,
+            "DOMAIN,a.com,b.com,Proxy"},
         // Blanks inside parts are kept as they stand.
         {"DOMAIN-SUFFIX, example.com ,Proxy", A::DOMAIN_SUFFIX, " example.com ", "Proxy", {}, {}, false, false,
             nullptr},
@@ -114,9 +124,6 @@ TEST(Rules, MalformedTextsAreErrorsNotShiftedRules)
         "DOMAIN-SUFFIX,,Proxy",
         "DOMAIN-SUFFIX, ,Proxy",
         ",example.com,Proxy",
-        "DOMAIN-SUFFIX,example.com,Proxy,extra", // a part too many
-        "RULE-SET,a,b,REJECT",
-        "MATCH,x,Proxy",
         "AND,,DIRECT",
         "SUB-RULE,name",
     };
@@ -125,15 +132,6 @@ TEST(Rules, MalformedTextsAreErrorsNotShiftedRules)
         const RuleParse parse = parseRule(QString::fromUtf8(text));
         EXPECT_EQ(parse.status, RuleParse::Status::Invalid);
         EXPECT_FALSE(parse.error.isEmpty());
-    }
-}
-
-TEST(Rules, UnknownTypesAreNeverTakenForDomain)
-{
-    for (const char* text : {"DOMAIN-WILDCARD,*.example.com,Proxy", "domain,example.com,Proxy",
-             "DOMAIN_SUFFIX,example.com,Proxy", "GEOSITE-X,cn,DIRECT,no-resolve"}) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(parseRule(QString::fromUtf8(text)).status, RuleParse::Status::UnknownType);
     }
 }
 
@@ -149,8 +147,10 @@ TEST(Rules, FormatWritesNothingForMissingOrMisplacedParts)
     rule.ruleTarget = QString();
     EXPECT_EQ(formatRule(rule), std::nullopt) << "empty target";
     rule.ruleTarget = QStringLiteral("Proxy");
-    rule.content = QStringLiteral("a.com,DIRECT");
-    EXPECT_EQ(formatRule(rule), std::nullopt) << "a comma would shift the target";
+    rule.content = QStringLiteral("a.com");
+    rule.ruleTarget = QStringLiteral("DIRECT,Proxy");
+    EXPECT_EQ(formatRule(rule), std::nullopt) << "a comma in the target would move it into the payload";
+    rule.ruleTarget = QStringLiteral("Proxy");
     rule.content = QStringLiteral("a.com");
     rule.ruleTarget = QStringLiteral("no-resolve");
     EXPECT_EQ(formatRule(rule), std::nullopt) << "a target that reads as an option";
@@ -205,6 +205,8 @@ TEST(Rules, EditorFillsFromARuleAndWritesItBack)
     }
 
     const RuleEditorState unknown = initRuleEditor(Rule{2, QStringLiteral("DOMAIN-WILDCARD,*.a.com,Proxy"), {}});
-    EXPECT_FALSE(unknown.error.isEmpty());
-    EXPECT_EQ(unknown.ruleTarget, QStringLiteral("DIRECT"));
+    EXPECT_TRUE(unknown.error.isEmpty());
+    EXPECT_EQ(unknown.ruleAction, RuleAction::DOMAIN);
+    EXPECT_EQ(unknown.content, QStringLiteral("*.a.com"));
+    EXPECT_EQ(unknown.ruleTarget, QStringLiteral("Proxy"));
 }

@@ -295,12 +295,12 @@ TEST_F(SetupPipelineTest, AnApplyCutShortByARestartLeavesTheSessionToTheRestart)
     EXPECT_EQ(m_container->runTimeProvider.value(), std::optional<qint64>(1000));
 }
 
-TEST_F(SetupPipelineTest, ForcedApplyWithoutAProfileStillOpensTheMixedPort)
+TEST_F(SetupPipelineTest, ForcedApplyWithoutAProfileSendsAnEmptyConfiguration)
 {
     EXPECT_EQ(waitForTask(m_pipeline->applyProfile(false, true)), QString());
     const YAML::Node config = readConfig();
-    EXPECT_EQ(config["mixed-port"].as<int>(), int(ClashConfig {}.mixedPort));
-    EXPECT_EQ(config["rules"].size(), 0u);
+    EXPECT_TRUE(config.IsNull() || (config.IsMap() && config.size() == 0)) << YAML::Dump(config);
+    EXPECT_EQ(m_pipeline->setupStage(), u"done"_s);
 }
 
 TEST_F(SetupPipelineTest, CoreErrorsFailTheirStage)

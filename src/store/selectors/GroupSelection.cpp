@@ -66,8 +66,8 @@ GroupsState currentGroupsFor(Mode mode, const QList<Group>& groups)
     if (mode == Mode::direct)
         return state;
     for (const Group& group : groups) {
-        // A core that leaves the flag out shows every group: absent is not hidden.
-        if (mode == Mode::rule && (group.hidden.value_or(false) || group.name == u"GLOBAL"))
+        // Rule mode shows only the groups the core calls not hidden.
+        if (mode == Mode::rule && (group.hidden != std::optional<bool>(false) || group.name == u"GLOBAL"))
             continue;
         Group copy = group;
         copy.now = QString();

@@ -36,6 +36,8 @@ protected:
         for (const QString& name : names) {
             Group group;
             group.name = name;
+            // As the core reports a shown group: rule mode shows only those.
+            group.hidden = false;
             groups.append(group);
         }
         m_state->container.groupsProvider.set(groups);

@@ -121,8 +121,8 @@ TEST(GroupSelectionTest, DisplayListPerModeAndFilter)
             result.append(g.name);
         return result;
     };
-    // A core that leaves out "hidden" still has its groups shown in rule mode.
-    EXPECT_EQ(groupNames(currentGroupsFor(Mode::rule, groups)), (QList<QString> { u"Shown"_s, u"NoFlag"_s }));
+    // Rule mode shows only groups whose flag says not hidden; one without the flag is left out.
+    EXPECT_EQ(groupNames(currentGroupsFor(Mode::rule, groups)), (QList<QString> { u"Shown"_s }));
     EXPECT_EQ(groupNames(currentGroupsFor(Mode::global, groups)).size(), 4);
     EXPECT_TRUE(currentGroupsFor(Mode::direct, groups).value.isEmpty());
 
