@@ -9,7 +9,9 @@
 #include "store/db/RowConversions.h"
 #include "store/state/AwaitValue.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
+#include <QTimer>
 
 #include <cmath>
 
@@ -244,24 +246,18 @@ ProviderContainer::ProviderContainer(const AppState& s, const Config& c, std::op
           })
     , addedRuleStreamProvider(QStringLiteral("addedRuleStreamProvider"),
           [this](const qint64& id) {
-              auto member = std::make_unique<StateProvider<RulesValue, AlwaysChangeRule<RulesValue>>>(
-                  QStringLiteral("addedRuleStreamProvider"));
-              watchProfileRules(id);
-              return member;
+              return makeRuleMember<StateProvider<RulesValue, AlwaysChangeRule<RulesValue>>>(
+                  QStringLiteral("addedRuleStreamProvider"), RuleQuery::effective, id);
           })
     , profileAddedRulesProvider(QStringLiteral("profileAddedRulesProvider"),
           [this](const qint64& id) {
-              auto member = std::make_unique<StateProvider<RulesValue, LoadedValueChangeRule<RulesValue>>>(
-                  QStringLiteral("profileAddedRulesProvider"));
-              watchProfileRules(id);
-              return member;
+              return makeRuleMember<StateProvider<RulesValue, LoadedValueChangeRule<RulesValue>>>(
+                  QStringLiteral("profileAddedRulesProvider"), RuleQuery::added, id);
           })
     , profileDisabledRuleIdsProvider(QStringLiteral("profileDisabledRuleIdsProvider"),
           [this](const qint64& id) {
-              auto member = std::make_unique<StateProvider<RuleIdsValue, AlwaysChangeRule<RuleIdsValue>>>(
-                  QStringLiteral("profileDisabledRuleIdsProvider"));
-              watchProfileRules(id);
-              return member;
+              return makeRuleMember<StateProvider<RuleIdsValue, AlwaysChangeRule<RuleIdsValue>>>(
+                  QStringLiteral("profileDisabledRuleIdsProvider"), RuleQuery::disabled, id);
           })
 {
     configProvider = select(&ProviderContainer::assembleConfig, currentProfileIdProvider, overrideDnsProvider,
@@ -298,16 +294,73 @@ ProviderContainer::ProviderContainer(const AppState& s, const Config& c, std::op
 
 ProviderContainer::~ProviderContainer()
 {
+    // No release may be scheduled from members being destroyed.
+    m_alive.reset();
     // Watches first: nothing may deliver into providers being destroyed.
     m_watches.clear();
+    m_ruleWatches.clear();
     m_subscriptions.clear();
 }
 
 void ProviderContainer::detachDatabase()
 {
     m_watches.clear();
-    m_watchedRuleProfiles.clear();
+    m_ruleWatches.clear();
     m_database = nullptr;
+}
+
+template <class Member>
+std::unique_ptr<Member> ProviderContainer::makeRuleMember(const QString& name, RuleQuery query, qint64 profileId)
+{
+    auto member = std::make_unique<Member>(name);
+    member->setOnUnwatched([this, alive = std::weak_ptr<int>(m_alive), query, profileId] {
+        if (alive.lock())
+            markRuleReleasable(query, profileId);
+    });
+    // The member exists by the time the query delivers (deliveries are queued).
+    startRuleWatch(query, profileId);
+    return member;
+}
+
+template <class Member>
+void ProviderContainer::deliverRuleValue(RuleQuery query, qint64 profileId, Member& member, typename Member::Value value)
+{
+    const bool rerun = !member.value().isLoading();
+    member.set(std::move(value));
+    // Read once and never listened to: it goes at the query's next run.
+    if (rerun && member.listenerCount() == 0)
+        markRuleReleasable(query, profileId);
+}
+
+void ProviderContainer::markRuleReleasable(RuleQuery query, qint64 profileId)
+{
+    m_releasableRules.insert({ int(query), profileId });
+    if (m_releaseScheduled || !QCoreApplication::instance())
+        return;
+    m_releaseScheduled = true;
+    // Later, not now: the last listener may be going inside a notification
+    // or the query delivering, and a reader may listen again at once.
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive = std::weak_ptr<int>(m_alive)] {
+        if (alive.lock())
+            releaseUnwatchedRules();
+    });
+}
+
+void ProviderContainer::releaseUnwatchedRules()
+{
+    m_releaseScheduled = false;
+    const QSet<std::pair<int, qint64>> releasable = std::exchange(m_releasableRules, {});
+    const auto release = [this, &releasable](auto& family, RuleQuery query) {
+        for (const qint64 id : family.keys()) {
+            if (!releasable.contains({ int(query), id }) || family(id).listenerCount() != 0)
+                continue;
+            m_ruleWatches.erase({ int(query), id });
+            family.release(id);
+        }
+    };
+    release(addedRuleStreamProvider, RuleQuery::effective);
+    release(profileAddedRulesProvider, RuleQuery::added);
+    release(profileDisabledRuleIdsProvider, RuleQuery::disabled);
 }
 
 void ProviderContainer::attachDatabase(db::AppDatabase& database)
@@ -326,46 +379,61 @@ void ProviderContainer::attachDatabase(db::AppDatabase& database)
         [this](const db::DatabaseError& error) {
             globalRulesProvider.set(globalRulesProvider.value().withError(error.message()));
         }));
-    const QList<qint64> waiting = m_watchedRuleProfiles.keys();
-    m_watchedRuleProfiles.clear();
-    for (qint64 id : waiting)
-        watchProfileRules(id);
+    for (const qint64 id : addedRuleStreamProvider.keys())
+        startRuleWatch(RuleQuery::effective, id);
+    for (const qint64 id : profileAddedRulesProvider.keys())
+        startRuleWatch(RuleQuery::added, id);
+    for (const qint64 id : profileDisabledRuleIdsProvider.keys())
+        startRuleWatch(RuleQuery::disabled, id);
 }
 
-void ProviderContainer::watchProfileRules(qint64 profileId)
+void ProviderContainer::startRuleWatch(RuleQuery query, qint64 profileId)
 {
-    if (m_watchedRuleProfiles.contains(profileId))
-        return;
-    m_watchedRuleProfiles.insert(profileId, m_database != nullptr);
-    if (!m_database)
+    const std::pair<int, qint64> key { int(query), profileId };
+    if (!m_database || m_ruleWatches.contains(key))
         return;
     auto& rules = m_database->rulesDao();
-    // The members exist by the time a delivery arrives (deliveries are queued).
-    m_watches.push_back(rules.watchEffectiveRules(
-        profileId, [this, profileId](const QList<Rule>& list) { addedRuleStreamProvider(profileId).set(RulesValue::loaded(list)); },
-        [this, profileId](const db::DatabaseError& error) {
-            auto& member = addedRuleStreamProvider(profileId);
-            member.set(member.value().withError(error.message()));
-        }));
-    m_watches.push_back(rules.watchRules(
-        db::LinkTarget{profileId, RuleScene::added},
-        [this, profileId](const QList<Rule>& list) { profileAddedRulesProvider(profileId).set(RulesValue::loaded(list)); },
-        [this, profileId](const db::DatabaseError& error) {
-            auto& member = profileAddedRulesProvider(profileId);
-            member.set(member.value().withError(error.message()));
-        }));
-    m_watches.push_back(rules.watchRules(
-        db::LinkTarget{profileId, RuleScene::disabled},
-        [this, profileId](const QList<Rule>& list) {
-            QList<qint64> ids;
-            for (const Rule& rule : list)
-                ids << rule.id;
-            profileDisabledRuleIdsProvider(profileId).set(RuleIdsValue::loaded(ids));
-        },
-        [this, profileId](const db::DatabaseError& error) {
-            auto& member = profileDisabledRuleIdsProvider(profileId);
-            member.set(member.value().withError(error.message()));
-        }));
+    std::unique_ptr<db::QueryWatch> watch;
+    switch (query) {
+    case RuleQuery::effective:
+        watch = rules.watchEffectiveRules(
+            profileId,
+            [this, profileId](const QList<Rule>& list) {
+                deliverRuleValue(RuleQuery::effective, profileId, addedRuleStreamProvider(profileId), RulesValue::loaded(list));
+            },
+            [this, profileId](const db::DatabaseError& error) {
+                auto& member = addedRuleStreamProvider(profileId);
+                member.set(member.value().withError(error.message()));
+            });
+        break;
+    case RuleQuery::added:
+        watch = rules.watchRules(
+            db::LinkTarget { profileId, RuleScene::added },
+            [this, profileId](const QList<Rule>& list) {
+                deliverRuleValue(RuleQuery::added, profileId, profileAddedRulesProvider(profileId), RulesValue::loaded(list));
+            },
+            [this, profileId](const db::DatabaseError& error) {
+                auto& member = profileAddedRulesProvider(profileId);
+                member.set(member.value().withError(error.message()));
+            });
+        break;
+    case RuleQuery::disabled:
+        watch = rules.watchRules(
+            db::LinkTarget { profileId, RuleScene::disabled },
+            [this, profileId](const QList<Rule>& list) {
+                QList<qint64> ids;
+                for (const Rule& rule : list)
+                    ids << rule.id;
+                deliverRuleValue(RuleQuery::disabled, profileId, profileDisabledRuleIdsProvider(profileId),
+                    RuleIdsValue::loaded(std::move(ids)));
+            },
+            [this, profileId](const db::DatabaseError& error) {
+                auto& member = profileDisabledRuleIdsProvider(profileId);
+                member.set(member.value().withError(error.message()));
+            });
+        break;
+    }
+    m_ruleWatches.emplace(key, std::move(watch));
 }
 
 void ProviderContainer::setProfiles(QList<Profile> profiles)

@@ -27,7 +27,9 @@
 #include "store/state/StateProvider.h"
 
 #include <QCoroTask>
+#include <QSet>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -167,7 +169,9 @@ public:
     ProfileKeyed<Selector<OverwriteType>> overwriteTypeProvider;
     ProfileKeyed<Selector<AsyncValue<std::optional<Script>>>> scriptProvider;
     // Database-backed, per profile; they follow their watched queries once a
-    // database is attached and stay loading before.
+    // database is attached and stay loading before. A member goes with its
+    // query once its last listener has gone, or, never listened to, at the
+    // query's next run; read again, it loads anew.
     Family<qint64, StateProvider<RulesValue, AlwaysChangeRule<RulesValue>>> addedRuleStreamProvider;
     Family<qint64, StateProvider<RulesValue, LoadedValueChangeRule<RulesValue>>> profileAddedRulesProvider;
     Family<qint64, StateProvider<RuleIdsValue, AlwaysChangeRule<RuleIdsValue>>> profileDisabledRuleIdsProvider;
@@ -217,13 +221,27 @@ public:
     QCoro::Task<std::optional<Script>> readScript(std::optional<qint64> id);
     QCoro::Task<QList<Rule>> readAddedRules(qint64 profileId);
 
+    // The per-profile rule queries running now.
+    qsizetype watchedRuleQueries() const { return qsizetype(m_ruleWatches.size()); }
+
 private:
-    void watchProfileRules(qint64 profileId);
+    enum class RuleQuery { effective, added, disabled };
+    template <class Member>
+    std::unique_ptr<Member> makeRuleMember(const QString& name, RuleQuery query, qint64 profileId);
+    template <class Member>
+    void deliverRuleValue(RuleQuery query, qint64 profileId, Member& member, typename Member::Value value);
+    void startRuleWatch(RuleQuery query, qint64 profileId);
+    void markRuleReleasable(RuleQuery query, qint64 profileId);
+    void releaseUnwatchedRules();
 
     db::AppDatabase* m_database = nullptr;
     std::vector<Subscription> m_subscriptions;
     std::vector<std::unique_ptr<db::QueryWatch>> m_watches;
-    QHash<qint64, bool> m_watchedRuleProfiles;
+    std::map<std::pair<int, qint64>, std::unique_ptr<db::QueryWatch>> m_ruleWatches;
+    QSet<std::pair<int, qint64>> m_releasableRules;
+    bool m_releaseScheduled = false;
+    // Deferred work checks it: gone once the container is being destroyed.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 // Whether the profile must be set up again: compares the current setup state

@@ -515,6 +515,42 @@ TEST_F(StartupTest, AnAnswerOlderThanTheLastWriteIsNeverShown)
     EXPECT_EQ(c.profilesProvider.value()[0], rows[0]);
 }
 
+// A profile's rule lists live while something listens: the override page of
+// each profile opened, the setup reading the current one. Afterwards their
+// queries must not rerun at every rules write for the rest of the run.
+TEST_F(StartupTest, PerProfileRuleListsGoWhenNobodyListens)
+{
+    ProviderContainer& c = build();
+    const auto ignore = [](const auto&, const auto&) {};
+    std::vector<Subscription> pages;
+    for (const qint64 id : { 11, 12, 13 }) {
+        pages.push_back(c.profileAddedRulesProvider(id).listen(ignore));
+        pages.push_back(c.profileDisabledRuleIdsProvider(id).listen(ignore));
+        EXPECT_EQ(waitForTask(c.readAddedRules(id)), QList<Rule>());
+    }
+    VT_WAIT_FOR(!c.addedRuleStreamProvider.contains(11) && c.watchedRuleQueries() == 6);
+    EXPECT_TRUE(c.profileAddedRulesProvider.contains(12));
+
+    pages.erase(pages.begin(), pages.begin() + 2);
+    VT_WAIT_FOR(!c.profileAddedRulesProvider.contains(11));
+    EXPECT_FALSE(c.profileDisabledRuleIdsProvider.contains(11));
+    EXPECT_EQ(c.watchedRuleQueries(), 4);
+    pages.clear();
+    VT_WAIT_FOR(c.watchedRuleQueries() == 0);
+    EXPECT_EQ(c.profileAddedRulesProvider.size(), 0);
+
+    // Read anew, a list loads what was written while nobody listened.
+    await(m_db->rulesDao().addProfileRule(12, Rule { 31, QStringLiteral("DOMAIN,a.test,DIRECT"), std::nullopt }));
+    EXPECT_EQ(waitForTask(c.readAddedRules(12)).size(), 1);
+    VT_WAIT_FOR(c.watchedRuleQueries() == 0);
+
+    // Written without a listener (the notifier made the member): it goes at its query's next run.
+    c.putProfileRule(13, Rule { 32, QStringLiteral("DOMAIN,b.test,DIRECT"), std::nullopt });
+    EXPECT_EQ(c.profileAddedRulesProvider(13).value().valueOr({}).size(), 1);
+    VT_WAIT_FOR(c.watchedRuleQueries() == 0);
+    EXPECT_EQ(await(m_db->rulesDao().rules(db::LinkTarget { 13, RuleScene::added }).get()).size(), 1);
+}
+
 TEST_F(StartupTest, DamagedConfigurationStopsTheBuild)
 {
     m_prefs->setInt(QStringLiteral("version"), 1);

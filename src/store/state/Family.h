@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -9,7 +10,7 @@
 namespace vantorel {
 
 // One member per argument, made on first use; equal arguments give the same
-// member. Members live as long as the family.
+// member. Members live as long as the family unless released.
 template <class Key, class Member> class Family final {
 public:
     using Factory = std::function<std::unique_ptr<Member>(const Key&)>;
@@ -34,6 +35,9 @@ public:
 
     bool contains(const Key& key) const { return m_members.contains(key); }
     qsizetype size() const { return m_members.size(); }
+    QList<Key> keys() const { return m_members.keys(); }
+    // Drops the member; the next use makes it again from its first value.
+    void release(const Key& key) { m_members.remove(key); }
 
 private:
     QString m_name;

@@ -28,11 +28,19 @@ public:
         m_entries->push_back(Entry{id, std::make_shared<Callback>(std::move(callback))});
         // The subscription may outlive the value it listens to.
         std::weak_ptr<std::vector<Entry>> weak = m_entries;
-        return Subscription([weak, id] {
-            if (auto entries = weak.lock())
-                std::erase_if(*entries, [id](const Entry& e) { return e.id == id; });
+        std::weak_ptr<std::function<void()>> onEmpty = m_onEmpty;
+        return Subscription([weak, onEmpty, id] {
+            auto entries = weak.lock();
+            if (!entries || std::erase_if(*entries, [id](const Entry& e) { return e.id == id; }) == 0)
+                return;
+            if (const auto callback = onEmpty.lock(); callback && *callback && entries->empty())
+                (*callback)();
         });
     }
+
+    // Called when a removal leaves no listener. It may run inside a
+    // notification or an owner's destructor, so it only schedules work.
+    void setOnEmpty(std::function<void()> callback) { *m_onEmpty = std::move(callback); }
 
     void notify(Args... args) const
     {
@@ -60,6 +68,7 @@ private:
         std::shared_ptr<Callback> callback;
     };
     std::shared_ptr<std::vector<Entry>> m_entries;
+    std::shared_ptr<std::function<void()>> m_onEmpty = std::make_shared<std::function<void()>>();
     std::uint64_t m_nextId = 0;
 };
 

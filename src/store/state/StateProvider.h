@@ -60,6 +60,8 @@ public:
     }
 
     std::size_t listenerCount() const { return m_listeners.size(); }
+    // Called when the last listener goes away.
+    void setOnUnwatched(std::function<void()> callback) { m_listeners.setOnEmpty(std::move(callback)); }
 
 private:
     QString m_name;
