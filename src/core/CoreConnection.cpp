@@ -330,14 +330,16 @@ QCoro::Task<QString> CoreConnection::launchCore()
     co_return u"[E-CORE-03] "_s + text;
 }
 
-void CoreConnection::readProcessOutput(const std::shared_ptr<CoreProcessRecord>& record, bool standardError)
+void CoreConnection::readProcessOutput(const std::shared_ptr<CoreProcessRecord>& record, bool standardError,
+                                       bool exited)
 {
     QProcess* process = record->process;
     if (!process)
         return;
     process->setReadChannel(standardError ? QProcess::StandardError : QProcess::StandardOutput);
-    while (process->canReadLine()) {
-        QString line = QString::fromUtf8(process->readLine());
+    // Once the core has exited, what it wrote without a line end is its last line.
+    while (process->canReadLine() || (exited && process->bytesAvailable() > 0)) {
+        QString line = QString::fromUtf8(process->canReadLine() ? process->readLine() : process->readAll());
         while (line.endsWith(u'\n') || line.endsWith(u'\r'))
             line.chop(1);
         appendCoreOutput(record, standardError ? u"err"_s : u"out"_s, line);
@@ -357,8 +359,8 @@ void CoreConnection::appendCoreOutput(const std::shared_ptr<CoreProcessRecord>& 
 void CoreConnection::onCoreExit(const std::shared_ptr<CoreProcessRecord>& record, int exitCode)
 {
     // The last output may still sit in the pipes.
-    readProcessOutput(record, false);
-    readProcessOutput(record, true);
+    readProcessOutput(record, false, true);
+    readProcessOutput(record, true, true);
     record->exitCode = exitCode;
     appendCoreOutput(record, u"exit"_s, u"code="_s + QString::number(exitCode));
     if (!record->stoppedByApp)

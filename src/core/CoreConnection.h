@@ -155,7 +155,7 @@ private:
     QCoro::Task<> reportCoreCrash(std::shared_ptr<CoreProcessRecord> record);
     void appendCoreOutput(const std::shared_ptr<CoreProcessRecord>& record, const QString& stream,
                           const QString& text);
-    void readProcessOutput(const std::shared_ptr<CoreProcessRecord>& record, bool standardError);
+    void readProcessOutput(const std::shared_ptr<CoreProcessRecord>& record, bool standardError, bool exited = false);
     void onCoreExit(const std::shared_ptr<CoreProcessRecord>& record, int exitCode);
     QCoro::Task<> waitForExit(QPointer<QProcess> process, std::chrono::milliseconds limit);
     QString formatUptime() const;

@@ -288,6 +288,77 @@ TEST_F(CoreConnectionTest, ReplyOfTheWrongTypeFailsTheRequest)
     }
 }
 
+// The replies' bytes as a core may write them: each case's chunks go out as
+// separate writes of a small child core, and every reply must reach its request
+// whole and once, whatever the chunks were.
+TEST_F(CoreConnectionTest, LinesAreFramedWhateverTheChunks)
+{
+    const auto reply = [](int request, const std::string& answer) {
+        return R"({"id":"@)" + std::to_string(request) + R"(","method":"getProxyExitCountry","code":0,"data":")"
+            + answer + R"("})";
+    };
+    const std::string one = reply(0, "one");
+    const std::string two = reply(1, "two");
+    struct Case {
+        const char* name;
+        int requests;
+        Json writes; // texts, or a number: a pause in milliseconds before the next write
+        bool exits;
+    };
+    const Case cases[] = {
+        { "a line split across writes", 1, Json::array({ one.substr(0, 20), 30, one.substr(20) + "\n" }), false },
+        { "two lines in one write", 2, Json::array({ one + "\n" + two + "\n" }), false },
+        { "a bare CR ends a line", 2, Json::array({ one + "\r" + two + "\r" }), false },
+        { "a CRLF across writes", 2, Json::array({ one + "\r", 30, "\n" + two + "\r\n" }), false },
+        { "a last line without an end before the core exits", 1, Json::array({ one }), true },
+    };
+    const QByteArray environment = qgetenv("VT_CHUNK_PLAN");
+    const QString planFile = path(u"plan.json"_s);
+    qputenv("VT_CHUNK_PLAN", planFile.toUtf8());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json plan = Json::array({ Json::array({ "await", c.requests }) });
+        for (const Json& write : c.writes)
+            plan.push_back(write.is_number() ? Json::array({ "pause", write }) : Json::array({ "send", write }));
+        if (c.exits) {
+            plan.push_back(Json::array({ "stdout", "last words without an end" }));
+            plan.push_back(Json::array({ "exit", 3 }));
+        }
+        QFile file(planFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray::fromStdString(plan.dump()));
+        file.close();
+        if (m_connection)
+            waitForTask(m_connection->shutdownCoreConnection());
+        const qsizetype logStart = debugLogText().size();
+        const auto log = [&] { return debugLogText().mid(logStart); };
+        makeConnection(shortLimits(), QStringLiteral(VANTOREL_SOURCE_DIR "/tests/core/fakes-link/chunked-core"));
+        ASSERT_EQ(waitForTask(service().startCore()), QString());
+
+        std::optional<std::optional<QString>> first;
+        std::optional<std::optional<QString>> second;
+        auto a = storeResultOf(connection().invokeCore<QString>(ActionMethod::getProxyExitCountry, Json("a")), first);
+        std::optional<QCoro::Task<>> b;
+        if (c.requests == 2)
+            b.emplace(storeResultOf(connection().invokeCore<QString>(ActionMethod::getProxyExitCountry, Json("b")), second));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first && (c.requests == 1 || second); }, 5000));
+        EXPECT_EQ(*first, u"one"_s);
+        if (c.requests == 2) {
+            EXPECT_EQ(*second, u"two"_s);
+        }
+        EXPECT_FALSE(log().contains(u"dropped a core line"_s)) << qPrintable(log());
+        if (c.exits) {
+            // Its last output, though unterminated, is in the crash report.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return log().contains(u"[E-CORE-02]"_s); }, 5000));
+            EXPECT_TRUE(log().contains(u"[out] last words without an end"_s)) << qPrintable(log());
+        }
+    }
+    if (environment.isNull())
+        qunsetenv("VT_CHUNK_PLAN");
+    else
+        qputenv("VT_CHUNK_PLAN", environment);
+}
+
 TEST_F(CoreConnectionTest, CrashMethodEndsTheCore)
 {
     makeConnection(shortLimits());
