@@ -27,6 +27,7 @@ AbstractButton {
     contentItem: Row {
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             visible: root.avatar.length > 0
             text: root.avatar
             font.family: Theme.iconFont
@@ -34,6 +35,7 @@ AbstractButton {
             color: Theme.primary
         }
         Text {
+            textFormat: Text.PlainText
             leftPadding: 4
             rightPadding: 4
             text: root.label

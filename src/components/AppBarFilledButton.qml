@@ -17,6 +17,7 @@ Button {
         color: root.enabled ? Theme.primary : Theme.alpha(Theme.onSurface, 0.12)
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         text: root.text
         font: root.font
         color: Theme.onPrimary

@@ -17,6 +17,7 @@ AbstractButton {
         color: root.down ? Theme.alpha(Theme.onSurface, 0.12) : root.hovered ? Theme.alpha(Theme.onSurface, 0.08) : "transparent"
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: root.iconText

@@ -176,6 +176,7 @@ CommonPopScope {
                 Item { Layout.preferredWidth: 4 }
                 Text {
                     objectName: "resultLabel"
+                    textFormat: Text.PlainText
                     text: editorModel.resultText
                     font: Theme.bodyMedium
                     color: Theme.onSurface

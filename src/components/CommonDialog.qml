@@ -26,6 +26,7 @@ Rectangle {
         spacing: 16
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.title
             font: Theme.headlineSmall

@@ -29,6 +29,7 @@ AbstractButton {
         x: 16
         y: 16
         Text {
+            textFormat: Text.PlainText
             text: root.iconText
             font.family: Theme.iconFont
             font.pixelSize: 24
@@ -46,6 +47,7 @@ AbstractButton {
             Text {
                 id: labelText
                 objectName: "fabLabel"
+                textFormat: Text.PlainText
                 x: 8
                 text: root.label
                 wrapMode: Text.NoWrap

@@ -68,6 +68,7 @@ Item {
                     color: scaffoldState.searchActive ? (Theme.dark ? "#212121" : "#ffffff") : Theme.surface
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.left: parent.left
                         anchors.leftMargin: 16
                         anchors.right: trailing.left
@@ -140,6 +141,7 @@ Item {
                     anchors.centerIn: parent
                     spacing: 4
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: chip.modelData
                         font: Theme.labelLarge

@@ -31,14 +31,30 @@ QCoro::Task<QVariant> showAppDialog(DialogModel* dialog, bool blur, OverlayStack
     co_return co_await stack->open(route, view);
 }
 
-QCoro::Task<std::optional<bool>> showMessageDialog(
-    const QString& message, std::optional<QString> title, bool cancelable, OverlayStack* stack)
+namespace {
+
+QCoro::Task<std::optional<bool>> answerOf(MessageDialogModel* dialog, OverlayStack* stack)
 {
-    auto* dialog = new MessageDialogModel(message, title, cancelable);
     const QVariant result = co_await showAppDialog(dialog, true, stack);
     if (!result.isValid())
         co_return std::nullopt;
     co_return result.toBool();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<bool>> showMessageDialog(
+    const QString& message, std::optional<QString> title, bool cancelable, OverlayStack* stack)
+{
+    return answerOf(new MessageDialogModel(message, title, cancelable), stack);
+}
+
+QCoro::Task<std::optional<bool>> showRichMessageDialog(
+    const QString& html, std::optional<QString> title, bool cancelable, OverlayStack* stack)
+{
+    auto* dialog = new MessageDialogModel(html, title, cancelable);
+    dialog->setRichText(true);
+    return answerOf(dialog, stack);
 }
 
 } // namespace vantorel

@@ -18,7 +18,12 @@ class OverlayStack;
 QCoro::Task<QVariant> showAppDialog(DialogModel* dialog, bool blur = true, OverlayStack* stack = nullptr);
 
 // The message dialog: true on Confirm, false on Cancel, none when dismissed.
+// The message is shown as typed, markup and all.
 QCoro::Task<std::optional<bool>> showMessageDialog(const QString& message,
+    std::optional<QString> title = std::nullopt, bool cancelable = true, OverlayStack* stack = nullptr);
+// The same with a message the app composed as rich text, every outside part
+// of it escaped (toHtmlEscaped).
+QCoro::Task<std::optional<bool>> showRichMessageDialog(const QString& html,
     std::optional<QString> title = std::nullopt, bool cancelable = true, OverlayStack* stack = nullptr);
 
 } // namespace vantorel

@@ -18,6 +18,7 @@ Item {
             kind: root.picture
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.text
             font.pixelSize: Theme.titleMedium.pixelSize

@@ -24,6 +24,7 @@ Item {
         width: root.width - 2 * Theme.infoPadding
         spacing: 8
         Text {
+            textFormat: Text.PlainText
             visible: root.icon.length > 0
             text: root.icon
             font.family: Theme.iconFont

@@ -52,6 +52,7 @@ CommonDialog {
 
         Text {
             id: suffix
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             visible: root.model.suffixText !== ""
             text: root.model.suffixText
@@ -62,6 +63,7 @@ CommonDialog {
 
     Text {
         objectName: "error"
+        textFormat: Text.PlainText
         width: parent.width
         visible: root.model.errorText !== ""
         text: root.model.errorText

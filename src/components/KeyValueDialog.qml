@@ -31,6 +31,7 @@ CommonDialog {
     }
 
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         visible: root.model.keyError !== ""
         text: root.model.keyError
@@ -49,6 +50,7 @@ CommonDialog {
     }
 
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         visible: root.model.valueError !== ""
         text: root.model.valueError

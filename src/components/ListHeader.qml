@@ -14,6 +14,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         x: Theme.headerPaddingLeft
         y: root.topPadding
         width: root.width - Theme.headerPaddingLeft - Theme.headerPaddingRight - 8

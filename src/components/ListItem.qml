@@ -52,6 +52,7 @@ ItemDelegate {
         spacing: root.horizontalTitleGap
         Text {
             objectName: "leadingGlyph"
+            textFormat: Text.PlainText
             visible: root.leadingGlyph.length > 0
             text: root.leadingGlyph
             font.family: Theme.iconFont
@@ -67,6 +68,7 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 objectName: "rowTitle"
                 text: root.title
@@ -75,6 +77,7 @@ ItemDelegate {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: root.subtitle.length > 0
                 text: root.subtitle

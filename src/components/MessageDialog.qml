@@ -38,7 +38,7 @@ CommonDialog {
             width: parent.width
             readOnly: true
             selectByMouse: true
-            textFormat: TextEdit.RichText
+            textFormat: root.model.richText ? TextEdit.RichText : TextEdit.PlainText
             wrapMode: TextEdit.Wrap
             text: root.model.message
             font: Theme.bodyMedium

@@ -36,4 +36,12 @@ void MessageDialogModel::setCancelable(bool cancelable)
     Q_EMIT changed();
 }
 
+void MessageDialogModel::setRichText(bool richText)
+{
+    if (m_richText == richText)
+        return;
+    m_richText = richText;
+    Q_EMIT changed();
+}
+
 } // namespace vantorel

@@ -14,6 +14,7 @@ class MessageDialogModel : public vantorel::DialogModel {
     Q_DISABLE_COPY_MOVE(MessageDialogModel)
     Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY changed)
     Q_PROPERTY(bool cancelable READ cancelable WRITE setCancelable NOTIFY changed)
+    Q_PROPERTY(bool richText READ richText WRITE setRichText NOTIFY changed)
 
 public:
     // The title is `tip` until one is given.
@@ -25,6 +26,9 @@ public:
     void setMessage(const QString& message);
     bool cancelable() const { return m_cancelable; }
     void setCancelable(bool cancelable);
+    // The message is shown as typed unless it is rich text the app composed.
+    bool richText() const { return m_richText; }
+    void setRichText(bool richText);
     QUrl view() const override { return componentsView("MessageDialog.qml"); }
 
     Q_INVOKABLE void confirm() { finish(true); }
@@ -36,6 +40,7 @@ Q_SIGNALS:
 private:
     QString m_message;
     bool m_cancelable = true;
+    bool m_richText = false;
 };
 
 } // namespace vantorel

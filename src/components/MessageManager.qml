@@ -100,6 +100,7 @@ Item {
 
                         Text {
                             objectName: "toastText"
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             width: row.width - (actionButton.visible ? actionButton.width + row.spacing : 0)
                             text: messageQueue.currentText

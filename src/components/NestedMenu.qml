@@ -53,6 +53,7 @@ Item {
 
                     Text {
                         id: icon
+                        textFormat: Text.PlainText
                         x: 16
                         anchors.verticalCenter: parent.verticalCenter
                         visible: rowItem.modelData.icon !== ""
@@ -64,6 +65,7 @@ Item {
 
                     Text {
                         id: label
+                        textFormat: Text.PlainText
                         x: icon.visible ? 16 + 19 + 16 : 16
                         anchors.verticalCenter: parent.verticalCenter
                         text: rowItem.modelData.label
@@ -108,6 +110,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 visible: menuLevel.submenuTitle !== ""
                 text: menuLevel.submenuTitle

@@ -13,6 +13,7 @@ CommonCard {
         padding: 12
         spacing: 8
         Text {
+            textFormat: Text.PlainText
             visible: root.iconText.length > 0
             text: root.iconText
             font.family: Theme.iconFont
@@ -20,6 +21,7 @@ CommonCard {
             color: Theme.primary
         }
         Text {
+            textFormat: Text.PlainText
             text: root.label
             font: Theme.bodyMedium
             color: root.foreground

@@ -51,6 +51,7 @@ Item {
         }
         Text {
             objectName: "title"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: root.title

@@ -49,6 +49,7 @@ Item {
         spacing: 12
 
         Text {
+            textFormat: Text.PlainText
             text: style.iconGlyph
             font.family: Theme.iconFont
             font.pixelSize: 22
@@ -57,6 +58,7 @@ Item {
 
         Text {
             objectName: "toastMessage"
+            textFormat: Text.PlainText
             width: row.width - 22 - 18 - 12 - 8
             text: root.message
             wrapMode: Text.Wrap

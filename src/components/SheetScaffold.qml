@@ -47,6 +47,7 @@ Item {
             height: 56
 
             Text {
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.leftMargin: 8
                 anchors.right: bottomActions.left

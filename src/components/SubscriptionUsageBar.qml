@@ -23,6 +23,7 @@ Column {
     }
     Text {
         objectName: "usageText"
+        textFormat: Text.PlainText
         width: root.width
         text: TextTools.usageText(root.upload, root.download, root.total, root.expire)
         font: Theme.labelMedium

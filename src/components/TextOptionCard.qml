@@ -9,6 +9,7 @@ CommonCard {
     property string label: ""
 
     Text {
+        textFormat: Text.PlainText
         padding: 12
         text: root.label
         font: Theme.bodyMedium

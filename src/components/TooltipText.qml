@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 // A text that shows its whole content in a tooltip on long press when cut.
 Text {
     id: root
+    textFormat: Text.PlainText
 
     // The text's own layout knows: measuring it again cost every card header a second layout.
     readonly property bool cut: root.truncated

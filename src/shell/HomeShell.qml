@@ -147,6 +147,7 @@ FocusScope {
                         border.width: button.outlined ? 1 : 0
                         border.color: Theme.onSurfaceVariant
                         Text {
+                            textFormat: Text.PlainText
                             // The glyph comes from a ligature: centre it in a box of the circle's size.
                             anchors.fill: parent
                             horizontalAlignment: Text.AlignHCenter
@@ -159,6 +160,7 @@ FocusScope {
                     }
                     Text {
                         objectName: "caption"
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.top: iconCircle.bottom
                         anchors.topMargin: 2

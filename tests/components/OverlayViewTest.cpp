@@ -1,6 +1,7 @@
 // Offscreen views of the overlays: each one opens on the overlay layer, shows
 // what its model says and closes with its value, or with none by the barrier.
 #include "ItemTree.h"
+#include "MarkupTrap.h"
 #include "components/BackBlockCounter.h"
 #include "components/ComponentsModule.h"
 #include "components/Dialogs.h"
@@ -139,6 +140,25 @@ TEST_F(OverlayView, MessageDialogConfirmCancelAndBarrier)
     WAIT_FOR(dismissed->has_value());
     EXPECT_EQ(**dismissed, std::nullopt);
     EXPECT_EQ(m_stack->count(), 0);
+}
+
+// What the dialogs and toasts are handed may come from a server: shown as typed.
+TEST_F(OverlayView, DialogAndToastTextsShowAsTyped)
+{
+    test::MarkupTrap trap;
+    auto answered = capture(showMessageDialog(trap.text(u"Message"_s), trap.text(u"Title"_s), true, m_stack));
+    ASSERT_EQ(m_stack->count(), 1);
+    EXPECT_EQ(trap.expectShownAsTyped(m_window.contentItem()), 2);
+    click(inTop(u"confirm"_s));
+    WAIT_FOR(answered->has_value());
+
+    bool closed = false;
+    flagWhenDone(showPanelToast(trap.text(u"Panel"_s), PanelToastStyle::Type::Error, m_stack, 60000), &closed);
+    auto* queue = m_root->findChild<QQuickItem*>(u"host"_s)->property("queue").value<MessageQueue*>();
+    queue->enqueue(trap.text(u"Toast"_s));
+    EXPECT_EQ(trap.expectShownAsTyped(m_window.contentItem()), 2);
+    m_stack->top()->close();
+    WAIT_FOR(closed);
 }
 
 TEST_F(OverlayView, InputDialogShowsResetOnlyForAnotherValueAndKeepsInvalidInputOpen)

@@ -5,6 +5,7 @@ Rectangle {
     color: palette.window
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: Qt.application.name
         color: palette.windowText

@@ -76,6 +76,7 @@ FadeScaleSwitcher {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.page.text(root.model.coreStatus, root.page.revision)
                         font: Theme.bodyMedium

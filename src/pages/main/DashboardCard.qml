@@ -71,6 +71,7 @@ Item {
 
     // A one-line value at the bottom of a one-row card.
     component BottomText: Text {
+        textFormat: Text.PlainText
         font.pixelSize: Theme.bodyMedium.pixelSize + 1
         color: root.softText
         elide: Text.ElideRight
@@ -105,6 +106,7 @@ Item {
                 Text {
                     id: speedLabel
                     objectName: "speedText"
+                    textFormat: Text.PlainText
                     anchors.bottom: speedHeader.bottom
                     text: root.cards.speedText
                     font: Theme.bodySmall
@@ -180,6 +182,7 @@ Item {
                                 spacing: 4
                                 Rectangle { width: 8; height: 20; radius: 3; color: legendLine.modelData.tint }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: chartRow.legendWidth - 12
                                     text: legendLine.modelData.label
@@ -203,6 +206,7 @@ Item {
                         height: Theme.bodySmall.pixelSize * 1.4
                         Text {
                             id: arrow
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: totalLine.up ? "\ue5d8" : "\ue5db"
                             font.family: Theme.iconFont
@@ -211,6 +215,7 @@ Item {
                         }
                         Text {
                             objectName: totalLine.up ? "totalUp" : "totalDown"
+                            textFormat: Text.PlainText
                             x: arrow.width + 8
                             anchors.verticalCenter: parent.verticalCenter
                             width: totalLine.width - x - unit.width - 4
@@ -222,6 +227,7 @@ Item {
                         }
                         Text {
                             id: unit
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             text: totalLine.up ? root.cards.totalUpUnit : root.cards.totalDownUnit
@@ -261,6 +267,7 @@ Item {
                         width: radios.width
                         height: radios.rowHeight
                         Text {
+                            textFormat: Text.PlainText
                             x: 12 * Theme.textScale
                             anchors.verticalCenter: parent.verticalCenter
                             width: radioRow.width - x - radio.width - 16 * Theme.textScale
@@ -325,6 +332,7 @@ Item {
                         height: Math.max(root.page.cardHeight("outboundModeV2") - Theme.scaleSize(8) - 24, 0)
                         clip: true
                         Text {
+                            textFormat: Text.PlainText
                             anchors.fill: parent
                             anchors.margins: 4
                             text: root.page.text(segment.modelData, root.page.revision)
@@ -471,6 +479,7 @@ Item {
                     width: Math.max(flagImage.visible ? flagImage.width : countryText.implicitWidth, 24)
                     height: parent.height
                     Text {
+                        textFormat: Text.PlainText
                         visible: !root.cards.hasIp
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.headerIcon
@@ -493,6 +502,7 @@ Item {
                     Text {
                         id: countryText
                         objectName: "countryCode"
+                        textFormat: Text.PlainText
                         visible: root.cards.hasIp && !flagImage.visible
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.cards.countryCode

@@ -51,6 +51,7 @@ SheetScaffold {
                     width: sectionColumn.width
 
                     Text {
+                        textFormat: Text.PlainText
                         width: section.width
                         leftPadding: 16 * section.headerScale
                         topPadding: 24 * section.headerScale
@@ -89,6 +90,7 @@ SheetScaffold {
 
                                     Text {
                                         objectName: "providerName"
+                                        textFormat: Text.PlainText
                                         width: card.width - 32
                                         text: row.modelData.name
                                         font: Theme.bodyLarge
@@ -98,6 +100,7 @@ SheetScaffold {
                                     Item { width: 1; height: 4 }
                                     Text {
                                         objectName: "providerInfo"
+                                        textFormat: Text.PlainText
                                         visible: row.modelData.infoText.length > 0
                                         width: card.width - 32
                                         text: row.modelData.infoText

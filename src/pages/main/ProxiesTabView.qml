@@ -59,6 +59,7 @@ Item {
             height: tabRow.height
             padding: 12
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: tab.modelData
                 font: Theme.titleSmall
                 color: tab.current ? Theme.primary : Theme.onSurfaceVariant

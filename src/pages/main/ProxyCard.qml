@@ -42,6 +42,7 @@ CommonCard {
                 height: root.cardType === 2 ? root.bodyMediumHeight : 2 * root.bodyMediumHeight
                 Text {
                     objectName: "cardName"
+                    textFormat: Text.PlainText
                     anchors.fill: parent
                     text: root.name
                     font: Theme.bodyMedium
@@ -58,6 +59,7 @@ CommonCard {
             // expand: the description, then the badge on its own line.
             Text {
                 objectName: "cardDesc"
+                textFormat: Text.PlainText
                 visible: root.cardType === 0
                 width: parent.width
                 height: root.bodySmallHeight
@@ -86,6 +88,7 @@ CommonCard {
                 height: root.bodySmallHeight
                 Text {
                     objectName: "cardType"
+                    textFormat: Text.PlainText
                     anchors.left: parent.left
                     anchors.right: lineBadge.left
                     anchors.rightMargin: 4

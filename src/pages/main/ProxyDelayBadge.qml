@@ -52,6 +52,7 @@ Item {
     Text {
         id: label
         objectName: "delayText"
+        textFormat: Text.PlainText
         visible: root.delayKind >= 2
         anchors.verticalCenter: parent.verticalCenter
         text: root.delayKind >= 2 ? root.delayText : ""

@@ -68,6 +68,7 @@ CommonCard {
 
             Text {
                 objectName: "groupName"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: root.groupName
                 font: Theme.titleMedium
@@ -76,6 +77,7 @@ CommonCard {
             }
             Text {
                 objectName: "groupLine"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: (root.header.type ?? "") + ((root.header.selected ?? "") !== "" ? " · " + root.header.selected : "")
                 font: Theme.labelMedium
@@ -132,6 +134,7 @@ CommonCard {
                     color: Theme.secondaryContainer
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     text: root.unfolded ? "\ue316" : "\ue313"

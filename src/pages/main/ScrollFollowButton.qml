@@ -26,6 +26,7 @@ BackEaseSwitcher {
                 color: Theme.primaryContainer
             }
             contentItem: Text {
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: root.following ? "\ue14b" : "\ue25a"

@@ -71,6 +71,7 @@ AbstractButton {
             Text {
                 id: runTime
                 objectName: "runTime"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.model.runTimeText
                 font.family: Theme.titleMedium.family

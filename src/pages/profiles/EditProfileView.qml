@@ -75,6 +75,7 @@ CommonPopScope {
                     }
                     Text {
                         objectName: "nameError"
+                        textFormat: Text.PlainText
                         visible: form.nameError !== ""
                         text: form.nameError
                         font: Theme.bodySmall
@@ -102,6 +103,7 @@ CommonPopScope {
                     }
                     Text {
                         objectName: "urlError"
+                        textFormat: Text.PlainText
                         visible: form.isSubscription && form.urlError !== ""
                         text: form.urlError
                         font: Theme.bodySmall
@@ -146,6 +148,7 @@ CommonPopScope {
                     }
                     Text {
                         objectName: "intervalError"
+                        textFormat: Text.PlainText
                         visible: intervalField.visible && form.intervalError !== ""
                         text: form.intervalError
                         font: Theme.bodySmall

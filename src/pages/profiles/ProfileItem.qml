@@ -41,6 +41,7 @@ CommonCard {
 
             Text {
                 objectName: "profileLabel"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: root.label
                 font: Theme.titleMedium
@@ -59,6 +60,7 @@ CommonCard {
             }
             Text {
                 objectName: "timeText"
+                textFormat: Text.PlainText
                 width: parent.width
                 visible: root.timeText !== ""
                 text: root.timeText

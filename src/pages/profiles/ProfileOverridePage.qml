@@ -84,6 +84,7 @@ CommonPopScope {
                                 height: modeCard.height
                                 spacing: 8
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: modeCard.modelData.icon
                                     font.family: Theme.iconFont
@@ -91,6 +92,7 @@ CommonPopScope {
                                     color: modeCard.foreground
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: overrides.text(modeCard.modelData.name)
                                     font: Theme.labelLarge
@@ -102,6 +104,7 @@ CommonPopScope {
                 }
                 Text {
                     objectName: "modeDescription"
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: overrides.modeDescription
                     font: Theme.bodySmall
@@ -207,6 +210,7 @@ CommonPopScope {
                                     onClicked: overrides.selectScript(scriptCard.index)
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: scriptCard.modelData
                                     font: Theme.bodyLarge

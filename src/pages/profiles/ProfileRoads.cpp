@@ -211,7 +211,7 @@ QCoro::Task<> confirmInstallConfig(ProfilesPageServices services, QString url, O
             + url.toHtmlEscaped() + u"</font></u>"_s;
     const QString message = texts().doYouWantToPass().toHtmlEscaped() + u' ' + link + u' '
         + QString(texts().create() + texts().profile()).toHtmlEscaped();
-    QCoro::Task<std::optional<bool>> asking = showMessageDialog(message, title, true, stack);
+    QCoro::Task<std::optional<bool>> asking = showRichMessageDialog(message, title, true, stack);
     const std::optional<bool> answer = co_await asking;
     if (answer != std::optional<bool>(true))
         co_return;

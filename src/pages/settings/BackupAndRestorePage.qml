@@ -48,6 +48,7 @@ SettingsPageFrame {
                     Layout.fillWidth: true
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: backup.noInfoText
                         font: Theme.bodyLarge
@@ -55,6 +56,7 @@ SettingsPageFrame {
                         elide: Text.ElideRight
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: backup.pleaseBindWebDAVText
                         font: Theme.bodyMedium
@@ -94,6 +96,7 @@ SettingsPageFrame {
                     RowLayout {
                         spacing: 4
                         Text {
+                            textFormat: Text.PlainText
                             text: backup.connectivityText
                             font: Theme.bodyMedium
                             color: Theme.onSurfaceVariant
@@ -186,6 +189,7 @@ SettingsPageFrame {
                 contentItem: RowLayout {
                     spacing: 16
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: backup.restoreStrategyText
                         font: Theme.bodyLarge
@@ -203,6 +207,7 @@ SettingsPageFrame {
     }
 
     component AccountIcon: Text {
+        textFormat: Text.PlainText
         text: "account_circle"
         font.family: Theme.iconFont
         font.pixelSize: 24

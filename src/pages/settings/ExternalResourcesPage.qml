@@ -20,6 +20,7 @@ SettingsPageFrame {
         contentItem: Row {
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.glyph
                 font.family: Theme.iconFont
@@ -27,6 +28,7 @@ SettingsPageFrame {
                 color: Theme.primary
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font: Theme.labelLarge
@@ -67,6 +69,7 @@ SettingsPageFrame {
                         color: Theme.outlineVariant
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: block.modelData.label
                         font.pixelSize: Theme.scaleSize(18)
                         font.bold: true
@@ -74,6 +77,7 @@ SettingsPageFrame {
                     }
                     Text {
                         objectName: "fileLine"
+                        textFormat: Text.PlainText
                         visible: block.modelData.address !== ""
                         width: block.width
                         height: Theme.bodyMediumHeight
@@ -83,6 +87,7 @@ SettingsPageFrame {
                     }
                     Text {
                         objectName: "address"
+                        textFormat: Text.PlainText
                         visible: block.modelData.address !== ""
                         width: block.width
                         text: block.modelData.address

@@ -59,6 +59,7 @@ CommonPopScope {
                     color: Theme.secondaryContainer
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: addButton.text
                     font: addButton.font
                     color: Theme.onSecondaryContainer

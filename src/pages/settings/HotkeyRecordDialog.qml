@@ -45,6 +45,7 @@ CommonDialog {
         Text {
             id: prompt
             objectName: "pressPrompt"
+            textFormat: Text.PlainText
             width: parent.width
             visible: !root.model.hasKey
             text: root.model.pressText
@@ -92,6 +93,7 @@ CommonDialog {
         color: Theme.secondaryContainer
         Text {
             id: capText
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: cap.label
             font.pixelSize: 16

@@ -51,6 +51,7 @@ Item {
             border.color: typeButton.checked ? Theme.primary : Theme.outlineVariant
         }
         contentItem: Text {
+            textFormat: Text.PlainText
             text: typeButton.label
             font: Theme.labelLarge
             color: typeButton.checked ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
@@ -80,6 +81,7 @@ Item {
 
         Text {
             objectName: "editorTitle"
+            textFormat: Text.PlainText
             width: column.width
             text: form.text(root.editing ? "landingEdit" : "landingAdd", form.revision)
             font.pixelSize: Theme.scaleSize(18)
@@ -139,6 +141,7 @@ Item {
                 height: 40
                 onClicked: form.passwordHidden = !form.passwordHidden
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: form.passwordHidden ? "visibility_off" : "visibility"
                     font.family: Theme.iconFont
                     font.pixelSize: 20

@@ -67,6 +67,7 @@ AbstractButton {
                 Text {
                     id: titleText
                     objectName: "tileTitle"
+                    textFormat: Text.PlainText
                     width: Math.min(implicitWidth, parent.width - badge.width - 8)
                     text: root.title
                     font: Theme.titleMedium
@@ -85,6 +86,7 @@ AbstractButton {
                     color: Theme.secondaryContainer
                     Text {
                         id: badgeText
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: root.typeLabel
                         font: Theme.labelSmall
@@ -94,6 +96,7 @@ AbstractButton {
             }
             Text {
                 objectName: "tileAddress"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: root.address
                 font: Theme.bodySmall

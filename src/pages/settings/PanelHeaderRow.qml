@@ -36,6 +36,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         anchors.left: backButton.right
         anchors.right: parent.right
         anchors.leftMargin: 8

@@ -79,6 +79,7 @@ CommonDialog {
         }
         Text {
             objectName: "portError" + slot.field
+            textFormat: Text.PlainText
             width: parent.width
             visible: text !== ""
             text: root.model.errors[slot.field]

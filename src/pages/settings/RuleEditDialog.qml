@@ -42,6 +42,7 @@ CommonDialog {
 
     Text {
         objectName: "contentError"
+        textFormat: Text.PlainText
         width: parent.width
         visible: root.model.contentError !== ""
         text: root.model.contentError
@@ -63,6 +64,7 @@ CommonDialog {
 
     Text {
         objectName: "targetError"
+        textFormat: Text.PlainText
         width: parent.width
         visible: root.model.targetError !== ""
         text: root.model.targetError

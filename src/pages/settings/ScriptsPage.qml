@@ -75,6 +75,7 @@ CommonPopScope {
                     color: Theme.secondaryContainer
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: addButton.text
                     font: addButton.font
                     color: Theme.onSecondaryContainer
@@ -109,6 +110,7 @@ CommonPopScope {
                     onClicked: scripts.select(row.index)
 
                     Text {
+                        textFormat: Text.PlainText
                         width: card.width
                         padding: 16
                         text: row.modelData

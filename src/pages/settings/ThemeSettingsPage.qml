@@ -85,6 +85,7 @@ SettingsPageFrame {
                                     color: modeButton.checked ? Theme.surface : "transparent"
                                 }
                                 contentItem: Text {
+                                    textFormat: Text.PlainText
                                     text: modeButton.modelData.glyph
                                     font.family: Theme.iconFont
                                     font.pixelSize: 20
@@ -126,6 +127,7 @@ SettingsPageFrame {
                         contentItem: Row {
                             spacing: 6
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: chip.modelData.name
                                 font.pixelSize: Theme.scaleSize(14)
@@ -212,6 +214,7 @@ SettingsPageFrame {
                                 }
                                 Text {
                                     objectName: "languageName"
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: option.modelData.name
                                     font.pixelSize: Theme.scaleSize(16)

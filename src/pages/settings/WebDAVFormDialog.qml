@@ -44,6 +44,7 @@ CommonDialog {
             width: parent.width
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: field.icon
                 font.family: Theme.iconFont
@@ -62,6 +63,7 @@ CommonDialog {
         }
         Text {
             objectName: field.name + "Help"
+            textFormat: Text.PlainText
             width: parent.width
             visible: field.error === "" && field.help !== ""
             text: field.help
@@ -71,6 +73,7 @@ CommonDialog {
         }
         Text {
             objectName: field.name + "Error"
+            textFormat: Text.PlainText
             width: parent.width
             visible: field.error !== ""
             text: field.error

@@ -1,6 +1,7 @@
 // The order history against the account stand-in: pages of ten, the search,
 // status chips, period labels, amounts by the panel's divisor, the copy of a
 // number, the failures, and the page index after a reload.
+#include "MarkupTrap.h"
 #include "PanelPageFixture.h"
 
 #include "account/AccountSession.h"
@@ -132,6 +133,17 @@ TEST_F(OrderHistoryPage, PagesOfTenWithChipsLabelsAndAmounts)
     EXPECT_EQ(history()->query(), QString());
     EXPECT_EQ(item(u"searchField"_s)->property("text").toString(), QString());
     EXPECT_EQ(history()->currentPageOrders().size(), 10);
+}
+
+TEST_F(OrderHistoryPage, PlanNamesShowAsTyped)
+{
+    MarkupTrap trap;
+    server().addOrder(u"T-marked"_s, trap.text(u"Plan"_s), u"month_price"_s, 1000, 3,
+        QDateTime(QDate(2024, 3, 8), QTime(12, 0)).toSecsSinceEpoch());
+    open();
+    history()->setQuery(u"T-marked"_s);
+    VT_WAIT_FOR(shown(u"planName"_s).contains(trap.text(u"Plan"_s)));
+    EXPECT_EQ(trap.expectShownAsTyped(m_page.get()), 1);
 }
 
 TEST_F(OrderHistoryPage, ACardTapCopiesTheWholeNumber)

@@ -1,6 +1,7 @@
 // The support ticket pages against the account service stand-in, driven with
 // real clicks and keys: the list and its states, the new-ticket form, and a
 // ticket's conversation with replies and the confirmed close.
+#include "MarkupTrap.h"
 #include "PanelRouteFixture.h"
 
 #include "pages/panel/tickets/NewTicketModel.h"
@@ -272,6 +273,22 @@ TEST_F(TicketPages, AFailedSubmissionKeepsTheFormAndAClosedFormHearsNothing)
     QTest::qWait(1800);
     EXPECT_TRUE(toasts().isEmpty()) << toasts().join(u", "_s).toStdString();
     EXPECT_EQ(heard(u"ticket"_s), listLoads);
+}
+
+// Subjects and messages are shown as typed, on the list and in the conversation.
+TEST_F(TicketPages, SubjectsAndMessagesShowAsTyped)
+{
+    signIn();
+    MarkupTrap trap;
+    server().addTicket(trap.text(u"Subject"_s), 0, 1, Json(),
+        { message(trap.text(u"Mine"_s), true, Json()), message(trap.text(u"Staff"_s), false, Json()) });
+    showList();
+    EXPECT_EQ(column("subject"), QStringList { trap.text(u"Subject"_s) });
+    EXPECT_EQ(trap.expectShownAsTyped(inTop(u"ticketList"_s)), 1);
+    openTicket(0);
+    VT_WAIT_FOR(!topModel<TicketDetailModel>()->refreshing());
+    EXPECT_EQ(textOf(u"title"_s), trap.text(u"Subject"_s));
+    EXPECT_EQ(trap.expectShownAsTyped(top()), 3);
 }
 
 TEST_F(TicketPages, ConversationShowsBothSidesRepliesAndScrollsToTheNewest)

@@ -40,6 +40,7 @@ Rectangle {
         spacing: 10
         Text {
             objectName: "announcementTitle"
+            textFormat: Text.PlainText
             width: parent.width
             wrapMode: Text.Wrap
             lineHeight: 1.4
@@ -55,6 +56,7 @@ Rectangle {
         }
         Text {
             objectName: "announcementDate"
+            textFormat: Text.PlainText
             text: root.date
             font.pixelSize: 12
             color: Qt.rgba(Theme.onSurfaceVariant.r, Theme.onSurfaceVariant.g, Theme.onSurfaceVariant.b, 0.6)

@@ -65,6 +65,7 @@ Item {
             glyph: "\ue5d5"
             onClicked: notices.refresh()
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: refreshButton.glyph
                 rotation: root.spinAngle
                 font.family: Theme.iconFont

@@ -111,6 +111,7 @@ Item {
             }
             Text {
                 objectName: "errorText"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -138,6 +139,7 @@ Item {
             }
             Text {
                 objectName: "emptyText"
+                textFormat: Text.PlainText
                 text: history.emptyText
                 color: Theme.onSurfaceVariant
             }
@@ -183,6 +185,7 @@ Item {
             }
             Text {
                 objectName: "countText"
+                textFormat: Text.PlainText
                 text: history.countText
                 color: Theme.onSurfaceVariant
             }
@@ -201,6 +204,7 @@ Item {
             }
             Text {
                 objectName: "pageText"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: (history.pageIndex + 1) + " / " + history.pageCount
                 color: Theme.onSurface
@@ -230,6 +234,7 @@ Item {
         Text {
             id: snack
             objectName: "snackText"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             color: Theme.inverseOnSurface
         }

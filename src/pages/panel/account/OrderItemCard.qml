@@ -43,6 +43,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "tradeNo"
+                    textFormat: Text.PlainText
                     text: root.order.tradeNo ?? ""
                     font.family: Theme.monoFont
                     font.bold: true
@@ -72,6 +73,7 @@ Rectangle {
                     }
                     Text {
                         objectName: "statusText"
+                        textFormat: Text.PlainText
                         text: root.order.status ?? ""
                         font.pixelSize: 12
                         color: chip.tone
@@ -94,6 +96,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "planName"
+                    textFormat: Text.PlainText
                     width: Math.min(implicitWidth, plan.width - 120)
                     text: root.order.planName ?? ""
                     maximumLineCount: 2
@@ -109,6 +112,7 @@ Rectangle {
                     Text {
                         id: periodText
                         objectName: "periodText"
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: root.order.period ?? ""
                         font.pixelSize: 12
@@ -119,6 +123,7 @@ Rectangle {
             Text {
                 id: amount
                 objectName: "amountText"
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 text: root.order.amount ?? ""
                 font.weight: Font.ExtraBold
@@ -139,6 +144,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "dateText"
+                    textFormat: Text.PlainText
                     text: root.order.date ?? ""
                     font.pixelSize: 13
                     color: Theme.onSurfaceVariant

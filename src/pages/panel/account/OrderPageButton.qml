@@ -16,6 +16,7 @@ Rectangle {
     color: root.active ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
         : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.06)
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.glyph
         font.family: Theme.iconFont

@@ -50,6 +50,7 @@ Item {
             glyph: "\ue5d5"
             onClicked: account.refresh()
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: refreshButton.glyph
                 rotation: root.spinAngle
                 font.family: Theme.iconFont
@@ -80,6 +81,7 @@ Item {
 
             Text {
                 objectName: "greeting"
+                textFormat: Text.PlainText
                 width: parent.width
                 elide: Text.ElideRight
                 text: account.greeting

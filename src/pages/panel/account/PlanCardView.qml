@@ -37,6 +37,7 @@ Rectangle {
             height: 28
             Text {
                 objectName: "planName"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - chip.width - 8
                 elide: Text.ElideRight
@@ -62,6 +63,7 @@ Rectangle {
                     Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 6; height: 6; radius: 3; color: "white" }
                     Text {
                         objectName: "planChipLabel"
+                        textFormat: Text.PlainText
                         text: root.account.planActive ? L10n.text("panelPlanActive", L10n.revision) : L10n.text("panelPlanExpired", L10n.revision)
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
@@ -72,6 +74,7 @@ Rectangle {
         }
         Text {
             objectName: "expiryLine"
+            textFormat: Text.PlainText
             visible: root.account.expiry.length > 0
             text: L10n.text("panelExpiry", L10n.revision) + "：" + root.account.expiry
             font.pixelSize: 13
@@ -83,6 +86,7 @@ Rectangle {
             Text { text: L10n.text("panelSubscriptionPlan", L10n.revision); font.pixelSize: 13; color: Theme.onSurfaceVariant }
             Text {
                 objectName: "trafficLine"
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 text: L10n.text("panelTrafficUsed", L10n.revision) + " " + root.account.used + " / " + L10n.text("panelTrafficTotal", L10n.revision) + " " + root.account.total
                 font.pixelSize: 13
@@ -110,6 +114,7 @@ Rectangle {
             height: 18
             Text {
                 objectName: "resetText"
+                textFormat: Text.PlainText
                 text: root.account.resetDays > 0 ? L10n.format("panelTrafficResetDays", [root.account.resetDays], L10n.revision)
                     : root.account.planExpired ? L10n.text("panelPlanExpiredTip", L10n.revision) : ""
                 font.pixelSize: 12
@@ -117,6 +122,7 @@ Rectangle {
             }
             Text {
                 objectName: "remainingText"
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 visible: root.account.residue.length > 0
                 text: L10n.text("panelTrafficRemaining", L10n.revision) + " " + root.account.residue

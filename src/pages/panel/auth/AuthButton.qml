@@ -25,6 +25,7 @@ Button {
     contentItem: Item {
         implicitHeight: 24
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: !root.busy
             text: root.text

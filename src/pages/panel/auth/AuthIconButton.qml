@@ -17,6 +17,7 @@ Button {
         border.color: Theme.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.08)
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         text: root.glyph
         font.family: Theme.iconFont
         font.pixelSize: 22

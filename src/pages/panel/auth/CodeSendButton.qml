@@ -21,6 +21,7 @@ Button {
     }
     contentItem: Item {
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: !root.sender.sendingCode
             text: root.text

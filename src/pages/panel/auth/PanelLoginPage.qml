@@ -52,6 +52,7 @@ AuthPage {
                 }
                 Text {
                     objectName: "description"
+                    textFormat: Text.PlainText
                     width: parent.width
                     visible: login.descriptionText !== ""
                     text: login.descriptionText
@@ -153,12 +154,14 @@ AuthPage {
                                 contentItem: Row {
                                     spacing: 12
                                     Text {
+                                        textFormat: Text.PlainText
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: entry.modelData.flag
                                         font.family: Theme.emojiFont
                                         font.pixelSize: 18
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: 130
                                         text: entry.modelData.label

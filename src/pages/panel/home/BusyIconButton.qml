@@ -12,6 +12,7 @@ AuthIconButton {
     enabled: !root.busy
     contentItem: Item {
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: !root.busy
             text: root.glyph

@@ -40,6 +40,7 @@ Item {
 
     Text {
         id: ghost
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         font: front.font
         color: root.textColor
@@ -48,6 +49,7 @@ Item {
     Text {
         id: front
         objectName: "text"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.text
         font.pixelSize: root.pixelSize

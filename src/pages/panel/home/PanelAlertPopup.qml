@@ -41,6 +41,7 @@ Rectangle {
         Item { width: 1; height: 20 }
         Text {
             objectName: "alertTitle"
+            textFormat: Text.PlainText
             visible: root.model.title.length > 0
             x: 24
             width: parent.width - 48

@@ -37,6 +37,7 @@ Item {
         height: 48
         Text {
             objectName: "title"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 60
             elide: Text.ElideRight
@@ -74,6 +75,7 @@ Item {
             Text { anchors.verticalCenter: parent.verticalCenter; text: "\ue80b"; font.family: Theme.iconFont; font.pixelSize: 18; color: Theme.primary }
             Text {
                 objectName: "nodeText"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, root.width - 140)
                 elide: Text.ElideRight

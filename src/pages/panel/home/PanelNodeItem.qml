@@ -52,6 +52,7 @@ Rectangle {
         }
         Text {
             objectName: "typeIcon"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: !flagImage.visible
             text: root.glyph
@@ -67,6 +68,7 @@ Rectangle {
         spacing: 4
         Text {
             objectName: "nodeName"
+            textFormat: Text.PlainText
             width: parent.width
             maximumLineCount: 2
             wrapMode: Text.Wrap
@@ -98,6 +100,7 @@ Rectangle {
                 Text { visible: root.delayKind === "testing"; text: "\ue627"; font.family: Theme.iconFont; font.pixelSize: 12; color: chip.tone; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     objectName: "delayText"
+                    textFormat: Text.PlainText
                     text: root.delayText
                     font.pixelSize: 11
                     font.weight: Font.DemiBold

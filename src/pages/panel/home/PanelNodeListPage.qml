@@ -105,6 +105,7 @@ Item {
             }
             Text {
                 objectName: "globalModeDesc"
+                textFormat: Text.PlainText
                 width: parent.width
                 elide: Text.ElideRight
                 text: nodes.globalMode ? L10n.text("panelGlobalModeDesc", L10n.revision) : L10n.text("panelRulesModeDesc", L10n.revision)

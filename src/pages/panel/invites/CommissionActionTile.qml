@@ -27,6 +27,7 @@ AbstractButton {
             radius: 12
             color: Theme.alpha(root.tint, 0.15)
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: root.glyph
                 font.family: Theme.iconFont
@@ -35,6 +36,7 @@ AbstractButton {
             }
         }
         Text {
+            textFormat: Text.PlainText
             x: 14 + 44 + 16
             width: parent.width - x - 16 - 16 - 8
             anchors.verticalCenter: parent.verticalCenter

@@ -44,6 +44,7 @@ Flickable {
                 Item { width: 1; height: 6 }
                 Text {
                     objectName: "availableBalance"
+                    textFormat: Text.PlainText
                     text: root.invites.balanceText
                     font.pixelSize: 32
                     font.bold: true
@@ -52,6 +53,7 @@ Flickable {
                 Item { width: 1; height: 4 }
                 Text {
                     objectName: "pendingLine"
+                    textFormat: Text.PlainText
                     text: L10n.text("panelPendingCommission", L10n.revision) + ": " + root.invites.pendingCommissionText
                     font.pixelSize: 12
                     color: Theme.alpha(Theme.primary, 0.7)

@@ -54,6 +54,7 @@ Rectangle {
         spacing: 4
         Text {
             objectName: "tradeNo"
+            textFormat: Text.PlainText
             text: root.tradeNo
             font.family: Theme.monoFont
             font.pixelSize: 13
@@ -70,6 +71,7 @@ Rectangle {
             }
             Text {
                 objectName: "logDate"
+                textFormat: Text.PlainText
                 text: root.dateText
                 font.pixelSize: 12
                 color: Theme.onSurfaceVariant
@@ -84,6 +86,7 @@ Rectangle {
         spacing: 2
         Text {
             objectName: "commission"
+            textFormat: Text.PlainText
             anchors.right: parent.right
             text: "+" + root.currencySymbol + root.commissionText
             font.pixelSize: 16
@@ -91,6 +94,7 @@ Rectangle {
             color: "#10B981"
         }
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.right
             text: L10n.text("panelOrderAmountPrefix", L10n.revision) + " " + root.currencySymbol + root.orderText
             font.pixelSize: 11

@@ -89,6 +89,7 @@ Item {
         }
         Text {
             objectName: "recordsCount"
+            textFormat: Text.PlainText
             anchors.left: coin.right
             anchors.leftMargin: 6
             anchors.right: pager.left
@@ -114,6 +115,7 @@ Item {
             }
             Text {
                 objectName: "pageText"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.invites.recordsPage + " / " + root.invites.totalPages
                 font.pixelSize: 13

@@ -40,6 +40,7 @@ Rectangle {
     }
     Text {
         id: titleText
+        textFormat: Text.PlainText
         x: 24
         y: 36
         text: root.title

@@ -27,6 +27,7 @@ Button {
             padding: 0
         }
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: !root.busy
             text: root.label

@@ -23,6 +23,7 @@ AbstractButton {
             anchors.centerIn: parent
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.glyph
                 font.family: Theme.iconFont
@@ -30,6 +31,7 @@ AbstractButton {
                 color: root.tint
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.label
                 font.pixelSize: 14

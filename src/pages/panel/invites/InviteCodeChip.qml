@@ -69,6 +69,7 @@ Rectangle {
         }
         Text {
             objectName: "codeText"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.code
             font.family: Theme.monoFont

@@ -110,6 +110,7 @@ Flickable {
                         }
                         Text {
                             objectName: "generateLabel"
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.invites.generatingCode ? L10n.text("panelGenerating", L10n.revision)
                                 : L10n.text("panelGenerateCode", L10n.revision)
@@ -143,6 +144,7 @@ Flickable {
                 Text {
                     id: linkText
                     objectName: "inviteLink"
+                    textFormat: Text.PlainText
                     x: 14
                     y: 12
                     width: parent.width - 28

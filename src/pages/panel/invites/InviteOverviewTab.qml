@@ -48,6 +48,7 @@ Flickable {
                     radius: 16
                     color: Theme.alpha(Theme.primary, 0.12)
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: card.modelData.glyph
                         font.family: Theme.iconFont
@@ -60,6 +61,7 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         text: L10n.text(card.modelData.key, L10n.revision)
                         font.pixelSize: 13
                         font.weight: Font.Medium
@@ -67,6 +69,7 @@ Flickable {
                     }
                     Text {
                         objectName: card.modelData.name
+                        textFormat: Text.PlainText
                         text: card.modelData.value
                         font.pixelSize: 22
                         font.bold: true

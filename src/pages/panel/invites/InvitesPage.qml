@@ -94,6 +94,7 @@ FocusScope {
                     contentItem: Item {
                         Text {
                             objectName: "tabLabel"
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             width: parent.width - 8
                             horizontalAlignment: Text.AlignHCenter
@@ -153,6 +154,7 @@ FocusScope {
             }
             Text {
                 objectName: "errorText"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -16,6 +16,7 @@ AbstractButton {
         color: root.enabled ? Theme.alpha(Theme.primary, 0.12) : Theme.alpha(Theme.onSurfaceVariant, 0.06)
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         text: root.glyph
         font.family: Theme.iconFont
         font.pixelSize: 20

@@ -24,6 +24,7 @@ TextField {
         border.width: 1.5
         border.color: Theme.dark ? Theme.alpha(Theme.primary, 0.5) : Theme.alpha(Theme.outline, 0.4)
         Text {
+            textFormat: Text.PlainText
             x: 16
             anchors.verticalCenter: parent.verticalCenter
             visible: root.prefixText !== ""

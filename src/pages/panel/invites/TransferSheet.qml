@@ -18,6 +18,7 @@ CommissionSheetFrame {
 
         Text {
             objectName: "sheetBalance"
+            textFormat: Text.PlainText
             text: L10n.text("panelAvailableBalance", L10n.revision) + ": " + root.model.availableBalanceText
             font.pixelSize: 13
             color: Theme.onSurfaceVariant

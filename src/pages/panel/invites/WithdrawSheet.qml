@@ -54,6 +54,7 @@ CommissionSheetFrame {
                             Behavior on color { ColorAnimation { duration: 180 } }
                         }
                         contentItem: Text {
+                            textFormat: Text.PlainText
                             text: chip.modelData
                             font.pixelSize: 13
                             font.weight: Font.DemiBold

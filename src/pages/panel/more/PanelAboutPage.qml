@@ -85,6 +85,7 @@ Item {
                     }
                     Text {
                         objectName: "versionLine"
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: about.versionText
                         font.pixelSize: 16

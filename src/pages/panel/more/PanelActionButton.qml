@@ -30,6 +30,7 @@ Button {
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
                     objectName: "buttonGlyph"
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     visible: !root.busy
                     text: root.glyph
@@ -47,6 +48,7 @@ Button {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.text
                 font.pixelSize: 16

@@ -18,6 +18,7 @@ Rectangle {
     border.color: root.borderColor
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.glyph
         font.family: Theme.iconFont

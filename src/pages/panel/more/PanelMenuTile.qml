@@ -47,6 +47,7 @@ Item {
 
         Text {
             objectName: "tileTitle"
+            textFormat: Text.PlainText
             width: parent.width
             text: root.title
             elide: Text.ElideRight
@@ -56,6 +57,7 @@ Item {
         }
         Text {
             objectName: "tileSubtitle"
+            textFormat: Text.PlainText
             width: parent.width
             visible: root.subtitle !== ""
             text: root.subtitle

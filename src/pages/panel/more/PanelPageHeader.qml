@@ -21,6 +21,7 @@ Item {
     }
     Text {
         objectName: "pageTitle"
+        textFormat: Text.PlainText
         anchors.left: backButton.right
         anchors.right: parent.right
         anchors.rightMargin: 44

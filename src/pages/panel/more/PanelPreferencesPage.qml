@@ -126,6 +126,7 @@ Item {
                                         Behavior on color { ColorAnimation { duration: 200 } }
                                     }
                                     contentItem: Text {
+                                        textFormat: Text.PlainText
                                         text: modeButton.modelData.glyph
                                         font.family: Theme.iconFont
                                         font.pixelSize: 20
@@ -190,6 +191,7 @@ Item {
                                 contentItem: Row {
                                     spacing: 6
                                     Text {
+                                        textFormat: Text.PlainText
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: chip.modelData.name
                                         font.pixelSize: 14
@@ -280,6 +282,7 @@ Item {
                                         }
                                         Text {
                                             objectName: "languageName"
+                                            textFormat: Text.PlainText
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: option.modelData.name
                                             font.pixelSize: 15

@@ -52,6 +52,7 @@ FocusScope {
         }
         Text {
             objectName: "title"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: parent.width - 2 * (12 + 44 + 8)
             horizontalAlignment: Text.AlignHCenter

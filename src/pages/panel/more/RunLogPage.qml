@@ -110,6 +110,7 @@ Item {
     }
     Text {
         objectName: "entryCount"
+        textFormat: Text.PlainText
         anchors.right: parent.right
         anchors.rightMargin: 24
         anchors.verticalCenter: filters.verticalCenter
@@ -184,6 +185,7 @@ Item {
         border.color: chip.selected ? Theme.secondaryContainer : Theme.outlineVariant
         Text {
             id: chipText
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: chip.label
             font.pixelSize: 14

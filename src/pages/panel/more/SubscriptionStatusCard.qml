@@ -49,6 +49,7 @@ Rectangle {
             color: Qt.rgba(root.model.color.r, root.model.color.g, root.model.color.b, 0.12)
             Text {
                 objectName: "statusIcon"
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: root.model.icon
                 font.family: Theme.iconFont
@@ -59,6 +60,7 @@ Rectangle {
         Item { width: 1; height: 18 }
         Text {
             objectName: "statusTitle"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -71,6 +73,7 @@ Rectangle {
         Text {
             id: message
             objectName: "statusMessage"
+            textFormat: Text.PlainText
             visible: root.model.messageKey.length > 0
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -127,6 +130,7 @@ Rectangle {
                     }
                     Text {
                         objectName: "refreshLabel"
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.model.busy ? L10n.text("subSyncing", L10n.revision) : L10n.text("subRefreshData", L10n.revision)
                         font.pixelSize: 14

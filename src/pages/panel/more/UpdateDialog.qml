@@ -104,6 +104,7 @@ Item {
                         color: Theme.alpha(Theme.onSurface, 0.08)
                     }
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: laterButton.text
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
@@ -128,6 +129,7 @@ Item {
                         }
                     }
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: updateNowButton.text
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter

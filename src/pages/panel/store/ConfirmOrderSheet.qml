@@ -84,6 +84,7 @@ Item {
                         }
                         Text {
                             objectName: "sheetSubtitle"
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: root.sheet.subtitle ?? ""
                             maximumLineCount: 2
@@ -99,6 +100,7 @@ Item {
                     anchors.right: parent.right
                     Text {
                         objectName: "sheetAmount"
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         text: root.sheet.amount ?? ""
                         font.pixelSize: 20
@@ -123,12 +125,14 @@ Item {
                     width: content.width
                     height: 22
                     Text {
+                        textFormat: Text.PlainText
                         text: amountRow.modelData.label
                         font.pixelSize: 14
                         color: Theme.onSurfaceVariant
                     }
                     Text {
                         objectName: "amountValue"
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         text: amountRow.modelData.value
                         font.pixelSize: 14
@@ -152,6 +156,7 @@ Item {
                 }
                 contentItem: Item {
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         visible: !root.paying
                         text: "\ue89e " + (root.sheet.payText ?? "")

@@ -63,6 +63,7 @@ Rectangle {
         }
         Text {
             objectName: "planName"
+            textFormat: Text.PlainText
             width: parent.width
             text: root.name
             wrapMode: Text.Wrap
@@ -80,6 +81,7 @@ Rectangle {
                 color: root.current ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12) : Theme.primary
             }
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: root.current ? L10n.text("panelPlanRenew2", L10n.revision) : L10n.text("panelPlanSelect", L10n.revision)
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

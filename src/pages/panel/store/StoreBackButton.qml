@@ -21,6 +21,7 @@ Button {
         border.color: root.borderColor
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         text: root.glyph
         rotation: root.turn
         font.family: Theme.iconFont

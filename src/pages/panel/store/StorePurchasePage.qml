@@ -60,6 +60,7 @@ Item {
 
                 Text {
                     objectName: "planTitle"
+                    textFormat: Text.PlainText
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: purchase.title
@@ -91,6 +92,7 @@ Item {
                             contentItem: Column {
                                 spacing: 2
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: tile.modelData.label
                                     font.pixelSize: 13
@@ -98,6 +100,7 @@ Item {
                                 }
                                 Text {
                                     objectName: "tilePrice"
+                                    textFormat: Text.PlainText
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: tile.modelData.price
                                     font.pixelSize: 16
@@ -156,6 +159,7 @@ Item {
                     Behavior on height { NumberAnimation { duration: 250 } }
                     Text {
                         id: deduct
+                        textFormat: Text.PlainText
                         visible: purchase.couponSavedText === ""
                         text: "*" + L10n.text("panelDeductBalanceDefault", L10n.revision)
                         font.pixelSize: 13
@@ -181,6 +185,7 @@ Item {
                             }
                             Text {
                                 objectName: "couponSaved"
+                                textFormat: Text.PlainText
                                 text: purchase.couponSavedText
                                 font.pixelSize: 14
                                 color: "#10B981"
@@ -209,6 +214,7 @@ Item {
                     spacing: 8
                     visible: !purchase.methodsLoading && purchase.methodsError !== "" && purchase.methods.length === 0
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -270,6 +276,7 @@ Item {
                                 width: parent.width - 64 - 96
                                 Text {
                                     objectName: "methodName"
+                                    textFormat: Text.PlainText
                                     text: methodRow.modelData.name
                                     font.pixelSize: 15
                                     font.bold: true
@@ -277,6 +284,7 @@ Item {
                                 }
                                 Text {
                                     objectName: "methodFee"
+                                    textFormat: Text.PlainText
                                     text: methodRow.modelData.feeText
                                     font.pixelSize: 12
                                     color: Theme.onSurfaceVariant

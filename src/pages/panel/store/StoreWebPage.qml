@@ -51,6 +51,7 @@ Item {
             }
             Text {
                 objectName: "errorText"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -129,6 +129,7 @@ FocusScope {
                                 Behavior on border.color { ColorAnimation { duration: 200 } }
                             }
                             contentItem: Text {
+                                textFormat: Text.PlainText
                                 text: L10n.text(chip.modelData.key, L10n.revision)
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
@@ -192,6 +193,7 @@ FocusScope {
                             }
                             Text {
                                 objectName: "submitLabel"
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: form.submitting ? L10n.text("panelTicketSubmitting", L10n.revision)
                                     : L10n.text("panelTicketSubmit", L10n.revision)

@@ -22,6 +22,7 @@ AbstractButton {
         border.color: root.borderColor
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         text: root.glyph
         font.family: Theme.iconFont
         font.pixelSize: 22

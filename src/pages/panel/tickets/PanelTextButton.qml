@@ -22,6 +22,7 @@ AbstractButton {
     contentItem: Row {
         spacing: 6
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.glyph
             font.family: Theme.iconFont
@@ -29,6 +30,7 @@ AbstractButton {
             color: root.tint
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             font.pixelSize: 14

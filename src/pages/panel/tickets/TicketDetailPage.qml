@@ -44,6 +44,7 @@ FocusScope {
         }
         Text {
             objectName: "title"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: parent.width - 2 * (44 + 8)
             horizontalAlignment: Text.AlignHCenter
@@ -81,6 +82,7 @@ FocusScope {
         Text {
             id: badgeText
             objectName: "stateText"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: detail.open ? L10n.text("panelTicketStatusOpen", L10n.revision)
                 : L10n.text("panelTicketStatusClosed", L10n.revision)

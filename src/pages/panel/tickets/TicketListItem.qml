@@ -61,6 +61,7 @@ AbstractButton {
             spacing: 6
             Text {
                 objectName: "subject"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: root.subject
                 font.pixelSize: 15
@@ -81,6 +82,7 @@ AbstractButton {
                 }
                 Text {
                     objectName: "date"
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.dateText
                     font.pixelSize: 12
@@ -89,6 +91,7 @@ AbstractButton {
                 Item { width: 6; height: 1 }
                 Label {
                     objectName: "badge"
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     leftPadding: 8
                     rightPadding: 8

@@ -16,6 +16,7 @@ Item {
     Text {
         id: label
         objectName: "sender"
+        textFormat: Text.PlainText
         x: root.mine ? root.width - width - 40 : 40
         text: root.mine ? L10n.text("panelMe", L10n.revision) : L10n.text("panelStaff", L10n.revision)
         font.pixelSize: 12
@@ -33,6 +34,7 @@ Item {
         radius: 16
         color: Theme.alpha(Theme.primary, 0.12)
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: root.mine ? "\ue7fd" : "\uf0e2"
             font.family: Theme.iconFont
@@ -84,6 +86,7 @@ Item {
         Text {
             id: body
             objectName: "messageText"
+            textFormat: Text.PlainText
             x: 14
             y: 10
             width: bubble.width - 28
@@ -97,6 +100,7 @@ Item {
         Text {
             id: time
             objectName: "time"
+            textFormat: Text.PlainText
             anchors.right: parent.right
             anchors.rightMargin: 14
             y: body.y + body.height + 4

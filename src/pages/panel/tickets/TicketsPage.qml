@@ -193,6 +193,7 @@ FocusScope {
             }
             Text {
                 objectName: "errorText"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
