@@ -187,7 +187,7 @@ QCoro::Task<AccountApi::Json> AccountApi::forgetPassword(QString email, QString 
 
 QCoro::Task<AccountApi::Json> AccountApi::sync(QString token, std::chrono::milliseconds limit)
 {
-    return send({QStringLiteral("sync"), Method::Post, withToken(token), Client::Shared, false, limit});
+    return send({QStringLiteral("sync"), Method::Post, withToken(token), Client::Shared, true, limit});
 }
 
 QCoro::Task<AccountApi::Json> AccountApi::update(QString version)
@@ -336,11 +336,8 @@ QCoro::Task<AccountApi::Json> AccountApi::withdraw(QString token, QString method
 
 QCoro::Task<AccountApi::Json> AccountApi::transfer(QString token, double amount)
 {
-    // A real number's text, so that ten travels as "10.0".
-    QString amountText = QString::number(amount, 'f', 10);
-    while (amountText.endsWith(u'0') && !amountText.endsWith(QStringLiteral(".0")))
-        amountText.chop(1);
-    return send({QStringLiteral("transfer"), Method::Post, withToken(token, {{"transfer_amount", text(amountText)}}),
+    // A JSON real number: ten travels as 10.0, not as a text.
+    return send({QStringLiteral("transfer"), Method::Post, withToken(token, {{"transfer_amount", amount}}),
                  Client::Shared, true});
 }
 

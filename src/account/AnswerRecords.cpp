@@ -1,5 +1,7 @@
 #include "account/AnswerRecords.h"
 
+#include "common/JsonNumber.h"
+
 namespace vantorel::answerrecord {
 
 namespace {
@@ -49,11 +51,12 @@ qint64 integerMember(const Json& object, const char* key, qint64 fallback)
     const Json* value = present(object, key);
     if (!value)
         return fallback;
-    if (value->is_number_integer())
-        return value->get<qint64>();
     if (!value->is_number())
         wrongKind(key, "a number");
-    return static_cast<qint64>(value->get<double>());
+    const std::optional<qint64> whole = json::wholeNumberOf(*value);
+    if (!whole)
+        wrongKind(key, "a number in range");
+    return *whole;
 }
 
 bool boolMember(const Json& object, const char* key, bool fallback)

@@ -20,7 +20,8 @@ QString textForm(const Json& value);
 QString textMember(const Json& object, const char* key, const QString& fallback);
 // A number; the fallback when absent or null; another kind throws.
 double numberMember(const Json& object, const char* key, double fallback);
-// A number taken as an integer (a fraction is cut off); as numberMember.
+// A number taken as an integer (a fraction is cut off); as numberMember, and
+// one beyond a 64-bit integer throws too.
 qint64 integerMember(const Json& object, const char* key, qint64 fallback);
 // true or false; the fallback when absent or null; another kind throws.
 bool boolMember(const Json& object, const char* key, bool fallback);

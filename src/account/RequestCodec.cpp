@@ -1,6 +1,7 @@
 #include "account/RequestCodec.h"
 
 #include "account/AccountError.h"
+#include "common/JsonNumber.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -77,8 +78,10 @@ std::optional<QByteArray> fromCodecText(QByteArray text)
 // read as an integer, 0 when that fails.
 int statusOf(const RequestCodec::Json& status)
 {
-    if (status.is_number_integer())
-        return status.get<int>();
+    if (status.is_number()) {
+        const std::optional<qint64> whole = json::wholeNumberOf(status, json::Fraction::refused);
+        return whole && std::in_range<int>(*whole) ? int(*whole) : 0;
+    }
     const std::string text = status.is_string() ? status.get<std::string>() : status.dump();
     bool ok = false;
     const int value = QString::fromStdString(text).toInt(&ok);

@@ -4,6 +4,7 @@
 #include "account/AccountLog.h"
 #include "account/AccountSession.h"
 #include "account/RequestCodec.h"
+#include "common/JsonNumber.h"
 #include "profiles/ProfileError.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/ProfileList.h"
@@ -55,8 +56,10 @@ int SubscriptionSync::statusOf(const Json& answer)
     const auto it = answer.find("status");
     if (it == answer.end())
         return 0;
-    if (it->is_number_integer())
-        return it->get<int>();
+    if (it->is_number()) {
+        const std::optional<qint64> whole = json::wholeNumberOf(*it, json::Fraction::refused);
+        return whole && std::in_range<int>(*whole) ? int(*whole) : 0;
+    }
     if (it->is_string()) {
         bool ok = false;
         const int value = QString::fromStdString(it->get<std::string>()).trimmed().toInt(&ok);

@@ -2,6 +2,7 @@
 
 #include "account/AccountRecordError.h"
 #include "account/CachedRecordJson.h"
+#include "common/JsonNumber.h"
 
 namespace vantorel {
 
@@ -19,12 +20,8 @@ std::optional<qint64> integerMember(const Json& json, const char* key)
     const auto it = json.find(key);
     if (it == json.end())
         return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<qint64>();
-    if (it->is_number_float()) {
-        const double value = it->get<double>();
-        return static_cast<qint64>(value);
-    }
+    if (it->is_number())
+        return json::wholeNumberOf(*it);
     if (it->is_string()) {
         bool ok = false;
         const qint64 value = QString::fromStdString(it->get<std::string>()).trimmed().toLongLong(&ok);

@@ -83,7 +83,8 @@ TEST_F(AccountApiTest, ActionsSendTheirFields)
     ASSERT_EQ(r.size(), 7);
     EXPECT_EQ(r[1].params, (Json{{"email", "new@example.com"}, {"password", "pw"}})) << "no email_code member";
     EXPECT_EQ(r[2].params, (Json{{"token", t.toStdString()}, {"safeVersion", "3.0"}, {"current", "2"}, {"page_size", "10"}}));
-    EXPECT_EQ(r[3].params["transfer_amount"], "10.0");
+    EXPECT_TRUE(r[3].params["transfer_amount"].is_number_float());
+    EXPECT_EQ(r[3].params["transfer_amount"].dump(), "10.0");
     EXPECT_EQ(r[4].params["id"], "42");
     EXPECT_EQ(r[5].method, "GET");
     EXPECT_TRUE(r[5].params.is_null());
@@ -103,9 +104,9 @@ TEST_F(AccountApiTest, AnswersAndFailuresAsTheCallerSeesThem)
     // Every status counts for "shop": a 500 with a JSON object is decoded.
     server().setBehaviour(QStringLiteral("shop"), {Mode::HttpError, 0, {}, 1});
     EXPECT_EQ(test::waitForTask(m_api.shop(t))["msg"], "server error");
-    // "sync" accepts 2xx only.
+    // "sync" as well: what the service says under 500 reaches the caller.
     server().setBehaviour(QStringLiteral("sync"), {Mode::HttpError, 0, {}, 1});
-    EXPECT_EQ(errorOf(m_api.sync(t)), u"HTTP status 500");
+    EXPECT_EQ(test::waitForTask(m_api.sync(t))["msg"], "server error");
     server().setBehaviour(QStringLiteral("sync"), {Mode::NotJson, 0, {}, 1});
     EXPECT_EQ(errorOf(m_api.sync(t)), u"Answer is not a JSON object");
     server().setBehaviour(QStringLiteral("sync"), {Mode::Drop, 0, {}, -1});

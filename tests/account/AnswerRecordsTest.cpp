@@ -104,6 +104,14 @@ TEST(AnswerRecords, MembersOfTheWrongKindThrow)
     EXPECT_EQ(answerrecord::textMember(json, "i", u"-"_s), u"2.9"_s);
 }
 
+TEST(AnswerRecords, IntegersBeyondRangeMakeTheRecordUnreadable)
+{
+    for (const char* text : { R"({"n":1e20})", R"({"n":-1e20})", R"({"n":18446744073709551615})" })
+        EXPECT_THROW(answerrecord::integerMember(parse(text), "n", 0), AccountRecordError) << text;
+    EXPECT_EQ(answerrecord::integerMember(parse(R"({"n":-2.9})"), "n", 0), -2);
+    EXPECT_EQ(answerrecord::integerMember(parse(R"({"n":9007199254740992.0})"), "n", 0), 9007199254740992LL);
+}
+
 TEST(AnswerRecords, ShortTradeNumberAndDate)
 {
     EXPECT_EQ(shortTradeNo(u"202403071234"_s), u"202403071234"_s);

@@ -502,8 +502,8 @@ QByteArray AccountServer::encode(const Json& payload, const Behaviour& behaviour
     case Mode::Failure:
         return dump(fail(behaviour.message.isEmpty() ? QStringLiteral("failed") : behaviour.message));
     case Mode::HttpError:
-        status = 500;
-        return dump(fail(QStringLiteral("server error")));
+        status = behaviour.httpStatus;
+        return dump(fail(behaviour.message.isEmpty() ? QStringLiteral("server error") : behaviour.message));
     case Mode::Undecryptable:
         return sealed(payload, QByteArray(32, 'x'));
     case Mode::NotJson:

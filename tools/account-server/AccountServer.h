@@ -37,7 +37,7 @@ public:
         Plain,         // the payload as the answer itself, nothing encrypted
         OrderShape,    // {"status": "success"/"fail", "message", "data"}
         Failure,       // {"status": 0, "msg": message}
-        HttpError,     // HTTP 500 with a JSON object body
+        HttpError,     // an HTTP error status (500) with a failure body (the message, else "server error")
         Undecryptable, // "data" encrypted with another key
         NotJson,       // a body that is not JSON
         Pending,       // saveOrder: {"status": -1}
@@ -50,6 +50,7 @@ public:
         int delayMs = 0;
         QString message;
         int count = -1; // answers it applies to; -1 for every one
+        int httpStatus = 500; // of HttpError
     };
 
     struct Received {

@@ -8,6 +8,7 @@
 #include "pages/panel/invites/InvitesModel.h"
 
 #include <QClipboard>
+#include <limits>
 #include <QGuiApplication>
 #include <QStyleHints>
 
@@ -323,6 +324,10 @@ TEST_F(InvitesPage, RecordCountsBeyondOnePageAndNone)
         { Json(10), 10, QString() },
         { Json(11), 10, u"1 / 2"_s },
         { Json(250000), 10, u"1 / 9999"_s },
+        { Json(std::numeric_limits<qint64>::max()), 10, u"1 / 9999"_s },
+        { Json(25.7), 10, u"1 / 3"_s },
+        // Beyond any count: the page reads as failed, nothing made up.
+        { Json(1e20), 0, QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total.dump());
@@ -373,7 +378,8 @@ TEST_F(InvitesPage, TransferChecksTheAmountSendsItInUnitsAndReloadsQuietly)
         tx().panelAvailableBalance() + u": $50.00"_s);
     saveScreenshot(u"invites-transfer-sheet"_s);
 
-    for (const char* entry : { "", "0", "-5", "abc", "nan", "inf" }) {
+    // Less than a hundredth is nothing to move: refused, never sent as 0.
+    for (const char* entry : { "", "0", "-5", "abc", "nan", "inf", "0.001", "1e-12" }) {
         SCOPED_TRACE(entry);
         typeInSheet(u"TransferSheet"_s, u"amountField"_s, QString::fromLatin1(entry));
         clickInSheet(u"TransferSheet"_s, u"submitButton"_s);
@@ -387,13 +393,14 @@ TEST_F(InvitesPage, TransferChecksTheAmountSendsItInUnitsAndReloadsQuietly)
     dismissToastsOnly();
     EXPECT_EQ(heard(u"transfer"_s), 0);
 
-    // The whole balance passes; ten is sent as 10.0.
+    // The whole balance passes; ten is sent as the real number 10.0.
     typeInSheet(u"TransferSheet"_s, u"amountField"_s, u"10"_s);
     const int invitesBefore = heard(u"invite"_s);
     clickInSheet(u"TransferSheet"_s, u"submitButton"_s);
     VT_WAIT_FOR(toastShown(tx().panelTransferSuccess()));
     EXPECT_EQ(lastParams(u"transfer"_s),
-        (Json { { "token", m_token.toStdString() }, { "safeVersion", "3.0" }, { "transfer_amount", "10.0" } }));
+        (Json { { "token", m_token.toStdString() }, { "safeVersion", "3.0" }, { "transfer_amount", 10.0 } }));
+    EXPECT_EQ(lastParams(u"transfer"_s)["transfer_amount"].dump(), "10.0");
     VT_WAIT_FOR(!sheet(u"TransferSheet"_s));
     VT_WAIT_FOR(heard(u"invite"_s) == invitesBefore + 1);
     VT_WAIT_FOR(textOf(u"availableBalance"_s) == u"$40.00"_s);
@@ -404,7 +411,7 @@ TEST_F(InvitesPage, TransferChecksTheAmountSendsItInUnitsAndReloadsQuietly)
     typeInSheet(u"TransferSheet"_s, u"amountField"_s, u"40"_s);
     clickInSheet(u"TransferSheet"_s, u"submitButton"_s);
     VT_WAIT_FOR(toastShown(tx().panelTransferSuccess()));
-    EXPECT_EQ(lastParams(u"transfer"_s).value("transfer_amount", Json()), Json("40.0"));
+    EXPECT_EQ(lastParams(u"transfer"_s)["transfer_amount"].dump(), "40.0");
 }
 
 TEST_F(InvitesPage, WithdrawalChecksInOrderSendsTheChosenMethodAndReloadsNothing)

@@ -1,6 +1,7 @@
 // The login page against the account service stand-in, driven with real
 // clicks and keys: every outcome of a sign-in, the description, the language
 // menu, and one hand-off of a token at a time.
+#include "MarkupTrap.h"
 #include "PanelPageFixture.h"
 
 #include "pages/panel/auth/PanelLoginModel.h"
@@ -32,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(LoginPage, OnlyASuccessfulAnswerWithATokenSignsIn)
+TEST_F(LoginPage, AnAnswerWithATokenSignsIn)
 {
     showNavigator();
     type(u"emailField"_s, u"user@example.com"_s);
@@ -45,10 +46,21 @@ TEST_F(LoginPage, OnlyASuccessfulAnswerWithATokenSignsIn)
     };
     const Case cases[] = {
         { "refused", [] {}, u"Incorrect email or password"_s, false },
+        // The status is not consulted: a token signs in whatever it says.
         { "token in a failing answer",
-            [this] { server().setLoginShape(Shape::TokenInFailure); }, u"Account suspended"_s, false },
+            [this] { server().setLoginShape(Shape::TokenInFailure); }, u"登录成功，欢迎回来 👋"_s, true },
+        { "token under a status as text",
+            [this] {
+                server().setLoginShape(Shape::Normal);
+                server().setBehaviour(u"login"_s, { ServerMode::Plain, 0, {}, 1 });
+                server().setAnswerMember(u"login"_s, u"status"_s, "1");
+            },
+            u"登录成功，欢迎回来 👋"_s, true },
         { "answer without a token",
-            [this] { server().setBehaviour(u"login"_s, { ServerMode::Failure, 0, u"Success"_s, 1 }); },
+            [this] {
+                server().clearAnswerMembers();
+                server().setBehaviour(u"login"_s, { ServerMode::Failure, 0, u"Success"_s, 1 });
+            },
             u"No authorization token received"_s, false },
         { "error status with an answer",
             [this] { server().setBehaviour(u"login"_s, { ServerMode::HttpError, 0, {}, 1 }); }, u"server error"_s, false },
@@ -153,6 +165,20 @@ TEST_F(LoginPage, CachedDescriptionShowsFirstAndTheConfigurationReplacesIt)
     EXPECT_EQ(m_prefs->getString(u"app_description"_s), u"A demo account service"_s);
     EXPECT_EQ(m_session->loadCachedAppConfig()->appName, u"Vantorel Demo"_s);
     EXPECT_TRUE(m_appLines.contains(u"[LoginScreen] appDescription: A demo account service"_s));
+}
+
+// The service's description and a refusal's words are shown as typed.
+TEST_F(LoginPage, ServerTextsShowAsTyped)
+{
+    MarkupTrap trap;
+    server().setConfigValue(u"appDescription"_s, trap.utf8(u"Welcome"_s));
+    showNavigator();
+    VT_WAIT_FOR(inPage(u"description"_s)->property("text").toString() == trap.text(u"Welcome"_s));
+
+    server().setBehaviour(u"login"_s, { ServerMode::Failure, 0, trap.text(u"Refused"_s), 1 });
+    signIn(u"user@example.com"_s, u"secret-pass-1"_s);
+    VT_WAIT_FOR(toastShown(trap.text(u"Refused"_s)));
+    EXPECT_EQ(trap.expectShownAsTyped(m_scene->window.contentItem()), 2);
 }
 
 TEST_F(LoginPage, WithoutAHostNoConfigurationIsFetched)

@@ -242,6 +242,24 @@ TEST_F(PanelAccountTest, AnExpiredSessionShowsTheDialogThenSignsOut)
     EXPECT_TRUE(m_session->cachedToken().isEmpty());
 }
 
+// The sync reads the answer whatever the HTTP status: an expired login under
+// an error status still asks to sign in again.
+class ExpiredUnderHttpStatus : public PanelAccountTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExpiredUnderHttpStatus, ShowsTheDialog)
+{
+    signIn();
+    showPage(u"account/AccountTabView.qml"_s);
+    VT_WAIT_FOR(!account()->syncing());
+    m_server->setBehaviour(u"sync"_s,
+        { standin::AccountServer::Mode::HttpError, 0, u"User information error"_s, 1, GetParam() });
+    click(u"refreshButton"_s);
+    VT_WAIT_FOR(inWindow(u"SessionExpiredDialog"_s));
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelAccountTest, ExpiredUnderHttpStatus, ::testing::Values(401, 500));
+
 TEST_F(PanelAccountTest, SignOutAsksFirstAndEndsTheSession)
 {
     signIn();

@@ -86,8 +86,9 @@ TEST(SupportLinks, BaseUrlIsTheFirstUsableHttpsOrigin)
         // A link without a host falls through to the website.
         { u"https://"_s, u"https://www.example.com"_s, u"https://www.example.com/"_s },
         { u"https://exa mple.com"_s, u"https://www.example.com"_s, u"https://www.example.com/"_s },
-        // A chat channel is no origin to run the service's script in.
-        { u"tg://help.example"_s, u"https://www.example.com"_s, std::nullopt },
+        // A chat channel is no origin to run the service's script in: the website is.
+        { u"tg://help.example"_s, u"https://www.example.com"_s, u"https://www.example.com/"_s },
+        { u"tg://help.example"_s, std::nullopt, std::nullopt },
         { std::nullopt, std::nullopt, std::nullopt },
         { u""_s, u""_s, std::nullopt },
     };

@@ -103,6 +103,19 @@ TEST_F(RegisterPage, ChecksRunInOrder)
     EXPECT_EQ(sent->params.value("invite_code", ""), "INV1");
 }
 
+// The sign-in after registering takes the token whatever the status says.
+TEST_F(RegisterPage, ATokenUnderAFailingStatusSignsIn)
+{
+    server().setConfigValue(u"isEmailVerify"_s, 0);
+    server().setLoginShape(standin::AccountServer::LoginShape::TokenInFailure);
+    openRegister();
+    VT_WAIT_FOR(!inPage(u"codeRow"_s)->isVisible());
+    fill(u"new@example.com"_s, u"longpass12"_s, u"longpass12"_s);
+    press(u"registerButton"_s);
+    VT_WAIT_FOR(m_finished.size() == 1);
+    EXPECT_TRUE(server().userByToken(m_finished.first()));
+}
+
 TEST_F(RegisterPage, AFailedSignInAfterRegisteringReturnsToLogin)
 {
     openRegister();

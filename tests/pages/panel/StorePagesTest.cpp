@@ -3,6 +3,7 @@
 // and paid check, and the shop web page in a headless web engine. Links
 // leave through a recording opener; the return to the first route and the
 // syncs are recorded.
+#include "MarkupTrap.h"
 #include "PanelPageFixture.h"
 
 #include "account/AccountSession.h"
@@ -140,6 +141,22 @@ TEST_F(StorePages, PlanListMarksTheCurrentPlanAndOpensThePurchase)
     EXPECT_EQ(m_pushed[0].second[u"plan"_s].toMap()[u"month_price"_s].toInt(), 1000);
 }
 
+// Plan and payment method names are shown as typed.
+TEST_F(StorePages, PlanAndMethodNamesShowAsTyped)
+{
+    MarkupTrap trap;
+    const Json plan = { { "id", 1 }, { "name", trap.utf8(u"Plan"_s) }, { "month_price", 1000 } };
+    server().setPlans(Json::array({ plan }));
+    open(StorePage::online);
+    VT_WAIT_FOR(items(u"planName"_s).size() == 1);
+    EXPECT_EQ(items(u"planName"_s)[0]->property("text").toString(), trap.text(u"Plan"_s));
+    EXPECT_EQ(trap.expectShownAsTyped(m_page.get()), 1);
+
+    server().setPaymentMethods(Json::array({ { { "id", 1 }, { "name", trap.utf8(u"Card"_s) } } }));
+    openPurchase(plan);
+    EXPECT_GE(trap.expectShownAsTyped(m_page.get()), 2);
+}
+
 TEST_F(StorePages, AFailedFirstLoadSaysSoAndALaterOneKeepsTheList)
 {
     server().setBehaviour(u"shop"_s, { ServerMode::Failure, 0, u"Shop closed"_s, 1 });
@@ -220,6 +237,14 @@ TEST_F(StorePages, CouponsSaveOnTheSelectedPeriod)
     purchase->applyCoupon();
     waitToast(u"Response parse failed"_s);
     EXPECT_FALSE(purchase->checkingCoupon());
+
+    // Only a status of exactly 1 is a success: 1.5 is not.
+    purchase->setCouponText(u"HALF"_s);
+    server().setBehaviour(u"couponCheck"_s, { ServerMode::Plain, 0, {}, 1 });
+    server().setAnswerMember(u"couponCheck"_s, u"status"_s, 1.5);
+    purchase->applyCoupon();
+    waitToast(u"Coupon invalid"_s);
+    EXPECT_EQ(purchase->couponSavedText(), QString());
 }
 
 TEST_F(StorePages, MethodsWithTheirFeesOrTheFailureWithRetry)

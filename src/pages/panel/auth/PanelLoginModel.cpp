@@ -212,8 +212,8 @@ QCoro::Task<void> PanelLoginModel::submitLogin()
         QCoro::Task<Json> signingIn = services.api->login(email, password);
         const Json answer = co_await signingIn;
         const std::optional<QString> token = AccountApi::loginTokenOf(answer);
-        // Only a successful answer signs in, whatever else it carries.
-        if (answerSucceeded(answer) && token) {
+        // A token signs in whatever the status says.
+        if (token) {
             services.session->cacheUserInfo(answer);
             if (self)
                 self->toast(QStringLiteral("登录成功，欢迎回来 👋"), true);

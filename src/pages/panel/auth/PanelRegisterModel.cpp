@@ -150,7 +150,7 @@ QCoro::Task<std::optional<QString>> PanelRegisterModel::loginAfterRegistration(P
         QCoro::Task<Json> signingIn = services.api->login(email, password, AccountApi::Client::Shared);
         const Json answer = co_await signingIn;
         const std::optional<QString> token = AccountApi::loginTokenOf(answer);
-        if (!answerSucceeded(answer) || !token)
+        if (!token)
             co_return std::nullopt;
         services.session->cacheUserInfo(answer);
         co_return token;

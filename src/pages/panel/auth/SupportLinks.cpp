@@ -20,10 +20,9 @@ std::optional<QString> supportPageBaseUrl(const std::optional<QString>& chatLink
         if (text.isEmpty())
             continue;
         const QUrl url(normalizeSupportLink(text), QUrl::StrictMode);
-        if (!url.isValid() || url.host().isEmpty())
+        // A chat channel (tg://) is no origin for the page: the website may be.
+        if (!url.isValid() || url.host().isEmpty() || url.scheme() != QStringLiteral("https"))
             continue;
-        if (url.scheme() != QStringLiteral("https"))
-            return std::nullopt;
         return url.scheme() + QStringLiteral("://") + url.host() + u'/';
     }
     return std::nullopt;

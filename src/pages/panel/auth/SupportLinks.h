@@ -13,9 +13,9 @@ namespace vantorel {
 QString normalizeSupportLink(const QString& link);
 
 // The origin ("scheme://host/") of the chat link, else of the website, each
-// trimmed and normalised; the first whose host is not empty. Only an https
-// origin is used: the chat script runs as if loaded from it, so a "tg://" or
-// otherwise odd origin gives none and the page is shown from about:blank.
+// trimmed and normalised; the first https one with a host. The chat script
+// runs as if loaded from it, so a "tg://" chat link passes on to the website;
+// with neither the page is shown from about:blank.
 std::optional<QString> supportPageBaseUrl(const std::optional<QString>& chatLink, const std::optional<QString>& website);
 
 // The HTML document that runs the chat service's script full screen and opens its chat.

@@ -6,6 +6,7 @@
 #include "account/AccountRecordError.h"
 #include "account/AccountSession.h"
 #include "common/Detached.h"
+#include "common/JsonNumber.h"
 #include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
 #include "l10n/AppLocalizations.h"
@@ -127,7 +128,7 @@ int InvitesModel::doubleTapInterval()
 
 int InvitesModel::totalPages() const
 {
-    const qint64 pages = (m_recordsTotal + kRecordsPageSize - 1) / kRecordsPageSize;
+    const qint64 pages = m_recordsTotal / kRecordsPageSize + (m_recordsTotal % kRecordsPageSize != 0);
     return int(std::clamp<qint64>(pages, 1, kMaxRecordsPages));
 }
 
@@ -357,9 +358,10 @@ QCoro::Task<void> InvitesModel::loadRecords(int page)
         const auto total = answer.find("total");
         qint64 count = 0;
         if (total != answer.end() && !total->is_null()) {
-            if (!total->is_number())
-                throw AccountRecordError(QStringLiteral("Commission total is not a number"));
-            count = total->is_number_integer() ? total->get<qint64>() : qint64(total->get<double>());
+            const std::optional<qint64> whole = json::wholeNumberOf(*total);
+            if (!whole || *whole < 0)
+                throw AccountRecordError(QStringLiteral("Commission total is not a count"));
+            count = *whole;
         }
         const auto data = answer.find("data");
         if (data != answer.end() && data->is_array()) {
@@ -452,7 +454,8 @@ QCoro::Task<void> InvitesModel::sendTransfer(QPointer<CommissionSheetModel> shee
     if (!sheet)
         co_return;
     const std::optional<double> amount = parseTransferAmount(sheet->amount());
-    if (!amount || *amount <= 0) {
+    // Less than a hundredth of the currency is nothing the service can move.
+    if (!amount || *amount < 0.01) {
         toast(texts.panelTransferAmountInvalid(), false);
         co_return;
     }

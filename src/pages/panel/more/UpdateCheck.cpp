@@ -4,6 +4,7 @@
 #include "account/AccountLog.h"
 #include "account/RequestCodec.h"
 #include "common/AppVersion.h"
+#include "common/JsonNumber.h"
 #include "components/PanelToasts.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/panel/PanelPageServices.h"
@@ -45,14 +46,8 @@ std::optional<qint64> statusOf(const Json& object)
     const auto it = object.find("status");
     if (it == object.end())
         return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<qint64>();
-    if (it->is_number_float()) {
-        const double value = it->get<double>();
-        if (value == double(qint64(value)))
-            return qint64(value);
-        return std::nullopt;
-    }
+    if (it->is_number())
+        return json::wholeNumberOf(*it, json::Fraction::refused);
     if (it->is_string()) {
         bool ok = false;
         const qint64 value = QString::fromStdString(it->get<std::string>()).trimmed().toLongLong(&ok);

@@ -5,6 +5,7 @@
 #include "account/AccountSession.h"
 #include "account/AnswerRecords.h"
 #include "common/Detached.h"
+#include "common/JsonNumber.h"
 #include "components/Dialogs.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/panel/store/StoreRoutes.h"
@@ -24,10 +25,11 @@ l10n::AppLocalizations texts()
     return l10n::AppLocalizations::current();
 }
 
-int statusOf(const Json& answer)
+// The answer's status when it is a whole number; 0 (no success) otherwise, so 1.5 is no 1.
+qint64 statusOf(const Json& answer)
 {
     const auto status = answer.find("status");
-    return status != answer.end() && status->is_number() ? static_cast<int>(status->get<double>()) : 0;
+    return status == answer.end() ? 0 : json::wholeNumberOf(*status, json::Fraction::refused).value_or(0);
 }
 
 QString msgOf(const Json& answer)
@@ -361,7 +363,7 @@ QCoro::Task<void> StorePurchaseModel::runCreateOrder()
         const Json answer = co_await saving;
         if (!self)
             co_return;
-        const int status = statusOf(answer);
+        const qint64 status = statusOf(answer);
         if (status == 1) {
             const auto data = answer.find("data");
             const QString tradeNo = data != answer.end() && !data->is_null() ? textForm(*data) : QString();
@@ -442,7 +444,7 @@ QCoro::Task<void> StorePurchaseModel::runCheckout()
         const Json answer = co_await m_services.api->checkout(token(), tradeNo, method);
         if (!self)
             co_return;
-        const int status = statusOf(answer);
+        const qint64 status = statusOf(answer);
         if (status == -1) {
             const QString msg = answer.contains("msg") && !answer["msg"].is_null() ? textForm(answer["msg"]) : QString();
             QCoro::Task<void> finishing = finishPurchase(msg.isEmpty() ? texts().panelPlanPurchaseSuccess() : msg);
