@@ -14,6 +14,11 @@ bool validateUrl(const QString& text)
     return pattern.match(text).hasMatch();
 }
 
+bool validateWebUrl(const QString& text)
+{
+    return text.startsWith(u"http://"_s) || text.startsWith(u"https://"_s);
+}
+
 QString emptyTip(const QString& label)
 {
     return l10n::AppLocalizations::current().emptyTip(label);

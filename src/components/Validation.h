@@ -12,6 +12,9 @@ using Validator = std::function<std::optional<QString>(const QString&)>;
 
 // True when the text starts with http://, https:// or ftp:// (case-sensitive).
 bool validateUrl(const QString& text);
+// True when it starts with http:// or https:// (case-sensitive): an address
+// a profile can be downloaded from.
+bool validateWebUrl(const QString& text);
 
 // The shared messages, each with the field's label first.
 QString emptyTip(const QString& label);

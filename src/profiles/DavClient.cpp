@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Detached.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QAuthenticator>
 #include <QCoroNetworkReply>
@@ -128,25 +129,40 @@ QCoro::Task<DAVClient::Answer> DAVClient::send(QByteArray verb, QUrl url, QIODev
     QNetworkReply* reply = m_network->sendCustomRequest(request, verb, body);
     const auto* watchdog = new Watchdog(reply, m_timeouts);
     auto received = std::make_shared<qint64>(0);
+    auto tooLarge = std::make_shared<bool>(false);
+    const qint64 cap = m_maxDownloadBytes;
+    // Only a successful answer is the file; an error page is not kept. More
+    // than the cap ends the transfer, announced or not.
+    const auto take = [reply, sink, received, tooLarge, cap] {
+        const QByteArray chunk = reply->readAll();
+        if (*tooLarge || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+            return;
+        if (*received + chunk.size() > cap) {
+            *tooLarge = true;
+            reply->abort();
+            return;
+        }
+        sink->write(chunk);
+        *received += chunk.size();
+    };
     if (sink) {
-        connect(reply, &QNetworkReply::readyRead, reply, [reply, sink, received] {
-            // Only a successful answer is the file; an error page is not kept.
-            const QByteArray chunk = reply->readAll();
-            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200) {
-                sink->write(chunk);
-                *received += chunk.size();
+        connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge, cap] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > cap && !*tooLarge) {
+                *tooLarge = true;
+                reply->abort();
             }
         });
+        connect(reply, &QNetworkReply::readyRead, reply, take);
     }
     co_await qCoro(reply).waitForFinished();
     reply->deleteLater();
     Answer answer { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
         reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString() };
-    if (sink && answer.status == 200) {
-        const QByteArray rest = reply->readAll();
-        sink->write(rest);
-        *received += rest.size();
-    }
+    if (sink && answer.status == 200)
+        take();
+    if (*tooLarge)
+        throw DavError(l10n::AppLocalizations::current().backupTooLarge().toStdString());
     if (watchdog->timedOut())
         throw DavError(QString(describe(verb, url) + QStringLiteral(": timed out")).toStdString());
     // An HTTP status is the server's answer, judged by the caller.
@@ -163,6 +179,15 @@ QCoro::Task<DAVClient::Answer> DAVClient::send(QByteArray verb, QUrl url, QIODev
     if (sink && answer.status == 200 && length.isValid() && length.toLongLong() != *received)
         throw DavError(QString(describe(verb, url) + QStringLiteral(": the answer ended early")).toStdString());
     co_return answer;
+}
+
+QUrl DAVClient::backupUrlOrThrow() const
+{
+    if (m_fileName.trimmed().isEmpty()) {
+        const l10n::AppLocalizations texts = l10n::AppLocalizations::current();
+        throw DavError(texts.emptyTip(texts.file()).toStdString());
+    }
+    return remoteBackupUrl();
 }
 
 QCoro::Task<bool> DAVClient::checkConnectivity()
@@ -188,13 +213,13 @@ QCoro::Task<> DAVClient::ensureRemoteFolder()
 
 QCoro::Task<> DAVClient::uploadBackup(QString archivePath)
 {
+    const QUrl target = backupUrlOrThrow();
     co_await ensureRemoteFolder();
     QFile file(archivePath);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(
             QString(QStringLiteral("Cannot read ") + archivePath + QStringLiteral(": ") + file.errorString())
                 .toStdString());
-    const QUrl target = remoteBackupUrl();
     const Answer answer = co_await send(QByteArrayLiteral("PUT"), target, &file, nullptr);
     if (answer.status != 200 && answer.status != 201 && answer.status != 204)
         throw DavError(
@@ -204,13 +229,13 @@ QCoro::Task<> DAVClient::uploadBackup(QString archivePath)
 
 QCoro::Task<> DAVClient::downloadBackup(QString targetPath)
 {
+    const QUrl source = backupUrlOrThrow();
     co_await ensureRemoteFolder();
     QSaveFile file(targetPath);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(
             QString(QStringLiteral("Cannot write ") + targetPath + QStringLiteral(": ") + file.errorString())
                 .toStdString());
-    const QUrl source = remoteBackupUrl();
     const Answer answer = co_await send(QByteArrayLiteral("GET"), source, nullptr, &file);
     if (answer.status != 200) {
         file.cancelWriting();

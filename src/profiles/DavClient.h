@@ -66,8 +66,15 @@ public:
     // remote file. DavError, FileError.
     QCoro::Task<> uploadBackup(QString archivePath);
     // The folder, then a GET of the remote file streamed into targetPath, which
-    // gets the file only when it came whole. DavError, FileError.
+    // gets the file only when it came whole and within maxDownloadBytes.
+    // DavError, FileError.
     QCoro::Task<> downloadBackup(QString targetPath);
+
+    // The largest backup a GET takes: no archive holds more than a restore
+    // unpacks. A server that sends more is cut off.
+    static constexpr qint64 kMaxBackupBytes = qint64(4) << 30;
+    qint64 maxDownloadBytes() const { return m_maxDownloadBytes; }
+    void setMaxDownloadBytes(qint64 bytes) { m_maxDownloadBytes = bytes; }
 
 Q_SIGNALS:
     void connectivityChanged();
@@ -80,6 +87,9 @@ private:
     // Sends one request and waits for its end; DavError on a failed transfer.
     QCoro::Task<Answer> send(QByteArray verb, QUrl url, QIODevice* body, QIODevice* sink);
     QCoro::Task<> startConnectivityCheck();
+    // The backup's URL; DavError when the binding names no file (the folder
+    // itself would be addressed).
+    QUrl backupUrlOrThrow() const;
 
     QUrl m_base;
     QString m_user;
@@ -88,6 +98,7 @@ private:
     DavTimeouts m_timeouts;
     QNetworkAccessManager* m_network;
     std::optional<bool> m_connectivity;
+    qint64 m_maxDownloadBytes = kMaxBackupBytes;
 };
 
 } // namespace vantorel

@@ -25,6 +25,11 @@ TEST(Validation, UrlSchemes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(validation::validateUrl(QString::fromUtf8(c.text)), c.valid) << c.text;
+    // What a profile can be downloaded from: the web schemes alone.
+    for (const auto& c : cases) {
+        const bool web = c.valid && !QString::fromUtf8(c.text).startsWith(u"ftp"_s);
+        EXPECT_EQ(validation::validateWebUrl(QString::fromUtf8(c.text)), web) << c.text;
+    }
 }
 
 TEST(Validation, MessagesPutTheLabelFirst)

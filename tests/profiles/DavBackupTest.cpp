@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,55 @@ TEST_F(DavBackupTest, MissingRemoteFileIsAFailedDownloadThatWritesNothing)
     const QString target = path(u"down.zip"_s);
     EXPECT_TRUE(failureOf(client.downloadBackup(target)).contains(u"404"_s));
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(DavBackupTest, ABackupBeyondTheCapIsCutOffAnnouncedOrNot)
+{
+    ASSERT_EQ(DAVClient(binding()).maxDownloadBytes(), DAVClient::kMaxBackupBytes);
+    const QByteArray bytes(300'000, 'z');
+    QDir().mkpath(server.served(u"Vantorel"_s));
+    QFile served(server.served(u"Vantorel/backup.zip"_s));
+    ASSERT_TRUE(served.open(QIODevice::WriteOnly));
+    served.write(bytes);
+    served.close();
+    DAVClient client(binding());
+    client.setMaxDownloadBytes(100'000);
+    const QString target = path(u"down.zip"_s);
+    EXPECT_EQ(failureOf(client.downloadBackup(target)), u"The backup file is too large to restore"_s);
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    // A server that announces no length and keeps sending.
+    QTcpServer endless;
+    ASSERT_TRUE(endless.listen(QHostAddress::LocalHost));
+    QObject::connect(&endless, &QTcpServer::newConnection, &endless, [&endless] {
+        QTcpSocket* socket = endless.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            const QByteArray request = socket->readAll();
+            if (request.startsWith("MKCOL")) {
+                socket->write("HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n");
+                return;
+            }
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+            for (int i = 0; i < 30 && socket->state() == QAbstractSocket::ConnectedState; ++i)
+                socket->write(QByteArray(10'000, 'x'));
+        });
+    });
+    DAVClient stream(DAVProps { u"http://127.0.0.1:%1"_s.arg(endless.serverPort()), u"u"_s, u"p"_s, u"backup.zip"_s });
+    stream.setMaxDownloadBytes(100'000);
+    EXPECT_EQ(failureOf(stream.downloadBackup(target)), u"The backup file is too large to restore"_s);
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(DavBackupTest, ABindingWithoutAFileNameIsRefusedBeforeAnyRequest)
+{
+    for (const QString& name : { QString(), u"  "_s }) {
+        DAVClient client(binding(name));
+        const QString target = path(u"down.zip"_s);
+        EXPECT_EQ(failureOf(client.downloadBackup(target)), u"File cannot be empty"_s);
+        EXPECT_EQ(failureOf(client.uploadBackup(localFile(u"up.zip"_s, "x"))), u"File cannot be empty"_s);
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_FALSE(QFileInfo::exists(server.served(u"Vantorel"_s)));
+    }
 }
 
 TEST_F(DavBackupTest, UnreachableOrSilentServerMakesConnectivityFalseWithinTheLimits)

@@ -30,7 +30,7 @@ std::optional<QString> profileUrlError(const QString& text)
 {
     if (text.isEmpty())
         return validation::emptyTip(QString()).trimmed();
-    if (!validation::validateUrl(text))
+    if (!validation::validateWebUrl(text))
         return validation::urlTip(QString()).trimmed();
     return std::nullopt;
 }

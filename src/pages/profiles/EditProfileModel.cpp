@@ -267,7 +267,7 @@ bool EditProfileModel::validate()
     if (isSubscription()) {
         if (m_url.isEmpty())
             m_urlError = texts().profileUrlNullValidationDesc();
-        else if (!validation::validateUrl(m_url))
+        else if (!validation::validateWebUrl(m_url))
             m_urlError = texts().profileUrlInvalidValidationDesc();
         if (m_autoUpdate)
             m_intervalError = intervalError(m_interval).value_or(QString());

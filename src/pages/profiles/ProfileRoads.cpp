@@ -3,6 +3,7 @@
 #include "pages/profiles/EditorHooks.h"
 #include "pages/profiles/QrCodeReader.h"
 
+#include "common/BackgroundTask.h"
 #include "common/Formatting.h"
 #include "components/DialogModel.h"
 #include "components/Dialogs.h"
@@ -25,6 +26,7 @@
 #include "store/ProviderContainer.h"
 #include "store/selectors/CoreFacingState.h"
 
+#include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -136,9 +138,8 @@ PickedFile readPickedFile(const QString& path)
     return picked;
 }
 
-QString qrCodeUrlOf(const QImage& image, const QrCodeReaderLoad& reader)
+QString qrCodeUrlOf(const QImage& image, const QString& invalid, const QrCodeReaderLoad& reader)
 {
-    const QString invalid = texts().pleaseUploadValidQrcode();
     if (image.isNull())
         throw std::runtime_error(invalid.toStdString());
     if (!reader.plugin)
@@ -149,7 +150,7 @@ QString qrCodeUrlOf(const QImage& image, const QrCodeReaderLoad& reader)
     if (!code)
         throw std::runtime_error(invalid.toStdString());
     const QString text = QString::fromStdString(*code);
-    if (!validation::validateUrl(text))
+    if (!validation::validateWebUrl(text))
         throw std::runtime_error(invalid.toStdString());
     return text;
 }
@@ -186,12 +187,23 @@ QCoro::Task<std::optional<Profile>> addProfileFromFile(ProfilesPageServices serv
     co_return addSelected(services, added);
 }
 
+namespace {
+
+// A large photo takes long to decode: it is read on a thread of the pool.
+QCoro::Task<QString> readQrCodeUrl(QString path)
+{
+    const QString invalid = texts().pleaseUploadValidQrcode();
+    QFuture<QString> reading = runInBackground([path, invalid] { return qrCodeUrlOf(QImage(path), invalid); });
+    co_return co_await reading;
+}
+
+} // namespace
+
 QCoro::Task<std::optional<Profile>> addProfileFromQrImage(ProfilesPageServices services, QString path, OverlayStack* stack)
 {
     GuardedTaskOptions reading;
     reading.stack = stack;
-    QCoro::Task<std::optional<QString>> decoding
-        = runSafely([path]() -> QCoro::Task<QString> { co_return qrCodeUrlOf(QImage(path)); }, reading);
+    QCoro::Task<std::optional<QString>> decoding = runSafely([path] { return readQrCodeUrl(path); }, reading);
     const std::optional<QString> url = co_await decoding;
     if (!url)
         co_return std::nullopt;
@@ -202,6 +214,11 @@ QCoro::Task<std::optional<Profile>> addProfileFromQrImage(ProfilesPageServices s
 QCoro::Task<> confirmInstallConfig(ProfilesPageServices services, QString url, OverlayStack* stack)
 {
     stack = stackOr(stack);
+    // Only a web address can be downloaded: anything else is refused before the question.
+    if (!validation::validateWebUrl(url)) {
+        showMessage(texts().profileUrlInvalidValidationDesc());
+        co_return;
+    }
     const QString title = texts().add() + texts().profile();
     // The URL in the theme's primary colour, underlined; all of it escaped.
     QQmlEngine* engine = stack ? stack->engine() : nullptr;

@@ -35,10 +35,11 @@ inline constexpr qint64 kMaxProfileFileSize = 64LL * 1024 * 1024;
 // Reads a picked file; throws std::runtime_error when it cannot be read or is
 // larger than kMaxProfileFileSize.
 PickedFile readPickedFile(const QString& path);
-// The URL held by the first QR code in the image; throws std::runtime_error
-// with `pleaseUploadValidQrcode` when there is none or it is not a URL, and
-// with the reason when the reader cannot be loaded.
-QString qrCodeUrlOf(const QImage& image, const QrCodeReaderLoad& reader = loadQrCodeReader());
+// The web address held by the first QR code in the image; throws
+// std::runtime_error with `invalid` (the `pleaseUploadValidQrcode` text)
+// when there is none or it is no web address, and with the reason when the
+// reader cannot be loaded. Any thread.
+QString qrCodeUrlOf(const QImage& image, const QString& invalid, const QrCodeReaderLoad& reader = loadQrCodeReader());
 
 // The URL road's end: closes the overlays, shows the profiles page, downloads
 // under the page's loading flag and adds the profile; a failure opens the

@@ -99,6 +99,7 @@ TEST_F(EditProfileForm, EveryFieldIsCheckedOnlyOnSaveAndAFailureStoresNothing)
         { "an empty URL", u"x"_s, QString(), u"60"_s, true, {}, u"Please input the profile URL"_s, {} },
         { "a capitalised scheme", u"x"_s, u"HTTPS://a.test/sub"_s, u"60"_s, true, {},
             u"Please input a valid profile URL"_s, {} },
+        { "an ftp address", u"x"_s, u"ftp://a.test/sub"_s, u"60"_s, true, {}, u"Please input a valid profile URL"_s, {} },
         { "an empty interval", u"x"_s, url, QString(), true, {}, {}, u"Please enter the auto update interval time"_s },
         { "an interval that is no number", u"x"_s, url, u"1h"_s, true, {}, {},
             u"Please input a valid interval time format"_s },
@@ -123,7 +124,7 @@ TEST_F(EditProfileForm, EveryFieldIsCheckedOnlyOnSaveAndAFailureStoresNothing)
     EXPECT_EQ(m_server->received().size(), 0);
     EXPECT_EQ(m_scheduledApplies, 0) << "no apply while the form is open";
 
-    // Typed by hand: a name, an ftp URL is fine; with auto update off the
+    // Typed by hand: a name, a web URL is fine; with auto update off the
     // interval is hidden and not checked, and the stored interval stays.
     typeInto(u"nameField"_s, u"Work"_s);
     EXPECT_EQ(form->name(), u"Work"_s);

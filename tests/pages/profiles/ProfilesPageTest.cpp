@@ -11,6 +11,7 @@
 #include "pages/profiles/ProfileRoads.h"
 #include "pages/profiles/ProfilesSortModel.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QQmlListReference>
 #include <QSignalSpy>
@@ -20,6 +21,12 @@
 #include <ZXing/MultiFormatWriter.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace vantorel;
 using namespace vantorel::test;
@@ -77,6 +84,11 @@ TEST_F(ProfilesPage, ANewUserAddsAProfileByUrlThroughTheSheet)
     m_scene->typeText(u"HTTP://a.test"_s);
     dialog->leaveField();
     EXPECT_EQ(dialog->errorText(), u"must be a url"_s);
+    // Nothing but the web schemes can be downloaded: refused the same way.
+    dialog->edit(u"ftp://a.test/sub"_s);
+    dialog->submit();
+    EXPECT_EQ(dialog->errorText(), u"must be a url"_s);
+    EXPECT_TRUE(listed().isEmpty());
     dialog->edit(url);
     dialog->submit();
 
@@ -148,6 +160,7 @@ TEST_F(ProfilesPage, TheQrRoadReadsOnlyAUrlFromTheFirstCode)
     const Case cases[] {
         { "plain text", qrImage("hello, not a link"), false },
         { "no code at all", blank, false },
+        { "an ftp address", qrImage("ftp://a.test/sub"), false },
         { "a subscription URL", qrImage(url.toStdString()), true },
     };
     int saved = 0;
@@ -165,13 +178,47 @@ TEST_F(ProfilesPage, TheQrRoadReadsOnlyAUrlFromTheFirstCode)
     EXPECT_EQ(listed().size(), 1);
 }
 
+// The picture is decoded off the window's thread: one that arrives slowly (a
+// pipe whose writer waits until the road has handed control back) leaves the
+// window free, where decoding it there would have held the road's call.
+TEST_F(ProfilesPage, TheQrRoadDecodesThePictureOffTheWindowThread)
+{
+    using namespace std::chrono_literals;
+    showPage();
+    const QString url = serve("/sub/slow");
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(qrImage(url.toStdString()).save(&buffer, "PNG"));
+    const QString pipe = path(u"Downloads/slow.png"_s);
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::atomic<bool> release = false;
+    std::atomic<bool> written = false;
+    std::thread writer([&] {
+        for (int i = 0; i < 500 && !release; ++i)
+            std::this_thread::sleep_for(10ms);
+        QFile out(pipe);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(png);
+        written = true;
+    });
+    std::optional<std::optional<Profile>> added;
+    QCoro::Task<> adding = storeResultOf(addProfileFromQrImage(m_services, pipe), added);
+    EXPECT_FALSE(written) << "the road waited for the picture on the window's thread";
+    release = true;
+    VT_WAIT_FOR(added.has_value());
+    writer.join();
+    ASSERT_TRUE(*added);
+    EXPECT_EQ((*added)->url, url);
+}
+
 TEST(QrCodeReaderTest, ReaderLoadedFromBesideTheProgramElseEachReadFailsAfterOneWarning)
 {
     const QrCodeReaderLoad real = loadQrCodeReader();
     ASSERT_TRUE(real.plugin) << real.error.toStdString();
     EXPECT_EQ(loadQrCodeReader().plugin, real.plugin);
     const QImage code = qrImage("https://example.test/sub");
-    EXPECT_EQ(qrCodeUrlOf(code, real), u"https://example.test/sub"_s);
+    EXPECT_EQ(qrCodeUrlOf(code, u"invalid"_s, real), u"https://example.test/sub"_s);
 
     const UnloadablePlugins unloadable;
     QtWarnings warnings;
@@ -183,7 +230,7 @@ TEST(QrCodeReaderTest, ReaderLoadedFromBesideTheProgramElseEachReadFailsAfterOne
         ASSERT_NE(load.error, QString());
         for (int read = 0; read < 2; ++read) {
             try {
-                qrCodeUrlOf(code, loadQrCodeReader(file));
+                qrCodeUrlOf(code, u"invalid"_s, loadQrCodeReader(file));
                 ADD_FAILURE() << "no error";
             } catch (const std::runtime_error& error) {
                 EXPECT_EQ(QString::fromUtf8(error.what()), u"the QR code reader cannot be loaded: "_s + load.error);
@@ -194,6 +241,20 @@ TEST(QrCodeReaderTest, ReaderLoadedFromBesideTheProgramElseEachReadFailsAfterOne
         EXPECT_TRUE(warnings.lines[0].contains(load.error));
     }
     EXPECT_TRUE(warnings.lines[0].contains(u"not the QR code plug-in"_s));
+}
+
+// An install link names any address: only a web one gets as far as the question.
+TEST_F(ProfilesPage, AnInstallLinkThatIsNoWebAddressIsRefusedBeforeItsQuestion)
+{
+    showPage();
+    for (const QString& link : { u"javascript:alert(1)"_s, u"file:///etc/passwd"_s, u"ftp://a.test/sub"_s }) {
+        SCOPED_TRACE(link.toStdString());
+        waitForTask(confirmInstallConfig(m_services, link));
+        EXPECT_EQ(overlays()->count(), 0);
+        EXPECT_EQ(m_toasts->currentText(), u"Please input a valid profile URL"_s);
+    }
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(m_server->received().size(), 0);
 }
 
 TEST_F(ProfilesPage, MenusFollowTheProfileType)
