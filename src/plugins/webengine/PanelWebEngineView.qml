@@ -34,6 +34,7 @@ WebEngineView {
     settings.defaultTextEncoding: "UTF-8"
 
     Component.onCompleted: {
+        view.page.attachView(view)
         if (view.html !== "") {
             view.page.loadingOwnDocument()
             view.loadHtml(view.html, view.page.documentBase)
@@ -58,8 +59,5 @@ WebEngineView {
     onLoadProgressChanged: view.page.setProgress(view.loadProgress)
     onCertificateError: error => error.rejectCertificate()
     onFeaturePermissionRequested: (origin, feature) => view.grantFeaturePermission(origin, feature, false)
-    onFileDialogRequested: request => {
-        request.accepted = true
-        request.dialogReject()
-    }
+    // A file input opens the engine's picker, so a screenshot can go with a message.
 }

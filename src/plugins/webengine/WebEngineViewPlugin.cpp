@@ -1,6 +1,7 @@
 #include "WebEngineViewPlugin.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QOpenGLContext>
 #include <QQuickWebEngineProfile>
 #include <QQuickWindow>
@@ -20,16 +21,29 @@ QString WebEngineViewPlugin::unavailableReason() const
     return {};
 }
 
-QObject* WebEngineViewPlugin::createProfile(const QString& userAgent, const QList<WebPageScript>& scripts, QObject* parent)
+QObject* WebEngineViewPlugin::persistentProfile(const QString& userAgent, const QString& storageFolder)
 {
-    // No storage name: nothing of the service's pages is kept on disk.
-    auto* profile = new QQuickWebEngineProfile(parent);
-    profile->setOffTheRecord(true);
+    if (QObject* made = m_profiles.value(storageFolder))
+        return made;
+    // A support chat keeps its conversation between visits, as a browser would.
+    auto* profile = new QQuickWebEngineProfile(QCoreApplication::instance());
+    profile->setStorageName(QStringLiteral("panel"));
+    profile->setOffTheRecord(false);
+    profile->setPersistentStoragePath(storageFolder);
+    profile->setCachePath(QDir(storageFolder).filePath(QStringLiteral("cache")));
+    profile->setHttpCacheType(QQuickWebEngineProfile::DiskHttpCache);
+    profile->setPersistentCookiesPolicy(QQuickWebEngineProfile::AllowPersistentCookies);
     profile->setHttpUserAgent(userAgent);
-    profile->setHttpCacheType(QQuickWebEngineProfile::MemoryHttpCache);
-    profile->setPersistentCookiesPolicy(QQuickWebEngineProfile::NoPersistentCookies);
+    m_profiles.insert(storageFolder, profile);
+    return profile;
+}
+
+void WebEngineViewPlugin::addScripts(QObject* view, const QList<WebPageScript>& scripts)
+{
     // The collection's class is not public; its invokable insert is.
-    auto* collection = profile->property("userScripts").value<QObject*>();
+    auto* collection = view ? view->property("userScripts").value<QObject*>() : nullptr;
+    if (!collection)
+        return;
     for (const WebPageScript& page : scripts) {
         QWebEngineScript script;
         script.setName(page.name);
@@ -39,7 +53,6 @@ QObject* WebEngineViewPlugin::createProfile(const QString& userAgent, const QLis
         script.setRunsOnSubFrames(false);
         QMetaObject::invokeMethod(collection, "insert", Q_ARG(QWebEngineScript, script));
     }
-    return profile;
 }
 
 QUrl WebEngineViewPlugin::viewSource() const

@@ -2,6 +2,7 @@
 
 #include "pages/panel/more/WebEnginePlugin.h"
 
+#include <QHash>
 #include <QObject>
 
 namespace vantorel {
@@ -13,8 +14,12 @@ class WebEngineViewPlugin : public QObject, public WebEnginePlugin {
 
 public:
     QString unavailableReason() const override;
-    QObject* createProfile(const QString& userAgent, const QList<WebPageScript>& scripts, QObject* parent) override;
+    QObject* persistentProfile(const QString& userAgent, const QString& storageFolder) override;
+    void addScripts(QObject* view, const QList<WebPageScript>& scripts) override;
     QUrl viewSource() const override;
+
+private:
+    QHash<QString, QObject*> m_profiles;
 };
 
 } // namespace vantorel

@@ -12,7 +12,10 @@
 #include "pages/panel/more/WebEngineLoader.h"
 #include "pages/panel/more/WebEnginePlugin.h"
 
+#include "common/AppPaths.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -127,18 +130,24 @@ public:
     {
     }
     QString unavailableReason() const override { return {}; }
-    QObject* createProfile(const QString&, const QList<WebPageScript>&, QObject* parent) override
-    {
-        return new QObject(parent);
-    }
+    QObject* persistentProfile(const QString&, const QString&) override { return &m_profile; }
+    void addScripts(QObject*, const QList<WebPageScript>&) override { }
     QUrl viewSource() const override { return m_view; }
 
 private:
     QUrl m_view;
+    QObject m_profile;
 };
 
 class WebViewPage : public PanelPageTest {
 protected:
+    // The app's folder is the test's: the pages' profile keeps its storage there.
+    void SetUp() override
+    {
+        PanelPageTest::SetUp();
+        AppPaths::resetInstance(
+            std::make_unique<AppPaths>(m_dir.filePath(u"home"_s), m_dir.filePath(u"tmp"_s), std::nullopt));
+    }
     void open(const QVariantMap& properties)
     {
         m_scene = std::make_unique<PageScene>();
@@ -161,6 +170,7 @@ protected:
     void TearDown() override
     {
         m_page.reset();
+        AppPaths::resetInstance();
         PanelPageTest::TearDown();
     }
     PanelWebViewModel* web() const { return m_page->property("model").value<PanelWebViewModel*>(); }
@@ -228,6 +238,50 @@ TEST_F(WebViewPage, LinksOfThePageHostStayOthersLeave)
     runJs(u"location.href = '"_s + otherPort + u"'"_s);
     VT_WAIT_FOR(viewUrl() == QUrl(otherPort));
     EXPECT_EQ(m_opened.size(), 3);
+}
+
+// What a page keeps (a support chat's conversation in its local storage) is
+// there on the next visit, in the app's folder; a file input opens the
+// engine's picker instead of being refused.
+TEST_F(WebViewPage, APageKeepsItsStorageBetweenVisitsAndItsFilePickerOpens)
+{
+    const QString links = page("/web/links");
+    openAndLoad({ { u"title"_s, u"Support"_s }, { u"url"_s, links } });
+    runJs(u"localStorage.setItem('chat', 'kept'); document.title = 'stored'"_s);
+    VT_WAIT_FOR(viewTitle() == u"stored"_s);
+    m_page.reset();
+    QTest::qWait(1);
+    openAndLoad({ { u"title"_s, u"Support"_s }, { u"url"_s, links } });
+    runJs(u"document.title = 'chat=' + localStorage.getItem('chat')"_s);
+    VT_WAIT_FOR(viewTitle() == u"chat=kept"_s);
+    EXPECT_TRUE(QFileInfo(PanelWebViewModel::storageFolder()).isDir());
+    EXPECT_TRUE(PanelWebViewModel::storageFolder().startsWith(m_dir.path()));
+
+    // A file input over the top of the page, clicked as a user would. The
+    // watcher hears the request after the view's own handlers and then
+    // closes it, so no picker stays open.
+    QQmlComponent watching(&m_scene->engine);
+    watching.setData("import QtQuick\n"
+                     "Connections {\n"
+                     "    property int requests: 0\n"
+                     "    property bool leftToTheEngine: false\n"
+                     "    function onFileDialogRequested(request) {\n"
+                     "        requests += 1\n"
+                     "        leftToTheEngine = !request.accepted\n"
+                     "        request.accepted = true\n"
+                     "        request.dialogReject()\n"
+                     "    }\n"
+                     "}\n",
+        QUrl(u"qrc:/test/Watcher.qml"_s));
+    std::unique_ptr<QObject> watcher(watching.createWithInitialProperties({ { u"target"_s, QVariant::fromValue<QObject*>(view()) } }));
+    ASSERT_TRUE(watcher) << watching.errorString().toStdString();
+    runJs(u"document.body.innerHTML = '<input type=file id=f style=\"position:fixed;left:0;top:0;width:300px;height:60px\">';"
+          "document.title = 'picker'"_s);
+    VT_WAIT_FOR(viewTitle() == u"picker"_s);
+    QTest::qWait(200);
+    QTest::mouseClick(&m_scene->window, Qt::LeftButton, {}, view()->mapToScene(QPointF(20, 20)).toPoint());
+    VT_WAIT_FOR(watcher->property("requests").toInt() == 1);
+    EXPECT_TRUE(watcher->property("leftToTheEngine").toBool());
 }
 
 TEST_F(WebViewPage, APageOpensNoWindowByItself)

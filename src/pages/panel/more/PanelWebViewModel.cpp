@@ -1,9 +1,12 @@
 #include "pages/panel/more/PanelWebViewModel.h"
 
 #include "account/AccountLog.h"
+#include "common/AppPaths.h"
 #include "components/RouteHelpers.h"
 #include "pages/panel/PanelPageServices.h"
 #include "pages/panel/more/WebEnginePlugin.h"
+
+#include <QDir>
 
 #include <unistd.h>
 
@@ -94,14 +97,7 @@ PanelWebViewModel::PanelWebViewModel(QObject* parent)
 {
 }
 
-PanelWebViewModel::~PanelWebViewModel()
-{
-    // The view may still hold pages of the profile: it goes once they are gone.
-    if (m_profile) {
-        m_profile->setParent(nullptr);
-        m_profile->deleteLater();
-    }
-}
+PanelWebViewModel::~PanelWebViewModel() = default;
 
 void PanelWebViewModel::componentComplete()
 {
@@ -176,15 +172,26 @@ QUrl PanelWebViewModel::viewSource()
     return engineAvailable() ? engine().plugin->viewSource() : QUrl();
 }
 
+QString PanelWebViewModel::storageFolder()
+{
+    return QDir(AppPaths::instance().getHomeDirPath()).filePath(QStringLiteral("webview"));
+}
+
 QObject* PanelWebViewModel::profile()
 {
-    if (m_profile || !engineAvailable())
-        return m_profile;
+    if (!engineAvailable())
+        return nullptr;
+    return engine().plugin->persistentProfile(userAgent(), storageFolder());
+}
+
+void PanelWebViewModel::attachView(QObject* view)
+{
+    if (!engineAvailable())
+        return;
     QList<WebPageScript> scripts { { QStringLiteral("chatWidgetPatch"), chatWidgetPatchScript() } };
     if (!m_pageScript.isEmpty())
         scripts.append({ QStringLiteral("pageScript"), m_pageScript });
-    m_profile = engine().plugin->createProfile(userAgent(), scripts, this);
-    return m_profile;
+    engine().plugin->addScripts(view, scripts);
 }
 
 void PanelWebViewModel::viewFailed()

@@ -17,8 +17,9 @@ struct PanelPageServices;
 
 // What the panel's web view page decides: whether the engine can run here
 // (its plug-in, loaded when a page first needs it, and the view it offers),
-// the private profile its pages get (nothing kept on disk, the mobile user
-// agent, the chat panel patch and the page's own script at document start),
+// the profile its pages get (kept under the app's folder, the mobile user
+// agent) and the scripts of its view (the chat panel patch and the page's own
+// script at document start),
 // which navigations stay inside, and what leaves through the link opener.
 class PanelWebViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -31,7 +32,7 @@ class PanelWebViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool engineAvailable READ engineAvailable NOTIFY engineChanged)
     // The view's QML, from the engine's plug-in; empty where the engine cannot run.
     Q_PROPERTY(QUrl viewSource READ viewSource NOTIFY engineChanged)
-    // A QQuickWebEngineProfile, made by the plug-in.
+    // The plug-in's QQuickWebEngineProfile kept under the app's folder.
     Q_PROPERTY(QObject* profile READ profile CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadChanged)
     Q_PROPERTY(int progress READ progress NOTIFY loadChanged)
@@ -69,6 +70,10 @@ public:
     bool engineAvailable();
     QUrl viewSource();
     QObject* profile();
+    // The folder the pages' profile keeps its storage in.
+    static QString storageFolder();
+    // The view is made: the page's scripts join it before its first load.
+    Q_INVOKABLE void attachView(QObject* view);
     bool loading() const { return m_loading; }
     int progress() const { return m_progress; }
 
@@ -119,7 +124,6 @@ private:
     bool m_ownDocumentPending = false;
     std::optional<WebEngineLoad> m_engine;
     bool m_viewFailed = false;
-    QPointer<QObject> m_profile;
     std::function<bool(const QUrl&)> m_opener;
 };
 

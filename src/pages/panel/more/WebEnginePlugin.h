@@ -23,9 +23,12 @@ public:
 
     // Why the engine cannot run in this process; empty when it can.
     virtual QString unavailableReason() const = 0;
-    // A profile that keeps nothing on disk, with the user agent and the scripts
-    // run at document start in the main frame.
-    virtual QObject* createProfile(const QString& userAgent, const QList<WebPageScript>& scripts, QObject* parent) = 0;
+    // The profile of the app's pages under the folder: cache, cookies and
+    // local storage kept there between visits, the user agent. Made on first
+    // use and kept for the process (two profiles on one folder would clash).
+    virtual QObject* persistentProfile(const QString& userAgent, const QString& storageFolder) = 0;
+    // Scripts run at document start in the main frame of the view's pages.
+    virtual void addScripts(QObject* view, const QList<WebPageScript>& scripts) = 0;
     // The view, a WebEngineView with the required properties `page` (the
     // PanelWebViewModel) and `html` (the document to show instead of the url).
     virtual QUrl viewSource() const = 0;
@@ -33,5 +36,5 @@ public:
 
 } // namespace vantorel
 
-#define VANTOREL_WEBENGINE_PLUGIN_IID "app.vantorel.WebEnginePlugin/1"
+#define VANTOREL_WEBENGINE_PLUGIN_IID "app.vantorel.WebEnginePlugin/2"
 Q_DECLARE_INTERFACE(vantorel::WebEnginePlugin, VANTOREL_WEBENGINE_PLUGIN_IID)
