@@ -310,10 +310,15 @@ QCoro::Task<void> SubscriptionSync::syncAfterPayment()
     const QString token = cachedUserToken();
     if (token.isEmpty())
         co_return;
+    const std::optional<QString> previous = cachedNodes();
     try {
         const Json answer = co_await sendSync(token, kSyncLimit);
-        if (statusOf(answer) == 1)
-            m_session.cacheUserInfo(answer);
+        if (statusOf(answer) != 1)
+            co_return;
+        m_session.cacheUserInfo(answer);
+        // What was bought is its nodes: the profile is rewritten as a forced
+        // sync does, wherever the store was opened from.
+        co_await applyRewrite(answer, previous, true);
     } catch (...) {
         // Failures after a payment are ignored.
     }

@@ -75,6 +75,8 @@ public:
     // The cached user data after a refresh (none when there is none).
     QCoro::Task<std::optional<UserInfo>> refreshUserDataForStatusCard();
     QCoro::Task<std::optional<UserInfo>> refreshUserDataForPanelHome();
+    // After a purchase: the user data, then the subscription profile rewritten
+    // as a forced sync does; every failure is ignored.
     QCoro::Task<void> syncAfterPayment();
     // True on status 1 once the profile is as the answer wants it; false on
     // any failure, a rejected configuration, or a subscription that could not

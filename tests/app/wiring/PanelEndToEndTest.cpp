@@ -156,4 +156,68 @@ TEST_F(PanelEndToEnd, ConnectPickSyncPlanSignOutAndAnExpiredSession)
     EXPECT_TRUE(c->profilesProvider.value().isEmpty());
 }
 
+// A first purchase from the Home page's card: signed in without a plan, the
+// subscription has no node; the store's free order completes, and back on
+// Home the plan's nodes are there and Connect starts a session on them.
+TEST_F(PanelEndToEnd, APurchaseFromTheHomeCardGivesItsNodes)
+{
+    if (Debouncer::instance().isExiting() || AppController::instance().isAttached())
+        GTEST_SKIP() << "an earlier test in this process ran a start-up; run this test alone";
+    const QString bought = u"mixed-port: 7890\nproxies:\n"
+                           "  - {name: Tokyo, type: socks5, server: 127.0.0.1, port: %1}\n"
+                           "proxy-groups:\n  - {name: Main, type: select, proxies: [Tokyo]}\n"
+                           "rules:\n  - MATCH,Main\n"_s.arg(m_nodeA.serverPort());
+    control(QJsonObject { { u"command"_s, u"plan"_s }, { u"email"_s, email }, { u"planName"_s, QString() } });
+    control(QJsonObject { { u"command"_s, u"clash"_s },
+        { u"yaml"_s, u"mixed-port: 7890\nproxies: []\nrules:\n  - MATCH,DIRECT\n"_s }, { u"nodes"_s, u"[]"_s } });
+    start();
+    signIn();
+    ProviderContainer* c = m_app->container();
+
+    closeToasts();
+    clickShown(u"navButton:panel"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"connectButton"_s) != nullptr; }, 10000));
+    clickShown(u"gotItButton"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OverlayStack::app()->count() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->coreStatusProvider.value() == CoreStatus::connected; }, 20000));
+
+    // No plan: Connect opens the card, whose Visit Store leads to the plans.
+    closeToasts();
+    click(shown(u"connectButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"storeButton"_s) != nullptr; }, 10000)) << "the status card";
+    QTest::qWait(400); // the card fades in
+    click(shown(u"storeButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"selectButton"_s) != nullptr; }, 15000)) << "the plan list";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayStack::app()->count() == 0; }, 5000)) << "the card has closed";
+    QTest::qWait(400); // the page's push settles
+    closeToasts();
+    click(shown(u"selectButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"payMethod_0"_s) != nullptr; }, 15000)) << "the purchase page";
+    QTest::qWait(400);
+    closeToasts();
+    type(shown(u"couponField"_s), u"FREE"_s);
+    // What the service holds once the order is paid.
+    control(QJsonObject { { u"command"_s, u"plan"_s }, { u"email"_s, email }, { u"planName"_s, u"Pro"_s } });
+    control(QJsonObject { { u"command"_s, u"clash"_s }, { u"yaml"_s, bought }, { u"nodes"_s, u"[\"Tokyo\"]"_s } });
+    closeToasts();
+    click(shown(u"payMethod_0"_s));
+
+    // Back on Home with the plan's node, without a sync of the user's own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"StorePurchasePage"_s) == nullptr
+                                             && shown(u"OnlineStorePage"_s) == nullptr; }, 20000))
+        << "back on the first route";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"connectButton"_s) != nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nodeOf(u"Main"_s) == u"Tokyo"_s; }, 20000)) << "the bought node is applied";
+    closeToasts();
+    click(shown(u"nodeChip"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nodeRow(u"Tokyo"_s) != nullptr; }, 10000)) << "the node is listed";
+    closeToasts();
+    clickShown(u"backButton"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"PanelNodeListPage"_s) == nullptr; }, 5000));
+    closeToasts();
+    click(shown(u"connectButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->isStartProvider.value(); }, 20000)) << "the session started";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(u"nodeText"_s) == u"Tokyo"_s; }, 5000));
+}
+
 } // namespace
