@@ -5,6 +5,7 @@
 // not follow the archive's size: entries are written and read one by one).
 #include "AwaitTask.h"
 #include "LargeYaml.h"
+#include "LoopWatch.h"
 
 #include "common/AppPaths.h"
 #include "core/DataCodec.h"
@@ -18,18 +19,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <fstream>
 #include <memory>
-
-#include <time.h>
 
 using namespace vantorel;
 using namespace Qt::Literals::StringLiterals;
@@ -47,13 +43,6 @@ template <class T> T awaitFuture(QFuture<T> future)
         future.waitForFinished();
     else
         return future.result();
-}
-
-double threadCpuMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 long statusKb(const char* field)
@@ -134,43 +123,16 @@ struct BenchHome {
     }
 };
 
-// Runs the task on the event loop with a 1 ms timer recording the longest gap
-// between its ticks, and the thread's CPU time spent meanwhile.
-struct LoopWatch {
-    qint64 longestMs = 0;
-    double cpuMs = 0;
-
-    template <class T> T run(QCoro::Task<T> task)
-    {
-        QElapsedTimer gap;
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] { longestMs = std::max(longestMs, gap.restart()); });
-        const double before = threadCpuMs();
-        gap.start();
-        ticker.start();
-        struct Stop {
-            LoopWatch& watch;
-            QTimer& ticker;
-            QElapsedTimer& gap;
-            double before;
-            ~Stop()
-            {
-                watch.longestMs = std::max(watch.longestMs, gap.elapsed());
-                ticker.stop();
-                watch.cpuMs = std::max(watch.cpuMs, threadCpuMs() - before);
-            }
-        } stop { *this, ticker, gap, before };
-        return test::waitForTask(std::move(task));
-    }
-};
-
-void report(benchmark::State& state, const LoopWatch& watch, long rssBeforeKb, long peakGrowthKb, qint64 archiveBytes)
+// Awaits the task on the event loop while the watch samples it.
+template <class T> T watched(bench::LoopWatch& watch, QCoro::Task<T> task)
 {
-    // A wall-clock gap also counts time the thread waited for a CPU; the
-    // thread's own CPU time is what the work costs this thread.
-    state.counters["longest_block_ms"] = double(watch.longestMs);
-    state.counters["ui_thread_cpu_ms"] = watch.cpuMs;
+    const bench::WatchedStretch stretch(watch);
+    return test::waitForTask(std::move(task));
+}
+
+void report(benchmark::State& state, const bench::LoopWatch& watch, long rssBeforeKb, long peakGrowthKb, qint64 archiveBytes)
+{
+    watch.report(state);
     state.counters["rss_before_kb"] = double(rssBeforeKb);
     state.counters["rss_growth_kb"] = double(peakGrowthKb);
     state.counters["archive_kb"] = double(archiveBytes / 1024);
@@ -184,7 +146,7 @@ void BM_Backup(benchmark::State& state)
         qFatal("no temporary folder");
     BenchHome home(folder.path(), 'a');
     home.addProfiles(count);
-    LoopWatch watch;
+    bench::LoopWatch watch;
     long before = 0;
     long growth = 0;
     qint64 archiveBytes = 0;
@@ -193,7 +155,7 @@ void BM_Backup(benchmark::State& state)
         resetPeakRss();
         before = statusKb("VmRSS:");
         state.ResumeTiming();
-        BackupArchive archive = watch.run(home.service->buildBackupArchive());
+        BackupArchive archive = watched(watch, home.service->buildBackupArchive());
         state.PauseTiming();
         growth = std::max(growth, statusKb("VmHWM:") - before);
         archiveBytes = QFileInfo(archive.path).size();
@@ -227,7 +189,7 @@ void BM_Restore(benchmark::State& state)
     QDir(folder.filePath(u"source"_s)).removeRecursively();
     // Another machine's key, as a restore elsewhere has.
     BenchHome target(folder.filePath(u"target"_s), 'b');
-    LoopWatch watch;
+    bench::LoopWatch watch;
     long before = 0;
     long growth = 0;
     for (auto _ : state) {
@@ -239,7 +201,7 @@ void BM_Restore(benchmark::State& state)
         before = statusKb("VmRSS:");
         state.ResumeTiming();
         try {
-            const RestoreOutcome outcome = watch.run(target.service->restoreFromBackup(RestoreOption::all));
+            const RestoreOutcome outcome = watched(watch, target.service->restoreFromBackup(RestoreOption::all));
             if (!outcome.unreadableProfiles.isEmpty())
                 state.SkipWithError("profiles did not restore");
         } catch (const std::exception& error) {

@@ -7,6 +7,8 @@
 
 #include "AwaitTask.h"
 #include "LargeYaml.h"
+#include "LoopWatch.h"
+#include "components/CodeEditorView.h"
 #include "components/ComponentsModule.h"
 #include "components/OverlayStack.h"
 #include "components/Theme.h"
@@ -16,13 +18,11 @@
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
 
-#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -130,6 +130,16 @@ struct PageFixture {
             stack = layer->property("stack").value<OverlayStack*>();
     }
 
+    CodeEditorView* findEditor(QQuickItem* from) const
+    {
+        if (auto* view = qobject_cast<CodeEditorView*>(from))
+            return view;
+        for (QQuickItem* child : from->childItems())
+            if (CodeEditorView* found = findEditor(child))
+                return found;
+        return nullptr;
+    }
+
     QQuickItem* find(const QString& name, QQuickItem* from = nullptr) const
     {
         if (!from)
@@ -189,7 +199,7 @@ BENCHMARK(BM_ProfilesScrollFrame)->Unit(benchmark::kMicrosecond)->Iterations(100
 void BM_PreviewLargeProfile(benchmark::State& state)
 {
     static const Json config = largeConfig();
-    double longestStallMs = 0;
+    bench::LoopWatch watch;
     qsizetype yamlBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -199,31 +209,24 @@ void BM_PreviewLargeProfile(benchmark::State& state)
             [fresh](qint64) -> QCoro::Task<Json> { co_return std::move(*fresh); });
         fixture->show();
         const int before = fixture->stack->count();
-        QElapsedTimer sinceTick;
-        qint64 stall = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QElapsedTimer total;
-        total.start();
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 gap = sinceTick.nsecsElapsed();
-            if (qEnvironmentVariableIsSet("VT_BENCH_TRACE") && gap > 16'000'000)
-                qWarning("stall %.1f ms ending at %.1f ms, overlays %d", double(gap) / 1e6, double(total.nsecsElapsed()) / 1e6,
-                    fixture->stack->count());
-            stall = std::max(stall, gap);
-            sinceTick.restart();
-        });
         state.ResumeTiming();
-        sinceTick.start();
-        ticker.start();
-        QCoro::Task<> showing = showProfilePreview(ProfilesPageServices::defaults(), 1000, fixture->stack);
-        if (!QTest::qWaitFor([&] { return fixture->stack->count() > before; }, 60000))
-            state.SkipWithError("the preview was not shown");
-        fixture->window.grabWindow();
+        {
+            const bench::WatchedStretch stretch(watch);
+            QCoro::Task<> showing = showProfilePreview(ProfilesPageServices::defaults(), 1000, fixture->stack);
+            if (!QTest::qWaitFor([&] { return fixture->stack->count() > before; }, 60000)) {
+                state.SkipWithError("the preview was not shown");
+                break;
+            }
+            // Until the whole text is in the editor: a large text is read in
+            // the background and installed afterwards.
+            CodeEditorView* view = fixture->findEditor(fixture->window.contentItem());
+            if (!view || !QTest::qWaitFor([&] { return !view->loading(); }, 60000)) {
+                state.SkipWithError("the preview's text did not load");
+                break;
+            }
+            fixture->window.grabWindow();
+        }
         state.PauseTiming();
-        ticker.stop();
-        longestStallMs = std::max(longestStallMs, double(stall) / 1e6);
         if (OverlayRoute* top = fixture->stack->top()) {
             if (QQuickItem* editor = top->content())
                 yamlBytes = editor->property("content").toString().toUtf8().size();
@@ -233,7 +236,7 @@ void BM_PreviewLargeProfile(benchmark::State& state)
         fixture.reset();
         state.ResumeTiming();
     }
-    state.counters["longest_stall_ms"] = longestStallMs;
+    watch.report(state);
     state.counters["yaml_kb"] = double(yamlBytes / 1024);
 }
 BENCHMARK(BM_PreviewLargeProfile)->Unit(benchmark::kMillisecond)->Iterations(3);

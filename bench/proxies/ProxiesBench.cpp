@@ -7,6 +7,7 @@
 #include "common/Json.h"
 
 #include "AwaitTask.h"
+#include "LoopWatch.h"
 #include "common/DebugLogFile.h"
 #include "components/ComponentsModule.h"
 #include "components/Theme.h"
@@ -238,8 +239,12 @@ void BM_DelayResultsOf1000Proxies(benchmark::State& state)
 {
     CoreFixture fixture(int(state.range(0)));
     const QString url = fixture.container->appSettingProvider.value().testUrl.trimmed();
+    bench::LoopWatch watch;
     for (auto _ : state) {
-        test::waitForTask(fixture.model->delayTester()->delayTestProxies(fixture.proxies, std::nullopt));
+        {
+            const bench::WatchedStretch stretch(watch);
+            test::waitForTask(fixture.model->delayTester()->delayTestProxies(fixture.proxies, std::nullopt));
+        }
         state.PauseTiming();
         const auto* byName = fixture.container->delayDataSourceProvider.value().find(url);
         qsizetype failed = 0;
@@ -250,6 +255,7 @@ void BM_DelayResultsOf1000Proxies(benchmark::State& state)
             qFatal("not every result arrived");
         state.ResumeTiming();
     }
+    watch.report(state);
     state.SetLabel("stand-in answers at once");
 }
 BENCHMARK(BM_DelayResultsOf1000Proxies)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);

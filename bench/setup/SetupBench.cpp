@@ -7,24 +7,21 @@
 #include "core/SetupPipeline.h"
 #include "core/YamlWriter.h"
 
+#include "LoopWatch.h"
 #include "SampleConfig.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QCoroFuture>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <yaml-cpp/yaml.h>
 
 #include <fstream>
-
-#include <time.h>
 
 using namespace vantorel;
 
@@ -51,13 +48,6 @@ const QByteArray& key()
 {
     static const QByteArray value(32, '\x5a');
     return value;
-}
-
-double threadCpuMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 long peakRssKb()
@@ -111,8 +101,7 @@ void BM_YamlCppLoadEmitFloor(benchmark::State& state)
 }
 BENCHMARK(BM_YamlCppLoadEmitFloor)->Unit(benchmark::kMillisecond);
 
-// The apply's heavy stages as the pipeline runs them, with a 1 ms timer on
-// the event loop recording the longest gap between its ticks.
+// The apply's heavy stages as the pipeline runs them, the event loop watched.
 QCoro::Task<> applyOffThread(QString path)
 {
     const MakeRealProfileState patch = settings();
@@ -129,19 +118,10 @@ void BM_ApplyLongestEventLoopBlock(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.yaml"));
-    qint64 longest = 0;
-    double uiCpuMs = 0;
+    bench::LoopWatch watch;
     for (auto _ : state) {
-        const double cpuBefore = threadCpuMs();
+        const bench::WatchedStretch stretch(watch);
         QEventLoop loop;
-        QElapsedTimer gap;
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longest = std::max(longest, gap.restart());
-        });
-        gap.start();
-        ticker.start();
         bool done = false;
         auto run = [&]() -> QCoro::Task<> {
             co_await applyOffThread(path);
@@ -151,13 +131,8 @@ void BM_ApplyLongestEventLoopBlock(benchmark::State& state)
         auto task = run();
         if (!done)
             loop.exec();
-        ticker.stop();
-        uiCpuMs = std::max(uiCpuMs, threadCpuMs() - cpuBefore);
     }
-    // A wall-clock gap also counts time the thread waited for a CPU; the
-    // thread's own CPU time is what the apply costs this thread.
-    state.counters["longest_block_ms"] = double(longest);
-    state.counters["ui_thread_cpu_ms"] = uiCpuMs;
+    watch.report(state);
 }
 BENCHMARK(BM_ApplyLongestEventLoopBlock)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,0 +1,96 @@
+#pragma once
+
+// The longest stretch the user-interface thread went without running its
+// event loop while a benchmark's work ran, sampled by a 1 ms timer, and that
+// thread's CPU time meanwhile. A wall-clock gap also counts time the thread
+// waited for a CPU on a busy machine; the CPU time is what the work cost it.
+// Reported beside the benchmark's time, never checked against a limit.
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <time.h>
+
+namespace vantorel::bench {
+
+inline double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+class LoopWatch {
+public:
+    LoopWatch()
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { note(); });
+    }
+
+    // Starts a watched stretch; the longest block is kept over all stretches.
+    void start()
+    {
+        m_cpuBefore = threadCpuMs();
+        m_gap.start();
+        m_ticker.start();
+    }
+    void stop()
+    {
+        if (!m_ticker.isActive())
+            return;
+        note();
+        m_ticker.stop();
+        m_cpuMs = std::max(m_cpuMs, threadCpuMs() - m_cpuBefore);
+    }
+
+    double longestBlockMs() const { return m_longestMs; }
+    double uiThreadCpuMs() const { return m_cpuMs; }
+
+    // "longest_block_ms" and "ui_thread_cpu_ms" beside the benchmark's time.
+    void report(benchmark::State& state) const
+    {
+        state.counters["longest_block_ms"] = m_longestMs;
+        state.counters["ui_thread_cpu_ms"] = m_cpuMs;
+    }
+
+private:
+    void note()
+    {
+        const double gapMs = double(m_gap.nsecsElapsed()) / 1e6;
+        // VT_BENCH_TRACE=1 names each block over a frame, to find where it lies.
+        if (gapMs > 16 && qEnvironmentVariableIsSet("VT_BENCH_TRACE"))
+            qWarning("blocked %.1f ms", gapMs);
+        m_longestMs = std::max(m_longestMs, gapMs);
+        m_gap.restart();
+    }
+
+    QTimer m_ticker;
+    QElapsedTimer m_gap;
+    double m_longestMs = 0;
+    double m_cpuMs = 0;
+    double m_cpuBefore = 0;
+};
+
+// Stops the watch when it goes out of scope, also when the work throws.
+class WatchedStretch {
+public:
+    explicit WatchedStretch(LoopWatch& watch)
+        : m_watch(watch)
+    {
+        m_watch.start();
+    }
+    ~WatchedStretch() { m_watch.stop(); }
+    WatchedStretch(const WatchedStretch&) = delete;
+    WatchedStretch& operator=(const WatchedStretch&) = delete;
+
+private:
+    LoopWatch& m_watch;
+};
+
+} // namespace vantorel::bench
