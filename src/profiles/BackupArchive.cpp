@@ -12,6 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -40,8 +47,28 @@ public:
     // The file's bytes are read when the archive is closed.
     void addFile(const QString& entry, const QString& source, qint64 mtime, mode_t mode)
     {
-        const ZipWriting::Added added
-            = m_zip->addFile(entry.toStdString(), QFile::encodeName(source).toStdString(), mtime, mode);
+        report(entry, source, m_zip->addFile(entry.toStdString(), QFile::encodeName(source).toStdString(), mtime, mode));
+    }
+
+    // Bytes the library deflated beforehand, copied in unchanged at close.
+    void addDeflated(const QString& entry, const QString& source, qint64 size, quint32 crc, qint64 mtime, mode_t mode)
+    {
+        report(entry, source,
+            m_zip->addDeflated(entry.toStdString(), QFile::encodeName(source).toStdString(), std::uint64_t(size), crc,
+                mtime, mode));
+    }
+
+    void close()
+    {
+        const std::string reason = m_zip->close();
+        if (!reason.empty())
+            fail(QStringLiteral("Cannot write the archive ") + m_path + QStringLiteral(": ")
+                + QString::fromStdString(reason));
+    }
+
+private:
+    static void report(const QString& entry, const QString& source, const ZipWriting::Added& added)
+    {
         const QString reason = QString::fromStdString(added.reason);
         switch (added.failure) {
         case ZipWriting::Added::Failure::none:
@@ -55,15 +82,6 @@ public:
         }
     }
 
-    void close()
-    {
-        const std::string reason = m_zip->close();
-        if (!reason.empty())
-            fail(QStringLiteral("Cannot write the archive ") + m_path + QStringLiteral(": ")
-                + QString::fromStdString(reason));
-    }
-
-private:
     QString m_path;
     std::unique_ptr<ZipWriting> m_zip;
 };
@@ -104,6 +122,53 @@ QString createPrivateFile(const QString& folder, const QString& name)
     return path;
 }
 
+// A profile entry made ready on a thread of its own: its plain text deflated
+// into the scratch folder.
+struct DeflatedProfile {
+    QString entry;
+    QString source;
+    QString deflated;
+    struct stat info;
+    qint64 size = 0;
+    quint32 crc = 0;
+    std::exception_ptr failure;
+};
+
+// The plain text, so that any machine can read the entry; one that does not
+// open with this machine's key goes in as it is.
+void deflateProfile(const ZipArchivePlugin& library, DeflatedProfile& profile, const QByteArray& key)
+{
+    QByteArray bytes = readAll(profile.source);
+    try {
+        bytes = DataCodec::decodeWithKey(bytes, key);
+    } catch (const DataCodecError&) {
+    }
+    createPrivateFile(QFileInfo(profile.deflated).absolutePath(), QFileInfo(profile.deflated).fileName());
+    const std::string reason
+        = library.deflate(bytes.constData(), bytes.size(), QFile::encodeName(profile.deflated).toStdString(), profile.crc);
+    if (!reason.empty())
+        fail(QStringLiteral("Cannot write ") + profile.deflated + QStringLiteral(": ") + QString::fromStdString(reason));
+    profile.size = bytes.size();
+}
+
+// Decoding and deflating are most of a backup's work: several profiles at once,
+// a few in memory at a time. The first failure in list order is the one thrown.
+void deflateProfiles(const ZipArchivePlugin& library, std::vector<DeflatedProfile>& profiles, const QByteArray& key)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+    QtConcurrent::blockingMap(&pool, profiles, [&library, &key](DeflatedProfile& profile) {
+        try {
+            deflateProfile(library, profile, key);
+        } catch (...) {
+            profile.failure = std::current_exception();
+        }
+    });
+    for (const DeflatedProfile& profile : profiles)
+        if (profile.failure)
+            std::rethrow_exception(profile.failure);
+}
+
 } // namespace
 
 QString backupFileName(const QDateTime& now)
@@ -126,24 +191,17 @@ void writeBackupArchive(const BackupContents& contents, const QString& databaseC
     zip.addFile(QStringLiteral("database.sqlite"), databaseCopy, QDateTime::currentSecsSinceEpoch(), 0644);
     zip.addFile(QStringLiteral("config.json"), configPath, QDateTime::currentSecsSinceEpoch(), 0644);
 
+    std::vector<DeflatedProfile> profiles;
     for (const qint64 id : contents.profileIds) {
-        const QString name = QStringLiteral("%1.yaml").arg(id);
-        const QString source = home.filePath(QStringLiteral("profiles/") + name);
-        const std::optional<struct stat> info = regularFile(source);
-        if (!info)
-            continue;
-        // The plain text, so that any machine can read the entry; one that
-        // does not open with this machine's key goes in as it is.
-        QByteArray bytes = readAll(source);
-        try {
-            bytes = DataCodec::decodeWithKey(bytes, contents.key);
-        } catch (const DataCodecError&) {
-        }
-        const QString plain = createPrivateFile(scratchFolder, QStringLiteral("profiles/") + name);
-        writeAll(plain, bytes);
-        bytes.clear();
-        zip.addFile(QStringLiteral("profiles/") + name, plain, info->st_mtime, info->st_mode);
+        const QString name = QStringLiteral("profiles/%1.yaml").arg(id);
+        const QString source = home.filePath(name);
+        if (const std::optional<struct stat> info = regularFile(source))
+            profiles.push_back({ name, source, QDir(scratchFolder).filePath(name + QStringLiteral(".deflated")), *info });
     }
+    deflateProfiles(library, profiles, contents.key);
+    for (const DeflatedProfile& profile : profiles)
+        zip.addDeflated(profile.entry, profile.deflated, profile.size, profile.crc, profile.info.st_mtime,
+            profile.info.st_mode);
     for (const qint64 id : contents.scriptIds) {
         const QString name = QStringLiteral("%1.js").arg(id);
         const QString source = home.filePath(QStringLiteral("scripts/") + name);
@@ -166,12 +224,22 @@ QCoro::Task<BackupArchive> buildBackupArchive(BackupContents contents, db::AppDa
 
     const QString archivePath = archive->path();
     const QString scratch = QDir(folder).filePath(QStringLiteral("plain"));
+    // The scratch files go in the worker too, however it ends: removing a
+    // hundred large files takes longer than a frame.
     QFuture<void> writing = runInBackground([contents = std::move(contents), copy, archivePath, scratch] {
-        writeBackupArchive(contents, copy, archivePath, scratch);
+        const auto removeScratch = [&] {
+            QFile::remove(copy);
+            QDir(scratch).removeRecursively();
+        };
+        try {
+            writeBackupArchive(contents, copy, archivePath, scratch);
+        } catch (...) {
+            removeScratch();
+            throw;
+        }
+        removeScratch();
     });
     co_await writing;
-    QFile::remove(copy);
-    QDir(scratch).removeRecursively();
     co_return BackupArchive { std::move(archive), archivePath };
 }
 

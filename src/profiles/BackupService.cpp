@@ -22,10 +22,35 @@ namespace vantorel {
 namespace {
 
 // Whatever happens, a restore leaves neither its folder nor its archive copy.
-struct RestoreLeftovers {
-    QString folder;
-    QString archive;
+// They are removed on a worker (the unpacked profiles alone can take longer
+// than a frame); the destructor removes them only when the restore was
+// abandoned before it got there.
+class RestoreLeftovers {
+public:
+    RestoreLeftovers(QString folder, QString archive)
+        : m_folder(std::move(folder))
+        , m_archive(std::move(archive))
+    {
+    }
+    RestoreLeftovers(const RestoreLeftovers&) = delete;
+    RestoreLeftovers& operator=(const RestoreLeftovers&) = delete;
     ~RestoreLeftovers()
+    {
+        if (!m_handedOff)
+            remove(m_folder, m_archive);
+    }
+
+    const QString& folder() const { return m_folder; }
+    const QString& archive() const { return m_archive; }
+
+    QFuture<void> removeInBackground()
+    {
+        m_handedOff = true;
+        return runInBackground([folder = m_folder, archive = m_archive] { remove(folder, archive); });
+    }
+
+private:
+    static void remove(const QString& folder, const QString& archive)
     {
         const QFileInfo info(folder);
         if (info.isSymLink())
@@ -34,6 +59,10 @@ struct RestoreLeftovers {
             QDir(folder).removeRecursively();
         QFile::remove(archive);
     }
+
+    QString m_folder;
+    QString m_archive;
+    bool m_handedOff = false;
 };
 
 void moveInto(const StagedFile& file)
@@ -79,13 +108,28 @@ QCoro::Task<BackupArchive> BackupService::buildBackupArchive()
 
 QCoro::Task<RestoreOutcome> BackupService::restoreFromBackup(RestoreOption option)
 {
-    const RestoreLeftovers leftovers { m_paths.getRestoreDirPath(), m_paths.getBackupFilePath() };
+    RestoreLeftovers leftovers(m_paths.getRestoreDirPath(), m_paths.getBackupFilePath());
+    std::exception_ptr failure;
+    RestoreOutcome outcome;
+    try {
+        QCoro::Task<RestoreOutcome> restoring = restoreStaged(option, leftovers.archive(), leftovers.folder());
+        outcome = co_await restoring;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QFuture<void> removing = leftovers.removeInBackground();
+    co_await removing;
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return outcome;
+}
+
+QCoro::Task<RestoreOutcome> BackupService::restoreStaged(RestoreOption option, QString archive, QString folder)
+{
     const bool override = m_container.appSettingProvider.value().restoreStrategy == RestoreStrategy::override;
     co_await m_codec.ensureKey();
     const QByteArray key = m_codec.key();
     const RestoreTexts texts = RestoreTexts::current();
-    const QString archive = leftovers.archive;
-    const QString folder = leftovers.folder;
     const QString home = m_paths.getHomeDirPath();
     const UnpackLimits limits = m_limits;
     QFuture<StagedRestore> reading
@@ -102,8 +146,11 @@ QCoro::Task<RestoreOutcome> BackupService::restoreFromBackup(RestoreOption optio
     MigrationData& data = staged.data;
     QFuture<void> writing = m_database.restoreDatabase(data.profiles, data.scripts, data.rules, data.links, override);
     co_await writing;
-    for (const StagedFile& file : std::as_const(staged.files))
-        moveInto(file);
+    QFuture<void> moving = runInBackground([files = staged.files] {
+        for (const StagedFile& file : files)
+            moveInto(file);
+    });
+    co_await moving;
     if (config)
         applySettings(std::move(*config));
     co_return RestoreOutcome { staged.unreadableProfiles };

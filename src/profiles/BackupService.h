@@ -54,6 +54,8 @@ public:
     QCoro::Task<RestoreOutcome> restoreFromRemote(DAVClient& client, RestoreOption option);
 
 private:
+    // The restore up to the settings; the caller removes the folder and archive.
+    QCoro::Task<RestoreOutcome> restoreStaged(RestoreOption option, QString archive, QString folder);
     void applySettings(Config config);
 
     ProviderContainer& m_container;

@@ -27,6 +27,11 @@ public:
     // the file's time (in whole seconds) and Unix mode.
     virtual Added addFile(const std::string& entry, const std::string& source, std::int64_t mtime, std::uint32_t mode)
         = 0;
+    // An entry whose bytes were deflated beforehand (ZipArchivePlugin::deflate):
+    // the source holds them and goes in unchanged when the archive is closed.
+    virtual Added addDeflated(const std::string& entry, const std::string& source, std::uint64_t size,
+        std::uint32_t crc, std::int64_t mtime, std::uint32_t mode)
+        = 0;
     // The failure, empty when the archive is written.
     virtual std::string close() = 0;
 };
@@ -66,9 +71,17 @@ public:
     virtual std::unique_ptr<ZipWriting> create(const std::string& path, std::string& reason) const = 0;
     // None when the file is not a readable zip.
     virtual std::unique_ptr<ZipReading> open(const std::string& path) const = 0;
+
+    // Writes the bytes deflated to the target for addDeflated and gives their
+    // CRC-32; the failure's text, empty on success. Entries deflated this way
+    // on several threads at once make a large archive in a fraction of the
+    // time the library takes at close, which compresses one entry after another.
+    virtual std::string deflate(
+        const char* data, std::int64_t size, const std::string& target, std::uint32_t& crc) const
+        = 0;
 };
 
 } // namespace vantorel
 
-#define VANTOREL_ZIPARCHIVE_PLUGIN_IID "app.vantorel.ZipArchivePlugin/1"
+#define VANTOREL_ZIPARCHIVE_PLUGIN_IID "app.vantorel.ZipArchivePlugin/2"
 Q_DECLARE_INTERFACE(vantorel::ZipArchivePlugin, VANTOREL_ZIPARCHIVE_PLUGIN_IID)

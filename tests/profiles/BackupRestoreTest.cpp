@@ -3,6 +3,7 @@
 // restore brings back per strategy and option, and that hostile or broken
 // archives change nothing.
 #include "BackupHomes.h"
+#include "LargeYaml.h"
 #include "QtWarnings.h"
 #include "TempHome.h"
 #include "UnloadablePlugins.h"
@@ -15,9 +16,12 @@
 #include "profiles/BackupService.h"
 #include "store/db/AppDatabase.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -163,6 +167,68 @@ TEST_F(BackupRestoreTest, ArchiveHoldsCurrentDataInOrderWithPlainProfilesAndNoSt
         BackupArchive moved = archive;
     }
     EXPECT_TRUE(QFileInfo::exists(folder));
+}
+
+// Python's zip reader, another implementation than the one that wrote the
+// archive: every entry's check passes, and per entry the method and bytes.
+QMap<QString, std::pair<int, QByteArray>> readWithPython(const QString& archive)
+{
+    QProcess python;
+    python.start(u"python3"_s,
+        { u"-c"_s,
+            u"import sys, zipfile, hashlib\n"
+            "z = zipfile.ZipFile(sys.argv[1])\n"
+            "assert z.testzip() is None\n"
+            "for i in z.infolist():\n"
+            "    print(i.filename, i.compress_type, hashlib.sha256(z.read(i)).hexdigest())\n"_s,
+            archive });
+    EXPECT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    QMap<QString, std::pair<int, QByteArray>> entries;
+    for (const QByteArray& line : python.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 3)
+            entries.insert(QString::fromUtf8(fields[0]), { fields[1].toInt(), fields[2] });
+    }
+    return entries;
+}
+
+TEST_F(BackupRestoreTest, ProfilesDeflatedSideBySideMakeAnArchiveAnyReaderChecksAndRestoresWhole)
+{
+    // Larger than the pieces a profile is deflated in, empty, and one not
+    // encoded with this machine's key (it goes in as it is).
+    const QByteArray large = makeLargeYaml(3 * 1024 * 1024).toUtf8();
+    const QByteArray foreign = "proxies: [] # written by another program\n";
+    for (qint64 id = 1; id <= 6; ++id)
+        source->addProfile(id, u"large "_s + QString::number(id), large + QByteArray::number(id));
+    source->addProfile(7, u"empty"_s, QByteArray());
+    source->addProfile(8, u"foreign"_s, "placeholder");
+    writeTextFile(source->homeFile(u"profiles/8.yaml"_s), QString::fromUtf8(foreign));
+    source->settle();
+
+    const BackupArchive archive = backup();
+    const auto entries = readWithPython(archive.path);
+    const auto sha = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    };
+    constexpr int deflated = 8;
+    for (qint64 id = 1; id <= 6; ++id)
+        EXPECT_EQ(entries.value(u"profiles/%1.yaml"_s.arg(id)),
+            std::make_pair(deflated, sha(large + QByteArray::number(id))));
+    EXPECT_EQ(entries.value(u"profiles/7.yaml"_s), std::make_pair(deflated, sha(QByteArray())));
+    EXPECT_EQ(entries.value(u"profiles/8.yaml"_s), std::make_pair(deflated, sha(foreign)));
+    EXPECT_EQ(zipNames(archive.path).mid(2, 3),
+        (QStringList { u"profiles/1.yaml"_s, u"profiles/2.yaml"_s, u"profiles/3.yaml"_s }));
+    // Nothing of the work is left beside the archive.
+    EXPECT_EQ(QDir(archive.file->folderPath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+        QStringList { u"backup.zip"_s });
+
+    handToTarget(archive.path);
+    restore();
+    EXPECT_EQ(target->profileText(6), large + "6");
+    EXPECT_EQ(target->profileText(7), QByteArray());
+    EXPECT_EQ(target->profileText(8), foreign);
+    expectNoLeftovers();
 }
 
 TEST_F(BackupRestoreTest, ArchiveFolderIsRemovedWithItsLastCopy)

@@ -1,11 +1,104 @@
 #include "LibZipArchivePlugin.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 namespace vantorel {
 
 namespace {
+
+// zlib's own default: the library's is its slowest level, which took a backup
+// of large profiles several seconds for a few per cent of size.
+constexpr int kDeflateLevel = 6;
+
+// The bytes of a file deflated beforehand, handed to the archive unchanged:
+// the stat names them deflated, so the library copies instead of compressing.
+struct DeflatedSource {
+    std::string path;
+    zip_uint64_t size = 0;
+    zip_uint64_t compressedSize = 0;
+    zip_uint32_t crc = 0;
+    int fd = -1;
+    zip_error_t error {};
+
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto* self = static_cast<DeflatedSource*>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            self->fd = ::open(self->path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (self->fd < 0) {
+                zip_error_set(&self->error, ZIP_ER_OPEN, errno);
+                return -1;
+            }
+            return 0;
+        case ZIP_SOURCE_READ:
+            for (;;) {
+                const ssize_t got = ::read(self->fd, data, length);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0) {
+                    zip_error_set(&self->error, ZIP_ER_READ, errno);
+                    return -1;
+                }
+                return got;
+            }
+        case ZIP_SOURCE_CLOSE:
+            ::close(self->fd);
+            self->fd = -1;
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &self->error);
+            if (!stat)
+                return -1;
+            zip_stat_init(stat);
+            stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC
+                | ZIP_STAT_ENCRYPTION_METHOD;
+            stat->size = self->size;
+            stat->comp_size = self->compressedSize;
+            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->crc = self->crc;
+            stat->encryption_method = ZIP_EM_NONE;
+            return sizeof(*stat);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error, data, length);
+        case ZIP_SOURCE_FREE:
+            if (self->fd >= 0)
+                ::close(self->fd);
+            zip_error_fini(&self->error);
+            delete self;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&self->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
+bool writeWhole(int fd, const unsigned char* data, std::size_t size)
+{
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
 
 class LibZipWriting final : public ZipWriting {
 public:
@@ -36,6 +129,52 @@ public:
             zip_source_free(data);
             return { Added::Failure::add, lastError() };
         }
+        if (zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) < 0)
+            return { Added::Failure::describe, lastError() };
+        return describe(index, mtime, mode);
+    }
+
+    Added addDeflated(const std::string& entry, const std::string& source, std::uint64_t size, std::uint32_t crc,
+        std::int64_t mtime, std::uint32_t mode) override
+    {
+        struct stat info { };
+        if (::stat(source.c_str(), &info) != 0)
+            return { Added::Failure::read, std::strerror(errno) };
+        auto* state = new DeflatedSource;
+        state->path = source;
+        state->size = size;
+        state->compressedSize = zip_uint64_t(info.st_size);
+        state->crc = crc;
+        zip_error_init(&state->error);
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* data = zip_source_function_create(&DeflatedSource::callback, state, &error);
+        if (!data) {
+            zip_error_fini(&state->error);
+            delete state;
+            std::string reason = zip_error_strerror(&error);
+            zip_error_fini(&error);
+            return { Added::Failure::read, std::move(reason) };
+        }
+        const zip_int64_t index = zip_file_add(m_zip, entry.c_str(), data, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(data);
+            return { Added::Failure::add, lastError() };
+        }
+        return describe(index, mtime, mode);
+    }
+
+    std::string close() override
+    {
+        if (zip_close(m_zip) < 0)
+            return lastError();
+        m_zip = nullptr;
+        return {};
+    }
+
+private:
+    Added describe(zip_int64_t index, std::int64_t mtime, std::uint32_t mode)
+    {
         const zip_uint32_t attributes = zip_uint32_t(S_IFREG | (mode & 07777)) << 16;
         if (zip_file_set_mtime(m_zip, zip_uint64_t(index), time_t(mtime), 0) < 0
             || zip_file_set_external_attributes(m_zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, attributes) < 0)
@@ -52,15 +191,6 @@ public:
         return {};
     }
 
-    std::string close() override
-    {
-        if (zip_close(m_zip) < 0)
-            return lastError();
-        m_zip = nullptr;
-        return {};
-    }
-
-private:
     std::string lastError() const { return zip_strerror(m_zip); }
 
     zip_t* m_zip = nullptr;
@@ -154,6 +284,54 @@ std::unique_ptr<ZipWriting> LibZipArchivePlugin::create(const std::string& path,
         return nullptr;
     }
     return std::make_unique<LibZipWriting>(zip);
+}
+
+std::string LibZipArchivePlugin::deflate(
+    const char* data, std::int64_t size, const std::string& target, std::uint32_t& crc) const
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::strerror(errno);
+    z_stream stream {};
+    // Negative window bits: the raw stream a zip entry holds, no zlib header.
+    if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        ::close(fd);
+        return "cannot start deflating";
+    }
+    // zlib counts in unsigned ints: large inputs go in pieces.
+    constexpr std::int64_t kPiece = std::int64_t(1) << 30;
+    std::vector<unsigned char> out(256 * 1024);
+    uLong sum = crc32(0L, Z_NULL, 0);
+    std::string failure;
+    std::int64_t offset = 0;
+    int flush = Z_NO_FLUSH;
+    while (failure.empty() && flush != Z_FINISH) {
+        const std::int64_t piece = std::min(kPiece, size - offset);
+        const auto* in = reinterpret_cast<const Bytef*>(data + offset);
+        sum = crc32(sum, in, uInt(piece));
+        stream.next_in = const_cast<Bytef*>(in);
+        stream.avail_in = uInt(piece);
+        offset += piece;
+        flush = offset >= size ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = uInt(out.size());
+            const int result = ::deflate(&stream, flush);
+            if (result == Z_STREAM_ERROR) {
+                failure = "deflating failed";
+                break;
+            }
+            if (!writeWhole(fd, out.data(), out.size() - stream.avail_out)) {
+                failure = std::strerror(errno);
+                break;
+            }
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    if (::close(fd) != 0 && failure.empty())
+        failure = std::strerror(errno);
+    crc = std::uint32_t(sum);
+    return failure;
 }
 
 std::unique_ptr<ZipReading> LibZipArchivePlugin::open(const std::string& path) const

@@ -14,6 +14,7 @@ class LibZipArchivePlugin : public QObject, public ZipArchivePlugin {
 public:
     std::unique_ptr<ZipWriting> create(const std::string& path, std::string& reason) const override;
     std::unique_ptr<ZipReading> open(const std::string& path) const override;
+    std::string deflate(const char* data, std::int64_t size, const std::string& target, std::uint32_t& crc) const override;
 };
 
 } // namespace vantorel
