@@ -49,6 +49,18 @@ public:
         m_entries.append({ key, std::move(value) });
     }
 
+    // The value of the key to change in place, added at the end as V{} when
+    // absent. A map held only here changes without a copy.
+    V& operator[](const K& key)
+    {
+        const auto it = m_index.constFind(key);
+        if (it != m_index.cend())
+            return m_entries[*it].second;
+        m_index.insert(key, m_entries.size());
+        m_entries.append({ key, V {} });
+        return m_entries.last().second;
+    }
+
     // Removes the entry; later entries keep their relative order.
     bool remove(const K& key)
     {

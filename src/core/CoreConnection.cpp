@@ -19,8 +19,10 @@
 #include <QTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <unistd.h>
 #include <vector>
 
@@ -165,7 +167,12 @@ CoreConnection::CoreConnection(Options options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_disconnected(std::make_shared<CoreLatch>())
+    , m_deadlineTimer(new QTimer(this))
 {
+    m_clock.start();
+    m_deadlineTimer->setSingleShot(true);
+    m_deadlineTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_deadlineTimer, &QTimer::timeout, this, &CoreConnection::runDueDeadlines);
     startBind();
 }
 
@@ -715,7 +722,8 @@ QCoro::Task<std::optional<ActionResult>> CoreConnection::invokeReply(
     }
 
     const QString id = coreRequestId(method);
-    m_recentActions.append({enumWireName(method), QDateTime::currentDateTime()});
+    // UTC: the local time looks the zone up at every request; only spans are read.
+    m_recentActions.append({enumWireName(method), QDateTime::currentDateTimeUtc()});
     if (m_recentActions.size() > kRecentActions)
         m_recentActions.removeFirst();
     auto pending = std::make_shared<PendingRequest>();
@@ -727,17 +735,40 @@ QCoro::Task<std::optional<ActionResult>> CoreConnection::invokeReply(
     const QByteArray bytes = action.toJsonText() + '\n';
     QMetaObject::invokeMethod(link, [link, bytes] { link->write(bytes); }, Qt::QueuedConnection);
 
+    // No answer within the limit is none; the entry goes a little later, so
+    // that a late reply is recognised and dropped.
     const std::chrono::milliseconds limit = timeout.value_or(m_options.limits.defaultTimeout);
-    QTimer::singleShot(limit + m_options.limits.guardExtra, this, [this, id] {
-        if (const auto request = m_pending.take(id))
-            request->settle(std::nullopt);
-    });
+    addDeadline(limit, Deadline {id, false});
+    addDeadline(limit + m_options.limits.guardExtra, Deadline {id, true});
     if (!pending->latch.isFired())
-        co_await qCoro(&pending->latch, &CoreLatch::fired, limit);
+        co_await qCoro(&pending->latch, &CoreLatch::fired);
     std::optional<ActionResult> reply;
     if (pending->latch.isFired())
         reply = std::move(pending->reply);
     co_return reply;
+}
+
+void CoreConnection::addDeadline(std::chrono::milliseconds after, Deadline deadline)
+{
+    const qint64 due = m_clock.elapsed() + after.count();
+    const bool earliest = m_deadlines.empty() || due < m_deadlines.begin()->first;
+    m_deadlines.emplace_hint(m_deadlines.end(), due, std::move(deadline));
+    if (earliest)
+        m_deadlineTimer->start(int(std::clamp<qint64>(after.count(), 0, std::numeric_limits<int>::max())));
+}
+
+void CoreConnection::runDueDeadlines()
+{
+    const qint64 now = m_clock.elapsed();
+    while (!m_deadlines.empty() && m_deadlines.begin()->first <= now) {
+        const Deadline deadline = std::move(m_deadlines.begin()->second);
+        m_deadlines.erase(m_deadlines.begin());
+        const auto request = deadline.remove ? m_pending.take(deadline.id) : m_pending.value(deadline.id);
+        if (request)
+            request->settle(std::nullopt);
+    }
+    if (!m_deadlines.empty())
+        m_deadlineTimer->start(int(std::clamp<qint64>(m_deadlines.begin()->first - now, 0, std::numeric_limits<int>::max())));
 }
 
 void CoreConnection::sendAndForget(ActionMethod method, Json data)

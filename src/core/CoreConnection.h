@@ -17,13 +17,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <QElapsedTimer>
+
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 
 class QLocalServer;
 class QProcess;
 class QThread;
+class QTimer;
 
 namespace vantorel {
 
@@ -113,6 +117,8 @@ public:
     void sendAndForget(ActionMethod method, Json data = {});
 
     template <class T> static T replyValue(ActionMethod method, const ActionResult& reply);
+    // The same from a reply no longer needed: a result of megabytes is moved out.
+    template <class T> static T replyValue(ActionMethod method, ActionResult&& reply);
 
     const Options& options() const { return m_options; }
     QString socketPath() const { return m_options.socketPath; }
@@ -171,6 +177,18 @@ private:
     QObject* m_linkHost = nullptr;
     std::shared_ptr<CoreLatch> m_disconnected;
     QHash<QString, std::shared_ptr<PendingRequest>> m_pending;
+    // What each request's time limit and later its guard do, by the time it
+    // is due, on one timer: a timer per request made a test of a thousand
+    // proxies spend most of its time in the event loop's timer list.
+    struct Deadline {
+        QString id;
+        bool remove = false;
+    };
+    void addDeadline(std::chrono::milliseconds after, Deadline deadline);
+    void runDueDeadlines();
+    std::multimap<qint64, Deadline> m_deadlines;
+    QTimer* m_deadlineTimer = nullptr;
+    QElapsedTimer m_clock;
     QPointer<QProcess> m_process;
     std::shared_ptr<CoreProcessRecord> m_record;
     QList<RecentCoreAction> m_recentActions;
@@ -191,14 +209,22 @@ template <class T> T CoreConnection::replyValue(ActionMethod method, const Actio
     }
 }
 
+template <class T> T CoreConnection::replyValue(ActionMethod method, ActionResult&& reply)
+{
+    if constexpr (std::is_same_v<T, Result<AnyValue>>)
+        return std::move(reply).toResult();
+    else
+        return replyValue<T>(method, std::as_const(reply));
+}
+
 template <class T>
 QCoro::Task<std::optional<T>> CoreConnection::invokeCore(ActionMethod method, Json data,
                                                          std::optional<std::chrono::milliseconds> timeout)
 {
-    const std::optional<ActionResult> reply = co_await invokeReply(method, std::move(data), timeout);
+    std::optional<ActionResult> reply = co_await invokeReply(method, std::move(data), timeout);
     std::optional<T> value;
     if (reply)
-        value = replyValue<T>(method, *reply);
+        value = replyValue<T>(method, std::move(*reply));
     co_return value;
 }
 

@@ -81,12 +81,10 @@ void DelayDataSource::putDelay(const Delay& delay)
     }
     if (found == delay.value && (hasEntry || !delay.value.has_value()))
         return;
-    DelayMap next = state;
-    auto inner = next.contains(delay.url) ? next.value(delay.url) : OrderedMap<QString, std::optional<qint64>>();
-    inner.insert(delay.name, delay.value);
-    next.insert(delay.url, std::move(inner));
     std::optional<QString> outer = std::exchange(m_putEntry, delayEntryKey(delay.url, delay.name));
-    m_state.set(std::move(next));
+    // In place: a copy of the map per result made a test of a thousand
+    // proxies a million entry copies.
+    m_state.modifyInPlace([&delay](DelayMap& map) { map[delay.url][delay.name] = delay.value; });
     m_putEntry = std::move(outer);
 }
 

@@ -46,7 +46,8 @@ using ScriptsValue = AsyncValue<QList<Script>>;
 using RulesValue = AsyncValue<QList<Rule>>;
 using RuleIdsValue = AsyncValue<QList<qint64>>;
 
-// The delay store: putDelay replaces the map only when the value differs.
+// The delay store: putDelay changes the map, in place, only when the value
+// differs; a listener of the whole map gets the new map as previous and next.
 class DelayDataSource final {
 public:
     explicit DelayDataSource(DelayMap initial);

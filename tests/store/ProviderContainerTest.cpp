@@ -275,6 +275,27 @@ TEST(ProviderContainer, PutDelayReplacesTheMapOnlyForANewValue)
     EXPECT_EQ(c->delayDataSourceProvider.value().value(QStringLiteral("https://other")).size(), 1);
 }
 
+TEST(ProviderContainer, ADelayResultChangesTheStoreInPlaceAndStillAnnouncesIt)
+{
+    auto c = makeContainer();
+    const QString url = QStringLiteral("https://t");
+    DelayDataSource& delays = c->delayDataSourceProvider;
+    for (int i = 0; i < 1000; ++i)
+        delays.putDelay(Delay{QStringLiteral("n%1").arg(i), url, 0});
+    int announced = 0;
+    auto sub = delays.listen([&](const DelayMap&, const DelayMap&) { ++announced; });
+    // A copy of the thousand entries per result made a test of a thousand
+    // proxies a million entry copies.
+    const auto* storage = delays.value().find(url)->entries().constData();
+    delays.putDelay(Delay{QStringLiteral("n500"), url, 85});
+    delays.putDelay(Delay{QStringLiteral("n999"), url, -1});
+    EXPECT_EQ(delays.value().find(url)->entries().constData(), storage);
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(delays.delayOf(url, QStringLiteral("n500")), 85);
+    EXPECT_EQ(delays.delayOf(url, QStringLiteral("n999")), -1);
+    EXPECT_EQ(delays.value().find(url)->keys().at(500), QStringLiteral("n500")) << "an entry keeps its place";
+}
+
 TEST(ProviderContainer, SplitIntoBatches)
 {
     QList<int> items(250);

@@ -38,6 +38,16 @@ public:
         m_listeners.notify(previous, m_value);
     }
 
+    // Changes the state in place through f(T&), then announces it with the new
+    // state as both previous and next: for a large state that grows by one
+    // entry at a time, where a copy per change would cost more than the change.
+    // Only for states whose listeners read the new value alone.
+    template <class F> void modifyInPlace(F&& f)
+    {
+        std::forward<F>(f)(m_value);
+        m_listeners.notify(m_value, m_value);
+    }
+
     // Copy-with: set(f(value())).
     template <class F> void update(F&& f) { set(std::forward<F>(f)(std::as_const(m_value))); }
     // The notifier helpers: the whole state replaced by f(state) in one step.
