@@ -122,8 +122,7 @@ void CodeEditorModel::onContentsChanged()
     if (doc && doc->revision() == m_revision)
         return;
     m_revision = doc ? doc->revision() : -1;
-    // The length first: most edits change it, and reading a large text is not free.
-    const bool differs = m_editor && (m_editor->length() != m_content.size() || m_editor->text() != m_content);
+    const bool differs = m_editor && !m_editor->hasText(m_content);
     m_textDiffers = differs;
     updateCanSave();
 }

@@ -91,6 +91,15 @@ QString CodeEditorView::text() const
     return m_loading ? m_pendingText : m_document->toPlainText();
 }
 
+bool CodeEditorView::hasText(const QString& text) const
+{
+    if (m_loading)
+        return m_pendingText == text;
+    if (m_document->revision() == m_setRevision)
+        return m_setText == text;
+    return length() == text.size() && m_document->toPlainText() == text;
+}
+
 void CodeEditorView::setText(const QString& text)
 {
     if (!m_loading && m_document->characterCount() - 1 == text.size() && m_document->toPlainText() == text)
@@ -101,11 +110,15 @@ void CodeEditorView::setText(const QString& text)
     m_folds.clear();
     m_hiddenDirty = true;
     ++m_loadGeneration;
+    m_setText.clear();
+    m_setRevision = -1;
     const bool wasLoading = m_loading;
     m_loading = text.size() > kBackgroundLoad;
     if (!m_loading) {
         m_pendingText.clear();
         m_document->setPlainText(text);
+        m_setText = text;
+        m_setRevision = m_document->revision();
     } else {
         // The first lines now; the whole text once the background read ends.
         qsizetype end = 0;
@@ -159,7 +172,8 @@ void CodeEditorView::installDocument(QTextDocument* document)
     m_document.reset(document);
     attachDocument();
     m_loading = false;
-    m_pendingText.clear();
+    m_setText = std::exchange(m_pendingText, QString());
+    m_setRevision = m_document->revision();
     m_load = QFuture<QTextDocument*>();
     m_statesKnown = 0;
     scanWidestLine();

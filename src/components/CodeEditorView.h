@@ -87,6 +87,10 @@ public:
 
     QString text() const;
     void setText(const QString& text);
+    // Whether the whole text is the given one; while it is the text last set,
+    // unedited, without reading the document (several megabytes take longer
+    // than a frame to read out).
+    bool hasText(const QString& text) const;
     int length() const { return m_loading ? int(m_pendingText.size()) : m_document->characterCount() - 1; }
     QStringList languages() const { return m_languages; }
     void setLanguages(const QStringList& languages);
@@ -278,6 +282,10 @@ private:
     int m_reportedCount = -1;
     bool m_loading = false;
     QString m_pendingText;
+    // The text last set and the document's revision it left: unedited while
+    // the revision stays.
+    QString m_setText;
+    int m_setRevision = -1;
     QFuture<QTextDocument*> m_load;
     QPointer<QObject> m_loadWatcher;
     int m_loadGeneration = 0;

@@ -61,8 +61,10 @@ std::optional<std::chrono::milliseconds> CoreService::limitFor(ActionMethod meth
 
 template <class T> QCoro::Task<T> CoreService::call(ActionMethod method, Json data, T fallback)
 {
-    const std::optional<T> value = co_await m_connection.invokeCore<T>(method, std::move(data), limitFor(method));
-    T result = value ? *value : std::move(fallback);
+    std::optional<T> value = co_await m_connection.invokeCore<T>(method, std::move(data), limitFor(method));
+    // Moved: a reply of megabytes (a profile's whole configuration) copied on
+    // this thread held the window up.
+    T result = value ? std::move(*value) : std::move(fallback);
     co_return result;
 }
 

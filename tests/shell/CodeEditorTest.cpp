@@ -403,6 +403,11 @@ TEST_F(CodeEditorPageTest, LargeTextShowsItsStartWhileItIsReadWhole)
             VT_WAIT_FOR(!m_view->loading());
             EXPECT_EQ(m_model->text(), text);
             EXPECT_FALSE(m_model->canSave());
+            m_view->insert(0, u"#"_s);
+            EXPECT_TRUE(m_model->canSave());
+            m_view->undo();
+            EXPECT_FALSE(m_model->canSave()) << "the text as given, once more";
+            EXPECT_EQ(m_model->text(), text);
         }
         EXPECT_EQ(m_view->lineCount(), int(text.count(u'\n')) + (typeAtOnce ? 2 : 1));
         render();

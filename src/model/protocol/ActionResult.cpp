@@ -42,10 +42,17 @@ ActionResult ActionResult::fromJson(const Json& json)
     return result;
 }
 
-Result<AnyValue> ActionResult::toResult() const
+Result<AnyValue> ActionResult::toResult() const&
 {
     if (code == ResultType::success)
         return Result<AnyValue>::success(data);
+    return Result<AnyValue>::error(data.toString());
+}
+
+Result<AnyValue> ActionResult::toResult() &&
+{
+    if (code == ResultType::success)
+        return Result<AnyValue>::success(std::move(data));
     return Result<AnyValue>::error(data.toString());
 }
 

@@ -22,7 +22,9 @@ struct ActionResult final {
     static ActionResult fromJson(const Json& json);
 
     // Success: the reply's data; error: no data and the data as text ("null" for null).
-    Result<AnyValue> toResult() const;
+    Result<AnyValue> toResult() const&;
+    // The same, the data moved out: a reply of megabytes is not copied.
+    Result<AnyValue> toResult() &&;
 };
 
 inline size_t qHash(const ActionResult& r, size_t seed = 0)
