@@ -20,7 +20,9 @@ CommonPopScope {
     onPopIntercepted: root.requestClose()
 
     property string title
-    property string content
+    // The model's own: a text of megabytes set here never becomes a script
+    // string (its size set off a garbage collection longer than a frame).
+    property alias content: editorModel.content
     // "yaml", "javascript", "json".
     property var languages: []
     property bool allowImport: false
@@ -53,7 +55,6 @@ CommonPopScope {
     CodeEditorModel {
         id: editorModel
         editor: textArea
-        content: root.content
         title: root.title
         currentTitle: titleField.text
         onMatchSelected: textArea.select(editorModel.matchStart, editorModel.matchEnd)
