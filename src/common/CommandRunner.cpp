@@ -1,10 +1,13 @@
 #include "common/CommandRunner.h"
 
+#include "common/ChildProcesses.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPromise>
 #include <QStandardPaths>
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -27,6 +30,7 @@ struct Run {
     QPromise<CommandResult> promise;
     bool timedOut = false;
     bool answered = false;
+    qint64 pid = 0;
 
     void answer(CommandResult result)
     {
@@ -38,7 +42,27 @@ struct Run {
     }
 };
 
+// The tools running now (the calling threads' event loops own them).
+QSet<QProcess*>& runningTools()
+{
+    static QSet<QProcess*> tools;
+    return tools;
+}
+
+void forget(QProcess* process, Run& run)
+{
+    runningTools().remove(process);
+    ChildProcesses::remove(run.pid);
+}
+
 } // namespace
+
+void CommandRunner::stopAll()
+{
+    const QSet<QProcess*> tools = runningTools();
+    for (QProcess* process : tools)
+        process->kill();
+}
 
 QString CommandRunner::resolve(const QString& program, QString* error)
 {
@@ -88,6 +112,7 @@ QFuture<CommandResult> CommandRunner::run(
         result.timedOut = run->timedOut;
         result.standardOutput = QString::fromUtf8(process->readAllStandardOutput());
         result.standardError = QString::fromUtf8(process->readAllStandardError());
+        forget(process, *run);
         if (result.timedOut)
             result.error = QStringLiteral("stopped at its time limit");
         else if (result.crashed)
@@ -100,8 +125,13 @@ QFuture<CommandResult> CommandRunner::run(
             return;
         CommandResult result;
         result.error = process->errorString();
+        forget(process, *run);
         run->answer(std::move(result));
         process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::started, process, [process, run] {
+        run->pid = process->processId();
+        ChildProcesses::add(run->pid);
     });
     if (timeLimit > std::chrono::milliseconds::zero()) {
         auto* timer = new QTimer(process);
@@ -112,6 +142,7 @@ QFuture<CommandResult> CommandRunner::run(
         });
         timer->start(timeLimit);
     }
+    runningTools().insert(process);
     process->start();
     return future;
 }

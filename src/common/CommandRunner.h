@@ -36,6 +36,11 @@ public:
     static QFuture<CommandResult> run(
         const QString& program, const QStringList& arguments, std::chrono::milliseconds timeLimit = kNoTimeLimit);
 
+    // Ends every tool still running (the exit): nothing may change the
+    // machine after the exit's own undo steps, nor outlive the app. Their runs
+    // answer as crashed.
+    static void stopAll();
+
     // The absolute path the program would run from; empty (with `error` set) when none.
     static QString resolve(const QString& program, QString* error = nullptr);
 };

@@ -1,6 +1,7 @@
 #include "core/CoreConnection.h"
 
 #include "common/AppLog.h"
+#include "common/ChildProcesses.h"
 #include "common/DebugLogFile.h"
 #include "common/Identifiers.h"
 #include "core/PeerCredentials.h"
@@ -308,6 +309,11 @@ QCoro::Task<QString> CoreConnection::launchCore()
         debugLog().logError(u"[E-CORE-03] core start failed launch=direct: "_s + error);
         co_return u"[E-CORE-03] core start failed: "_s + error;
     }
+    // An exit that runs no destructor ends it through this list.
+    const qint64 pid = process->processId();
+    ChildProcesses::add(pid);
+    connect(process, &QProcess::finished, process, [pid] { ChildProcesses::remove(pid); });
+    connect(process, &QObject::destroyed, [pid] { ChildProcesses::remove(pid); });
 
     if (!isCoreConnected() && !record->exitCode) {
         CoreLatch settled;

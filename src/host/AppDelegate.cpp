@@ -2,6 +2,7 @@
 
 #include "app/platform/PluginRegistry.h"
 #include "app/platform/WindowExtPlugin.h"
+#include "common/ChildProcesses.h"
 #include "common/HostChannels.h"
 #include "common/MethodChannel.h"
 
@@ -116,7 +117,9 @@ void AppDelegate::startExitWatchdog()
             onExpired();
             return;
         }
-        // The app did not end the process in time.
+        // The app did not end the process in time. _Exit runs no destructor,
+        // so the core and any tool still running are ended here first.
+        ChildProcesses::endAll(kChildGrace);
         std::fflush(nullptr);
         std::_Exit(0);
     });

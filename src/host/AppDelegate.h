@@ -32,6 +32,8 @@ public:
     // The app's own watchdog (8 s) plus a margin: after that the host ends the
     // process itself, whatever the app is doing.
     static constexpr std::chrono::milliseconds kExitWatchdog{9000};
+    // How long the children ended at the watchdog get before they are killed.
+    static constexpr std::chrono::milliseconds kChildGrace{500};
 
     // A quit request: cancelled; the app hears "shouldTerminate" over window_ext.
     // A request that comes before the app listens is kept until it does.

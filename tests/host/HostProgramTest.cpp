@@ -2,6 +2,7 @@
 
 #include "app/platform/PluginRegistry.h"
 #include "app/platform/WindowManagerPlugin.h"
+#include "common/ChildProcesses.h"
 #include "common/HostChannels.h"
 #include "host/AppDelegate.h"
 #include "host/HostProgram.h"
@@ -13,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <thread>
 
 using namespace vantorel;
 using namespace vantorel::host;
@@ -219,6 +223,61 @@ TEST_F(HostProgramTest, HostEndsTheProcessWhenTheAppNeverAnswers)
     m_host->delegate().setExitWatchdog(std::chrono::milliseconds(50), [&] { ended = true; });
     m_host->delegate().applicationShouldTerminate();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 3000));
+}
+
+bool runningProcess(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    // A zombie waits only to be reaped.
+    return !text.mid(text.lastIndexOf(')') + 2, 1).startsWith('Z');
+}
+
+// The watchdog's hard exit runs no destructor: a child of the app (the core)
+// would live on without it. The event loop here is stuck, as when the app
+// never answers.
+TEST(HostWatchdogTest, TheHardExitEndsTheAppsChildrenFirst)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The death test runs this test again in a new process: it writes where its parent reads.
+    const QByteArray inherited = qgetenv("VT_WATCHDOG_PID_FILE");
+    const QString pidFile
+        = inherited.isEmpty() ? dir.filePath(QStringLiteral("child.pid")) : QString::fromLocal8Bit(inherited);
+    qputenv("VT_WATCHDOG_PID_FILE", QFile::encodeName(pidFile));
+    EXPECT_EXIT(
+        {
+            QProcess child;
+            child.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+            if (!child.waitForStarted())
+                std::exit(2);
+            ChildProcesses::add(child.processId());
+            QFile out(pidFile);
+            if (!out.open(QIODevice::WriteOnly))
+                std::exit(2);
+            out.write(QByteArray::number(child.processId()));
+            out.close();
+            ChannelMessenger messenger;
+            PluginRegistry plugins(messenger, nullptr);
+            AppDelegate delegate(plugins);
+            delegate.setExitWatchdog(std::chrono::milliseconds(50));
+            delegate.applicationShouldTerminate();
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    qunsetenv("VT_WATCHDOG_PID_FILE");
+    QFile in(pidFile);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const qint64 pid = in.readAll().toLongLong();
+    ASSERT_GT(pid, 0);
+    const bool ended = QTest::qWaitFor([pid] { return !runningProcess(pid); }, 3000);
+    if (!ended)
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    EXPECT_TRUE(ended) << "the child outlived the process";
 }
 
 TEST_F(HostProgramTest, ClosingTheWindowKeepsTheProcessAlive)
