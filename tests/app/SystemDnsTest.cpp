@@ -187,6 +187,37 @@ TEST_F(SystemDnsTest, AStartAfterACrashPutsTheSavedListBack)
     EXPECT_TRUE(calls().isEmpty());
 }
 
+// The list a crashed run left is put back once, to the service it came from:
+// it is not this run's saved list, so the exit does not write it again over
+// what the user set since.
+TEST_F(SystemDnsTest, ACrashRestoreRunsOnceAndOnTheServiceItCameFrom)
+{
+    setState(network({ "1.1.1.1" }));
+    {
+        SystemDnsManager crashed = manager();
+        waitForTask(crashed.setSystemDns(false));
+    }
+    // Meanwhile the default route moved to the other service.
+    ordered_json moved = state();
+    moved["defaultInterface"] = "en10";
+    setState(moved);
+
+    SystemDnsManager next = manager();
+    waitForTask(next.restoreAfterCrash());
+    EXPECT_EQ(dnsOf("Wi-Fi"), ordered_json({ "1.1.1.1" }));
+    EXPECT_EQ(dnsOf("USB LAN"), ordered_json({ "10.0.0.1" })) << "not written to the service of the moment";
+
+    // The user sets other servers; the exit's restore leaves them alone.
+    ordered_json changed = state();
+    changed["services"][1]["dns"] = { "9.9.9.9" };
+    changed["defaultInterface"] = "en0";
+    setState(changed);
+    clearCalls();
+    waitForTask(next.setSystemDns(true));
+    EXPECT_EQ(writes(), 0);
+    EXPECT_EQ(dnsOf("Wi-Fi"), ordered_json({ "9.9.9.9" }));
+}
+
 TEST_F(SystemDnsTest, AFailedRestoreKeepsTheListForTheNextStart)
 {
     setState(network({ "1.1.1.1" }));

@@ -130,17 +130,19 @@ QCoro::Task<> SystemDnsManager::setSystemDns(bool restore)
     // Nothing was saved in this run: a restore has nothing to write back.
     if (restore && !m_saved)
         co_return;
+    if (!restore && m_exiting)
+        co_return;
     const std::optional<QString> service = co_await findActiveNetworkService();
-    if (!service)
+    if (!service || (!restore && m_exiting))
         co_return;
     QStringList servers;
     if (restore) {
         servers = *m_saved;
     } else {
         const std::optional<QStringList> current = co_await readSystemDns();
-        if (!current || current->contains(m_resolver))
+        if (!current || current->contains(m_resolver) || m_exiting)
             co_return;
-        persistSaved(*current);
+        persistSaved(*service, *current);
         servers = *current;
         servers.append(m_resolver);
     }
@@ -151,20 +153,27 @@ QCoro::Task<> SystemDnsManager::setSystemDns(bool restore)
 
 QCoro::Task<> SystemDnsManager::restoreAfterCrash()
 {
-    const std::optional<QStringList> persisted = loadPersisted();
+    const std::optional<Persisted> persisted = loadPersisted();
     if (!persisted)
         co_return;
-    if (!m_saved)
-        m_saved = persisted;
-    co_await setSystemDns(true);
+    std::optional<QString> service = persisted->service;
+    // A file of an older build names no service: the active one is the best guess.
+    if (service->isEmpty())
+        service = co_await findActiveNetworkService();
+    if (!service)
+        co_return;
+    const int exitCode = co_await writeDnsServers(*service, persisted->servers);
+    if (exitCode == 0)
+        removePersisted();
 }
 
-bool SystemDnsManager::persistSaved(const QStringList& servers) const
+bool SystemDnsManager::persistSaved(const QString& service, const QStringList& servers) const
 {
     if (m_savedListPath.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(m_savedListPath).absolutePath());
     Json document = Json::object();
+    document["service"] = json::toStdString(service);
     document["servers"] = toJson(servers);
     QSaveFile file(m_savedListPath);
     if (!file.open(QIODevice::WriteOnly))
@@ -173,7 +182,7 @@ bool SystemDnsManager::persistSaved(const QStringList& servers) const
     return file.commit();
 }
 
-std::optional<QStringList> SystemDnsManager::loadPersisted() const
+std::optional<SystemDnsManager::Persisted> SystemDnsManager::loadPersisted() const
 {
     if (m_savedListPath.isEmpty())
         return std::nullopt;
@@ -184,7 +193,11 @@ std::optional<QStringList> SystemDnsManager::loadPersisted() const
         const Json document = json::parse(file.readAll());
         if (!document.is_object() || !document.contains("servers"))
             return std::nullopt;
-        return fromJson<QStringList>(document["servers"]);
+        Persisted persisted;
+        persisted.servers = fromJson<QStringList>(document["servers"]);
+        if (document.contains("service") && document["service"].is_string())
+            persisted.service = json::toQString(document["service"].get<std::string>());
+        return persisted;
     } catch (const std::exception&) {
         return std::nullopt;
     }

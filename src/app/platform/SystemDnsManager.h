@@ -12,9 +12,10 @@ namespace vantorel {
 
 // Adds a public resolver to the DNS servers of the active network service (the
 // one that owns the default route's interface) and writes back the list it had
-// before. The list saved before an add is also kept in a file of the home
-// folder until it has been written back, so that a start after a crash can put
-// it back (restoreAfterCrash) instead of leaving the resolver in place.
+// before. The list saved before an add is also kept, with the service it
+// belongs to, in a file of the home folder until it has been written back, so
+// that a start after a crash can put it back once (restoreAfterCrash) instead
+// of leaving the resolver in place.
 class SystemDnsManager final {
 public:
     static QString defaultResolverAddress() { return QStringLiteral("223.5.5.5"); }
@@ -30,8 +31,12 @@ public:
     // restore: write back the saved list; otherwise add the resolver.
     QCoro::Task<> setSystemDns(bool restore);
     // At start: a list left in the file by a run that did not restore it is
-    // written back to the active service.
+    // written back to the service it was read from. It is not this run's
+    // saved list: a restore later in this run writes it only after an add.
     QCoro::Task<> restoreAfterCrash();
+    // The exit: from here on an add does nothing, and one under way stops
+    // before its next command.
+    void beginExit() { m_exiting = true; }
 
     const std::optional<QStringList>& savedDnsServers() const { return m_saved; }
     const QString& resolverAddress() const { return m_resolver; }
@@ -43,8 +48,12 @@ public:
 
 private:
     QCoro::Task<int> writeDnsServers(QString service, QStringList servers) const;
-    bool persistSaved(const QStringList& servers) const;
-    std::optional<QStringList> loadPersisted() const;
+    struct Persisted {
+        QString service;
+        QStringList servers;
+    };
+    bool persistSaved(const QString& service, const QStringList& servers) const;
+    std::optional<Persisted> loadPersisted() const;
     void removePersisted() const;
 
     QString m_savedListPath;
@@ -52,6 +61,7 @@ private:
     ToolRunner m_runner;
     QString m_resolver;
     std::optional<QStringList> m_saved;
+    bool m_exiting = false;
 };
 
 } // namespace vantorel
