@@ -19,12 +19,14 @@
 #include "app/platform/QtTrayIcon.h"
 #include "app/platform/SystemDnsManager.h"
 #include "app/platform/SystemProxyManager.h"
+#include "app/platform/SystemProxyWatcher.h"
 #include "app/platform/TrayController.h"
 #include "app/platform/WindowManagerPlugin.h"
 #include "app/wiring/AppServices.h"
 #include "profiles/AppLinkHandler.h"
 #include "common/AppLog.h"
 #include "common/AppPaths.h"
+#include "common/CommandRunner.h"
 #include "common/AppVersion.h"
 #include "common/Debouncer.h"
 #include "common/Detached.h"
@@ -67,6 +69,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <utility>
 
 namespace vantorel {
 
@@ -114,23 +117,17 @@ QCoro::Task<> restoreDnsAfterCrash(SystemDnsManager* manager)
     co_await restoring;
 }
 
-QCoro::Task<> flushForExit(CoreLifecycle* lifecycle, AppServices* services)
+QCoro::Task<> saveForExit()
 {
-    // First: no debounced reaction may run during the exit, and a pending save runs now.
-    Debouncer::instance().beginExit();
-    if (services)
-        services->shutdown();
-    if (lifecycle)
-        lifecycle->setExiting(true);
     if (AppController::instance().isAttached()) {
         QCoro::Task<> flushing = AppController::instance().flushConfigSave();
         co_await flushing;
     }
 }
 
-QCoro::Task<> clearProxyForExit(SystemProxyManager* manager)
+QCoro::Task<> clearProxyForExit(SystemProxyWatcher* watcher)
 {
-    QCoro::Task<bool> clearing = manager->clearSystemProxy();
+    QCoro::Task<bool> clearing = watcher->stopAndClear();
     if (!co_await clearing)
         throw std::runtime_error("the system proxy was not cleared on every service");
 }
@@ -343,6 +340,11 @@ QCoro::Task<> AppRuntime::bootstrap()
     case InstanceLockResult::acquired:
         break;
     }
+    // Watching at once, with nothing awaited since the lock: a later launch's
+    // file is never taken for a stale one, and what it hands over waits for the window.
+    m_lock->watchActivation([this](const QStringList& args) { onActivation(args); });
+    // A proxy of ours that a killed run left set goes first: every later step may fail.
+    buildSystemNetwork();
     m_rootPreload = RootView::preload(*m_engine);
 
     m_startStage = QStringLiteral("opening the stored data");
@@ -398,17 +400,35 @@ QCoro::Task<> AppRuntime::bootstrap()
 
     m_startStage = QStringLiteral("setting up the window");
     buildDesktop();
-    if (m_desktopWindow) {
+    if (m_desktopWindow)
         m_desktopWindow->setupWindow(osMajor);
-        DesktopWindow* window = m_desktopWindow.get();
-        m_lock->watchActivation([window](const QStringList& args) { window->handleActivation(args); });
-    }
     buildCore();
     installHttpProxy();
 
     m_startStage = QStringLiteral("starting the root view");
     showRootView();
     setStage(Stage::running);
+    // The link this process was started with waits, like every link, for the end of the start-up steps.
+    if (const std::optional<QUrl> link = DesktopWindow::pickAppLink(m_options.launchArgs))
+        Q_EMIT appLinkReceived(*link);
+    deliverActivations();
+}
+
+void AppRuntime::onActivation(const QStringList& args)
+{
+    if (!m_activationReady || !m_desktopWindow) {
+        m_pendingActivations.append(args);
+        return;
+    }
+    m_desktopWindow->handleActivation(args);
+}
+
+void AppRuntime::deliverActivations()
+{
+    m_activationReady = true;
+    const QList<QStringList> pending = std::exchange(m_pendingActivations, {});
+    for (const QStringList& args : pending)
+        onActivation(args);
 }
 
 QCoro::Task<> AppRuntime::runStartupStep(QString name, std::function<QCoro::Task<>()> action)
@@ -420,6 +440,19 @@ QCoro::Task<> AppRuntime::runStartupStep(QString name, std::function<QCoro::Task
         logError(QStringLiteral("[E-INIT-02] startup step \"") + name + QStringLiteral("\" failed, continuing"),
             QString::fromUtf8(error.what()));
     }
+}
+
+void AppRuntime::buildSystemNetwork()
+{
+    if (!systemNetworkToolsAvailable()) {
+        logAppMessage(QStringLiteral("[platform] no network tools found: the system proxy and DNS are left alone"));
+        return;
+    }
+    m_systemProxy = std::make_unique<SystemProxyManager>();
+    m_systemDns = std::make_unique<SystemDnsManager>(QDir(m_homeDir).filePath(QStringLiteral("system_dns.json")));
+    m_proxyWatcher = std::make_unique<SystemProxyWatcher>(*m_systemProxy);
+    m_proxyWatcher->clearLeftover();
+    wireExit();
 }
 
 void AppRuntime::buildDesktop()
@@ -434,13 +467,7 @@ void AppRuntime::buildDesktop()
         connect(m_desktopWindow.get(), &DesktopWindow::appLog, this, [](const QString& line) { logAppMessage(line); });
         wireWindowEvents();
     }
-    if (systemNetworkToolsAvailable()) {
-        m_systemProxy = std::make_unique<SystemProxyManager>();
-        m_systemDns = std::make_unique<SystemDnsManager>(QDir(m_homeDir).filePath(QStringLiteral("system_dns.json")));
-    } else {
-        logAppMessage(QStringLiteral("[platform] no network tools found: the system proxy and DNS are left alone"));
-    }
-    m_trayIcon = createSystemTrayIcon();
+    m_trayIcon = m_options.makeTrayIcon ? m_options.makeTrayIcon() : createSystemTrayIcon();
     if (m_trayIcon) {
         ProviderContainer* c = m_container.get();
         TrayActions actions;
@@ -526,7 +553,7 @@ void AppRuntime::buildCore()
     m_hostDiscovery = std::make_unique<HostDiscovery>(std::move(discovery));
     m_services = std::make_unique<AppServices>(AppServicesInputs { *m_container, *m_database, *m_secureStore,
         *m_preferences, *m_coreConnection, *m_coreService, *m_coreLifecycle, *m_dataCodec, m_homeDir,
-        options.executablePath, m_desktopWindow.get(), m_systemProxy.get(), m_systemDns.get(), m_tray.get(),
+        options.executablePath, m_desktopWindow.get(), m_proxyWatcher.get(), m_systemDns.get(), m_tray.get(),
         [exit = m_exit.get()] { return exit->handleExit(); } });
     AppServices* services = m_services.get();
     connect(this, &AppRuntime::appLinkReceived, this, [services](const QUrl& link) { services->appLinks().handleAppLink(link); });
@@ -538,10 +565,26 @@ void AppRuntime::wireExit()
     ExitSteps steps;
     CoreLifecycle* lifecycle = m_coreLifecycle.get();
     AppServices* services = m_services.get();
-    steps.flushState = [lifecycle, services] { return flushForExit(lifecycle, services); };
+    SystemProxyWatcher* proxyWatcher = m_proxyWatcher.get();
+    SystemDnsManager* dnsManager = m_systemDns.get();
+    steps.stopActivity = [lifecycle, services, proxyWatcher, dnsManager] {
+        // No debounced reaction may run during the exit; a pending save runs now.
+        Debouncer::instance().beginExit();
+        if (services)
+            services->shutdown();
+        if (lifecycle)
+            lifecycle->setExiting(true);
+        if (proxyWatcher)
+            proxyWatcher->stop();
+        if (dnsManager)
+            dnsManager->beginExit();
+        // A tool still running would otherwise finish after the undo steps (or outlive the app).
+        CommandRunner::stopAll();
+    };
+    steps.saveState = saveForExit;
     if (SystemDnsManager* dns = m_systemDns.get())
         steps.restoreDns = [dns] { return restoreDnsForExit(dns); };
-    if (SystemProxyManager* proxy = m_systemProxy.get())
+    if (SystemProxyWatcher* proxy = m_proxyWatcher.get())
         steps.clearSystemProxy = [proxy] { return clearProxyForExit(proxy); };
     if (TrayController* tray = m_tray.get())
         steps.removeTray = [tray] { tray->destroy(); };
@@ -554,6 +597,8 @@ void AppRuntime::wireExit()
             self->m_desktopWindow->closeForExit();
     };
     steps.exitProcess = [self](int code) {
+        // A tool that hung past the watchdog must not outlive the app.
+        CommandRunner::stopAll();
         if (self)
             self->endProcess(code);
     };
@@ -593,11 +638,18 @@ void AppRuntime::wireWindowEvents()
 
 QCoro::Task<> AppRuntime::handleWindowClose()
 {
-    if (m_exit->isExiting() || !m_container)
+    if (m_exit->isExiting())
         co_return;
-    if (m_container->backBlockProvider.value())
+    // Nothing runs behind the init-failure screen: closing it quits, whatever the settings.
+    if (m_stage == Stage::initFailed) {
+        QCoro::Task<> exiting = m_exit->handleExit();
+        co_await exiting;
         co_return;
-    if (!m_container->appSettingProvider.value().minimizeOnExit) {
+    }
+    if (!m_container || m_container->backBlockProvider.value())
+        co_return;
+    // Without a tray nothing would be left on screen to bring the window back.
+    if (!m_container->appSettingProvider.value().minimizeOnExit || !m_tray) {
         QCoro::Task<> exiting = m_exit->handleExit();
         co_await exiting;
         co_return;
@@ -692,6 +744,11 @@ void AppRuntime::showInitFailure(const QString& error, const QString& trace)
             auto* relay = new InitFailureCopy(error, trace, item);
             QMetaObject::connect(item, index, relay, relay->metaObject()->indexOfSlot("copy()"));
         }
+        const int quitIndex = meta->indexOfSignal("quitRequested()");
+        if (quitIndex >= 0) {
+            ExitSequence* exit = m_exit.get();
+            QMetaObject::connect(item, quitIndex, exit, exit->metaObject()->indexOfSlot("requestExit()"));
+        }
     } else {
         delete object;
         logError(QStringLiteral("[window] init failure view failed: ") + component.errorString());
@@ -703,11 +760,17 @@ void AppRuntime::showInitFailure(const QString& error, const QString& trace)
                 m_renderPause = std::make_unique<RenderPauseController>(RenderPauseController::FrameGate{},
                     RenderPauseController::AppLog{});
             m_desktopWindow = std::make_unique<DesktopWindow>(*windows, *m_renderPause);
+            connect(m_desktopWindow.get(), &DesktopWindow::closeRequested, this,
+                [this] { runDetached(handleWindowClose(), QStringLiteral("window close")); });
         }
     }
-    if (m_desktopWindow)
+    if (m_desktopWindow) {
+        // Closing the screen ends the process, which frees the lock for the next start.
+        m_desktopWindow->interceptClose();
         m_desktopWindow->showInitFailureWindow();
+    }
     setStage(Stage::initFailed);
+    deliverActivations();
     Q_EMIT startupFinished();
 }
 
@@ -716,7 +779,8 @@ void AppRuntime::applyStartupWindowVisibility()
     if (m_windowShown || !m_desktopWindow || !AppController::instance().isAttached() || !m_container)
         return;
     m_windowShown = true;
-    if (m_container->appSettingProvider.value().silentLaunch)
+    // A silent launch needs the tray to come back from.
+    if (m_container->appSettingProvider.value().silentLaunch && m_tray)
         m_desktopWindow->hideMainWindow();
     else
         m_desktopWindow->showMainWindow();
@@ -743,7 +807,8 @@ QCoro::Task<> AppRuntime::runStartupSteps()
             = runStartupStep(QStringLiteral("host-discovery"), [discovery] { return discovery->discoverApiHostAtStartup(); });
         co_await discovering;
     }
-    if (!self)
+    // After the exit began nothing new starts: no core, no session.
+    if (!self || m_exit->isExiting())
         co_return;
     if (!m_root) {
         logError(QStringLiteral("[E-INIT-03] navigator context is null after startup steps, exiting"));
@@ -822,7 +887,7 @@ QCoro::Task<> AppRuntime::initApp()
         QCoro::Task<> restoring
             = runStartupStep(QStringLiteral("system-dns-restore"), [dns] { return restoreDnsAfterCrash(dns); });
         co_await restoring;
-        if (!self)
+        if (!self || m_exit->isExiting())
             co_return;
     }
     QCoro::Task<> checking = checkPreferencesStore();
@@ -831,11 +896,11 @@ QCoro::Task<> AppRuntime::initApp()
         co_return;
     QCoro::Task<> starting = m_coreLifecycle->startCoreWithPortCheck();
     co_await starting;
-    if (!self)
+    if (!self || m_exit->isExiting())
         co_return;
     QCoro::Task<> initialising = m_coreLifecycle->initCore();
     co_await initialising;
-    if (!self)
+    if (!self || m_exit->isExiting())
         co_return;
     m_services->startProfilePassOnceConnected();
     if (m_container->appSettingProvider.value().autoRun) {

@@ -41,6 +41,7 @@ class SecureStore;
 class StoredConfigLoader;
 class SystemDnsManager;
 class SystemProxyManager;
+class SystemProxyWatcher;
 class TrayController;
 class TrayIcon;
 class WindowExtChannel;
@@ -63,6 +64,8 @@ struct AppRuntimeOptions {
     QString homeDir;
     // Default: the platform keychain.
     std::function<std::unique_ptr<SecureStore>()> makeSecureStore;
+    // Default: the platform's tray, none where it has no tray.
+    std::function<std::unique_ptr<TrayIcon>()> makeTrayIcon;
     // Ends the process (default: leaves the event loop with the code).
     std::function<void(int code)> exitProcess;
     // The steps after the first view: host discovery, core start, ...
@@ -132,11 +135,15 @@ private:
     QCoro::Task<> checkPreferencesStore();
     QCoro::Task<> runStartupStep(QString name, std::function<QCoro::Task<>()> action);
     void buildCore();
+    void buildSystemNetwork();
     void buildDesktop();
     void wireExit();
     void wireWindowEvents();
     void installHttpProxy();
     void applyStartupWindowVisibility();
+    // Another launch's arguments: kept until the window and the app's links are ready.
+    void onActivation(const QStringList& args);
+    void deliverActivations();
     void showRootView();
     void showInitFailure(const QString& error, const QString& trace);
     void setStage(Stage stage);
@@ -153,6 +160,8 @@ private:
     QString m_initError;
     bool m_windowShown = false;
     bool m_startupDone = false;
+    bool m_activationReady = false;
+    QList<QStringList> m_pendingActivations;
 
     std::unique_ptr<QQmlEngine> m_engine;
     // The root view compiling while the stored state loads (see RootView::preload).
@@ -187,6 +196,8 @@ private:
 
     std::unique_ptr<SystemProxyManager> m_systemProxy;
     std::unique_ptr<SystemDnsManager> m_systemDns;
+    // Every set and clear of the system proxy, in order.
+    std::unique_ptr<SystemProxyWatcher> m_proxyWatcher;
     std::unique_ptr<TrayIcon> m_trayIcon;
     std::unique_ptr<TrayController> m_tray;
     // The launch-at-login setting while running; it reads the container.

@@ -44,7 +44,7 @@ void DesktopWindow::setupWindow(int osMajorVersion)
     w->resize(fixed);
     w->setMinimumSize(fixed);
     w->setMaximumSize(fixed);
-    w->installEventFilter(this);
+    interceptClose();
     connect(w, &QWindow::activeChanged, this, [this, w] {
         if (w->isActive())
             Q_EMIT focused();
@@ -52,6 +52,15 @@ void DesktopWindow::setupWindow(int osMajorVersion)
     connect(w, &QWindow::windowStateChanged, this, &DesktopWindow::onWindowStateChanged);
     connect(w, &QWindow::widthChanged, this, [this, w] { Q_EMIT resized(w->size()); });
     connect(w, &QWindow::heightChanged, this, [this, w] { Q_EMIT resized(w->size()); });
+}
+
+void DesktopWindow::interceptClose()
+{
+    QQuickWindow* w = window();
+    if (!w || m_interceptingClose)
+        return;
+    m_interceptingClose = true;
+    w->installEventFilter(this);
 }
 
 void DesktopWindow::onWindowStateChanged(Qt::WindowState state)
@@ -68,9 +77,10 @@ void DesktopWindow::onWindowStateChanged(Qt::WindowState state)
 bool DesktopWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window() && event->type() == QEvent::Close && !m_closingForExit) {
-        // The app decides: hide or quit (and while quitting, nothing).
+        // The app decides: hide or quit (and while quitting, nothing). Queued,
+        // so that a quit can close the window once this close is over.
         event->ignore();
-        Q_EMIT closeRequested();
+        QMetaObject::invokeMethod(this, &DesktopWindow::closeRequested, Qt::QueuedConnection);
         return true;
     }
     return QObject::eventFilter(watched, event);

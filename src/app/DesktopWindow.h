@@ -28,6 +28,8 @@ public:
 
     // The fixed form; from then on closing the window only sends closeRequested.
     void setupWindow(int osMajorVersion);
+    // Closing the window only sends closeRequested (also part of setupWindow).
+    void interceptClose();
 
     void showMainWindow();
     void hideMainWindow();
@@ -64,6 +66,7 @@ private:
     WindowManagerPlugin& m_windows;
     RenderPauseController& m_renderPause;
     bool m_closingForExit = false;
+    bool m_interceptingClose = false;
     bool m_wasMinimized = false;
 };
 

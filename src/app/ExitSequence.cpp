@@ -76,22 +76,29 @@ QCoro::Task<> ExitSequence::handleExit()
     DebugLogFile* const logFile = log();
     const ExitSteps steps = m_steps;
 
+    std::function<QCoro::Task<>()> stopActivity;
+    if (steps.stopActivity)
+        stopActivity = [stop = steps.stopActivity] { return callNow(stop); };
     // Tasks are made in their own statements: no temporary may live inside a co_await (GCC 12).
-    QCoro::Task<> flush = runStep(QStringLiteral("flush"), steps.flushState, logFile);
-    co_await flush;
+    QCoro::Task<> stopping = runStep(QStringLiteral("stop"), stopActivity, logFile);
+    co_await stopping;
     if (!self)
         co_return;
 
     std::function<QCoro::Task<>()> removeTray;
     if (steps.removeTray)
         removeTray = [remove = steps.removeTray] { return callNow(remove); };
-    // The three undo steps run at the same time; each is waited for.
+    // The save (a locked keychain may prompt) and the three undo steps run at
+    // the same time, so that the watchdog never ends the process before DNS
+    // and proxy were touched; each is waited for.
+    QCoro::Task<> save = runStep(QStringLiteral("save"), steps.saveState, logFile);
     QCoro::Task<> dns = runStep(QStringLiteral("dns"), steps.restoreDns, logFile);
     QCoro::Task<> proxy = runStep(QStringLiteral("system-proxy"), steps.clearSystemProxy, logFile);
     QCoro::Task<> tray = runStep(QStringLiteral("tray"), removeTray, logFile);
     co_await dns;
     co_await proxy;
     co_await tray;
+    co_await save;
     if (!self)
         co_return;
 

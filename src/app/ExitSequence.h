@@ -14,9 +14,12 @@ class DebugLogFile;
 // What the exit sequence undoes and stops. An absent step is skipped (its
 // manager was never created).
 struct ExitSteps final {
-    // Refuses further debounced work and writes a pending configuration save.
-    std::function<QCoro::Task<>()> flushState;
-    // Run at the same time, and all of them waited for.
+    // First, at once: nothing new starts from here on (debounced work, watchers,
+    // timers, the start-up), and tools still running are ended.
+    std::function<void()> stopActivity;
+    // Run at the same time, and all of them waited for: the pending
+    // configuration save and the three undo steps.
+    std::function<QCoro::Task<>()> saveState;
     std::function<QCoro::Task<>()> restoreDns;
     std::function<QCoro::Task<>()> clearSystemProxy;
     std::function<void()> removeTray;
@@ -29,8 +32,9 @@ struct ExitSteps final {
     std::function<void(int)> exitProcess;
 };
 
-// The one way the app ends: DNS back, system proxy cleared, tray icon gone,
-// core stopped, window closed, exit code 0. A step that fails is logged and
+// The one way the app ends: nothing new starts, then DNS back, system proxy
+// cleared, tray icon gone (beside the configuration save), core stopped,
+// window closed, exit code 0. A step that fails is logged and
 // the next step runs all the same, so the core is always stopped and the proxy
 // always cleared; a step that hangs is cut short by the watchdog.
 class ExitSequence final : public QObject {
@@ -46,14 +50,16 @@ public:
 
     // The first call runs the sequence; later calls return at once.
     QCoro::Task<> handleExit();
-    // Starts handleExit without waiting for it (quit paths that cannot wait).
-    void requestExit();
     bool isExiting() const { return m_exiting; }
 
     void closeWindowAndExit();
 
     void setSteps(ExitSteps steps) { m_steps = std::move(steps); }
     const ExitSteps& steps() const { return m_steps; }
+
+public Q_SLOTS:
+    // Starts handleExit without waiting for it (quit paths that cannot wait).
+    void requestExit();
 
 Q_SIGNALS:
     void exitStarted();

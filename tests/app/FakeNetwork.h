@@ -1,10 +1,15 @@
 #pragma once
 
 #include "TempHome.h"
+#include "common/ChildProcesses.h"
+#include "common/CommandRunner.h"
 #include "common/DebugLogFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QList>
+#include <QTest>
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
@@ -25,53 +30,51 @@ inline void PrintTo(const ToolCall& call, std::ostream* os)
     *os << call.tool.toStdString() << " [" << call.args.join(QStringLiteral("|")).toStdString() << "]";
 }
 
-// The recording networksetup and route of tests/app/fakes first on PATH, with
-// the machine's network state in a JSON file, and a debug log of the test's own.
-class FakeNetwork : public TempHome {
-protected:
-    void SetUp() override
+// The recording networksetup and route of tests/app/fakes first on PATH while
+// it lives, with the machine's network state in a JSON file in `dir`.
+class FakeNetworkTools {
+public:
+    explicit FakeNetworkTools(QString dir)
+        : m_dir(std::move(dir))
+        , m_path(qgetenv("PATH"))
     {
-        TempHome::SetUp();
-        m_path = qgetenv("PATH");
         qputenv("PATH", QByteArray(VANTOREL_SOURCE_DIR "/tests/app/fakes:") + m_path);
-        qputenv("FAKE_TOOLS_LOG", QFile::encodeName(path(QStringLiteral("calls.log"))));
-        qputenv("FAKE_NETWORK_STATE", QFile::encodeName(path(QStringLiteral("network.json"))));
-        m_logPath = path(QStringLiteral("debug.log"));
-        m_log = std::make_unique<DebugLogFile>([p = m_logPath] { return p; });
+        qputenv("FAKE_TOOLS_LOG", QFile::encodeName(file(QStringLiteral("calls.log"))));
+        qputenv("FAKE_NETWORK_STATE", QFile::encodeName(file(QStringLiteral("network.json"))));
     }
-    void TearDown() override
+    ~FakeNetworkTools()
     {
-        m_log.reset();
         qputenv("PATH", m_path);
         qunsetenv("FAKE_TOOLS_LOG");
         qunsetenv("FAKE_NETWORK_STATE");
-        TempHome::TearDown();
     }
+    FakeNetworkTools(const FakeNetworkTools&) = delete;
+    FakeNetworkTools& operator=(const FakeNetworkTools&) = delete;
 
     static QString fakesDir() { return QStringLiteral(VANTOREL_SOURCE_DIR "/tests/app/fakes"); }
 
-    void setState(const nlohmann::ordered_json& state)
+    void setState(const nlohmann::ordered_json& state) const
     {
-        QFile file(path(QStringLiteral("network.json")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray::fromStdString(state.dump()));
+        QFile out(file(QStringLiteral("network.json")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QByteArray::fromStdString(state.dump()));
     }
     nlohmann::ordered_json state() const
     {
-        QFile file(path(QStringLiteral("network.json")));
-        if (!file.open(QIODevice::ReadOnly))
+        QFile in(file(QStringLiteral("network.json")));
+        if (!in.open(QIODevice::ReadOnly))
             return {};
-        return nlohmann::ordered_json::parse(file.readAll().toStdString());
+        return nlohmann::ordered_json::parse(in.readAll().toStdString());
     }
 
     QList<ToolCall> calls() const
     {
         QList<ToolCall> result;
-        QFile file(path(QStringLiteral("calls.log")));
-        if (!file.open(QIODevice::ReadOnly))
+        QFile in(file(QStringLiteral("calls.log")));
+        if (!in.open(QIODevice::ReadOnly))
             return result;
-        while (!file.atEnd()) {
-            const QByteArray line = file.readLine().trimmed();
+        while (!in.atEnd()) {
+            const QByteArray line = in.readLine().trimmed();
             if (line.isEmpty())
                 continue;
             const auto json = nlohmann::ordered_json::parse(line.toStdString());
@@ -91,7 +94,42 @@ protected:
                 result.append(call.args);
         return result;
     }
-    void clearCalls() { QFile::remove(path(QStringLiteral("calls.log"))); }
+    void clearCalls() const { QFile::remove(file(QStringLiteral("calls.log"))); }
+
+private:
+    QString file(const QString& name) const { return QDir(m_dir).filePath(name); }
+
+    QString m_dir;
+    QByteArray m_path;
+};
+
+// A test of its own home with the fake tools and a debug log of its own.
+class FakeNetwork : public TempHome {
+protected:
+    void SetUp() override
+    {
+        TempHome::SetUp();
+        m_tools = std::make_unique<FakeNetworkTools>(home());
+        m_logPath = path(QStringLiteral("debug.log"));
+        m_log = std::make_unique<DebugLogFile>([p = m_logPath] { return p; });
+    }
+    void TearDown() override
+    {
+        // A tool left hanging by the test would resume its caller after the test is gone.
+        CommandRunner::stopAll();
+        EXPECT_TRUE(QTest::qWaitFor([] { return ChildProcesses::pids().empty(); }, 5000));
+        QCoreApplication::processEvents();
+        m_log.reset();
+        m_tools.reset();
+        TempHome::TearDown();
+    }
+
+    static QString fakesDir() { return FakeNetworkTools::fakesDir(); }
+    void setState(const nlohmann::ordered_json& state) { m_tools->setState(state); }
+    nlohmann::ordered_json state() const { return m_tools->state(); }
+    QList<ToolCall> calls() const { return m_tools->calls(); }
+    QList<QStringList> callsFor(const QString& service) const { return m_tools->callsFor(service); }
+    void clearCalls() { m_tools->clearCalls(); }
 
     QString debugLog()
     {
@@ -104,7 +142,7 @@ protected:
     DebugLogFile* log() { return m_log.get(); }
 
 private:
-    QByteArray m_path;
+    std::unique_ptr<FakeNetworkTools> m_tools;
     QString m_logPath;
     std::unique_ptr<DebugLogFile> m_log;
 };

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // Shown instead of the app when start-up failed: what failed, with its trace,
-// and a way to copy both for a report. Fixed English texts.
+// a way to copy both for a report, and a way out. Fixed English texts.
 Page {
     id: root
 
@@ -11,6 +11,7 @@ Page {
     required property string stackTrace
 
     signal copyRequested()
+    signal quitRequested()
 
     readonly property color errorColor: "#B3261E"
     readonly property color errorTextColor: "#FFFFFF"
@@ -24,6 +25,15 @@ Page {
             text: "Init Failed"
             color: root.errorTextColor
             font.pixelSize: 20
+        }
+        ToolButton {
+            objectName: "quitButton"
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            text: "Quit"
+            palette.buttonText: root.errorTextColor
+            onClicked: root.quitRequested()
         }
     }
 

@@ -303,6 +303,9 @@ AppServices::AppServices(AppServicesInputs inputs)
 AppServices::~AppServices()
 {
     shutdown();
+    // It listens to a selector of ours.
+    if (m_in.systemProxy)
+        m_in.systemProxy->stop();
     if (AppController::instance().coreActions() == m_coreControl.get())
         AppController::instance().registerCoreActions(nullptr);
     if (m_dispatcher && m_eventHandlers)
@@ -660,7 +663,7 @@ void AppServices::attachToController()
     ProviderContainer& c = m_in.container;
     if (m_in.systemProxy) {
         m_proxyState.emplace(select(&proxyStateFor, c.isStartProvider, c.networkSettingProvider, c.effectiveMixedPortProvider));
-        m_proxyWatcher = std::make_unique<SystemProxyWatcher>(*m_in.systemProxy, sourceOf<ProxyState>(*m_proxyState));
+        m_in.systemProxy->watch(sourceOf<ProxyState>(*m_proxyState));
     }
     m_hotKeyPlatform = createHotKeyPlatform();
     if (m_hotKeyPlatform) {

@@ -93,7 +93,7 @@ struct AppServicesInputs {
     QString coreExecutablePath;
     // Missing where the platform has none.
     DesktopWindow* window = nullptr;
-    SystemProxyManager* systemProxy = nullptr;
+    SystemProxyWatcher* systemProxy = nullptr;
     SystemDnsManager* systemDns = nullptr;
     TrayController* tray = nullptr;
     // The exit sequence (Clear Data ends in it).
@@ -186,7 +186,6 @@ private:
     std::unique_ptr<TrayStateListener> m_trayListener;
     std::unique_ptr<QuickActions> m_quickActions;
     std::optional<Selector<ProxyState>> m_proxyState;
-    std::unique_ptr<SystemProxyWatcher> m_proxyWatcher;
     std::unique_ptr<HotKeyPlatform> m_hotKeyPlatform;
     std::unique_ptr<HotKeyWatcher> m_hotKeys;
 

@@ -63,7 +63,12 @@ protected:
                 return record(&m_order, name, name == failing);
             };
         };
-        s.flushState = step(QStringLiteral("flush"));
+        s.stopActivity = [this, failing] {
+            m_order.append(QStringLiteral("stop"));
+            if (failing == u"stop")
+                throw std::runtime_error("stop failed");
+        };
+        s.saveState = step(QStringLiteral("save"));
         s.restoreDns = step(QStringLiteral("dns"));
         s.clearSystemProxy = step(QStringLiteral("proxy"));
         s.removeTray = [this, failing] {
@@ -91,10 +96,11 @@ protected:
 
 TEST_F(ExitSequenceStepsTest, AFailingStepNeverSkipsTheLaterOnes)
 {
-    const QStringList all{QStringLiteral("flush"), QStringLiteral("dns"), QStringLiteral("proxy"),
-        QStringLiteral("tray"), QStringLiteral("core"), QStringLiteral("log"), QStringLiteral("close")};
-    for (const QString& failing : {QString(), QStringLiteral("flush"), QStringLiteral("dns"), QStringLiteral("proxy"),
-             QStringLiteral("tray"), QStringLiteral("core")}) {
+    const QStringList all{QStringLiteral("stop"), QStringLiteral("save"), QStringLiteral("dns"),
+        QStringLiteral("proxy"), QStringLiteral("tray"), QStringLiteral("core"), QStringLiteral("log"),
+        QStringLiteral("close")};
+    for (const QString& failing : {QString(), QStringLiteral("stop"), QStringLiteral("save"), QStringLiteral("dns"),
+             QStringLiteral("proxy"), QStringLiteral("tray"), QStringLiteral("core")}) {
         m_order.clear();
         m_exitCodes.clear();
         ExitSequence sequence(steps(failing), m_log.get(), 5s);
@@ -131,6 +137,17 @@ TEST_F(ExitSequenceStepsTest, WatchdogEndsTheProcessWhenAStepHangs)
     // The sequence's own end never exits a second time.
     QTest::qWait(50);
     EXPECT_EQ(m_exitCodes.size(), 1);
+}
+
+// A save that waits (a locked keychain asking for its password) holds up none
+// of the undo steps: they have run by the time the watchdog ends the process.
+TEST_F(ExitSequenceStepsTest, AHangingSaveDelaysNoUndoStep)
+{
+    ExitSequence sequence(steps({}, QStringLiteral("save")), m_log.get(), 150ms);
+    sequence.requestExit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_exitCodes.isEmpty(); }, 3000));
+    EXPECT_EQ(m_order, (QStringList{QStringLiteral("stop"), QStringLiteral("save"), QStringLiteral("dns"),
+                           QStringLiteral("proxy"), QStringLiteral("tray"), QStringLiteral("close")}));
 }
 
 // The real managers against the fake networksetup and route, with the stand-in core running.

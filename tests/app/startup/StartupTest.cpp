@@ -1,4 +1,6 @@
 #include "../AppHostFixture.h"
+#include "../FakeTrayIcon.h"
+#include "WaitFor.h"
 #include "app/AppRuntime.h"
 #include "app/BrandFingerprint.h"
 #include "app/ExitSequence.h"
@@ -9,6 +11,7 @@
 #include "app/platform/WindowManagerPlugin.h"
 #include "common/AppPaths.h"
 #include "common/MethodChannel.h"
+#include "core/CoreConnection.h"
 #include "shell/ShellContext.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
@@ -23,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <csignal>
 #include <map>
 #include <memory>
 
@@ -44,12 +48,14 @@ protected:
         file.write(json);
     }
 
-    AppRuntime& start()
+    AppRuntime& start(const std::function<void(AppRuntimeOptions&)>& more = {})
     {
         return startApp(
-            [](AppRuntimeOptions& options) {
+            [&more](AppRuntimeOptions& options) {
                 options.launchArgs = {QStringLiteral("clashmeta://install-config?url=https%3A%2F%2Fs.example%2Fa")};
                 options.runStartupSteps = false;
+                if (more)
+                    more(options);
             },
             10000);
     }
@@ -125,7 +131,9 @@ TEST_F(StartupTest, SignedInTheHomeShellShowsTheDashboard)
 // is on, otherwise runs the exit sequence.
 TEST_F(StartupTest, RootViewCloseHidesOrQuitsByMinimiseOnExit)
 {
-    AppRuntime& app = start();
+    AppRuntime& app = start([](AppRuntimeOptions& options) {
+        options.makeTrayIcon = [] { return std::make_unique<test::FakeTrayIcon>(); };
+    });
     ASSERT_EQ(app.stage(), AppRuntime::Stage::running) << qPrintable(app.initError());
     ShellContext* shell = ShellContext::of(app.engine());
     ASSERT_NE(shell, nullptr);
@@ -147,6 +155,24 @@ TEST_F(StartupTest, RootViewCloseHidesOrQuitsByMinimiseOnExit)
     shell->handleWindowClose();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_exitCodes.isEmpty(); }, 15000));
     EXPECT_EQ(m_exitCodes, QList<int>({ 0 }));
+}
+
+// Nothing but the tray brings a hidden window back: without one, the window
+// is shown at start and its close button quits, whatever the two settings say.
+TEST_F(StartupTest, WithoutATraySilentLaunchAndMinimiseOnExitActAsOff)
+{
+    writePreferences(
+        R"({"config": "{\"appSettingProps\": {\"silentLaunch\": true, \"minimizeOnExit\": true}}", "version": 1})");
+    AppRuntime& app = start([](AppRuntimeOptions& options) {
+        options.runStartupSteps = true;
+        useStandInCore(options);
+    });
+    ASSERT_EQ(app.stage(), AppRuntime::Stage::running) << qPrintable(app.initError());
+    ASSERT_TRUE(app.container()->appSettingProvider.value().silentLaunch);
+    VT_WAIT_FOR(m_window->isVisible());
+    m_window->close();
+    VT_WAIT_FOR_MS(!m_exitCodes.isEmpty(), 15000);
+    EXPECT_EQ(m_exitCodes, QList<int>{0});
 }
 
 TEST_F(StartupTest, DamagedConfigurationEndsOnTheInitFailureScreen)
@@ -173,6 +199,34 @@ TEST_F(StartupTest, DamagedConfigurationEndsOnTheInitFailureScreen)
         EXPECT_TRUE(snack->property("visible").toBool());
     }
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("=== ERROR ===\nLocal data is damaged.")));
+}
+
+// The screen is all that runs: closing it, or its quit button, ends the process
+// (and with it the lock), whatever came before the failure.
+TEST_F(StartupTest, ClosingTheInitFailureScreenEndsTheProcess)
+{
+    writePreferences(R"({"config": "{\"appSettingProps\": 5}", "version": 1})");
+    AppRuntime& app = start();
+    ASSERT_EQ(app.stage(), AppRuntime::Stage::initFailed);
+    ASSERT_TRUE(m_window->isVisible());
+    m_window->close();
+    VT_WAIT_FOR_MS(!m_exitCodes.isEmpty(), 10000);
+    EXPECT_EQ(m_exitCodes, QList<int>{0});
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+TEST_F(StartupTest, TheInitFailureScreensQuitButtonEndsTheProcess)
+{
+    writePreferences(R"({"config": "{\"appSettingProps\": 5}", "version": 1})");
+    AppRuntime& app = start();
+    ASSERT_EQ(app.stage(), AppRuntime::Stage::initFailed);
+    auto* quit = app.rootItem()->findChild<QQuickItem*>(QStringLiteral("quitButton"));
+    ASSERT_NE(quit, nullptr);
+    ASSERT_TRUE(quit->isVisible());
+    const QPoint centre = quit->mapToScene(QPointF(quit->width() / 2, quit->height() / 2)).toPoint();
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
+    VT_WAIT_FOR_MS(!m_exitCodes.isEmpty(), 10000);
+    EXPECT_EQ(m_exitCodes, QList<int>{0});
 }
 
 TEST_F(StartupTest, DamagedTextWithTheOldKeyIsMigratedAsVersionZero)
@@ -215,14 +269,58 @@ TEST_F(StartupTest, SecondLaunchForwardsItsArgumentsAndWritesNothingElse)
     EXPECT_EQ(after, before) << "no migration, no database, no preferences write";
 }
 
+// The lock, then at once the watch: a launch that comes while the first one
+// still loads its state is neither taken for a stale one nor lost, and waits
+// for the window.
+TEST_F(StartupTest, ALaunchDuringTheFirstOnesStartUpIsHandedOver)
+{
+    AppRuntimeOptions options;
+    options.homeDir = dataDir();
+    options.makeSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
+    options.exitProcess = [this](int code) { m_exitCodes.append(code); };
+    options.runStartupSteps = false;
+    m_app = std::make_unique<AppRuntime>(AppHost { m_window.get(), m_plugins.get() }, options);
+    QSignalSpy links(m_app.get(), &AppRuntime::appLinkReceived);
+    ASSERT_EQ(m_app->start(), QString());
+    ASSERT_TRUE(m_app->instanceLock().isHeld());
+    ASSERT_NE(m_app->stage(), AppRuntime::Stage::running) << "the start-up ran through: this test shows nothing";
+
+    InstanceLock second(dataDir());
+    ASSERT_EQ(second.acquireInstanceLock(), InstanceLockResult::heldByOther);
+    const QString link = QStringLiteral("clash://install-config?url=https%3A%2F%2Fs.example%2Fb");
+    second.setLaunchArgs({link});
+    second.notifyRunningInstance();
+
+    VT_WAIT_FOR_MS(m_app->stage() == AppRuntime::Stage::running, 10000);
+    VT_WAIT_FOR_MS(links.count() == 1, 5000);
+    EXPECT_EQ(links.first().first().toUrl(), QUrl(link));
+    EXPECT_TRUE(m_window->isVisible()) << "the activation shows the window";
+    EXPECT_TRUE(m_exitCodes.isEmpty());
+}
+
+// The start-up steps on and the core starting when the quit comes: the exit
+// runs once, nothing of the start-up goes on after it, and no core is left.
 TEST_F(StartupTest, QuitRequestDuringStartupRunsTheExitSequence)
 {
-    AppRuntime& app = start();
-    ASSERT_EQ(app.stage(), AppRuntime::Stage::running);
+    AppRuntimeOptions options;
+    options.homeDir = dataDir();
+    options.makeSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
+    options.exitProcess = [this](int code) { m_exitCodes.append(code); };
+    useStandInCore(options);
+    m_app = std::make_unique<AppRuntime>(AppHost { m_window.get(), m_plugins.get() }, options);
+    QSignalSpy finished(m_app.get(), &AppRuntime::startupFinished);
+    ASSERT_EQ(m_app->start(), QString());
+    std::optional<qint64> core;
+    VT_WAIT_FOR_MS((core = m_app->coreConnection() ? m_app->coreConnection()->coreProcessId() : std::nullopt), 20000);
+
     m_plugins->find<WindowExtPlugin>(WindowExtPlugin::key())->terminate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_exitCodes.isEmpty(); }, 8000));
+    m_plugins->find<WindowExtPlugin>(WindowExtPlugin::key())->terminate();
+    VT_WAIT_FOR_MS(!m_exitCodes.isEmpty(), 15000);
     EXPECT_EQ(m_exitCodes, QList<int>{0});
-    EXPECT_TRUE(app.exitSequence().isExiting());
+    EXPECT_TRUE(m_app->exitSequence().isExiting());
+    EXPECT_FALSE(m_app->isStartupDone());
+    EXPECT_FALSE(m_app->coreConnection()->coreProcessId().has_value()) << "the core was stopped";
+    EXPECT_NE(::kill(static_cast<pid_t>(*core), 0), 0) << "no core is left running";
 }
 
 } // namespace

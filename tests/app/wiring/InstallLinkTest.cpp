@@ -179,3 +179,24 @@ TEST_F(InstallLink, ALinkDuringStartUpIsKeptForTheHandler)
     VT_WAIT_FOR_MS(profiles().size() == 1, 15000);
     EXPECT_EQ(profiles().first().url, url);
 }
+
+// The link that started the program (the desktop opens it with the link as
+// its argument): asked about once the start-up steps end, like a handed-over one.
+TEST_F(InstallLink, TheLinkThatStartsTheAppIsAskedAbout)
+{
+    m_server.serve("/sub/first", kConfiguration);
+    const QString url = m_server.url(u"/sub/first"_s);
+    startApp([&](AppRuntimeOptions& options) {
+        useStandInCore(options);
+        options.homeDir = programHome();
+        options.launchArgs = { u"--unrelated"_s,
+            u"clashmeta://install-config?url="_s + QString::fromLatin1(QUrl::toPercentEncoding(url)) };
+    });
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    VT_WAIT_FOR_MS(topDialog(), 10000);
+    EXPECT_EQ(topDialog()->title(), u"AddProfile"_s);
+    EXPECT_TRUE(topDialog()->message().contains(url.toHtmlEscaped()));
+    topDialog()->confirm();
+    VT_WAIT_FOR_MS(profiles().size() == 1, 15000);
+    EXPECT_EQ(profiles().first().url, url);
+}
