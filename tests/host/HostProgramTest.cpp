@@ -25,6 +25,10 @@
 #include <csignal>
 #include <thread>
 
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
 using namespace vantorel;
 using namespace vantorel::host;
 
@@ -235,6 +239,31 @@ bool runningProcess(qint64 pid)
     return !text.mid(text.lastIndexOf(')') + 2, 1).startsWith('Z');
 }
 
+// A process of the app whose event loop is stuck when the quit comes; its child
+// stands for the core.
+[[noreturn]] void hangWithAChild(const QString& pidFile)
+{
+    char sleepName[] = "sleep";
+    char seconds[] = "60";
+    char* argv[] = {sleepName, seconds, nullptr};
+    pid_t child = 0;
+    if (::posix_spawnp(&child, "sleep", nullptr, nullptr, argv, environ) != 0)
+        std::exit(2);
+    ChildProcesses::add(child);
+    QFile out(pidFile);
+    if (!out.open(QIODevice::WriteOnly))
+        std::exit(2);
+    out.write(QByteArray::number(child));
+    out.close();
+    ChannelMessenger messenger;
+    PluginRegistry plugins(messenger, nullptr);
+    AppDelegate delegate(plugins);
+    delegate.setExitWatchdog(std::chrono::milliseconds(50));
+    delegate.applicationShouldTerminate();
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    std::exit(3);
+}
+
 // The watchdog's hard exit runs no destructor: a child of the app (the core)
 // would live on without it. The event loop here is stuck, as when the app
 // never answers.
@@ -248,27 +277,9 @@ TEST(HostWatchdogTest, TheHardExitEndsTheAppsChildrenFirst)
     const QString pidFile
         = inherited.isEmpty() ? dir.filePath(QStringLiteral("child.pid")) : QString::fromLocal8Bit(inherited);
     qputenv("VT_WATCHDOG_PID_FILE", QFile::encodeName(pidFile));
-    EXPECT_EXIT(
-        {
-            QProcess child;
-            child.start(QStringLiteral("sleep"), {QStringLiteral("60")});
-            if (!child.waitForStarted())
-                std::exit(2);
-            ChildProcesses::add(child.processId());
-            QFile out(pidFile);
-            if (!out.open(QIODevice::WriteOnly))
-                std::exit(2);
-            out.write(QByteArray::number(child.processId()));
-            out.close();
-            ChannelMessenger messenger;
-            PluginRegistry plugins(messenger, nullptr);
-            AppDelegate delegate(plugins);
-            delegate.setExitWatchdog(std::chrono::milliseconds(50));
-            delegate.applicationShouldTerminate();
-            std::this_thread::sleep_for(std::chrono::seconds(10));
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
+    // The orphaned child comes to this process, not to an init that may end it itself.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    EXPECT_EXIT(hangWithAChild(pidFile), ::testing::ExitedWithCode(0), "");
     qunsetenv("VT_WATCHDOG_PID_FILE");
     QFile in(pidFile);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -277,6 +288,8 @@ TEST(HostWatchdogTest, TheHardExitEndsTheAppsChildrenFirst)
     const bool ended = QTest::qWaitFor([pid] { return !runningProcess(pid); }, 3000);
     if (!ended)
         ::kill(static_cast<pid_t>(pid), SIGKILL);
+    ::waitpid(static_cast<pid_t>(pid), nullptr, 0);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     EXPECT_TRUE(ended) << "the child outlived the process";
 }
 
