@@ -46,9 +46,9 @@ protected:
     QString dataDir() const { return path(QStringLiteral("data")); }
 
     // Starts the app in the data folder with an in-memory key store and the
-    // exit codes recorded; `tweak` adjusts the options first. Waits until the
-    // start-up has finished or the app found another instance running.
-    AppRuntime& startApp(const std::function<void(AppRuntimeOptions&)>& tweak = {}, int timeoutMs = 30000)
+    // exit codes recorded; `tweak` adjusts the options first. Returns while
+    // the start-up runs (it has taken the lock by then).
+    AppRuntime& launchApp(const std::function<void(AppRuntimeOptions&)>& tweak = {})
     {
         AppRuntimeOptions options;
         options.homeDir = dataDir();
@@ -57,9 +57,21 @@ protected:
         if (tweak)
             tweak(options);
         m_app = std::make_unique<AppRuntime>(AppHost { m_window.get(), m_plugins.get() }, options);
-        QSignalSpy finished(m_app.get(), &AppRuntime::startupFinished);
         EXPECT_EQ(m_app->start(), QString());
-        const auto over = [&] { return finished.count() > 0 || m_app->stage() == AppRuntime::Stage::secondInstance; };
+        return *m_app;
+    }
+
+    // launchApp, then waits until the start-up has finished or the app found
+    // another instance running.
+    AppRuntime& startApp(const std::function<void(AppRuntimeOptions&)>& tweak = {}, int timeoutMs = 30000)
+    {
+        launchApp(tweak);
+        QSignalSpy finished(m_app.get(), &AppRuntime::startupFinished);
+        // A failure before the first await has finished already.
+        const auto over = [&] {
+            return finished.count() > 0 || m_app->stage() == AppRuntime::Stage::secondInstance
+                || m_app->stage() == AppRuntime::Stage::initFailed;
+        };
         EXPECT_TRUE(over() || QTest::qWaitFor(over, timeoutMs)) << "start-up did not finish";
         return *m_app;
     }

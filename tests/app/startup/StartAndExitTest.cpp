@@ -119,29 +119,20 @@ protected:
         writePreferences(R"({"config": "{\"appSettingProps\": {\"autoRun\": true}, \"networkProps\": {\"systemProxy\": true}}", "version": 1})");
     }
 
-    // The options of the program's own start, with the stand-in core and a tray.
-    void programOptions(AppRuntimeOptions& options)
-    {
-        options.homeDir = dataDir();
-        options.makeSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
-        options.exitProcess = [this](int code) { m_exitCodes.append(code); };
-        useStandInCore(options);
-        options.makeTrayIcon = [this] {
-            auto icon = std::make_unique<FakeTrayIcon>();
-            m_tray = icon.get();
-            return icon;
-        };
-    }
-    // Starts without waiting for anything.
+    // The program's own start with the stand-in core and a tray, not waited for.
     void launch(const std::function<void(AppRuntimeOptions&)>& tweak = {})
     {
-        AppRuntimeOptions options;
-        programOptions(options);
-        if (tweak)
-            tweak(options);
-        m_app = std::make_unique<AppRuntime>(AppHost { m_window.get(), m_plugins.get() }, options);
+        launchApp([this, &tweak](AppRuntimeOptions& options) {
+            useStandInCore(options);
+            options.makeTrayIcon = [this] {
+                auto icon = std::make_unique<FakeTrayIcon>();
+                m_tray = icon.get();
+                return icon;
+            };
+            if (tweak)
+                tweak(options);
+        });
         m_finished = std::make_unique<QSignalSpy>(m_app.get(), &AppRuntime::startupFinished);
-        ASSERT_EQ(m_app->start(), QString());
     }
     // What the host sends on SIGTERM or a quit from the system.
     void quit() { m_plugins->find<WindowExtPlugin>(WindowExtPlugin::key())->terminate(); }

@@ -274,14 +274,9 @@ TEST_F(StartupTest, SecondLaunchForwardsItsArgumentsAndWritesNothingElse)
 // for the window.
 TEST_F(StartupTest, ALaunchDuringTheFirstOnesStartUpIsHandedOver)
 {
-    AppRuntimeOptions options;
-    options.homeDir = dataDir();
-    options.makeSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
-    options.exitProcess = [this](int code) { m_exitCodes.append(code); };
-    options.runStartupSteps = false;
-    m_app = std::make_unique<AppRuntime>(AppHost { m_window.get(), m_plugins.get() }, options);
+    // The spy is made in the same turn of the event loop: nothing was delivered yet.
+    launchApp([](AppRuntimeOptions& options) { options.runStartupSteps = false; });
     QSignalSpy links(m_app.get(), &AppRuntime::appLinkReceived);
-    ASSERT_EQ(m_app->start(), QString());
     ASSERT_TRUE(m_app->instanceLock().isHeld());
     ASSERT_NE(m_app->stage(), AppRuntime::Stage::running) << "the start-up ran through: this test shows nothing";
 
@@ -302,14 +297,7 @@ TEST_F(StartupTest, ALaunchDuringTheFirstOnesStartUpIsHandedOver)
 // runs once, nothing of the start-up goes on after it, and no core is left.
 TEST_F(StartupTest, QuitRequestDuringStartupRunsTheExitSequence)
 {
-    AppRuntimeOptions options;
-    options.homeDir = dataDir();
-    options.makeSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
-    options.exitProcess = [this](int code) { m_exitCodes.append(code); };
-    useStandInCore(options);
-    m_app = std::make_unique<AppRuntime>(AppHost { m_window.get(), m_plugins.get() }, options);
-    QSignalSpy finished(m_app.get(), &AppRuntime::startupFinished);
-    ASSERT_EQ(m_app->start(), QString());
+    launchApp(useStandInCore);
     std::optional<qint64> core;
     VT_WAIT_FOR_MS((core = m_app->coreConnection() ? m_app->coreConnection()->coreProcessId() : std::nullopt), 20000);
 

@@ -3,7 +3,9 @@
 init-failure screen; closing that window the way a window manager does ends
 the process with exit code 0, and the next start shows its window again
 instead of handing over to a process that lives on unseen."""
-import ctypes, ctypes.util, json, os, shutil, subprocess, sys, tempfile, time
+import ctypes, ctypes.util, json, os, shutil, subprocess, sys
+
+from programs import Checks, program_env, wait_for
 
 SKIP = 77
 program = sys.argv[1]
@@ -12,24 +14,8 @@ if not shutil.which("Xvfb") or not shutil.which("xdotool") or not xlib_name:
     print("skipped: needs Xvfb, xdotool and libX11")
     sys.exit(SKIP)
 
-root = tempfile.mkdtemp(prefix="vantorel-initfail-")
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
-
-
-def wait_for(predicate, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    return predicate()
+check = Checks()
+failures = check.failures
 
 
 # A display number the server picks itself, so that parallel runs never meet.
@@ -46,18 +32,10 @@ while not number.endswith(b"\n"):
 os.close(read_end)
 display = ":" + number.decode().strip()
 
-env = dict(os.environ)
-env.update({
-    "HOME": root,
-    "XDG_DATA_HOME": os.path.join(root, "data"),
-    "XDG_CONFIG_HOME": os.path.join(root, "config"),
-    "XDG_CACHE_HOME": os.path.join(root, "cache"),
-    "XDG_RUNTIME_DIR": os.path.join(root, "runtime"),
-    "DISPLAY": display,
-    "QT_QPA_PLATFORM": "xcb",
-})
+root, env, home = program_env("vantorel-initfail-", platform="xcb")
+env["DISPLAY"] = display
+env["XDG_RUNTIME_DIR"] = os.path.join(root, "runtime")
 os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-home = os.path.join(env["XDG_DATA_HOME"], "Vantorel")
 os.makedirs(home)
 with open(os.path.join(home, "preferences.json"), "w") as f:
     json.dump({"config": json.dumps({"appSettingProps": 5}), "version": 1}, f)

@@ -3,42 +3,15 @@
 the first is killed outright, so its lock goes with it and its proxy stays
 set; the next launch is then the first instance, clears that proxy, and takes
 the link of a launch that comes while it is still starting, which exits 0."""
-import fcntl, json, os, shutil, signal, subprocess, sys, tempfile, time
+import fcntl, json, os, shutil, signal, subprocess, sys
+
+from programs import Checks, children, program_env, wait_for
 
 program = sys.argv[1]
-fakes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fakes")
-root = tempfile.mkdtemp(prefix="vantorel-second-")
-env = dict(os.environ)
-env.update({
-    "HOME": root,
-    "XDG_DATA_HOME": os.path.join(root, "data"),
-    "XDG_CONFIG_HOME": os.path.join(root, "config"),
-    "XDG_CACHE_HOME": os.path.join(root, "cache"),
-    "QT_QPA_PLATFORM": "offscreen",
-    "PATH": fakes + os.pathsep + env.get("PATH", ""),
-    "FAKE_TOOLS_LOG": os.path.join(root, "calls.log"),
-    "FAKE_NETWORK_STATE": os.path.join(root, "network.json"),
-})
-with open(env["FAKE_NETWORK_STATE"], "w") as f:
-    json.dump({"services": [{"name": "Wi-Fi", "device": "en0", "dns": ["1.1.1.1"]}], "defaultInterface": "en0"}, f)
-home = os.path.join(env["XDG_DATA_HOME"], "Vantorel")
+root, env, home = program_env("vantorel-second-")
 debug_log = os.path.join(home, "logs", "Vantorel.log")
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
-
-
-def wait_for(predicate, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if predicate():
-            return True
-        time.sleep(0.05)
-    return predicate()
+check = Checks()
+failures = check.failures
 
 
 def log_text():
@@ -64,19 +37,6 @@ def lock_held():
         os.close(fd)
 
 
-def children(pid):
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
-                        found.append(int(entry))
-            except (OSError, IndexError, ValueError):
-                pass
-    return found
-
-
 def proxy_on():
     try:
         with open(env["FAKE_NETWORK_STATE"]) as f:
@@ -97,7 +57,7 @@ try:
     apps.append(first)
     check(wait_for(lambda: "===== app start: Vantorel =====" in log_text(), 30), "the first launch starts")
     check(wait_for(lambda: children(first.pid), 20), "the first launch runs the core")
-    strays = children(first.pid)
+    strays = [pid for pid, _ in children(first.pid)]
     # The killed run had the proxy on.
     with open(env["FAKE_NETWORK_STATE"]) as f:
         state = json.load(f)

@@ -3,57 +3,14 @@
 that it creates its data files and starts the core, that a second launch hands
 its arguments over and exits, and that SIGTERM ends it with exit code 0 and no
 core left behind."""
-import json, os, shutil, signal, subprocess, sys, tempfile, time
+import os, shutil, signal, subprocess, sys, time
+
+from programs import Checks, children, program_env, wait_for
 
 program = sys.argv[1]
-fakes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fakes")
-root = tempfile.mkdtemp(prefix="vantorel-smoke-")
-env = dict(os.environ)
-env.update({
-    "HOME": root,
-    "XDG_DATA_HOME": os.path.join(root, "data"),
-    "XDG_CONFIG_HOME": os.path.join(root, "config"),
-    "XDG_CACHE_HOME": os.path.join(root, "cache"),
-    "QT_QPA_PLATFORM": "offscreen",
-    "PATH": fakes + os.pathsep + env.get("PATH", ""),
-    "FAKE_TOOLS_LOG": os.path.join(root, "calls.log"),
-    "FAKE_NETWORK_STATE": os.path.join(root, "network.json"),
-})
-with open(env["FAKE_NETWORK_STATE"], "w") as f:
-    json.dump({"services": [{"name": "Wi-Fi", "device": "en0", "dns": ["1.1.1.1"]}], "defaultInterface": "en0"}, f)
-home = os.path.join(env["XDG_DATA_HOME"], "Vantorel")
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
-
-
-def wait_for(predicate, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return predicate()
-
-
-def children(pid):
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/stat" % entry) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            if int(fields[1]) == pid:
-                with open("/proc/%s/comm" % entry) as f:
-                    found.append((int(entry), f.read().strip()))
-        except (OSError, IndexError, ValueError):
-            pass
-    return found
+root, env, home = program_env("vantorel-smoke-")
+check = Checks()
+failures = check.failures
 
 
 def core_of(pid):
