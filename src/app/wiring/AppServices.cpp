@@ -15,7 +15,6 @@
 #include "app/platform/HotKeyWatcher.h"
 #include "app/platform/KeyScanCodes.h"
 #include "app/platform/StateSource.h"
-#include "app/platform/SystemProxyManager.h"
 #include "app/platform/SystemProxyWatcher.h"
 #include "app/wiring/CoreFeed.h"
 #include "app/wiring/ShellBridge.h"
@@ -304,8 +303,8 @@ AppServices::~AppServices()
 {
     shutdown();
     // It listens to a selector of ours.
-    if (m_in.systemProxy)
-        m_in.systemProxy->stop();
+    if (m_in.proxyWatcher)
+        m_in.proxyWatcher->stop();
     if (AppController::instance().coreActions() == m_coreControl.get())
         AppController::instance().registerCoreActions(nullptr);
     if (m_dispatcher && m_eventHandlers)
@@ -661,9 +660,9 @@ void AppServices::attachToController()
     m_quickActions = std::make_unique<QuickActions>(controller, m_shell.get());
 
     ProviderContainer& c = m_in.container;
-    if (m_in.systemProxy) {
+    if (m_in.proxyWatcher) {
         m_proxyState.emplace(select(&proxyStateFor, c.isStartProvider, c.networkSettingProvider, c.effectiveMixedPortProvider));
-        m_in.systemProxy->watch(sourceOf<ProxyState>(*m_proxyState));
+        m_in.proxyWatcher->watch(sourceOf<ProxyState>(*m_proxyState));
     }
     m_hotKeyPlatform = createHotKeyPlatform();
     if (m_hotKeyPlatform) {

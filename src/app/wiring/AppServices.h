@@ -67,7 +67,6 @@ class StateProfilesHost;
 class SubscriptionDownloader;
 class SubscriptionSync;
 class SystemDnsManager;
-class SystemProxyManager;
 class SystemProxyWatcher;
 class TrayController;
 class TrayStateListener;
@@ -93,7 +92,8 @@ struct AppServicesInputs {
     QString coreExecutablePath;
     // Missing where the platform has none.
     DesktopWindow* window = nullptr;
-    SystemProxyWatcher* systemProxy = nullptr;
+    // Every set and clear of the system proxy goes through it.
+    SystemProxyWatcher* proxyWatcher = nullptr;
     SystemDnsManager* systemDns = nullptr;
     TrayController* tray = nullptr;
     // The exit sequence (Clear Data ends in it).
