@@ -26,8 +26,8 @@
 #include "profiles/AppLinkHandler.h"
 #include "common/AppLog.h"
 #include "common/AppPaths.h"
-#include "common/CommandRunner.h"
 #include "common/AppVersion.h"
+#include "common/CommandRunner.h"
 #include "common/Debouncer.h"
 #include "common/Detached.h"
 #include "common/DebugLogFile.h"
@@ -568,7 +568,7 @@ void AppRuntime::wireExit()
     SystemProxyWatcher* proxyWatcher = m_proxyWatcher.get();
     SystemDnsManager* dnsManager = m_systemDns.get();
     steps.stopActivity = [lifecycle, services, proxyWatcher, dnsManager] {
-        // No debounced reaction may run during the exit; a pending save runs now.
+        // No debounced reaction may run during the exit (the save step writes a pending save).
         Debouncer::instance().beginExit();
         if (services)
             services->shutdown();

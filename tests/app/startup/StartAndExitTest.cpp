@@ -11,12 +11,14 @@
 #include "app/AppRuntime.h"
 #include "app/ExitSequence.h"
 #include "app/platform/WindowExtPlugin.h"
+#include "common/ChildProcesses.h"
 #include "common/Debouncer.h"
 #include "core/CoreConnection.h"
 #include "store/AppController.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -68,6 +70,14 @@ protected:
     }
     void TearDown() override
     {
+        // The app ends as it would: nothing of it may resume once it is gone.
+        if (m_app && !m_app->exitSequence().isExiting())
+            m_app->exitSequence().requestExit();
+        if (m_app) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !m_exitCodes.isEmpty(); }, 15000));
+            EXPECT_TRUE(QTest::qWaitFor([] { return ChildProcesses::pids().empty(); }, 5000));
+            QCoreApplication::processEvents();
+        }
         AppHostFixture::TearDown();
         m_tools.reset();
     }
