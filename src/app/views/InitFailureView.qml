@@ -18,22 +18,23 @@ Page {
 
     header: ToolBar {
         background: Rectangle { color: root.errorColor }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            text: "Init Failed"
-            color: root.errorTextColor
-            font.pixelSize: 20
-        }
-        ToolButton {
-            objectName: "quitButton"
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            text: "Quit"
-            palette.buttonText: root.errorTextColor
-            onClicked: root.quitRequested()
+        // One child: the bar takes its height from it.
+        RowLayout {
+            anchors.fill: parent
+            Label {
+                Layout.leftMargin: 16
+                Layout.fillWidth: true
+                text: "Init Failed"
+                color: root.errorTextColor
+                font.pixelSize: 20
+            }
+            ToolButton {
+                objectName: "quitButton"
+                Layout.rightMargin: 8
+                text: "Quit"
+                palette.buttonText: root.errorTextColor
+                onClicked: root.quitRequested()
+            }
         }
     }
 

@@ -223,6 +223,9 @@ TEST_F(StartupTest, TheInitFailureScreensQuitButtonEndsTheProcess)
     auto* quit = app.rootItem()->findChild<QQuickItem*>(QStringLiteral("quitButton"));
     ASSERT_NE(quit, nullptr);
     ASSERT_TRUE(quit->isVisible());
+    auto* header = qvariant_cast<QQuickItem*>(app.rootItem()->property("header"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_GE(header->height(), quit->height()) << "the bar holds its button";
     const QPoint centre = quit->mapToScene(QPointF(quit->width() / 2, quit->height() / 2)).toPoint();
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
     VT_WAIT_FOR_MS(!m_exitCodes.isEmpty(), 10000);

@@ -1,6 +1,9 @@
 # Shared by the tests that run the program itself: a home folder of their
 # own, the fake network tools first on PATH, and waiting on conditions.
-import json, os, tempfile, time
+import json, os, signal, sys, tempfile, time
+
+# A test stopped from outside still runs its clean-up (what it started ends with it).
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
 FAKES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fakes")
 
