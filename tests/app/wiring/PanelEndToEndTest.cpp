@@ -45,6 +45,20 @@ protected:
         control(QJsonObject { { u"command"_s, u"clash"_s }, { u"yaml"_s, yaml }, { u"nodes"_s, u"[\"Tokyo\",\"Osaka\"]"_s } });
     }
 
+    // Started, signed in by typing, on the panel tab with the core up.
+    void signInToThePanel()
+    {
+        start();
+        signIn();
+        closeToasts();
+        clickShown(u"navButton:panel"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"connectButton"_s) != nullptr; }, 10000));
+        // The service's alert comes up once the page is shown.
+        clickShown(u"gotItButton"_s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return OverlayStack::app()->count() == 0; }, 5000));
+        ProviderContainer* c = m_app->container();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c->coreStatusProvider.value() == CoreStatus::connected; }, 20000));
+    }
     QString nodeOf(const QString& group) const
     {
         for (const Group& g : m_app->container()->groupsProvider.value())
@@ -74,18 +88,11 @@ TEST_F(PanelEndToEnd, ConnectPickSyncPlanSignOutAndAnExpiredSession)
 {
     if (Debouncer::instance().isExiting() || AppController::instance().isAttached())
         GTEST_SKIP() << "an earlier test in this process ran a start-up; run this test alone";
-    start();
-    signIn();
-    ProviderContainer* c = m_app->container();
-
     // The panel tab: connect.
-    closeToasts();
-    clickShown(u"navButton:panel"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"connectButton"_s) != nullptr; }, 10000));
-    // The service's alert comes up once the page is shown.
-    clickShown(u"gotItButton"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return OverlayStack::app()->count() == 0; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->coreStatusProvider.value() == CoreStatus::connected; }, 20000));
+    signInToThePanel();
+    if (HasFatalFailure())
+        return;
+    ProviderContainer* c = m_app->container();
     ASSERT_TRUE(QTest::qWaitFor([&] { return nodeOf(u"Main"_s) == u"Tokyo"_s; }, 20000)) << "the groups of the subscription";
     click(shown(u"connectButton"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->isStartProvider.value(); }, 20000)) << "the session started";
@@ -170,16 +177,10 @@ TEST_F(PanelEndToEnd, APurchaseFromTheHomeCardGivesItsNodes)
     control(QJsonObject { { u"command"_s, u"plan"_s }, { u"email"_s, email }, { u"planName"_s, QString() } });
     control(QJsonObject { { u"command"_s, u"clash"_s },
         { u"yaml"_s, u"mixed-port: 7890\nproxies: []\nrules:\n  - MATCH,DIRECT\n"_s }, { u"nodes"_s, u"[]"_s } });
-    start();
-    signIn();
+    signInToThePanel();
+    if (HasFatalFailure())
+        return;
     ProviderContainer* c = m_app->container();
-
-    closeToasts();
-    clickShown(u"navButton:panel"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"connectButton"_s) != nullptr; }, 10000));
-    clickShown(u"gotItButton"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return OverlayStack::app()->count() == 0; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->coreStatusProvider.value() == CoreStatus::connected; }, 20000));
 
     // No plan: Connect opens the card, whose Visit Store leads to the plans.
     closeToasts();
