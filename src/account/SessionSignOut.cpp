@@ -46,12 +46,13 @@ QCoro::Task<void> SessionSignOut::handleSessionExpired(
     std::function<bool()> pageShown, std::function<QCoro::Task<void>()> showExpiredDialog)
 {
     co_await endLocally();
-    if (!pageShown || !pageShown())
-        co_return;
-    if (showExpiredDialog)
-        co_await showExpiredDialog();
-    if (pageShown())
-        leaveSignedIn();
+    // Without the page (a tab switch makes it again) there is no dialog, but
+    // the sign-out completes all the same: the token must not outlive the data.
+    if (pageShown && pageShown() && showExpiredDialog) {
+        QCoro::Task<void> showing = showExpiredDialog();
+        co_await showing;
+    }
+    leaveSignedIn();
 }
 
 } // namespace vantorel

@@ -33,8 +33,8 @@ public:
     SessionSignOut& operator=(const SessionSignOut&) = delete;
 
     QCoro::Task<void> signOut();
-    // `pageShown` tells whether the account page is still shown; the dialog
-    // completes when it closes.
+    // `pageShown` tells whether the account page is still shown: only then is
+    // the dialog shown (it completes when it closes). Signed out either way.
     QCoro::Task<void> handleSessionExpired(
         std::function<bool()> pageShown, std::function<QCoro::Task<void>()> showExpiredDialog);
 

@@ -408,7 +408,11 @@ QCoro::Task<void> SubscriptionSync::setupProfileAfterLogin()
 QCoro::Task<void> SubscriptionSync::finishLogin(QString token)
 {
     co_await setupProfileAfterLogin();
-    co_await m_session.saveAuthToken(token);
+    QCoro::Task<bool> saving = m_session.saveAuthToken(token);
+    const bool kept = co_await saving;
+    // Signed in for this run only: the next start would ask again, unannounced.
+    if (!kept && m_hooks.tellUser)
+        m_hooks.tellUser(QStringLiteral("tokenNotKept"));
     if (m_hooks.setAuthToken)
         m_hooks.setAuthToken(token);
 }

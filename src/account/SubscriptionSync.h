@@ -40,6 +40,8 @@ public:
         // A guarded save's failure, shown to the user under the title (a
         // message key, or a text shown as it is).
         std::function<void(const QString& title, const QString& message)> reportFailure;
+        // A message for the user (a message key), shown in a dialog.
+        std::function<void(const QString& messageKey)> tellUser;
         // The start-up status card: whether the plan is active, and the card
         // itself (completes when it closes); none when the root view has no context.
         std::function<bool(const UserInfo&)> isSubscriptionActive;

@@ -77,6 +77,7 @@ protected:
         hooks.reportFailure = [this](const QString& title, const QString& message) {
             m_failures.append(title + QStringLiteral(" | ") + message);
         };
+        hooks.tellUser = [this](const QString& messageKey) { m_told.append(messageKey); };
         m_sync = std::make_unique<SubscriptionSync>(m_api, *m_session, *m_operations, hooks);
         SessionSignOut::Hooks signOutHooks;
         signOutHooks.isProxyRunning = [this] { return m_proxyRunning; };
@@ -166,6 +167,8 @@ protected:
     QStringList m_failures;
     bool m_proxyRunning = false;
     int m_panelSwitches = 0;
+    // The message keys told to the user.
+    QStringList m_told;
     int m_sessionStops = 0;
 };
 

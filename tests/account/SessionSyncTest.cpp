@@ -279,6 +279,22 @@ TEST_F(SubscriptionFlowTest, SessionExpiryEndsTheSessionLocally)
     EXPECT_EQ(m_panelSwitches, 1);
 }
 
+// A key store that refuses the token: signed in for this run, and told so,
+// since the next start would ask to sign in again.
+TEST_F(SubscriptionFlowTest, ATokenTheKeyStoreCannotKeepIsToldToTheUser)
+{
+    m_secureStore.setFailing(true);
+    const QString token = signIn();
+    EXPECT_EQ(m_told, QStringList { u"tokenNotKept"_qs });
+    EXPECT_EQ(m_authToken, token);
+    EXPECT_FALSE(profiles().isEmpty());
+
+    m_told.clear();
+    m_secureStore.setFailing(false);
+    signIn();
+    EXPECT_TRUE(m_told.isEmpty());
+}
+
 TEST_F(SubscriptionFlowTest, SignOutStopsTheProxyAndDeletesEveryProfile)
 {
     signIn();

@@ -46,14 +46,14 @@ QSet<QString> keySet(const QString& locale)
 TEST(LanguageTables, KeySetsOfTheFourTables)
 {
     const QSet<QString> english = keySet(u"en"_s);
-    EXPECT_EQ(english.size(), 777);
+    EXPECT_EQ(english.size(), 778);
     EXPECT_EQ(keySet(u"zh_CN"_s), english + QSet<QString>{u"zoom"_s});
     EXPECT_EQ(keySet(u"ja"_s), english + QSet<QString>{u"zoom"_s});
     QSet<QString> russian = english + QSet<QString>{u"zoom"_s};
     for (const QString& key : kRussianOnly)
         russian.insert(key);
     EXPECT_EQ(keySet(u"ru"_s), russian);
-    EXPECT_EQ(keySet(u"ru"_s).size(), 786);
+    EXPECT_EQ(keySet(u"ru"_s).size(), 787);
 }
 
 TEST(LanguageTables, KeysEnglishLacks)

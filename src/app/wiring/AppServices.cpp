@@ -436,6 +436,11 @@ void AppServices::buildAccount()
         logAppMessage(shown + QStringLiteral(" ===> ") + message + QStringLiteral(", "), LogLevel::warning);
         runDetached(showMessageDialog(message, shown), QStringLiteral("sync failure dialog"));
     };
+    hooks.tellUser = [](const QString& messageKey) {
+        const l10n::Localizer texts;
+        runDetached(showMessageDialog(texts.text(messageKey), texts.text(QStringLiteral("tip"))),
+            QStringLiteral("account message dialog"));
+    };
     m_subscriptionSync = std::make_unique<SubscriptionSync>(*m_accountApi, *m_accountSession, *m_operations, std::move(hooks));
 
     SessionSignOut::Hooks signOutHooks;

@@ -242,6 +242,30 @@ TEST_F(PanelAccountTest, AnExpiredSessionShowsTheDialogThenSignsOut)
     EXPECT_TRUE(m_session->cachedToken().isEmpty());
 }
 
+// The tab is made again on every switch and a sync may take seconds: an
+// expired login answered after the tab has gone still signs out completely,
+// without the dialog, and no later sync sends the dead token.
+TEST_F(PanelAccountTest, AnExpiredSessionAnsweredAfterTheTabHasGoneStillSignsOut)
+{
+    signIn();
+    ASSERT_FALSE(profiles().isEmpty());
+    showPage(u"account/AccountTabView.qml"_s);
+    VT_WAIT_FOR(!account()->syncing());
+    m_server->expireSession(email());
+    m_server->setBehaviour(u"sync"_s, { standin::AccountServer::Mode::Normal, 400, {}, 1 });
+    const int syncs = m_server->count(u"sync"_s);
+    click(u"refreshButton"_s);
+    VT_WAIT_FOR(account()->syncing());
+    m_page.reset();
+    VT_WAIT_FOR(!m_authToken);
+    VT_WAIT_FOR(profiles().isEmpty());
+    EXPECT_EQ(m_panelSwitches, 1);
+    EXPECT_TRUE(m_session->cachedToken().isEmpty());
+    EXPECT_FALSE(inWindow(u"SessionExpiredDialog"_s));
+    waitForTask(m_sync->runBackgroundSync());
+    EXPECT_EQ(m_server->count(u"sync"_s), syncs + 1) << "the dead token is not sent again";
+}
+
 // The sync reads the answer whatever the HTTP status: an expired login under
 // an error status still asks to sign in again.
 class ExpiredUnderHttpStatus : public PanelAccountTest, public ::testing::WithParamInterface<int> {};

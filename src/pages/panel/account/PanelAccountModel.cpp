@@ -154,6 +154,8 @@ QCoro::Task<void> PanelAccountModel::syncAccountData(bool showFeedback, bool pro
     AccountApi* api = m_services->api;
     SubscriptionSync* sync = m_services->sync;
     SessionSignOut* signOut = m_services->signOut;
+    // The tab may be gone once the answer comes (a tab switch destroys it).
+    const QPointer<OverlayStack> stack = m_stack;
 
     const std::optional<UserInfo> before = cachedUserInfoOf(this);
     setInfo(before);
@@ -201,7 +203,6 @@ QCoro::Task<void> PanelAccountModel::syncAccountData(bool showFeedback, bool pro
             const QString message = SubscriptionSync::messageOf(answer);
             if (status == 0 && message == QStringLiteral("User information error") && signOut) {
                 auto shown = [self] { return bool(self); };
-                QPointer<OverlayStack> stack = m_stack;
                 auto dialog = [stack]() -> QCoro::Task<void> {
                     QCoro::Task<void> showing = showSessionExpiredDialog(stack);
                     co_await showing;
