@@ -1,6 +1,7 @@
 #include "core/YamlWriter.h"
 
 #include <QCoroFuture>
+#include <QString>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <charconv>
@@ -434,12 +435,15 @@ std::string YamlWriter::write(const nlohmann::ordered_json& value)
 
 namespace {
 
-using EncodeOutcome = std::variant<std::string, YamlError>;
+using EncodeOutcome = std::variant<QString, YamlError>;
 
+// The text as the caller shows it: turning megabytes of UTF-8 into a QString
+// is work for the worker too.
 EncodeOutcome encodeOutcome(const nlohmann::ordered_json& config)
 {
     try {
-        return YamlWriter::write(config);
+        const std::string text = YamlWriter::write(config);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     } catch (const YamlError& error) {
         return error;
     }
@@ -452,11 +456,12 @@ QCoro::Task<QString> encodeToYaml(nlohmann::ordered_json config)
     // The future is made apart from the co_await: a temporary closure inside
     // the awaited expression is mishandled by GCC 12.
     QFuture<EncodeOutcome> future = QtConcurrent::run(&encodeOutcome, std::move(config));
-    const EncodeOutcome outcome = co_await future;
+    co_await QFuture<void>(future);
+    EncodeOutcome outcome = future.takeResult();
     if (const auto* error = std::get_if<YamlError>(&outcome))
         throw *error;
-    const auto& text = std::get<std::string>(outcome);
-    co_return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString text = std::move(std::get<QString>(outcome));
+    co_return text;
 }
 
 } // namespace vantorel
