@@ -1,7 +1,9 @@
 #include "app/FileSaver.h"
 
 #include "common/AppPaths.h"
+#include "common/BackgroundTask.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,7 +72,11 @@ QCoro::Task<std::optional<QString>> FileSaver::saveFileWithDialog(QString sugges
     const std::optional<QString> chosen = co_await m_dialog(suggestedName, m_startFolder);
     if (!chosen || chosen->isEmpty())
         co_return std::nullopt;
-    copyReplacing(sourcePath, *chosen);
+    // A worker copies: a backup of megabytes, written through to the disk,
+    // takes longer than a frame.
+    const QString target = *chosen;
+    QFuture<void> copying = runInBackground([sourcePath, target] { copyReplacing(sourcePath, target); });
+    co_await copying;
     co_return chosen;
 }
 
