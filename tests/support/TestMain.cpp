@@ -1,7 +1,13 @@
-// The one main of every test binary: a Qt application on the offscreen
-// platform, then GoogleTest.
+// The one main of every test binary: its own temporary home, a Qt
+// application on the offscreen platform, then GoogleTest.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 #ifdef VANTOREL_TEST_GUI
 #include <QGuiApplication>
@@ -11,8 +17,41 @@ using TestApplication = QGuiApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+namespace {
+
+// Before anything reads them: HOME, the XDG folders and the temporary folder
+// point into one fresh folder, removed when the binary ends, so that no test
+// (nor a process it starts) writes into the user's own files.
+bool useOwnHome(const QTemporaryDir& dir)
+{
+    if (!dir.isValid())
+        return false;
+    const struct {
+        const char* name;
+        const char* relative;
+    } folders[] = { { "HOME", "home" }, { "XDG_CONFIG_HOME", "home/.config" },
+        { "XDG_DATA_HOME", "home/.local/share" }, { "XDG_CACHE_HOME", "home/.cache" },
+        { "XDG_STATE_HOME", "home/.local/state" }, { "XDG_RUNTIME_DIR", "runtime" }, { "TMPDIR", "tmp" } };
+    for (const auto& folder : folders) {
+        const QString path = dir.filePath(QString::fromLatin1(folder.relative));
+        if (!QDir().mkpath(path))
+            return false;
+        qputenv(folder.name, QFile::encodeName(path));
+    }
+    // Qt refuses a runtime folder that others may read.
+    return QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    const QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vantorel-test-XXXXXX"));
+    if (!useOwnHome(home)) {
+        std::fprintf(stderr, "no temporary home folder for the tests\n");
+        return 1;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Tests never touch the user's real keyring or accessibility bus.
     qputenv("QT_ACCESSIBILITY", "0");
