@@ -7,6 +7,7 @@
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
 
 namespace vantorel {
 namespace {
@@ -231,7 +232,20 @@ TEST_F(AccountApiTest, StandInProgramServesTheDemoAccount)
     ApiHelper::setBaseURL(QStringLiteral("http://127.0.0.1:") + line.mid(10));
     const Json answer = test::waitForTask(m_api.login(QStringLiteral("a@b.c"), QStringLiteral("pw")));
     EXPECT_EQ(answer["status"], 1);
-    EXPECT_TRUE(RequestCodec::decryptApiText(QString::fromStdString(answer["clash"].get<std::string>())));
+    const std::optional<QString> clash
+        = RequestCodec::decryptApiText(QString::fromStdString(answer["clash"].get<std::string>()));
+    ASSERT_TRUE(clash);
+    // Every node of the demo takes a connection, so its delay is real.
+    QList<quint16> ports;
+    for (const QRegularExpressionMatch& node :
+        QRegularExpression(QStringLiteral("server: 127\\.0\\.0\\.1, port: (\\d+)")).globalMatch(*clash))
+        ports.append(quint16(node.captured(1).toUInt()));
+    EXPECT_EQ(ports.size(), 2) << clash->toStdString();
+    for (const quint16 port : ports) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        EXPECT_TRUE(socket.waitForConnected(3000)) << port;
+    }
     process.kill();
     process.waitForFinished();
 }

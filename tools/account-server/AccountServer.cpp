@@ -126,6 +126,32 @@ AccountServer::AccountServer(QByteArray codecKey, QObject* parent)
 
 AccountServer::~AccountServer() = default;
 
+bool AccountServer::serveDemoNodes()
+{
+    QStringList ports;
+    for (int i = 0; i < 2; ++i) {
+        auto* node = new QTcpServer(this);
+        if (!node->listen(QHostAddress::LocalHost, 0))
+            return false;
+        // A delay test only connects; the connection is closed at once.
+        connect(node, &QTcpServer::newConnection, node, [node] {
+            while (QTcpSocket* socket = node->nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                socket->disconnectFromHost();
+            }
+        });
+        m_demoNodes.append(node);
+        ports.append(QString::number(node->serverPort()));
+    }
+    m_clash = QStringLiteral("mixed-port: 7890\nproxies:\n  - {name: node-1, type: socks5, server: 127.0.0.1, port: %1}\n"
+                             "  - {name: node-2, type: socks5, server: 127.0.0.1, port: %2}\n"
+                             "proxy-groups:\n  - {name: Main, type: select, proxies: [node-1, node-2]}\n"
+                             "  - {name: GLOBAL, type: select, proxies: [Main, node-1, node-2]}\nrules:\n"
+                             "  - MATCH,Main\n")
+                  .arg(ports.at(0), ports.at(1));
+    return true;
+}
+
 bool AccountServer::listen(quint16 port)
 {
     return m_server->listen(QHostAddress::LocalHost, port);

@@ -140,6 +140,10 @@ public:
 
     // The subscription the "sync" and "login" answers carry.
     void setClashConfig(const QString& yaml) { m_clash = yaml; }
+    const QString& clashConfig() const { return m_clash; }
+    // The demo's nodes answer: each gets a port of its own on 127.0.0.1 that
+    // takes connections, so their delays are real. False when one cannot listen.
+    bool serveDemoNodes();
     void setNodes(const QString& nodes) { m_nodes = nodes; }
     // "clash" sealed with another key, so the client cannot open it.
     void setClashUndecryptable(bool undecryptable) { m_clashUndecryptable = undecryptable; }
@@ -251,6 +255,7 @@ private:
     std::optional<QString> m_homepageUrl;
     bool m_checkTradeSealed = false;
     QString m_clash;
+    QList<QTcpServer*> m_demoNodes;
     Json m_alert;
     Json m_notices;
     bool m_clashUndecryptable = false;

@@ -48,6 +48,10 @@ int main(int argc, char* argv[])
     if (parser.isSet(QStringLiteral("demo"))) {
         const QString demo = parser.value(QStringLiteral("demo"));
         server.addUser(demo.section(u':', 0, 0), demo.section(u':', 1));
+        if (!server.serveDemoNodes()) {
+            QTextStream(stderr) << "cannot open the demo nodes' ports on 127.0.0.1\n";
+            return 1;
+        }
     }
     if (parser.isSet(QStringLiteral("txt")))
         server.setTxtCandidates(parser.value(QStringLiteral("txt")), {server.baseUrl()});
