@@ -1,4 +1,5 @@
 #include "core/CoreConnection.h"
+#include "core/StaleCoreSockets.h"
 
 #include "common/AppLog.h"
 #include "common/ChildProcesses.h"
@@ -174,6 +175,10 @@ CoreConnection::CoreConnection(Options options, QObject* parent)
     m_deadlineTimer->setSingleShot(true);
     m_deadlineTimer->setTimerType(Qt::PreciseTimer);
     connect(m_deadlineTimer, &QTimer::timeout, this, &CoreConnection::runDueDeadlines);
+    // A run that was killed left its socket behind.
+    const QFileInfo socket(m_options.socketPath);
+    if (isCoreSocketName(socket.fileName()))
+        removeStaleCoreSockets(socket.absolutePath());
     startBind();
 }
 
