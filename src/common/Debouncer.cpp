@@ -3,7 +3,13 @@
 namespace vantorel {
 
 Debouncer::Debouncer(QObject* parent)
+    : Debouncer(Clock::steady(), parent)
+{
+}
+
+Debouncer::Debouncer(Clock& clock, QObject* parent)
     : QObject(parent)
+    , m_clock(clock)
 {
 }
 
@@ -27,35 +33,26 @@ void Debouncer::debounce(
                 work();
         };
     }
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, &QTimer::timeout, this, [this, tag, timer]() { fire(tag, timer); });
-    m_pending.insert(tag, Pending { timer, std::move(work) });
-    timer->start(duration);
+    const quint64 call = ++m_calls;
+    std::shared_ptr<Clock::Alarm> alarm = m_clock.after(duration, [this, tag, call]() { fire(tag, call); });
+    m_pending.insert(tag, Pending { std::move(alarm), std::move(work), call });
 }
 
-void Debouncer::fire(FunctionTag tag, QTimer* timer)
+void Debouncer::fire(FunctionTag tag, quint64 call)
 {
     const auto it = m_pending.find(tag);
-    if (it == m_pending.end() || it->timer != timer)
+    if (it == m_pending.end() || it->call != call)
         return;
     // The tag is idle before the work runs, so the work may debounce it again.
     std::function<void()> work = std::move(it->work);
     m_pending.erase(it);
-    timer->deleteLater();
     if (!m_exiting)
         work();
 }
 
 void Debouncer::cancelDebounce(FunctionTag tag)
 {
-    const auto it = m_pending.find(tag);
-    if (it == m_pending.end())
-        return;
-    it->timer->stop();
-    it->timer->deleteLater();
-    m_pending.erase(it);
+    m_pending.remove(tag);
 }
 
 void Debouncer::beginExit()
@@ -65,10 +62,6 @@ void Debouncer::beginExit()
     std::function<void()> save;
     if (const auto it = m_pending.find(FunctionTag::savePreferences); it != m_pending.end())
         save = std::move(it->work);
-    for (const auto& pending : std::as_const(m_pending)) {
-        pending.timer->stop();
-        pending.timer->deleteLater();
-    }
     m_pending.clear();
     m_exiting = true;
     if (save)

@@ -1,24 +1,25 @@
 #pragma once
 
 // Waits until calls for a FunctionTag stop and then runs the last one, the
-// given duration after it. Timers run on the thread's event loop; a pending
-// call dies with the Debouncer, and work given an owner never runs once that
-// owner is gone.
+// given duration after it, on its clock (the app's: timers of the thread's
+// event loop). A pending call dies with the Debouncer, and work given an
+// owner never runs once that owner is gone.
 //
 // Exit: beginExit() cancels every pending call and refuses new ones, so no
 // debounced reaction runs during or after the exit sequence, except the
 // pending save of the configuration (FunctionTag::savePreferences), which it
 // runs at once so a change made just before quitting is not lost.
 
+#include "common/Clock.h"
 #include "model/Enums.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -32,6 +33,7 @@ public:
     static constexpr std::chrono::milliseconds kDefaultWindow { 600 };
 
     explicit Debouncer(QObject* parent = nullptr);
+    explicit Debouncer(Clock& clock, QObject* parent = nullptr);
     ~Debouncer() override;
 
     // The app's instance, created on first use on the user-interface thread.
@@ -60,12 +62,15 @@ public:
 
 private:
     struct Pending {
-        QTimer* timer = nullptr;
+        std::shared_ptr<Clock::Alarm> alarm;
         std::function<void()> work;
+        quint64 call = 0;
     };
-    void fire(FunctionTag tag, QTimer* timer);
+    void fire(FunctionTag tag, quint64 call);
 
+    Clock& m_clock;
     QHash<FunctionTag, Pending> m_pending;
+    quint64 m_calls = 0;
     bool m_exiting = false;
 };
 

@@ -152,7 +152,7 @@ std::optional<Profile> findProfile(const QList<Profile>& profiles, std::optional
 
 } // namespace
 
-ProviderContainer::ProviderContainer(const AppState& s, const Config& c, std::optional<QString> authToken)
+ProviderContainer::ProviderContainer(const AppState& s, const Config& c, std::optional<QString> authToken, Clock& clock)
     : initProvider(QStringLiteral("initProvider"), s.isInit)
     , backBlockProvider(QStringLiteral("backBlockProvider"), s.backBlock)
     , currentPageLabelProvider(QStringLiteral("currentPageLabelProvider"), s.pageLabel)
@@ -191,7 +191,7 @@ ProviderContainer::ProviderContainer(const AppState& s, const Config& c, std::op
     , scriptsProvider(QStringLiteral("scriptsProvider"))
     , globalRulesProvider(QStringLiteral("globalRulesProvider"))
     , loadingProvider(QStringLiteral("loadingProvider"),
-          [](const LoadingTag&) { return std::make_unique<LoadingFlag>(QStringLiteral("loadingProvider")); })
+          [clock = &clock](const LoadingTag&) { return std::make_unique<LoadingFlag>(QStringLiteral("loadingProvider"), *clock); })
     , queryProvider(QStringLiteral("queryProvider"),
           [](const QueryTag&) { return std::make_unique<StateProvider<QString>>(QStringLiteral("queryProvider")); })
     , selectedItemsProvider(QStringLiteral("selectedItemsProvider"),
@@ -635,7 +635,8 @@ QCoro::Task<std::unique_ptr<ProviderContainer>> buildProviderContainer(ProviderC
     std::optional<Json> configMap = stored.readConfigPreference();
     ApplyMigration applyMigration = inputs.applyMigration ? inputs.applyMigration : stored.startupMigration(*inputs.database);
     const Config config = co_await stored.loadStoredConfig(std::move(configMap), applyMigration, inputs.convertLegacyData);
-    auto container = std::make_unique<ProviderContainer>(appState, config, std::move(token));
+    auto container = std::make_unique<ProviderContainer>(
+        appState, config, std::move(token), inputs.clock ? *inputs.clock : Clock::steady());
     const QList<Profile> profiles = co_await inputs.database->profilesDao().selectProfilesOrdered().get();
     container->attachDatabase(*inputs.database);
     container->setProfiles(profiles);

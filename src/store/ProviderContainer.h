@@ -93,7 +93,9 @@ private:
 
 class ProviderContainer final {
 public:
-    ProviderContainer(const AppState& appState, const Config& config, std::optional<QString> authToken);
+    // The loading flags wait on the clock.
+    ProviderContainer(const AppState& appState, const Config& config, std::optional<QString> authToken,
+        Clock& clock = Clock::steady());
     ~ProviderContainer();
     ProviderContainer(const ProviderContainer&) = delete;
     ProviderContainer& operator=(const ProviderContainer&) = delete;
@@ -259,6 +261,8 @@ struct ProviderContainerInputs {
     // Default: storedConfig->startupMigration(*database).
     ApplyMigration applyMigration;
     LegacyDataConverter convertLegacyData;
+    // Default: the steady clock.
+    Clock* clock = nullptr;
 };
 
 // Builds the container once at start-up. DamagedDataError when the stored

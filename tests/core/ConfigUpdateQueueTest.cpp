@@ -1,6 +1,8 @@
 #include "core/ConfigUpdateQueue.h"
 
 #include "CoreLinkFixture.h"
+#include "ManualClock.h"
+#include "WaitFor.h"
 #include "common/Debouncer.h"
 
 #include <QSignalSpy>
@@ -25,7 +27,7 @@ protected:
     {
         makeConnection(shortLimits());
         ConfigUpdateQueue::Options options;
-        options.window = 200ms;
+        options.window = kWindow;
         options.debouncer = &m_debouncer;
         m_queue = std::make_unique<ConfigUpdateQueue>(service(),
             ConfigUpdateInputs {
@@ -56,17 +58,21 @@ protected:
         return count;
     }
 
-    // Queues an update and waits until the debounced call has run.
+    // Queues an update, lets its window pass and waits until it has run.
     void runBurst(const std::function<void()>& changes)
     {
         QSignalSpy finished(m_queue.get(), &ConfigUpdateQueue::updateFinished);
         changes();
-        ASSERT_TRUE(finished.wait(5000));
-        QTest::qWait(250);
+        EXPECT_TRUE(finished.isEmpty()) << "debounced";
+        m_clock.advance(kWindow);
+        VT_WAIT_FOR(!finished.isEmpty());
+        EXPECT_EQ(m_clock.pendingAlarms(), 0) << "no second update waits";
         EXPECT_EQ(finished.size(), 1);
     }
 
-    Debouncer m_debouncer;
+    static constexpr std::chrono::milliseconds kWindow { 200 };
+    ManualClock m_clock;
+    Debouncer m_debouncer { m_clock };
     StateProvider<CoreStatus> m_status { u"coreStatusProvider"_s, CoreStatus::connected };
     UpdateParams m_params;
     QList<UpdateParams> m_read;
@@ -88,7 +94,7 @@ TEST_F(ConfigUpdateQueueTest, BurstSendsOneUpdateWithTheLatestValues)
             m_params.logLevel = level;
             m_params.tun.enable = true;
             queue.queueConfigUpdate();
-            QTest::qWait(30);
+            m_clock.advance(30ms);
         }
     });
 

@@ -1,6 +1,7 @@
 #include "core/CoreEventDispatcher.h"
 
 #include "CoreLinkFixture.h"
+#include "ManualClock.h"
 #include "common/Debouncer.h"
 #include "core/CoreEventHandlers.h"
 #include "core/CoreEventListener.h"
@@ -85,7 +86,9 @@ protected:
         return *m_handlers;
     }
 
-    Debouncer m_debouncer;
+    // The handlers' waits pass when a test moves it.
+    ManualClock m_clock;
+    Debouncer m_debouncer { m_clock };
     StateProvider<ClashConfig> m_patch { u"patchClashConfigProvider"_s };
     StateProvider<std::optional<qint64>> m_session { u"sessionMixedPortProvider"_s };
     StateProvider<CoreStatus> m_status { u"coreStatusProvider"_s, CoreStatus::connecting };
@@ -178,10 +181,11 @@ TEST_F(CoreEventDispatcherTest, LogsRequestsAndDelaysReachTheirProviders)
     for (int i = 0; i < 100; ++i)
         handlers.onDelay(Delay {u"p%1"_s.arg(i), u"http://t"_s, i});
     EXPECT_EQ(m_delays.size(), 100);
+    m_clock.advance(199ms);
     EXPECT_EQ(m_groupSchedules, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_groupSchedules == 1; }, 2000));
-    QTest::qWait(300);
+    m_clock.advance(1ms);
     EXPECT_EQ(m_groupSchedules, 1) << "one groups reload for the whole burst";
+    EXPECT_EQ(m_clock.pendingAlarms(), 0);
 }
 
 TEST_F(CoreEventDispatcherTest, LoadedProviderReplacesItsEntry)
@@ -210,7 +214,9 @@ TEST_F(CoreEventDispatcherTest, LoadedProviderReplacesItsEntry)
     const auto before = m_providers.value();
     waitForTask(handlers.onLoaded(u"unknown"_s));
     EXPECT_EQ(m_providers.value(), before);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_groupSchedules == 1; }, 2000));
+    EXPECT_EQ(m_groupSchedules, 0);
+    m_clock.advance(200ms);
+    EXPECT_EQ(m_groupSchedules, 1);
 }
 
 TEST_F(CoreEventDispatcherTest, CrashEventActsOnlyOnAConnectedCore)

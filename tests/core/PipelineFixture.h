@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreLinkFixture.h"
+#include "ManualClock.h"
 
 #include "core/SetupPipeline.h"
 #include "store/Preferences.h"
@@ -30,6 +31,7 @@ protected:
         inputs.storedConfig = m_loader.get();
         inputs.database = m_db.get();
         inputs.osMajorVersion = 14;
+        inputs.clock = &m_clock;
         m_container = waitForTask(buildProviderContainer(inputs));
     }
 
@@ -64,6 +66,8 @@ protected:
     std::unique_ptr<Preferences> m_prefs;
     std::unique_ptr<StoredConfigLoader> m_loader;
     std::unique_ptr<db::AppDatabase> m_db;
+    // The loading flags' minimum passes when a test moves it.
+    ManualClock m_clock;
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<SetupPipeline> m_pipeline;
 };

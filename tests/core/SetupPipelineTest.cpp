@@ -241,7 +241,9 @@ TEST_F(SetupPipelineTest, AppliesAlwaysEndAndClearTheirLoading)
         EXPECT_TRUE(error->contains(u"no such table: scripts"_s)) << error->toStdString();
         EXPECT_EQ(m_pipeline->setupStage(), u"setup-state"_s);
         EXPECT_EQ(m_toasts, QList<QString> { *error });
-        VT_WAIT_FOR(!loading.value());
+        EXPECT_TRUE(loading.value()) << "on for its minimum";
+        m_clock.advance(LoadingFlag::kMinimumOn);
+        EXPECT_FALSE(loading.value());
     }
     m_container->scriptsProvider.set(ScriptsValue::loaded({ Script { kScriptId, u"s"_s, DateTime::now() } }));
     {
@@ -259,7 +261,9 @@ TEST_F(SetupPipelineTest, AppliesAlwaysEndAndClearTheirLoading)
         EXPECT_TRUE(error->contains(u"groups: not a list"_s)) << error->toStdString();
         EXPECT_EQ(m_pipeline->setupStage(), u"done"_s);
         EXPECT_EQ(m_toasts, QList<QString> { *error });
-        VT_WAIT_FOR(!loading.value());
+        EXPECT_TRUE(loading.value()) << "on for its minimum";
+        m_clock.advance(LoadingFlag::kMinimumOn);
+        EXPECT_FALSE(loading.value());
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ManualClock.h"
 #include "TempHome.h"
 #include "WaitFor.h"
 #include "support/StoreTestSupport.h"
@@ -11,7 +12,6 @@
 #include "store/StoredConfigLoader.h"
 #include "store/db/AppDatabase.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -346,24 +346,37 @@ TEST(ProviderContainer, NeedsSetup)
 
 TEST(LoadingFlag, StaysOnAtLeastOneSecond)
 {
-    LoadingFlag flag(QStringLiteral("loadingProvider"));
-    QElapsedTimer clock;
-    clock.start();
+    using namespace std::chrono_literals;
+    test::ManualClock clock;
+    LoadingFlag flag(QStringLiteral("loadingProvider"), clock);
     flag.beginLoading();
+    clock.advance(400ms);
     flag.finishLoadingAfterMinimum();
     EXPECT_TRUE(flag.value()) << "finishing early waits";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !flag.value(); }, 3000));
-    EXPECT_GE(clock.elapsed(), 1000);
+    clock.advance(599ms);
+    EXPECT_TRUE(flag.value());
+    clock.advance(1ms);
+    EXPECT_FALSE(flag.value()) << "off one second after the begin";
+
+    // Work that took longer than the minimum ends at once.
+    flag.beginLoading();
+    clock.advance(1500ms);
+    flag.finishLoadingAfterMinimum();
+    EXPECT_FALSE(flag.value());
+    EXPECT_EQ(clock.pendingAlarms(), 0);
 
     // A new begin before the timer fires keeps it on.
     flag.beginLoading();
     flag.finishLoadingAfterMinimum();
-    QTest::qWait(300);
+    clock.advance(300ms);
     flag.beginLoading();
-    QTest::qWait(900);
-    EXPECT_TRUE(flag.value()) << "the first finish's timer no longer counts";
+    EXPECT_EQ(clock.pendingAlarms(), 0) << "the first finish's timer no longer counts";
+    clock.advance(900ms);
+    EXPECT_TRUE(flag.value());
     flag.finishLoadingAfterMinimum();
     EXPECT_TRUE(flag.value());
+    clock.advance(100ms);
+    EXPECT_FALSE(flag.value()) << "one second after the second begin";
 }
 
 namespace {

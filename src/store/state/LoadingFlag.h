@@ -1,13 +1,11 @@
 #pragma once
 
+#include "common/Clock.h"
 #include "store/state/StateProvider.h"
-
-#include <QElapsedTimer>
-#include <QObject>
-#include <QTimer>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace vantorel {
 
@@ -17,8 +15,9 @@ class LoadingFlag final {
 public:
     static constexpr std::chrono::milliseconds kMinimumOn { 1000 };
 
-    explicit LoadingFlag(QString name)
+    explicit LoadingFlag(QString name, Clock& clock = Clock::steady())
         : m_state(std::move(name), false)
+        , m_clock(clock)
     {
     }
     LoadingFlag(const LoadingFlag&) = delete;
@@ -33,26 +32,17 @@ public:
 
     void beginLoading()
     {
-        m_timer.reset();
-        m_started.start();
-        ++m_generation;
+        m_offAlarm.reset();
+        m_started = m_clock.now();
         m_state.set(true);
     }
 
     void finishLoadingAfterMinimum()
     {
-        if (m_started.isValid()) {
-            const qint64 elapsed = m_started.elapsed();
-            if (elapsed < kMinimumOn.count()) {
-                const quint64 generation = m_generation;
-                m_timer = std::make_unique<QTimer>();
-                m_timer->setSingleShot(true);
-                m_timer->setTimerType(Qt::PreciseTimer);
-                QObject::connect(m_timer.get(), &QTimer::timeout, [this, generation] {
-                    if (generation == m_generation)
-                        m_state.set(false);
-                });
-                m_timer->start(std::chrono::milliseconds(kMinimumOn.count() - elapsed));
+        if (m_started) {
+            const Clock::Duration elapsed = m_clock.now() - *m_started;
+            if (elapsed < kMinimumOn) {
+                m_offAlarm = m_clock.after(kMinimumOn - elapsed, [this] { m_state.set(false); });
                 return;
             }
         }
@@ -61,10 +51,10 @@ public:
 
 private:
     StateProvider<bool> m_state;
-    QElapsedTimer m_started;
-    // Which begin the pending timer belongs to.
-    quint64 m_generation = 0;
-    std::unique_ptr<QTimer> m_timer;
+    Clock& m_clock;
+    std::optional<Clock::Duration> m_started;
+    // Dropped by the next begin, so only the last finish switches the flag off.
+    std::unique_ptr<Clock::Alarm> m_offAlarm;
 };
 
 } // namespace vantorel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ManualClock.h"
 #include "TempHome.h"
 
 #include "common/AppLog.h"
@@ -201,7 +202,9 @@ protected:
     std::unique_ptr<ViewSelectors> views;
     std::unique_ptr<ListenerSelectors> selectors;
     std::unique_ptr<FakeFeed> feed;
-    Debouncer debouncer;
+    // The debounce windows pass when a test moves this clock.
+    ManualClock clock;
+    Debouncer debouncer { clock };
     ListenerOptions options;
     int saves = 0;
 };

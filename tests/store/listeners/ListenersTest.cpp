@@ -55,13 +55,16 @@ TEST_F(AppStateListenerTest, BurstOfSettingChangesGivesOneSaveAndOnePushWithTheL
     setMode(*container, Mode::global);
     setLogLevel(*container, LogLevel::debug);
     container->overrideDnsProvider.set(true);
-    QTest::qWait(10);
+    clock.advance(10ms);
     setMode(*container, Mode::direct);
+    clock.advance(options.saveConfig - 1ms);
     EXPECT_EQ(saves, 0) << "debounced";
     EXPECT_TRUE(feed->pushes.isEmpty());
+    EXPECT_TRUE(debouncer.isWaiting(FunctionTag::savePreferences)) << "the last change set the window again";
 
+    clock.advance(1ms);
     ASSERT_TRUE(QTest::qWaitFor([&] { return saves == 1 && feed->pushes.size() == 1; }, 5000));
-    QTest::qWait(100);
+    EXPECT_EQ(clock.pendingAlarms(), 0) << "nothing more to come";
     EXPECT_EQ(saves, 1);
     ASSERT_EQ(feed->pushes.size(), 1);
     EXPECT_EQ(feed->pushes[0].mode, Mode::direct);
@@ -84,8 +87,9 @@ TEST_F(AppStateListenerTest, SettingsOutsideTheLiveOptionsAreSavedButNotPushed)
         next.keepAliveInterval = p.keepAliveInterval + 5;
         return next;
     });
+    clock.advance(std::max(options.saveConfig, options.updateConfig));
     ASSERT_TRUE(QTest::qWaitFor([&] { return saves == 1; }, 5000));
-    QTest::qWait(80);
+    EXPECT_EQ(clock.pendingAlarms(), 0);
     EXPECT_TRUE(feed->pushes.isEmpty());
 }
 
@@ -93,7 +97,8 @@ TEST_F(AppStateListenerTest, NoPushBeforeTheControllerIsInitialised)
 {
     CoreStateListener coreListener(controller, *selectors, feed.get(), options);
     setMode(*container, Mode::global);
-    QTest::qWait(80);
+    EXPECT_FALSE(debouncer.isWaiting(FunctionTag::updateConfig));
+    clock.advance(options.updateConfig);
     EXPECT_TRUE(feed->pushes.isEmpty());
 }
 
@@ -107,7 +112,8 @@ TEST_F(AppStateListenerTest, GroupReloadsAreDebouncedAcrossTheirTriggers)
         next.sortType = ProxiesSortType::delay;
         return next;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return core.groupReloads == 1; }, 5000));
+    clock.advance(options.updateGroups);
+    EXPECT_EQ(core.groupReloads, 1);
 
     // The card type is not part of what calls for a reload.
     container->proxiesStyleSettingProvider.update([](const ProxiesStyleProps& s) {
@@ -115,7 +121,7 @@ TEST_F(AppStateListenerTest, GroupReloadsAreDebouncedAcrossTheirTriggers)
         next.cardType = ProxyCardType::min;
         return next;
     });
-    QTest::qWait(80);
+    EXPECT_FALSE(debouncer.isWaiting(FunctionTag::updateGroups));
     EXPECT_EQ(core.groupReloads, 1);
 }
 
@@ -134,21 +140,21 @@ TEST_F(AppStateListenerTest, PublicIpCheckOnlyWhenInitialisedAndTheCardIsShown)
     };
 
     controller.triggerIpCheck();
-    QTest::qWait(50);
+    clock.advance(options.checkIp);
     EXPECT_EQ(shell.ipChecks, 0) << "not initialised";
 
     container->appSettingProvider.update(withoutCard);
     container->initProvider.set(true);
     controller.triggerIpCheck();
-    QTest::qWait(50);
+    clock.advance(options.checkIp);
     EXPECT_EQ(shell.ipChecks, 0) << "card not shown";
 
     container->appSettingProvider.update(withCard);
     controller.triggerIpCheck();
     controller.triggerIpCheck();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.ipChecks == 1; }, 5000));
-    QTest::qWait(50);
+    clock.advance(options.checkIp);
     EXPECT_EQ(shell.ipChecks, 1) << "one check for the burst";
+    EXPECT_FALSE(debouncer.isWaiting(FunctionTag::checkIp));
 }
 
 TEST_F(AppStateListenerTest, SystemDnsIsAddedWithRealTunAndRestoredOnlyAfterAnAdd)
@@ -220,8 +226,9 @@ TEST_F(AppStateListenerTest, NoReactionAfterTheListenerIsGone)
     {
         AppStateListener app(controller, *selectors, &shell, options);
         container->overrideDnsProvider.set(true);
+        EXPECT_TRUE(debouncer.isWaiting(FunctionTag::savePreferences));
     }
-    QTest::qWait(80);
+    clock.advance(options.saveConfig);
     EXPECT_EQ(saves, 0);
 }
 
@@ -245,7 +252,7 @@ TEST_F(CoreStateListenerTest, AChangeOfTheCurrentProfileGivesOneForcedApplyAndFr
 
     // Other changes of the settings call for no apply of their own.
     container->overrideDnsProvider.set(true);
-    QTest::qWait(20);
+    clock.advance(options.updateConfig);
     EXPECT_EQ(core.applies.size(), 1);
 }
 

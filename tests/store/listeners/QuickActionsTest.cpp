@@ -101,7 +101,10 @@ TEST_F(QuickActionsTest, ATogglePushesOnceThroughTheCoreListener)
     QuickActions actions(controller);
     actions.toggleTun();
     actions.cycleOutboundMode();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return feed->pushes.size() == 1; }, 5000));
+    EXPECT_TRUE(feed->pushes.isEmpty()) << "debounced";
+    clock.advance(options.updateConfig);
+    ASSERT_EQ(feed->pushes.size(), 1);
+    EXPECT_FALSE(debouncer.isWaiting(FunctionTag::updateConfig));
     EXPECT_EQ(feed->pushes[0].mode, Mode::global);
     EXPECT_EQ(feed->pushes[0].tun.enable, container->patchClashConfigProvider.value().tun.enable);
 }
