@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QmlWarnings.h"
 #include "TempHome.h"
 #include "app/AppRuntime.h"
 #include "app/platform/PluginRegistry.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override
     {
         TempHome::SetUp();
+        m_qmlWarnings = std::make_unique<QmlWarningGuard>();
         AppPaths::resetInstance();
         m_window = std::make_unique<QQuickWindow>();
         m_plugins = std::make_unique<PluginRegistry>(m_messenger, m_window.get());
@@ -40,6 +42,8 @@ protected:
         m_plugins.reset();
         m_window.reset();
         Preferences::resetInstance();
+        // Any QML warning of the run fails the test.
+        m_qmlWarnings.reset();
         TempHome::TearDown();
     }
     // The app's data folder inside the temporary home.
@@ -83,6 +87,7 @@ protected:
         options.coreExecutablePath = QStringLiteral(VANTOREL_BIN_DIR "/QlxCore");
     }
 
+    std::unique_ptr<QmlWarningGuard> m_qmlWarnings;
     ChannelMessenger m_messenger;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<PluginRegistry> m_plugins;

@@ -2,6 +2,8 @@
 
 // A root view over a fresh container in an offscreen window.
 
+#include "QmlWarnings.h"
+
 #include "components/Theme.h"
 #include "shell/RootLanguage.h"
 #include "shell/RootView.h"
@@ -56,6 +58,8 @@ public:
         return navigator ? qvariant_cast<QQuickItem*>(navigator->property("currentItem")) : nullptr;
     }
 
+    // A QML warning while it lives fails the test.
+    QmlWarningGuard qmlWarnings;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<ProviderContainer> container;

@@ -5,6 +5,7 @@
 
 #include "AwaitTask.h"
 #include "ItemTree.h"
+#include "QmlWarnings.h"
 
 #include "components/ComponentsModule.h"
 #include "components/OverlayStack.h"
@@ -62,6 +63,7 @@ public:
 
 // A root item made from QML text, shown in an offscreen window with the
 // components module; `overlays` is the stack of its "layer" item, if any.
+// A QML warning while it lives fails the test.
 class PageScene {
 public:
     PageScene() { registerComponentsModule(engine); }
@@ -120,6 +122,8 @@ public:
             QTest::keyClick(&window, c.toLatin1());
     }
 
+    // First made, last gone: it sees the warnings of the scene's end too.
+    QmlWarningGuard qmlWarnings;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
