@@ -23,7 +23,7 @@ QString imageProviderName(const QString& name)
     if (scheme == u"data"_s)
         return name;
     if (scheme != u"https"_s)
-        return u"about:blank"_s;
+        return u"data:,"_s;
     return u"image://vantorel/"_s + QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 

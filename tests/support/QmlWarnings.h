@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <mutex>
+#include <vector>
 
 namespace vantorel::test {
 
@@ -16,15 +17,20 @@ namespace vantorel::test {
 class QmlWarningGuard final {
 public:
     QmlWarningGuard()
-        : m_previous(qInstallMessageHandler(handle))
-        , m_outer(s_current)
     {
-        s_current = this;
+        const std::lock_guard lock(registry());
+        if (guards().empty())
+            previousHandler() = qInstallMessageHandler(handle);
+        guards().push_back(this);
     }
     ~QmlWarningGuard()
     {
-        qInstallMessageHandler(m_previous);
-        s_current = m_outer;
+        {
+            const std::lock_guard lock(registry());
+            std::erase(guards(), this);
+            if (guards().empty())
+                qInstallMessageHandler(previousHandler());
+        }
         for (const QString& line : lines())
             ADD_FAILURE() << "QML warning: " << line.toStdString();
     }
@@ -33,13 +39,13 @@ public:
 
     QStringList lines() const
     {
-        const std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(registry());
         return m_lines;
     }
     // A test that provokes one on purpose takes it back.
     void clear()
     {
-        const std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(registry());
         m_lines.clear();
     }
 
@@ -48,29 +54,51 @@ public:
         if (type == QtDebugMsg || type == QtInfoMsg)
             return false;
         const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
-        if (category == "qml" || category == "js" || category.startsWith("qt.qml"))
+        if (category == "qml" || category.startsWith("qt.qml"))
             return true;
+        // "js" is also a web page's console; only the app's own scripts count.
+        if (category == "js") {
+            const QByteArray file = context.file ? QByteArray(context.file) : QByteArray();
+            return file.startsWith("qrc:") || file.startsWith("file:");
+        }
         return message.startsWith(QLatin1String("QQml")) || message.startsWith(QLatin1String("qrc:/"))
             || message.startsWith(QLatin1String("file:///")) || message.startsWith(QLatin1String("<Unknown File>"))
             || message.contains(QLatin1String(".qml:"));
     }
 
 private:
+    // Guards may end in any order and messages come from any thread: one
+    // handler serves every live guard.
+    static std::recursive_mutex& registry()
+    {
+        static std::recursive_mutex mutex;
+        return mutex;
+    }
+    static std::vector<QmlWarningGuard*>& guards()
+    {
+        static std::vector<QmlWarningGuard*> list;
+        return list;
+    }
+    static QtMessageHandler& previousHandler()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        QmlWarningGuard* guard = s_current;
-        if (guard && isQmlWarning(type, context, message)) {
-            const std::lock_guard lock(guard->m_mutex);
-            guard->m_lines.append(message);
+        QtMessageHandler next = nullptr;
+        {
+            const std::lock_guard lock(registry());
+            if (isQmlWarning(type, context, message)) {
+                for (QmlWarningGuard* guard : guards())
+                    guard->m_lines.append(message);
+            }
+            next = previousHandler();
         }
-        if (guard && guard->m_previous)
-            guard->m_previous(type, context, message);
+        if (next)
+            next(type, context, message);
     }
 
-    static inline QmlWarningGuard* s_current = nullptr;
-    QtMessageHandler m_previous;
-    QmlWarningGuard* m_outer;
-    mutable std::mutex m_mutex;
     QStringList m_lines;
 };
 

@@ -13,6 +13,10 @@ CommonPopScope {
 
     interceptPop: true
     onPopIntercepted: pages.leave(root)
+    // The page fills what holds it: a size of its own read from its children,
+    // which follow its width, went round in a loop.
+    implicitWidth: 0
+    implicitHeight: 0
 
     SettingsPages { id: pages }
     LandingProxyModel { id: landing }

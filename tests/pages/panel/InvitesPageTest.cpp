@@ -490,7 +490,7 @@ TEST_F(InvitesPage, AnAnswerAfterTheSheetClosedStillToastsAndAfterThePageClosedN
 // that the panel services register.
 TEST_F(InvitesPage, InviteFriendsOnTheAccountTabOpensIt)
 {
-    showPage(QUrl(u"qrc:/qt/qml/Vantorel/Pages/Panel/account/AccountTabView.qml"_s));
+    showShellPage(QUrl(u"qrc:/qt/qml/Vantorel/Pages/Panel/account/AccountTabView.qml"_s));
     clickIn(u"invitesRow"_s);
     VT_WAIT_FOR(depth() == 2 && settled());
     EXPECT_EQ(top()->objectName(), u"InvitesPage"_s);

@@ -36,6 +36,15 @@ protected:
         waitForTask(m_session->saveAuthToken(m_token));
     }
 
+    // A page of the home shell's bar, first on the root navigator: the shell
+    // gives it no close callback.
+    void showShellPage(const QUrl& source)
+    {
+        m_shellPage = true;
+        showPage(source);
+        m_shellPage = false;
+    }
+
     // The root navigator with the page of the source on it.
     void showPage(const QUrl& source, const QVariantMap& properties = {})
     {
@@ -72,7 +81,8 @@ protected:
             handle, &RouteHandle::popRequested, nav, [root] { QMetaObject::invokeMethod(root, "popRoute"); });
         QObject::connect(handle, &RouteHandle::finished, handle, &QObject::deleteLater);
         QVariantMap props = properties;
-        props.insert(QStringLiteral("closeRoute"), QVariant::fromValue<QObject*>(handle));
+        if (!m_shellPage)
+            props.insert(QStringLiteral("closeRoute"), QVariant::fromValue<QObject*>(handle));
         QVariant item;
         QMetaObject::invokeMethod(m_scene->root.get(), "pushRoute", Q_RETURN_ARG(QVariant, item),
             Q_ARG(QVariant, QVariant(source)), Q_ARG(QVariant, QVariant(props)));
@@ -150,6 +160,7 @@ protected:
 
     QString m_token;
     QList<QUrl> m_pushes;
+    bool m_shellPage = false;
 };
 
 } // namespace vantorel::test

@@ -111,7 +111,7 @@ TEST_F(ServedImagesTest, AnAnnouncementPictureLoadsThroughTheImageProviderAndPla
             if (it.fragment().charFormat().isImageFormat())
                 names.append(it.fragment().charFormat().toImageFormat().name());
     const QString provided = u"image://vantorel/"_s + QString::fromLatin1(QUrl::toPercentEncoding(https));
-    EXPECT_EQ(names, (QStringList { provided, u"about:blank"_s }));
+    EXPECT_EQ(names, (QStringList { provided, u"data:,"_s }));
 
     const auto picture = [&] { return document->resource(QTextDocument::ImageResource, QUrl(provided)).value<QImage>(); };
     VT_WAIT_FOR(!picture().isNull());
@@ -130,6 +130,11 @@ TEST_F(ServedImagesTest, AHostWithACertificateFromAnUnknownAuthorityGivesNoPictu
     VT_WAIT_FOR(alertImageStatus() == kError);
     EXPECT_FALSE(inWindow(u"alertImage"_s)->isVisible());
     EXPECT_EQ(textOf(u"alertTitle"_s), u"Who signed this"_s);
+    // The refused handshake is what Qt reports of the image, provoked here.
+    const QStringList warnings = m_scene->qmlWarnings.lines();
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.first().contains(u"SSL handshake failed"_s));
+    m_scene->qmlWarnings.clear();
     // The popup still answers.
     click(u"gotItButton"_s);
     VT_WAIT_FOR(!inWindow(u"PanelAlertPopup"_s));

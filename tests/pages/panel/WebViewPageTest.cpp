@@ -350,6 +350,11 @@ TEST_F(WebViewPage, AViewThatCannotBeMadeLeavesTheNoticeAndOneLine)
     open({ { u"title"_s, u"Store"_s }, { u"url"_s, page("/web/links") } });
     expectCannotOpenNotice();
     EXPECT_EQ(webViewLines(), 1);
+    // The broken view's own complaint, provoked here on purpose.
+    const QStringList warnings = m_scene->qmlWarnings.lines();
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.first().contains(u"Not.Installed"_s));
+    m_scene->qmlWarnings.clear();
 }
 
 } // namespace

@@ -113,7 +113,9 @@ Item {
             model: store.plans
             boundsBehavior: Flickable.DragOverBounds
             onDragEnded: if (list.contentY < list.originY - 70) store.load()
-            footer: Item { height: 24 }
+            // Room after the last card; a footer component of this bound file
+            // cannot be made by the view ("Component is not ready").
+            bottomMargin: 24
             delegate: PlanOfferCard {
                 id: card
                 required property var modelData
