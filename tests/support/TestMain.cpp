@@ -19,8 +19,8 @@ using TestApplication = QCoreApplication;
 
 namespace {
 
-// Before anything reads them: HOME, the XDG folders and the temporary folder
-// point into one fresh folder, removed when the binary ends, so that no test
+// Before anything reads them: HOME and the XDG folders point into one fresh
+// folder, removed when the binary ends, so that no test
 // (nor a process it starts) writes into the user's own files.
 bool useOwnHome(const QTemporaryDir& dir)
 {
@@ -31,16 +31,14 @@ bool useOwnHome(const QTemporaryDir& dir)
         const char* relative;
     } folders[] = { { "HOME", "home" }, { "XDG_CONFIG_HOME", "home/.config" },
         { "XDG_DATA_HOME", "home/.local/share" }, { "XDG_CACHE_HOME", "home/.cache" },
-        { "XDG_STATE_HOME", "home/.local/state" }, { "XDG_RUNTIME_DIR", "runtime" }, { "TMPDIR", "tmp" } };
+        { "XDG_STATE_HOME", "home/.local/state" } };
     for (const auto& folder : folders) {
         const QString path = dir.filePath(QString::fromLatin1(folder.relative));
         if (!QDir().mkpath(path))
             return false;
         qputenv(folder.name, QFile::encodeName(path));
     }
-    // Qt refuses a runtime folder that others may read.
-    return QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
 }
 
 } // namespace
