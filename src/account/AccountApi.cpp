@@ -3,6 +3,7 @@
 #include "account/AccountError.h"
 #include "account/ApiHelper.h"
 #include "account/RequestCodec.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QCoroTimer>
 
@@ -72,7 +73,10 @@ QCoro::Task<AccountApi::Json> AccountApi::send(Call call)
     answer.body = QByteArray();
     switch (call.shape) {
     case Shape::Order:
-        co_return normalizeOrderResponse(parsed ? *parsed : Json(), m_parseFailedText);
+        // A body that is no map is a failed request, not an order answer.
+        if (!parsed)
+            throw AccountError(QStringLiteral("Answer is not a JSON object"));
+        co_return normalizeOrderResponse(*parsed, l10n::AppLocalizations::current().panelResponseParseFailed());
     case Shape::Raw:
         if (!parsed)
             throw AccountError(QStringLiteral("Answer is not a JSON object"));

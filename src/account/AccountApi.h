@@ -90,7 +90,6 @@ public:
         m_saveOrderResendLimit = limit;
         m_saveOrderWait = wait;
     }
-    void setParseFailedText(QString text) { m_parseFailedText = std::move(text); }
 
     static constexpr int kDefaultSaveOrderResendLimit = 20;
 
@@ -101,7 +100,6 @@ private:
     AccountHttpClient* m_login;
     int m_saveOrderResendLimit = kDefaultSaveOrderResendLimit;
     std::chrono::milliseconds m_saveOrderWait{300};
-    QString m_parseFailedText = QStringLiteral("Response parse failed");
 };
 
 } // namespace vantorel

@@ -6,6 +6,7 @@
 #include "components/MessageQueue.h"
 #include "components/Validation.h"
 #include "l10n/Localizer.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QFile>
 #include <QPointer>
@@ -360,7 +361,7 @@ QString CodeEditorModel::decodeImport(const QByteArray& bytes)
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw std::runtime_error("the text is not valid UTF-8");
+        throw std::runtime_error(l10n::AppLocalizations::current().notUtf8Text().toStdString());
     return text;
 }
 
@@ -378,7 +379,7 @@ void CodeEditorModel::importFile(const QUrl& file)
         return;
     }
     if (input.size() > kImportLimit) {
-        reportImportFailure(QStringLiteral("the file is larger than 64 MB"));
+        reportImportFailure(l10n::AppLocalizations::current().fileTooLarge());
         return;
     }
     try {
@@ -414,7 +415,7 @@ QCoro::Task<> CodeEditorModel::runUrlImport()
         QCoro::Task<QByteArray> fetching = download(url);
         const QByteArray body = co_await fetching;
         if (body.size() > kImportLimit)
-            throw std::runtime_error("the download is larger than 64 MB");
+            throw std::runtime_error(l10n::AppLocalizations::current().downloadTooLarge().toStdString());
         const QString text = decodeImport(body);
         if (self)
             Q_EMIT self->imported(text);

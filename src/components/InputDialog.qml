@@ -31,23 +31,19 @@ CommonDialog {
         width: parent.width
         spacing: 8
 
-        TextField {
+        OutlinedTextField {
             id: field
             objectName: "field"
             width: parent.width - (suffix.visible ? suffix.width + 8 : 0)
             text: root.model.value
-            placeholderText: root.model.labelText !== "" ? root.model.labelText : root.model.hintText
+            label: root.model.labelText
+            hint: root.model.hintText
+            error: root.model.errorText !== ""
             inputMethodHints: Qt.ImhUrlCharactersOnly
             focus: true
             onTextEdited: root.model.edit(field.text)
             onActiveFocusChanged: if (!field.activeFocus) root.model.leaveField()
             onAccepted: root.model.submit()
-            background: Rectangle {
-                radius: 4
-                color: "transparent"
-                border.width: field.activeFocus ? 2 : 1
-                border.color: root.model.errorText !== "" ? Theme.error : field.activeFocus ? Theme.primary : Theme.outline
-            }
         }
 
         Text {

@@ -20,13 +20,15 @@ CommonDialog {
         }
     ]
 
-    TextField {
+    OutlinedTextField {
         id: keyField
         objectName: "keyField"
         width: parent.width
         visible: root.model.hasKey
+        focus: root.model.hasKey
         text: root.model.keyText
-        placeholderText: root.model.keyLabel
+        label: root.model.keyLabel
+        error: root.model.keyError !== ""
         onTextEdited: root.model.editKey(keyField.text)
     }
 
@@ -39,12 +41,14 @@ CommonDialog {
         color: Theme.error
     }
 
-    TextField {
+    OutlinedTextField {
         id: valueField
         objectName: "valueField"
         width: parent.width
+        focus: !root.model.hasKey
         text: root.model.valueText
-        placeholderText: root.model.valueLabel
+        label: root.model.valueLabel
+        error: root.model.valueError !== ""
         onTextEdited: root.model.editValue(valueField.text)
         onAccepted: root.model.confirm()
     }

@@ -28,7 +28,7 @@ CommonDialog {
     ]
 
     Flickable {
-        width: 300
+        width: parent.width
         height: Math.min(200, message.implicitHeight)
         contentHeight: message.implicitHeight
         clip: true

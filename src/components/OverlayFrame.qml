@@ -3,8 +3,10 @@ import QtQuick
 import Vantorel.Components
 
 // One route of the overlay stack: its barrier, the blur behind it, and the
-// frame that its kind gives the content, with the kind's entrance.
-Item {
+// frame that its kind gives the content, with the kind's entrance and exit.
+// It holds the keyboard focus while open: Escape asks to dismiss it, Tab
+// goes round its own controls.
+FocusScope {
     id: frame
 
     required property OverlayRoute route
@@ -21,12 +23,27 @@ Item {
         : frame.route.kind === OverlayRoute.Page ? pagePanel
         : frame.route.kind === OverlayRoute.Popup ? popupHolder : toastHolder
 
-    Component.onCompleted: frame.route.host(frame.holder)
+    signal escapePressed
+
+    enabled: !frame.route.finished
+    Component.onCompleted: frame.route.host(frame.holder, frame)
+    Keys.onEscapePressed: frame.escapePressed()
+    Keys.onTabPressed: frame.route.moveFocus(frame, true)
+    Keys.onBacktabPressed: frame.route.moveFocus(frame, false)
 
     NumberAnimation {
         target: frame
         property: "progress"
-        running: true
+        running: frame.route.finished
+        to: 0
+        duration: frame.route.exitDuration
+        easing.type: Easing.OutCubic
+    }
+
+    NumberAnimation {
+        target: frame
+        property: "progress"
+        running: !frame.route.finished
         from: 0
         to: 1
         duration: frame.route.enterDuration
@@ -85,12 +102,21 @@ Item {
         }
     }
 
+    // Under each frame's content: a click on its own surface stays there
+    // instead of reaching the barrier.
+    component SurfaceCatcher: MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onWheel: (wheel) => wheel.accepted = true
+    }
+
     Item {
         id: dialogHolder
         anchors.centerIn: parent
         width: frame.contentWidth
         height: frame.contentHeight
         opacity: frame.progress
+        SurfaceCatcher {}
     }
 
     Rectangle {
@@ -100,6 +126,7 @@ Item {
         x: OverlayGeometry.sideSheetX(frame.width, sidePanel.width, frame.progress)
         color: Theme.surface
         visible: frame.route.kind === OverlayRoute.SideSheet
+        SurfaceCatcher {}
 
         Behavior on color {
             ColorAnimation {
@@ -116,6 +143,7 @@ Item {
         radius: 28
         color: Theme.surfaceContainerLow
         visible: frame.route.kind === OverlayRoute.BottomSheet
+        SurfaceCatcher {}
     }
 
     Rectangle {
@@ -126,6 +154,7 @@ Item {
         opacity: frame.progress
         color: Theme.surface
         visible: frame.route.kind === OverlayRoute.Page
+        SurfaceCatcher {}
     }
 
     Item {
@@ -137,6 +166,7 @@ Item {
         width: frame.contentWidth
         height: frame.contentHeight
         opacity: Math.min(1, frame.progress)
+        SurfaceCatcher {}
         transform: Scale {
             origin.x: popupHolder.width
             origin.y: 0

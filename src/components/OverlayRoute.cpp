@@ -3,6 +3,7 @@
 #include "common/Identifiers.h"
 
 #include <QTimer>
+#include <QQuickWindow>
 
 namespace vantorel {
 
@@ -44,6 +45,11 @@ void OverlayRoute::close(const QVariant& result)
         return;
     m_finished = true;
     m_result = result;
+    // Back where it was, unless the focus has moved on to another overlay.
+    QQuickItem* focused = m_focusScope && m_focusScope->window() ? m_focusScope->window()->activeFocusItem() : nullptr;
+    const bool holdsFocus = m_focusScope && (!focused || focused == m_focusScope || m_focusScope->isAncestorOf(focused));
+    if (holdsFocus && m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
+        m_focusBefore->forceActiveFocus(Qt::PopupFocusReason);
     Q_EMIT finished(result);
 }
 
@@ -86,16 +92,42 @@ void OverlayRoute::back()
     close();
 }
 
+void OverlayRoute::moveFocus(QQuickItem* focusScope, bool forward)
+{
+    if (!focusScope || !focusScope->window())
+        return;
+    QQuickItem* from = focusScope->window()->activeFocusItem();
+    if (!from)
+        from = focusScope;
+    // Walks the window's chain, stepping over what lies outside the scope.
+    QQuickItem* next = from;
+    for (int steps = 0; steps < 1000; ++steps) {
+        next = next->nextItemInFocusChain(forward);
+        if (!next || next == from)
+            return;
+        if (focusScope->isAncestorOf(next) && next->isVisible() && next->isEnabled()) {
+            next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
 void OverlayRoute::closeAfter(int milliseconds)
 {
     QTimer::singleShot(milliseconds, this, [this] { close(); });
 }
 
-void OverlayRoute::host(QQuickItem* frame)
+void OverlayRoute::host(QQuickItem* frame, QQuickItem* focusScope)
 {
     if (!m_content || !frame)
         return;
     m_content->setParentItem(frame);
+    if (focusScope && m_options.kind != Kind::PanelToast) {
+        m_focusScope = focusScope;
+        if (QQuickWindow* window = focusScope->window())
+            m_focusBefore = window->activeFocusItem();
+        focusScope->forceActiveFocus(Qt::PopupFocusReason);
+    }
     // The content takes its frame's size; the frame sizes itself from the
     // content's implicit size where its kind allows.
     QPointer<QQuickItem> content = m_content;

@@ -81,8 +81,12 @@ public:
     Q_INVOKABLE void back();
     // Closes with none after the delay unless it has closed by then.
     Q_INVOKABLE void closeAfter(int milliseconds);
-    // The view of the route puts the content into its frame.
-    Q_INVOKABLE void host(QQuickItem* frame);
+    // The view of the route puts the content into its frame. A route other
+    // than a toast takes the keyboard focus into the scope, and gives it back
+    // to the item that held it when it closes.
+    Q_INVOKABLE void host(QQuickItem* frame, QQuickItem* focusScope = nullptr);
+    // Tab and Backtab: the focus goes round the controls of the scope only.
+    Q_INVOKABLE void moveFocus(QQuickItem* focusScope, bool forward);
 
 Q_SIGNALS:
     void anchorChanged();
@@ -94,6 +98,8 @@ private:
     QString m_id;
     QPointF m_anchor;
     QPointer<QQuickItem> m_content;
+    QPointer<QQuickItem> m_focusBefore;
+    QPointer<QQuickItem> m_focusScope;
     QPointer<QObject> m_model;
     QVariant m_result;
     bool m_finished = false;

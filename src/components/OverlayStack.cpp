@@ -4,6 +4,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTimer>
 #include <qcorosignal.h>
 
 namespace vantorel {
@@ -21,21 +22,21 @@ OverlayStack::~OverlayStack()
 {
     if (g_appStack == this)
         g_appStack = nullptr;
-    const auto routes = m_routes;
+    const auto routes = m_frames;
     for (const auto& route : routes)
         delete route.data();
 }
 
 int OverlayStack::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : int(m_frames.size());
 }
 
 QVariant OverlayStack::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= count() || role != RouteRole)
+    if (!index.isValid() || index.row() >= m_frames.size() || role != RouteRole)
         return {};
-    return QVariant::fromValue(m_routes.at(index.row()).data());
+    return QVariant::fromValue(m_frames.at(index.row()).data());
 }
 
 QHash<int, QByteArray> OverlayStack::roleNames() const
@@ -46,9 +47,20 @@ QHash<int, QByteArray> OverlayStack::roleNames() const
 OverlayRoute* OverlayStack::push(OverlayRoute* route)
 {
     route->setParent(this);
-    connect(route, &OverlayRoute::finished, this, [this, route] { removeRoute(route); });
-    connect(route, &QObject::destroyed, this, [this, route] { removeRoute(route); });
-    beginInsertRows({}, count(), count());
+    connect(route, &OverlayRoute::finished, this, [this, route] {
+        removeRoute(route);
+        // Its frame stays while it plays the exit transition.
+        QTimer::singleShot(route->exitDuration(), this, [this, closed = QPointer(route)] {
+            if (closed)
+                removeFrame(closed);
+        });
+    });
+    connect(route, &QObject::destroyed, this, [this, route] {
+        removeRoute(route);
+        removeFrame(route);
+    });
+    beginInsertRows({}, int(m_frames.size()), int(m_frames.size()));
+    m_frames.append(route);
     m_routes.append(route);
     endInsertRows();
     Q_EMIT countChanged();
@@ -59,10 +71,20 @@ void OverlayStack::removeRoute(OverlayRoute* route)
 {
     for (int i = 0; i < m_routes.size(); ++i) {
         if (m_routes.at(i) == route || m_routes.at(i).isNull()) {
-            beginRemoveRows({}, i, i);
             m_routes.removeAt(i);
-            endRemoveRows();
             Q_EMIT countChanged();
+            return;
+        }
+    }
+}
+
+void OverlayStack::removeFrame(OverlayRoute* route)
+{
+    for (int i = 0; i < m_frames.size(); ++i) {
+        if (m_frames.at(i) == route || m_frames.at(i).isNull()) {
+            beginRemoveRows({}, i, i);
+            m_frames.removeAt(i);
+            endRemoveRows();
             // An awaited route goes when its awaiter has resumed: the awaiter
             // is resumed through a queued call that a deletion would drop.
             if (route && route->isFinished() && !m_awaited.contains(route))
@@ -135,7 +157,8 @@ QCoro::Task<QVariant> OverlayStack::openItem(OverlayRoute* route, QQuickItem* co
     QPointer<OverlayRoute> guard = push(route);
     const QVariant result = co_await qCoro(route, &OverlayRoute::finished);
     m_awaited.remove(route);
-    if (guard)
+    // Gone with its frame once the exit transition has played.
+    if (guard && !m_frames.contains(guard))
         guard->deleteLater();
     co_return result;
 }

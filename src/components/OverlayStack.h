@@ -18,7 +18,7 @@ namespace vantorel {
 
 // The root navigator's overlays, bottom to top: what OverlayLayer.qml draws
 // above the pages. Each route leaves the stack when it closes, wherever it
-// lies; the one marked app-wide is what showAppDialog, the sheets and the
+// lies, and its row (its frame) once its exit transition has played; the one marked app-wide is what showAppDialog, the sheets and the
 // panel toasts open on.
 // Not final: QML makes its creatable types by deriving from them.
 class OverlayStack : public QAbstractListModel {
@@ -73,8 +73,12 @@ Q_SIGNALS:
 private:
     QQuickItem* create(QQmlComponent& component, OverlayRoute* route, QVariantMap properties);
     void removeRoute(OverlayRoute* route);
+    void removeFrame(OverlayRoute* route);
 
+    // The open routes, bottom to top.
     QList<QPointer<OverlayRoute>> m_routes;
+    // The model's rows: the open routes and the closed ones still leaving.
+    QList<QPointer<OverlayRoute>> m_frames;
     QSet<const OverlayRoute*> m_awaited;
     QPointer<QQmlEngine> m_engine;
 };

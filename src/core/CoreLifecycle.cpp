@@ -7,6 +7,7 @@
 #include "core/CoreService.h"
 #include "core/DataDirWriteException.h"
 #include "core/MixedPortCheck.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QCoroSignal>
 #include <QPointer>
@@ -155,10 +156,8 @@ QCoro::Task<> CoreLifecycle::initialise(std::shared_ptr<Steps> steps)
         if (!m_dataDirUnwritable) {
             m_dataDirUnwritable = true;
             if (m_hooks.showDataDirDialog)
-                m_hooks.showDataDirDialog(u"Unable to write to the app data folder, so the core cannot start. Check "
-                                          u"whether security software is blocking it and whether the disk has free "
-                                          u"space, then reopen the app."_s
-                    + u"\n\n"_s + error.path());
+                m_hooks.showDataDirDialog(
+                    l10n::AppLocalizations::current().dataDirWriteFailed() + u"\n\n"_s + error.path());
         }
         co_return;
     }

@@ -62,6 +62,11 @@ private:
     bool m_timedOut = false;
 };
 
+l10n::AppLocalizations texts()
+{
+    return l10n::AppLocalizations::current();
+}
+
 QString describe(const QByteArray& verb, const QUrl& url)
 {
     return QString::fromLatin1(verb) + QLatin1Char(' ') + url.toString(QUrl::RemoveUserInfo);
@@ -164,7 +169,7 @@ QCoro::Task<DAVClient::Answer> DAVClient::send(QByteArray verb, QUrl url, QIODev
     if (*tooLarge)
         throw DavError(l10n::AppLocalizations::current().backupTooLarge().toStdString());
     if (watchdog->timedOut())
-        throw DavError(QString(describe(verb, url) + QStringLiteral(": timed out")).toStdString());
+        throw DavError(texts().davTimedOut(describe(verb, url)).toStdString());
     // An HTTP status is the server's answer, judged by the caller.
     if (reply->error() != QNetworkReply::NoError && answer.status == 0)
         throw DavError(QString(describe(verb, url) + QStringLiteral(": ") + reply->errorString()).toStdString());
@@ -177,7 +182,7 @@ QCoro::Task<DAVClient::Answer> DAVClient::send(QByteArray verb, QUrl url, QIODev
     // length the server announced decides.
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (sink && answer.status == 200 && length.isValid() && length.toLongLong() != *received)
-        throw DavError(QString(describe(verb, url) + QStringLiteral(": the answer ended early")).toStdString());
+        throw DavError(texts().davEndedEarly(describe(verb, url)).toStdString());
     co_return answer;
 }
 
@@ -207,7 +212,7 @@ QCoro::Task<> DAVClient::ensureRemoteFolder()
     const Answer answer = co_await send(QByteArrayLiteral("MKCOL"), folder, nullptr, nullptr);
     if (answer.status != 201 && answer.status != 405)
         throw DavError(
-            QString(describe("MKCOL", folder) + QStringLiteral(" answered %1 %2").arg(answer.status).arg(answer.reason))
+            texts().davStatus(describe("MKCOL", folder), answer.status, answer.reason)
                 .toStdString());
 }
 
@@ -218,12 +223,12 @@ QCoro::Task<> DAVClient::uploadBackup(QString archivePath)
     QFile file(archivePath);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(
-            QString(QStringLiteral("Cannot read ") + archivePath + QStringLiteral(": ") + file.errorString())
+            texts().fileCannotRead(archivePath, file.errorString())
                 .toStdString());
     const Answer answer = co_await send(QByteArrayLiteral("PUT"), target, &file, nullptr);
     if (answer.status != 200 && answer.status != 201 && answer.status != 204)
         throw DavError(
-            QString(describe("PUT", target) + QStringLiteral(" answered %1 %2").arg(answer.status).arg(answer.reason))
+            texts().davStatus(describe("PUT", target), answer.status, answer.reason)
                 .toStdString());
 }
 
@@ -234,18 +239,18 @@ QCoro::Task<> DAVClient::downloadBackup(QString targetPath)
     QSaveFile file(targetPath);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(
-            QString(QStringLiteral("Cannot write ") + targetPath + QStringLiteral(": ") + file.errorString())
+            texts().fileCannotWrite(targetPath, file.errorString())
                 .toStdString());
     const Answer answer = co_await send(QByteArrayLiteral("GET"), source, nullptr, &file);
     if (answer.status != 200) {
         file.cancelWriting();
         throw DavError(
-            QString(describe("GET", source) + QStringLiteral(" answered %1 %2").arg(answer.status).arg(answer.reason))
+            texts().davStatus(describe("GET", source), answer.status, answer.reason)
                 .toStdString());
     }
     if (!file.commit())
         throw FileError(
-            QString(QStringLiteral("Cannot write ") + targetPath + QStringLiteral(": ") + file.errorString())
+            texts().fileCannotWrite(targetPath, file.errorString())
                 .toStdString());
 }
 

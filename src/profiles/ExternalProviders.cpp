@@ -1,6 +1,7 @@
 #include "profiles/ExternalProviders.h"
 
 #include "core/CoreService.h"
+#include "l10n/AppLocalizations.h"
 #include "store/ProviderContainer.h"
 
 #include <QDir>
@@ -157,7 +158,7 @@ QCoro::Task<QString> ExternalProviders::sideLoadProviderItem(ExternalProvider pr
         if (!target) {
             error = u"The provider's file lies outside the app's home folder: " + *provider.path;
         } else if (decoder.hasError()) {
-            error = QStringLiteral("The file is not valid UTF-8 text");
+            error = l10n::AppLocalizations::current().notUtf8Text();
         } else {
             auto load = m_core.sideLoadExternalProvider(provider.name, text);
             error = co_await load;
@@ -166,7 +167,7 @@ QCoro::Task<QString> ExternalProviders::sideLoadProviderItem(ExternalProvider pr
                 QDir().mkpath(QFileInfo(*target).absolutePath());
                 QSaveFile file(*target);
                 if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                    error = u"Cannot write " + *target;
+                    error = l10n::AppLocalizations::current().fileCannotWrite(*target, file.errorString());
             }
             if (error.isEmpty()) {
                 auto fetch = m_core.getExternalProvider(provider.name);

@@ -146,8 +146,11 @@ TEST_F(AccountApiTest, OrderAnswersInBothShapes)
     const Json order = test::waitForTask(m_api.saveOrder(t, 1, QStringLiteral("month_price"), std::nullopt));
     EXPECT_EQ(order["status"], 1);
     EXPECT_TRUE(order["data"].is_string());
-    server().setBehaviour(QStringLiteral("orderDetail"), {Mode::NotJson, 0, {}, 1});
+    server().setBehaviour(QStringLiteral("orderDetail"), {Mode::Undecryptable, 0, {}, 1});
     EXPECT_EQ(test::waitForTask(m_api.orderDetail(t, QStringLiteral("x")))["msg"], "Response parse failed");
+    // A body that is not a map fails like the network: the pages show their network error.
+    server().setBehaviour(QStringLiteral("orderDetail"), {Mode::NotJson, 0, {}, 1});
+    EXPECT_FALSE(errorOf(m_api.orderDetail(t, QStringLiteral("x"))).isEmpty());
 }
 
 TEST_F(AccountApiTest, SaveOrderResendsOnMinusOneWithABound)

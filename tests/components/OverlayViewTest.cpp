@@ -14,7 +14,9 @@
 #include "components/RouteHelpers.h"
 #include "components/ScaffoldState.h"
 #include "components/Sheets.h"
+#include "components/Theme.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -47,7 +49,12 @@ Item {
     MessageManager {
         objectName: "host"
         anchors.fill: parent
-        Item { id: page; anchors.fill: parent }
+        Item {
+            id: page
+            anchors.fill: parent
+            TextInput { objectName: "pageField"; width: 200; height: 30; activeFocusOnTab: true }
+            Rectangle { objectName: "pageButton"; y: 40; width: 40; height: 30; activeFocusOnTab: true }
+        }
         OverlayLayer { objectName: "layer"; anchors.fill: parent; backdrop: page }
     }
 })");
@@ -242,6 +249,130 @@ SheetScaffold {
     EXPECT_EQ(m_stack->top()->maxWidth(), 300);
     m_stack->top()->dismiss();
     WAIT_FOR(unblurred->has_value());
+}
+
+// A dialog, a side sheet, a page sheet and a popup behave as desktop
+// overlays: a click on their own surface keeps them, the keyboard focus goes
+// in and stays inside, Escape dismisses them, the focus comes back, and the
+// frame stays while the exit transition plays.
+TEST_F(OverlayView, OverlaysKeepClicksTakeTheFocusAndCloseOnEscape)
+{
+    QQmlComponent* sheet = component(R"(
+import QtQuick
+import Vantorel.Components
+SheetScaffold {
+    title: "Options"
+    implicitWidth: 280
+    Rectangle { width: 100; height: 120 }
+})");
+    QQmlComponent* popup = component("import QtQuick\nRectangle { implicitWidth: 200; implicitHeight: 120 }");
+    QQuickItem* trigger = create("import QtQuick\nItem { x: 600; y: 300; width: 24; height: 24 }");
+    trigger->setParentItem(m_root);
+    PopupBoxState box;
+    box.setStack(m_stack);
+    std::shared_ptr<std::optional<QVariant>> sheetResult;
+    std::shared_ptr<std::optional<std::optional<bool>>> dialogResult;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        // Where on the content a click lands: its title or a blank stretch.
+        QPointF at;
+    };
+    const Case cases[] = {
+        { "message dialog", [&] { dialogResult = capture(showMessageDialog(u"Sure?"_s, u"Title"_s, true, m_stack)); },
+            { 40, 34 } },
+        { "side sheet", [&] { sheetResult = capture(showSheet(sheet, {}, m_stack, false)); }, { 140, 28 } },
+        { "page sheet",
+            [&] { sheetResult = capture(openResponsiveSheet(sheet, { std::nullopt, false, true }, m_stack, false)); },
+            { 360, 400 } },
+        { "popup", [&] { box.openPopup(trigger, popup); }, { 100, 60 } },
+    };
+    QQuickItem* pageField = m_root->findChild<QQuickItem*>(u"pageField"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pageField->forceActiveFocus();
+        ASSERT_EQ(m_window.activeFocusItem(), pageField);
+        c.open();
+        ASSERT_EQ(m_stack->count(), 1);
+        OverlayRoute* route = m_stack->top();
+        QQuickItem* content = route->content();
+        QQuickItem* frame = content->parentItem()->parentItem();
+        QTest::qWait(300); // the entrance
+        QQuickItem* focused = m_window.activeFocusItem();
+        ASSERT_TRUE(focused);
+        EXPECT_TRUE(focused == frame || frame->isAncestorOf(focused)) << "the focus goes in";
+        for (int tab = 0; tab < 4; ++tab) {
+            QTest::keyClick(&m_window, Qt::Key_Tab);
+            focused = m_window.activeFocusItem();
+            EXPECT_TRUE(focused == frame || frame->isAncestorOf(focused)) << "Tab " << tab << " stays inside";
+        }
+
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, content->mapToScene(c.at).toPoint());
+        QTest::qWait(100);
+        EXPECT_FALSE(route->isFinished()) << "a click on the content keeps it";
+
+        QTest::keyClick(&m_window, Qt::Key_Escape);
+        WAIT_FOR(route->isFinished());
+        EXPECT_EQ(m_stack->count(), 0);
+        EXPECT_EQ(m_window.activeFocusItem(), pageField) << "the focus comes back";
+        // Still drawn while it leaves, then gone.
+        EXPECT_EQ(m_stack->rowCount(), 1);
+        EXPECT_LT(frame->property("progress").toDouble(), 1.0 + 1e-9);
+        WAIT_FOR(m_stack->rowCount() == 0);
+    }
+    ASSERT_TRUE(dialogResult && dialogResult->has_value());
+    EXPECT_EQ(**dialogResult, std::nullopt) << "Escape dismisses, it does not answer";
+}
+
+TEST_F(OverlayView, InputDialogTakesTypingAndKeepsItThroughABlankClick)
+{
+    auto* dialog = new InputDialogModel;
+    dialog->setTitle(u"Name"_s);
+    dialog->setLabelText(u"Name"_s);
+    dialog->setValue(QString());
+    auto result = capture(showAppDialog(dialog, true, m_stack));
+    QTest::qWait(250);
+    QTest::keyClicks(&m_window, u"home"_s);
+    EXPECT_EQ(dialog->value(), u"home"_s);
+    QQuickItem* content = m_stack->top()->content();
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, content->mapToScene(QPointF(content->width() - 12, 12)).toPoint());
+    QTest::qWait(100);
+    ASSERT_FALSE(result->has_value()) << "a blank click loses nothing";
+    EXPECT_EQ(dialog->value(), u"home"_s);
+    QTest::keyClick(&m_window, Qt::Key_Return);
+    WAIT_FOR(result->has_value());
+    EXPECT_EQ(**result, QVariant(u"home"_s));
+}
+
+TEST_F(OverlayView, DialogControlsTakeTheDarkThemeColours)
+{
+    Theme* theme = m_engine.singletonInstance<Theme*>(qmlTypeId("Vantorel.Components", 1, 0, "Theme"));
+    ASSERT_TRUE(theme);
+    ThemeProps props = theme->themeProps();
+    props.themeMode = ThemeMode::dark;
+    theme->setThemeProps(props);
+    auto* dialog = new InputDialogModel;
+    dialog->setTitle(u"Keep-alive"_s);
+    dialog->setLabelText(u"Interval"_s);
+    dialog->setValue(u"30"_s);
+    dialog->setResetValue(u"60"_s);
+    auto result = capture(showAppDialog(dialog, true, m_stack));
+    QTest::qWait(300);
+    QQuickItem* field = qobject_cast<QQuickItem*>(inTop(u"field"_s));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("color").value<QColor>(), theme->onSurface());
+    // The style's buttons read the palette the overlays hand down.
+    QObject* submit = inTop(u"submit"_s);
+    ASSERT_TRUE(submit);
+    QObject* palette = submit->property("palette").value<QObject*>();
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(palette->property("buttonText").value<QColor>(), theme->primary());
+    EXPECT_EQ(palette->property("windowText").value<QColor>(), theme->onSurface());
+    const QString dir = QStringLiteral(VANTOREL_BINARY_DIR) + u"/screenshots"_s;
+    QDir().mkpath(dir);
+    EXPECT_TRUE(m_window.grabWindow().save(dir + u"/input-dialog-dark.png"_s));
+    m_stack->top()->dismiss();
+    WAIT_FOR(result->has_value());
 }
 
 TEST_F(OverlayView, PopupMenuOpensAtItsTriggerAndClosesBeforeTheAction)

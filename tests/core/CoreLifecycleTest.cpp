@@ -8,6 +8,8 @@
 #include "core/CoreEventHandlers.h"
 #include "core/DataDirWriteException.h"
 #include "core/MixedPortCheck.h"
+#include "l10n/Locale.h"
+#include "l10n/MessageRegistry.h"
 
 #include <QCoroTimer>
 #include <QFile>
@@ -221,6 +223,21 @@ TEST_F(CoreLifecycleTest, UnwritableDataFolderShowsOneDialogAndDisablesRecovery)
     waitForTask(m_lifecycle->autoRecoverCore(u"crash"_s));
     EXPECT_EQ(m_lifecycle->recoveryAttempts(), 0);
     EXPECT_TRUE(debugLogText().contains(u"[core] skip auto recover: data directory is not writable (reason=crash)"_s));
+}
+
+TEST_F(CoreLifecycleTest, DataFolderDialogSpeaksTheUserLanguage)
+{
+    l10n::MessageRegistry registry;
+    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
+    registry.loadAppLocalizations(*l10n::parseLocaleText(u"ru"_s));
+    makeLifecycle();
+    m_geoThrows = true;
+    waitForTask(m_lifecycle->startCoreWithPortCheck());
+    waitForTask(m_lifecycle->initCore());
+    l10n::MessageRegistry::install(previous);
+    ASSERT_EQ(m_dialogs.size(), 1);
+    EXPECT_TRUE(m_dialogs[0].startsWith(u"Не удаётся записать в папку данных приложения"_s)) << m_dialogs[0].toStdString();
+    EXPECT_TRUE(m_dialogs[0].endsWith(u"\n\n"_s + home()));
 }
 
 TEST_F(CoreLifecycleTest, SecondRestartJoinsTheFirstAndStartsTheSession)

@@ -11,6 +11,8 @@
 
 #include "common/AppPaths.h"
 #include "core/ScriptFiles.h"
+#include "l10n/Locale.h"
+#include "l10n/MessageRegistry.h"
 #include "profiles/BackupArchive.h"
 #include "profiles/BackupRestore.h"
 #include "profiles/BackupService.h"
@@ -397,6 +399,27 @@ TEST_F(BackupRestoreTest, ProfileEntryThatDoesNotOpenHereIsLeftOutAndNamed)
     EXPECT_EQ(target->profileRows().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(target->homeFile(u"profiles/101.yaml"_s)));
     EXPECT_EQ(target->profileText(kHomeProfile), kHomeText);
+}
+
+TEST_F(BackupRestoreTest, DatabaseOfAnotherVersionIsRefusedInTheUserLanguage)
+{
+    seedSource();
+    const BackupArchive archive = backup();
+    std::vector<ZipEntry> entries;
+    for (const QString& name : zipNames(archive.path)) {
+        QByteArray bytes = *zipEntry(archive.path, name);
+        // The schema version sits big-endian at offset 60 of the file's header.
+        if (name == u"database.sqlite"_s)
+            bytes.replace(60, 4, QByteArray::fromHex("00000007"));
+        entries.push_back({ name, bytes });
+    }
+    writeZip(target->paths.getBackupFilePath(), entries);
+    l10n::MessageRegistry registry;
+    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
+    registry.loadAppLocalizations(*l10n::parseLocaleText(u"zh_CN"_s));
+    const QString failure = failingRestore();
+    l10n::MessageRegistry::install(previous);
+    EXPECT_EQ(failure, u"备份中的数据库版本为 7，当前版本的应用无法读取"_s);
 }
 
 TEST_F(BackupRestoreTest, ArchiveWithoutDatabaseRestoresSettingsAndLeavesTablesAlone)

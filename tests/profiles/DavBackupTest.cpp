@@ -6,6 +6,8 @@
 #include "WaitFor.h"
 
 #include "profiles/DavClient.h"
+#include "l10n/Locale.h"
+#include "l10n/MessageRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,6 +177,26 @@ TEST_F(DavBackupTest, ABindingWithoutAFileNameIsRefusedBeforeAnyRequest)
         EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_FALSE(QFileInfo::exists(server.served(u"Vantorel"_s)));
     }
+
+TEST_F(DavBackupTest, FailuresSpeakTheUserLanguage)
+{
+    l10n::MessageRegistry registry;
+    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
+    registry.loadAppLocalizations(*l10n::parseLocaleText(u"ja"_s));
+    DAVClient client(binding(u"absent.zip"_s));
+    const QString missing = failureOf(client.downloadBackup(path(u"down.zip"_s)));
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    DavTimeouts limits { std::chrono::milliseconds(300), std::chrono::milliseconds(300),
+        std::chrono::milliseconds(300) };
+    DAVClient stalled(
+        DAVProps { u"http://127.0.0.1:%1"_s.arg(silent.serverPort()), u"u"_s, u"p"_s, u"backup.zip"_s }, limits);
+    const QString timedOut = failureOf(stalled.ensureRemoteFolder());
+    const QString unreadable = failureOf(client.uploadBackup(path(u"none.zip"_s)));
+    l10n::MessageRegistry::install(previous);
+    EXPECT_TRUE(missing.startsWith(u"GET "_s) && missing.contains(u" の応答: 404"_s)) << missing.toStdString();
+    EXPECT_TRUE(timedOut.endsWith(u": タイムアウトしました"_s)) << timedOut.toStdString();
+    EXPECT_TRUE(unreadable.contains(u"を読み込めません"_s)) << unreadable.toStdString();
 }
 
 TEST_F(DavBackupTest, UnreachableOrSilentServerMakesConnectivityFalseWithinTheLimits)

@@ -9,6 +9,8 @@
 #include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
 #include "components/Theme.h"
+#include "l10n/Locale.h"
+#include "l10n/MessageRegistry.h"
 
 #include <QCoroTask>
 #include <QQmlComponent>
@@ -661,11 +663,15 @@ TEST_F(CodeEditorImportTest, FileReplacesTheWholeTextOrReportsWhyNot)
     EXPECT_EQ(m_editor->property("cursorPosition").toInt(), 0);
     EXPECT_TRUE(m_model->canSave());
 
-    // Malformed UTF-8 and a missing file leave the text and say so.
+    // Malformed UTF-8 and a missing file leave the text and say so, in the user's language.
+    l10n::MessageRegistry registry;
+    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
+    registry.loadAppLocalizations(*l10n::parseLocaleText(u"zh_CN"_s));
     m_model->importFile(write("bad.yaml", "port: \xff\xfe"));
+    l10n::MessageRegistry::install(previous);
     EXPECT_EQ(text(), u"port: 7890\nname: \u00e9t\u00e9\n"_s);
     VT_WAIT_FOR(m_queue->hasMessage());
-    EXPECT_EQ(m_queue->currentText(), u"the text is not valid UTF-8"_s);
+    EXPECT_EQ(m_queue->currentText(), u"文本不是有效的 UTF-8"_s);
     m_model->importFile(QUrl::fromLocalFile(dir.filePath(u"missing.yaml"_s)));
     EXPECT_EQ(m_queue->waitingCount(), 1);
     // An empty file gives the empty text.

@@ -58,6 +58,11 @@ void AddProfileModel::setOverlayStack(OverlayStack* stack)
     Q_EMIT overlayStackChanged();
 }
 
+QStringList AddProfileModel::imageFilters() const
+{
+    return { texts().imageFiles() + u" (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"_s };
+}
+
 QString AddProfileModel::text(const QString& key, int) const
 {
     if (key == u"title"_s)

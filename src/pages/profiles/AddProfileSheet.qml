@@ -20,7 +20,7 @@ SheetScaffold {
         objectName: "imagePicker"
         fileMode: FileDialog.OpenFile
         currentFolder: adding.downloadsFolder
-        nameFilters: ["Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"]
+        nameFilters: adding.imageFilters
         onAccepted: adding.addQrImage(imagePicker.selectedFile)
     }
 

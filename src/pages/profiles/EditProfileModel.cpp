@@ -53,7 +53,7 @@ QString decodeUtf8(const QByteArray& bytes)
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw std::runtime_error("the profile is not valid UTF-8 text");
+        throw std::runtime_error(texts().notUtf8Text().toStdString());
     return text;
 }
 

@@ -94,7 +94,7 @@ CommonPopScope {
                                 Text {
                                     textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: overrides.text(modeCard.modelData.name)
+                                    text: overrides.text(modeCard.modelData.name, overrides.revision)
                                     font: Theme.labelLarge
                                     color: modeCard.foreground
                                 }

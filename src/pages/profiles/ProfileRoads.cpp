@@ -127,14 +127,14 @@ PickedFile readPickedFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(file.errorString().toStdString());
     if (file.size() > kMaxProfileFileSize)
-        throw std::runtime_error("the file is larger than 64 MB");
+        throw std::runtime_error(texts().fileTooLarge().toStdString());
     PickedFile picked;
     picked.path = path;
     picked.name = QFileInfo(path).fileName();
     picked.bytes = file.read(kMaxProfileFileSize + 1);
     // A file that grew while it was read.
     if (picked.bytes.size() > kMaxProfileFileSize)
-        throw std::runtime_error("the file is larger than 64 MB");
+        throw std::runtime_error(texts().fileTooLarge().toStdString());
     return picked;
 }
 
@@ -143,7 +143,7 @@ QString qrCodeUrlOf(const QImage& image, const QString& invalid, const QrCodeRea
     if (image.isNull())
         throw std::runtime_error(invalid.toStdString());
     if (!reader.plugin)
-        throw std::runtime_error(reader.failure.toStdString());
+        throw std::runtime_error(texts().qrCodeReaderUnavailable(reader.error).toStdString());
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     const std::optional<std::string> code
         = reader.plugin->firstQrCode(gray.constBits(), gray.width(), gray.height(), int(gray.bytesPerLine()));

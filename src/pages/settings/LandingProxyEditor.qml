@@ -22,16 +22,15 @@ Item {
         entry: root.entry
     }
 
-    component Field: TextField {
+    component Field: OutlinedTextField {
         id: field
         required property string name
-        required property string label
         property string value
         signal edited(string text)
         objectName: field.name
         width: column.width
+        surfaceColor: Theme.surfaceContainerLow
         text: field.value
-        placeholderText: field.label
         onTextEdited: field.edited(field.text)
     }
 

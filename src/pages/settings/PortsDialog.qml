@@ -59,23 +59,17 @@ CommonDialog {
         required property int field
         spacing: 4
 
-        TextField {
+        OutlinedTextField {
             id: input
             objectName: "portField" + slot.field
             width: parent.width
             text: root.model.texts[slot.field]
-            placeholderText: root.model.labels[slot.field]
+            label: root.model.labels[slot.field]
+            error: root.model.errors[slot.field] !== ""
             inputMethodHints: Qt.ImhDigitsOnly
             focus: slot.field === 0
             onTextEdited: root.model.edit(slot.field, input.text)
             onAccepted: root.model.submit()
-            background: Rectangle {
-                radius: 4
-                color: "transparent"
-                border.width: input.activeFocus ? 2 : 1
-                border.color: root.model.errors[slot.field] !== "" ? Theme.error
-                            : input.activeFocus ? Theme.primary : Theme.outline
-            }
         }
         Text {
             objectName: "portError" + slot.field

@@ -84,7 +84,8 @@ void open(Connection& connection)
     if (stored == version)
         return;
     if (stored != 0 || connection.mode() == Connection::Mode::ReadOnly)
-        throw DatabaseError(QStringLiteral("unsupported database version %1 (expected %2)").arg(stored).arg(version));
+        throw DatabaseError(QStringLiteral("unsupported database version %1 (expected %2)").arg(stored).arg(version),
+            DatabaseError::kUnsupportedVersion, stored);
     connection.transaction([&] {
         for (const TableDef* table : {&profiles(), &scripts(), &rules(), &links()})
             connection.executeScript(table->createStatement());

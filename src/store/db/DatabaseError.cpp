@@ -2,8 +2,8 @@
 
 namespace vantorel::db {
 
-DatabaseError::DatabaseError(QString message, int code)
-    : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_code(code)
+DatabaseError::DatabaseError(QString message, int code, int storedVersion)
+    : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_code(code), m_storedVersion(storedVersion)
 {
 }
 

@@ -161,12 +161,29 @@ TEST_F(PanelSettingsPages, BasicSettingsShowTheSevenRowsAndWriteThem)
     tap(u"ipv6Item"_s);
     tap(u"allowLanItem"_s);
     tap(u"tcpConcurrentItem"_s);
+    tap(u"unifiedDelayItem"_s);
+    // The two dialog rows, through their dialogs' fields and Enter.
+    const auto typeIntoDialog = [&](const QString& row, const QString& field, const QString& text) {
+        tap(row);
+        VT_WAIT_FOR(m_scene->overlays->top() && m_scene->overlays->top()->content());
+        QQuickItem* input = findItem(m_scene->overlays->top()->content(), field);
+        ASSERT_TRUE(input) << field.toStdString();
+        input->setProperty("text", QString());
+        input->forceActiveFocus();
+        QTest::keyClicks(&m_scene->window, text);
+        QTest::keyClick(&m_scene->window, Qt::Key_Return);
+        VT_WAIT_FOR(m_scene->overlays->count() == 0);
+    };
+    typeIntoDialog(u"testUrlItem"_s, u"field"_s, u"https://probe.example/generate_204"_s);
+    typeIntoDialog(u"portItem"_s, u"portField0"_s, u"17890"_s);
     const Config saved = m_state->savedConfig();
     EXPECT_EQ(saved.patchClashConfig.tun.enable, !before.tun.enable);
     EXPECT_EQ(saved.patchClashConfig.ipv6, !before.ipv6);
     EXPECT_EQ(saved.patchClashConfig.allowLan, !before.allowLan);
     EXPECT_EQ(saved.patchClashConfig.tcpConcurrent, !before.tcpConcurrent);
-    EXPECT_EQ(saved.patchClashConfig.unifiedDelay, before.unifiedDelay);
+    EXPECT_EQ(saved.patchClashConfig.unifiedDelay, !before.unifiedDelay);
+    EXPECT_EQ(saved.appSettingProps.testUrl, u"https://probe.example/generate_204"_s);
+    EXPECT_EQ(saved.patchClashConfig.mixedPort, 17890);
     // The rows show what another page changes.
     c().patchClashConfigProvider.update([](const ClashConfig& patch) {
         ClashConfig next = patch;
@@ -174,7 +191,7 @@ TEST_F(PanelSettingsPages, BasicSettingsShowTheSevenRowsAndWriteThem)
         return next;
     });
     QTest::qWait(20);
-    EXPECT_EQ(in(u"unifiedDelayItem"_s)->property("value").toBool(), !before.unifiedDelay);
+    EXPECT_EQ(in(u"unifiedDelayItem"_s)->property("value").toBool(), before.unifiedDelay);
 }
 
 TEST_F(PanelSettingsPages, TheAdvancedRowOpensThePanelsAdvancedConfiguration)

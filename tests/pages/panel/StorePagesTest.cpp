@@ -7,10 +7,17 @@
 #include "PanelPageFixture.h"
 
 #include "account/AccountSession.h"
+#include "components/MessageDialogModel.h"
+#include "components/OverlayStack.h"
+#include "components/Theme.h"
 #include "pages/panel/store/OnlineStoreModel.h"
 #include "pages/panel/store/StorePurchaseModel.h"
 #include "pages/panel/store/StoreRoutes.h"
 #include "pages/panel/store/StoreWebModel.h"
+
+#include "l10n/AppLocalizations.h"
+#include "l10n/Locale.h"
+#include "l10n/MessageRegistry.h"
 
 #include <QDir>
 #include <QImage>
@@ -21,6 +28,8 @@ using namespace Qt::Literals::StringLiterals;
 using ServerMode = standin::AccountServer::Mode;
 
 namespace {
+
+l10n::AppLocalizations texts() { return l10n::AppLocalizations::current(); }
 
 class StorePages : public PanelPageTest {
 protected:
@@ -46,9 +55,11 @@ protected:
         co_return;
     }
 
-    void open(StorePage which, const QVariantMap& properties = {})
+    void open(StorePage which, const QVariantMap& properties = {}, Theme* theme = nullptr)
     {
         m_scene = std::make_unique<PageScene>();
+        if (theme)
+            Theme::install(m_scene->engine, theme);
         PanelPageServices s = services();
         s.popToFirstRoute = [this] { ++m_poppedToFirst; };
         s.syncAfterPayment = [this] { return recordSync(); };
@@ -88,9 +99,9 @@ protected:
     }
 
     // A purchase page of the stand-in's plan, its methods loaded.
-    StorePurchaseModel* openPurchase(const Json& plan)
+    StorePurchaseModel* openPurchase(const Json& plan, Theme* theme = nullptr)
     {
-        open(StorePage::purchase, { { u"plan"_s, jsonToVariantMap(plan) } });
+        open(StorePage::purchase, { { u"plan"_s, jsonToVariantMap(plan) } }, theme);
         auto* purchase = model<StorePurchaseModel>();
         if (purchase) {
             purchase->setReturnDelay(50);
@@ -126,14 +137,14 @@ TEST_F(StorePages, PlanListMarksTheCurrentPlanAndOpensThePurchase)
     ASSERT_EQ(plans.size(), 3);
     EXPECT_EQ(plans[0].toMap()[u"lines"_s].toStringList(), (QStringList { u"100 GB"_s, u"&bull;x"_s }));
     EXPECT_EQ(plans[1].toMap()[u"lines"_s].toStringList(), (QStringList { u"Fast"_s, u"Many nodes"_s }));
-    EXPECT_EQ(plans[2].toMap()[u"name"_s].toString(), u"Unknown Plan"_s);
+    EXPECT_EQ(plans[2].toMap()[u"name"_s].toString(), texts().panelPlanUnknown());
     VT_WAIT_FOR(items(u"planName"_s).size() == 3);
     // The cached plan is Pro: its card alone has the badge and says Renew.
     EXPECT_EQ(items(u"currentBadge"_s).size(), 1);
     QStringList labels;
     for (QQuickItem* button : items(u"selectButton"_s))
         labels.append(button->property("contentItem").value<QQuickItem*>()->property("text").toString());
-    EXPECT_EQ(labels, (QStringList { u"Select"_s, u"Renew"_s, u"Select"_s }));
+    EXPECT_EQ(labels, (QStringList { texts().panelPlanSelect(), texts().panelPlanRenew2(), texts().panelPlanSelect() }));
 
     m_scene->click(items(u"selectButton"_s)[0]);
     ASSERT_EQ(m_pushed.size(), 1);
@@ -172,7 +183,7 @@ TEST_F(StorePages, AFailedFirstLoadSaysSoAndALaterOneKeepsTheList)
     // A failed refresh keeps what was there and says so in a toast.
     server().setBehaviour(u"shop"_s, { ServerMode::NotJson, 0, {}, 1 });
     m_scene->click(item(u"refreshButton"_s));
-    waitToast(u"Load failed"_s);
+    waitToast(texts().panelLoadFailed());
     EXPECT_EQ(store->plans().size(), 2);
     EXPECT_EQ(store->errorText(), QString());
 }
@@ -199,34 +210,75 @@ TEST_F(StorePages, OnlyTheNewestLoadShows)
     EXPECT_EQ(store->plans()[0].toMap()[u"name"_s].toString(), u"New"_s);
 }
 
+TEST_F(StorePages, CouponFieldAndButtonsAreTheAppsOwnInTheDarkTheme)
+{
+    Theme theme;
+    ThemeProps props = theme.themeProps();
+    props.themeMode = ThemeMode::dark;
+    theme.setThemeProps(props);
+    auto* purchase = openPurchase(basicPlan(), &theme);
+    ASSERT_TRUE(purchase);
+    QQuickItem* field = item(u"couponField"_s);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("color").value<QColor>(), theme.onSurface());
+    EXPECT_EQ(field->property("font").value<QFont>().pixelSize(), theme.bodyLarge().pixelSize());
+    for (const QString& name : { u"applyButton"_s, u"payMethod_0"_s }) {
+        QQuickItem* button = item(name);
+        ASSERT_TRUE(button) << name.toStdString();
+        QQuickItem* label = findItem(button, u"buttonLabel"_s);
+        ASSERT_TRUE(label) << name.toStdString();
+        EXPECT_EQ(label->property("color").value<QColor>(), theme.onPrimary()) << name.toStdString();
+        EXPECT_EQ(label->property("font").value<QFont>().pixelSize(), theme.labelLarge().pixelSize());
+    }
+    // The ring stands in for the label while the coupon is checked.
+    server().setBehaviour(u"couponCheck"_s, { ServerMode::Normal, 400, {}, 1 });
+    purchase->setCouponText(u"FIVE"_s);
+    m_scene->click(item(u"applyButton"_s));
+    VT_WAIT_FOR(purchase->checkingCoupon());
+    EXPECT_TRUE(findItem(item(u"applyButton"_s), u"buttonRing"_s)->isVisible());
+    EXPECT_FALSE(findItem(item(u"applyButton"_s), u"buttonLabel"_s)->isVisible());
+    VT_WAIT_FOR(!purchase->checkingCoupon());
+    dismissToasts();
+    screenshot(u"store-purchase-dark.png"_s);
+}
+
 TEST_F(StorePages, CouponsSaveOnTheSelectedPeriod)
 {
     auto* purchase = openPurchase(basicPlan());
     ASSERT_TRUE(purchase);
-    EXPECT_EQ(purchase->title(), u"Selected Basic"_s);
+    EXPECT_EQ(purchase->title(), texts().panelSelectedPlan(u"Basic"_s));
+    {
+        Json unnamed = basicPlan();
+        unnamed.erase("name");
+        auto* other = openPurchase(unnamed);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->title(), texts().panelSelectedPlan(texts().panelSubscriptionPlan()));
+        EXPECT_EQ(other->title(), u"Selected Data Plan"_s);
+        purchase = openPurchase(basicPlan());
+    }
     ASSERT_EQ(purchase->periodOptions().size(), 3);
     EXPECT_EQ(purchase->selectedPeriodKey(), u"month_price"_s);
     EXPECT_EQ(purchase->periods()[1].toMap()[u"price"_s].toString(), u"$ 96"_s);
 
     purchase->applyCoupon();
-    waitToast(u"Please enter coupon first"_s);
+    waitToast(texts().panelEnterCouponFirst());
     EXPECT_EQ(heard(u"couponCheck"_s), 0);
 
     purchase->setCouponText(u" HALF "_s);
     purchase->applyCoupon();
     // No message from the service: no saving in the toast.
-    waitToast(u"Coupon valid"_s);
+    waitToast(texts().panelCouponValid());
     EXPECT_EQ(lastReceived(u"couponCheck"_s)->params["code"], "HALF");
     EXPECT_EQ(lastReceived(u"couponCheck"_s)->params["plan_id"], 1);
-    EXPECT_EQ(purchase->couponSavedText(), u"Coupon applied, saving $5.00"_s);
+    EXPECT_EQ(purchase->couponSavedText(), texts().panelCouponSaved(u"$5.00"_s));
     // The percentage follows the period chosen after the check.
     purchase->selectPeriod(u"year_price"_s);
-    EXPECT_EQ(purchase->couponSavedText(), u"Coupon applied, saving $48.00"_s);
+    EXPECT_EQ(purchase->couponSavedText(), texts().panelCouponSaved(u"$48.00"_s));
 
     purchase->setCouponText(u"FIVE"_s);
     purchase->applyCoupon();
     waitToast(u"Coupon FIVE applied  -$5.00"_s);
-    EXPECT_EQ(purchase->couponSavedText(), u"Coupon applied, saving $5.00"_s);
+    EXPECT_EQ(purchase->couponSavedText(), texts().panelCouponSaved(u"$5.00"_s));
 
     purchase->setCouponText(u"NOPE"_s);
     purchase->applyCoupon();
@@ -235,7 +287,7 @@ TEST_F(StorePages, CouponsSaveOnTheSelectedPeriod)
 
     server().setBehaviour(u"couponCheck"_s, { ServerMode::NotJson, 0, {}, 1 });
     purchase->applyCoupon();
-    waitToast(u"Response parse failed"_s);
+    waitToast(texts().panelNetworkError());
     EXPECT_FALSE(purchase->checkingCoupon());
 
     // Only a status of exactly 1 is a success: 1.5 is not.
@@ -261,8 +313,8 @@ TEST_F(StorePages, MethodsWithTheirFeesOrTheFailureWithRetry)
     QStringList fees;
     for (const QVariant& method : purchase->methods())
         fees.append(method.toMap()[u"name"_s].toString() + u" | "_s + method.toMap()[u"feeText"_s].toString());
-    EXPECT_EQ(fees, (QStringList { u"Card | 手续费: $1.00 + 2.0%"_s, u"Unknown Payment | 手续费: 2.5%"_s,
-                        u"Balance | No fee"_s }));
+    EXPECT_EQ(fees, (QStringList { u"Card | 手续费: $1.00 + 2.0%"_s, texts().panelUnknownPayment() + u" | 手续费: 2.5%"_s,
+                        u"Balance | "_s + texts().panelNoFee() }));
 }
 
 TEST_F(StorePages, TheQuestionsBeforeAnOrderAndACancelSendsNothing)
@@ -277,11 +329,11 @@ TEST_F(StorePages, TheQuestionsBeforeAnOrderAndACancelSendsNothing)
     purchase->setConfirm(confirm);
     purchase->pay(0);
     VT_WAIT_FOR(asked.size() == 1);
-    EXPECT_TRUE(asked[0].startsWith(u"Continuing will overwrite"_s));
+    EXPECT_EQ(asked[0], texts().panelOverwritePlanConfirm());
     purchase->selectPeriod(u"reset_price"_s);
     purchase->pay(0);
     VT_WAIT_FOR(asked.size() == 2);
-    EXPECT_TRUE(asked[1].startsWith(u"A traffic reset pack"_s));
+    EXPECT_EQ(asked[1], texts().panelResetPackageConfirm());
     QTest::qWait(100);
     EXPECT_EQ(heard(u"saveOrder"_s), 0);
 
@@ -298,13 +350,41 @@ TEST_F(StorePages, TheQuestionsBeforeAnOrderAndACancelSendsNothing)
     EXPECT_EQ(lastReceived(u"saveOrder"_s)->params["period"], "reset_price");
 }
 
+TEST_F(StorePages, ThePurchaseQuestionIsAnsweredWithItsOwnButtons)
+{
+    auto* purchase = openPurchase(basicPlan());
+    ASSERT_TRUE(purchase);
+    const auto question = [this]() -> QQuickItem* {
+        OverlayRoute* top = m_scene->overlays->top();
+        return top && qobject_cast<MessageDialogModel*>(top->model()) ? top->content() : nullptr;
+    };
+    m_scene->click(item(u"payMethod_0"_s));
+    VT_WAIT_FOR(question());
+    auto* dialog = qobject_cast<MessageDialogModel*>(m_scene->overlays->top()->model());
+    EXPECT_EQ(dialog->title(), texts().panelPurchaseConfirmTitle());
+    ASSERT_TRUE(purchase->purchaseWarning());
+    EXPECT_EQ(dialog->message(), *purchase->purchaseWarning());
+    QTest::qWait(250);
+    m_scene->click(findItem(question(), u"cancel"_s));
+    VT_WAIT_FOR(m_scene->overlays->count() == 0);
+    QTest::qWait(100);
+    EXPECT_EQ(heard(u"saveOrder"_s), 0);
+
+    m_scene->click(item(u"payMethod_0"_s));
+    VT_WAIT_FOR(question());
+    QTest::qWait(250);
+    m_scene->click(findItem(question(), u"confirm"_s));
+    VT_WAIT_FOR(heard(u"saveOrder"_s) == 1);
+    EXPECT_EQ(lastReceived(u"saveOrder"_s)->params["period"], "month_price");
+}
+
 TEST_F(StorePages, OrderCreationFailures)
 {
     auto* purchase = openPurchase(proPlan());
     // -1 past the bound: the order was not made.
     server().setBehaviour(u"saveOrder"_s, { ServerMode::Pending, 0, {}, -1 });
     purchase->pay(0);
-    waitToast(u"Failed to create order, please try again"_s);
+    waitToast(texts().panelOrderCreateFailed());
     EXPECT_EQ(heard(u"saveOrder"_s), 4);
     EXPECT_FALSE(purchase->creatingOrder());
     server().clearBehaviours();
@@ -317,10 +397,20 @@ TEST_F(StorePages, OrderCreationFailures)
     waitToast(u"failed"_s);
     server().setBehaviour(u"orderDetail"_s, { ServerMode::NotJson, 0, {}, 1 });
     purchase->pay(0);
-    waitToast(u"Response parse failed"_s);
+    waitToast(texts().panelNetworkErrorRetry());
     server().setBehaviour(u"saveOrder"_s, { ServerMode::NotJson, 0, {}, 1 });
     purchase->pay(0);
-    waitToast(u"Response parse failed"_s);
+    waitToast(texts().panelNetworkErrorRetry());
+    {
+        // An envelope that cannot be opened says so in the user's language.
+        l10n::MessageRegistry registry;
+        l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
+        registry.loadAppLocalizations(*l10n::parseLocaleText(u"ja"_s));
+        server().setBehaviour(u"saveOrder"_s, { ServerMode::Undecryptable, 0, {}, 1 });
+        purchase->pay(0);
+        waitToast(u"応答の解析に失敗しました"_s);
+        l10n::MessageRegistry::install(previous);
+    }
     EXPECT_FALSE(purchase->sheetVisible());
 
     // A page closed while the service answers -1 stops the resending.
@@ -347,24 +437,25 @@ TEST_F(StorePages, SheetCheckoutAndPaidCheck)
     EXPECT_FALSE(purchase->creatingOrder());
     const QString trade = purchase->pendingTradeNo().value_or(QString());
     QVariantMap sheet = purchase->sheet();
-    EXPECT_EQ(sheet[u"subtitle"_s].toString(), u"Pro · Monthly"_s);
+    EXPECT_EQ(sheet[u"subtitle"_s].toString(), u"Pro · "_s + texts().panelPeriodMonthly());
     // 20.00 + 1% ... fixed 1.00 + 2 % of 20.00 = 1.40.
     EXPECT_EQ(sheet[u"amount"_s].toString(), u"$21.40"_s);
     QStringList rows;
     for (const QVariant& row : sheet[u"rows"_s].toList())
         rows.append(row.toMap()[u"label"_s].toString() + u" "_s + row.toMap()[u"value"_s].toString());
-    EXPECT_EQ(rows, (QStringList { u"Payment Method Card"_s, u"Original Price $35.00"_s, u"Discount -$10.00"_s,
-                        u"Account Deduction -$5.00"_s, u"Payment Fee +$1.40"_s }));
-    EXPECT_EQ(sheet[u"payText"_s].toString(), u"Proceed to pay $21.40"_s);
+    EXPECT_EQ(rows, (QStringList { texts().panelRowPaymentMethod() + u" Card"_s,
+                        texts().panelRowOriginalPrice() + u" $35.00"_s, texts().panelRowDiscount() + u" -$10.00"_s,
+                        texts().panelRowAccountDeduction() + u" -$5.00"_s, texts().panelRowPaymentFee() + u" +$1.40"_s }));
+    EXPECT_EQ(sheet[u"payText"_s].toString(), texts().panelProceedToPay(u"$21.40"_s));
 
     // The link opens in the browser and the sheet stays for the paid check.
     purchase->checkout();
     VT_WAIT_FOR(!purchase->paying() && m_opened.size() == 1);
     EXPECT_EQ(m_opened[0], QUrl(server().baseUrl() + u"/pay/"_s + trade));
     EXPECT_TRUE(purchase->sheetVisible());
-    for (const auto& [link, message] : { std::pair { u""_s, u"Payment link is empty, please contact support"_s },
-             std::pair { u"javascript:alert(1)"_s, u"Failed to open payment link"_s },
-             std::pair { u"file:///etc/passwd"_s, u"Failed to open payment link"_s } }) {
+    for (const auto& [link, message] : { std::pair { u""_s, texts().panelPaymentLinkEmpty() },
+             std::pair { u"javascript:alert(1)"_s, texts().panelOpenPaymentFailed() },
+             std::pair { u"file:///etc/passwd"_s, texts().panelOpenPaymentFailed() } }) {
         server().setCheckoutLink(link);
         purchase->checkout();
         waitToast(message);
@@ -374,14 +465,14 @@ TEST_F(StorePages, SheetCheckoutAndPaidCheck)
     // One check per tap; a sealed paid answer counts.
     purchase->checkPaid();
     purchase->checkPaid();
-    waitToast(u"Payment not detected yet, please try again later"_s);
+    waitToast(texts().panelPaymentNotDetected());
     EXPECT_EQ(heard(u"checkTrade"_s), 1);
     server().setCheckTradeSealed(true);
     server().markPaid(trade);
     purchase->checkPaid();
     VT_WAIT_FOR(m_poppedToFirst == 1);
     EXPECT_EQ(m_syncs, 1);
-    EXPECT_TRUE(toastShown(u"Payment successful!"_s));
+    EXPECT_TRUE(toastShown(texts().panelPaymentSuccess()));
 }
 
 TEST_F(StorePages, PayLaterKeepsTheOrderAndAFreeOrderCompletesAtOnce)
@@ -475,11 +566,11 @@ TEST_F(StorePages, ShopAddressFailures)
     EXPECT_EQ(web->errorText(), QString());
     EXPECT_TRUE(item(u"spinner"_s)->isVisible());
     VT_WAIT_FOR(!web->loading());
-    EXPECT_TRUE(web->errorText().startsWith(u"Network error, please try again later: "_s));
+    EXPECT_TRUE(web->errorText().startsWith(texts().panelNetworkError() + u": "_s));
 
     // No address: the answer's message; an address that is no web address: Load failed.
     for (const auto& [address, message] : { std::pair { u""_s, u"ok"_s },
-             std::pair { u"javascript:alert(1)"_s, u"Load failed"_s }, std::pair { u"file:///etc/passwd"_s, u"Load failed"_s } }) {
+             std::pair { u"javascript:alert(1)"_s, texts().panelLoadFailed() }, std::pair { u"file:///etc/passwd"_s, texts().panelLoadFailed() } }) {
         server().setHomepageUrl(address);
         web->loadStoreUrl();
         VT_WAIT_FOR(!web->loading());

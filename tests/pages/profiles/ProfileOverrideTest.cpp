@@ -4,6 +4,8 @@
 #include "ProfilesPageFixture.h"
 
 #include "components/Theme.h"
+#include "l10n/Locale.h"
+#include "l10n/MessageRegistry.h"
 #include "pages/settings/RuleEditDialogModel.h"
 #include "store/db/AppDatabase.h"
 #include "store/db/RulesDao.h"
@@ -104,6 +106,23 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ProfileOverride, ModeCardsFollowAChangeOfLanguage)
+{
+    l10n::MessageRegistry registry;
+    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
+    registry.loadAppLocalizations(*l10n::parseLocaleText(u"en"_s));
+    const Profile profile = seedProfile(u"p"_s, QString(), sampleConfiguration());
+    showPage();
+    settle();
+    ASSERT_TRUE(openOverride(profile.id));
+    ASSERT_TRUE(textInTop(u"Standard"_s));
+    registry.loadAppLocalizations(*l10n::parseLocaleText(u"ja"_s));
+    VT_WAIT_FOR(textInTop(u"標準"_s));
+    EXPECT_TRUE(textInTop(u"スクリプト"_s));
+    EXPECT_FALSE(textInTop(u"Standard"_s));
+    l10n::MessageRegistry::install(previous);
+}
 
 TEST_F(ProfileOverride, ModeCardsAndTheScriptChoice)
 {

@@ -116,7 +116,7 @@ TEST_F(ProfilesPage, AFailedDownloadShowsTheAddProfileDialogAndStoresNothing)
     EXPECT_EQ(messageDialog()->message(), u"Network exception, please check your connection and try again"_s);
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(stored().isEmpty());
-    EXPECT_FALSE(m_container->loadingProvider(LoadingTag::profiles).value() && false);
+    EXPECT_FALSE(m_container->loadingProvider(LoadingTag::profiles).value()) << "the loading flag is cleared after a failure";
 }
 
 TEST_F(ProfilesPage, TheFileRoadTakesTheFileNameAndTheCoreDecides)
@@ -222,6 +222,10 @@ TEST(QrCodeReaderTest, ReaderLoadedFromBesideTheProgramElseEachReadFailsAfterOne
 
     const UnloadablePlugins unloadable;
     QtWarnings warnings;
+    // The toast speaks the user's language.
+    l10n::MessageRegistry registry;
+    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
+    registry.loadAppLocalizations(*l10n::parseLocaleText(u"ru"_s));
     for (const QString& file : unloadable.files()) {
         SCOPED_TRACE(file.toStdString());
         warnings.lines.clear();
@@ -233,13 +237,14 @@ TEST(QrCodeReaderTest, ReaderLoadedFromBesideTheProgramElseEachReadFailsAfterOne
                 qrCodeUrlOf(code, u"invalid"_s, loadQrCodeReader(file));
                 ADD_FAILURE() << "no error";
             } catch (const std::runtime_error& error) {
-                EXPECT_EQ(QString::fromUtf8(error.what()), u"the QR code reader cannot be loaded: "_s + load.error);
+                EXPECT_EQ(QString::fromUtf8(error.what()), u"Не удаётся загрузить считыватель QR-кодов: "_s + load.error);
             }
         }
         ASSERT_EQ(warnings.lines.size(), 1);
         EXPECT_TRUE(warnings.lines[0].contains(file));
         EXPECT_TRUE(warnings.lines[0].contains(load.error));
     }
+    l10n::MessageRegistry::install(previous);
     EXPECT_TRUE(warnings.lines[0].contains(u"not the QR code plug-in"_s));
 }
 
@@ -389,6 +394,22 @@ TEST_F(ProfilesPage, TheSortSheetAppliesOnlyItsOrderToTheProfilesAsStoredNow)
     VT_WAIT_FOR(stored().size() == 2 && stored().first().id == b.id);
     EXPECT_EQ(stored().first().label, u"renamed"_s);
     EXPECT_EQ(stored().last().id, a.id);
+}
+
+TEST_F(ProfilesPage, ImagePickerNamesItsFilterInTheUserLanguage)
+{
+    l10n::MessageRegistry registry;
+    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
+    registry.loadAppLocalizations(*l10n::parseLocaleText(u"ru"_s));
+    showPage();
+    settle();
+    m_scene->click(find(u"addProfileButton"_s));
+    VT_WAIT_FOR(inTop(u"addProfileSheet"_s));
+    QObject* picker = inTop(u"addProfileSheet"_s)->findChild<QObject*>(u"imagePicker"_s);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->property("nameFilters").toStringList(),
+        QStringList { u"Изображения (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"_s });
+    l10n::MessageRegistry::install(previous);
 }
 
 TEST_F(ProfilesPage, TextsFollowAChangeOfLanguageOnTheLivePage)

@@ -382,6 +382,11 @@ TEST_F(LandingPage, TheSwitchAndTheTileMenuWorkOnARunningCore)
     EXPECT_EQ(item(u"editorTitle"_s)->property("text").toString(), u"Edit landing proxy"_s);
     EXPECT_EQ(fieldText(u"serverField"_s), u"a.example"_s);
     EXPECT_EQ(fieldText(u"portField"_s), u"1080"_s);
+    for (const auto& [field, label] : { std::pair { u"serverField"_s, u"Server address"_s }, std::pair { u"portField"_s, u"Port"_s } }) {
+        QQuickItem* shown = findItem(item(field), u"fieldLabel"_s);
+        ASSERT_TRUE(shown) << field.toStdString();
+        EXPECT_TRUE(shown->isVisible() && shown->property("text").toString().startsWith(label)) << field.toStdString();
+    }
     click(u"cancelButton"_s);
     VT_WAIT_FOR(editor() == nullptr);
     EXPECT_EQ(stored(), before);

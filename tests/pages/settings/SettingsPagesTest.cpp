@@ -577,6 +577,27 @@ TEST_F(PortsDialog, ExpandingAnimatesTheColumnAndTurnsTheIcon)
     EXPECT_EQ(dialog->texts().at(2), u"7891"_s);
 }
 
+TEST_F(PortsDialog, FilledFieldsKeepShowingTheirLabels)
+{
+    PortsDialogModel* dialog = open();
+    ASSERT_TRUE(dialog);
+    click(u"expandButton"_s);
+    QTest::qWait(300);
+    const QStringList expected { u"Mixed Port"_s, u"Port"_s, u"Socks Port"_s, u"Redir Port"_s, u"Tproxy Port"_s };
+    for (int field = 0; field < 5; ++field) {
+        SCOPED_TRACE(field);
+        QQuickItem* input = item(u"portField"_s + QString::number(field));
+        ASSERT_TRUE(input);
+        ASSERT_FALSE(input->property("text").toString().isEmpty()) << "the dialog opens filled";
+        QQuickItem* label = findItem(input, u"fieldLabel"_s);
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->property("text").toString(), expected[field]);
+        // Raised onto the border, clear of the number.
+        EXPECT_LT(label->y() + label->height(), input->height() / 2);
+    }
+}
+
 TEST_F(PortsDialog, AFailingHiddenFieldExpandsWithItsMessageAndNothingIsWritten)
 {
     PortsDialogModel* dialog = open();

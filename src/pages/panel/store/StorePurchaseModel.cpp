@@ -111,10 +111,12 @@ QString StorePurchaseModel::planNameText() const
 
 QString StorePurchaseModel::title() const
 {
-    const auto name = m_plan.find("name");
-    if (name == m_plan.end() || name->is_null())
-        return texts().panelSubscriptionPlan();
-    return texts().panelSelectedPlan(textForm(*name));
+    return texts().panelSelectedPlan(planName());
+}
+
+QString StorePurchaseModel::planName() const
+{
+    return planNameText().isEmpty() ? texts().panelSubscriptionPlan() : planNameText();
 }
 
 const PlanPeriodOption* StorePurchaseModel::selectedPeriod() const
@@ -546,8 +548,7 @@ QVariantMap StorePurchaseModel::sheet() const
     if (amounts.fee > 0)
         rows.append(row(texts().panelRowPaymentFee(), u'+' + symbol + formatAmount(amounts.fee), "fee"));
     const QString payable = symbol + formatAmount(amounts.payable);
-    const QString name = planNameText().isEmpty() ? texts().panelSubscriptionPlan() : planNameText();
-    const QString subtitle = name + QStringLiteral(" · ") + periodLabel();
+    const QString subtitle = planName() + QStringLiteral(" · ") + periodLabel();
     const QString amount = amounts.free ? QString(symbol + u'0') : payable;
     const QString payText = amounts.free ? texts().panelGetPlanForFree(symbol) : texts().panelProceedToPay(payable);
     return {

@@ -100,6 +100,8 @@ private:
     const PaymentMethod* selectedMethod() const;
     QString periodLabel() const;
     QString planNameText() const;
+    // The plan's name, "Data Plan" when it has none.
+    QString planName() const;
     QString token() const;
     void setBusy(bool& flag, bool value);
     void toastFailure(const Json& answer, const QString& fallback);

@@ -128,28 +128,21 @@ Item {
                 RowLayout {
                     width: parent.width
                     spacing: 10
-                    TextField {
+                    OutlinedTextField {
                         id: couponField
                         objectName: "couponField"
                         Layout.fillWidth: true
-                        placeholderText: L10n.text("panelEnterCouponHint", L10n.revision)
+                        hint: L10n.text("panelEnterCouponHint", L10n.revision)
                         text: purchase.couponText
                         onTextEdited: purchase.couponText = text
                     }
-                    Button {
+                    FilledButton {
                         objectName: "applyButton"
                         Layout.preferredWidth: 88
                         enabled: !purchase.checkingCoupon
-                        text: purchase.checkingCoupon ? "" : L10n.text("panelApply", L10n.revision)
+                        busy: purchase.checkingCoupon
+                        text: L10n.text("panelApply", L10n.revision)
                         onClicked: purchase.applyCoupon()
-                        BusyIndicator {
-                            objectName: "applyRing"
-                            anchors.centerIn: parent
-                            width: 20
-                            height: 20
-                            visible: purchase.checkingCoupon
-                            running: purchase.checkingCoupon
-                        }
                     }
                 }
                 Item {
@@ -290,21 +283,15 @@ Item {
                                     color: Theme.onSurfaceVariant
                                 }
                             }
-                            Button {
+                            FilledButton {
                                 objectName: "payMethod_" + methodRow.index
                                 anchors.right: parent.right
                                 anchors.rightMargin: 12
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 72
-                                text: methodRow.modelData.busy ? "" : L10n.text("panelPay", L10n.revision)
+                                busy: methodRow.modelData.busy
+                                text: L10n.text("panelPay", L10n.revision)
                                 onClicked: purchase.pay(methodRow.index)
-                                BusyIndicator {
-                                    anchors.centerIn: parent
-                                    width: 20
-                                    height: 20
-                                    visible: methodRow.modelData.busy
-                                    running: methodRow.modelData.busy
-                                }
                             }
                             Rectangle {
                                 anchors.bottom: parent.bottom
