@@ -4,26 +4,13 @@
 #include "common/DebugLogFile.h"
 #include "core/CoreLifecycle.h"
 #include "core/CoreService.h"
+#include "store/state/CappedListAppend.h"
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
-
-namespace {
-
-template <class T> void appendTo(StateProvider<CappedList<T>>& provider, T item)
-{
-    // A new list over the same items announces the change.
-    provider.update([&item](const CappedList<T>& list) {
-        CappedList<T> next = list.shareItems();
-        next.add(std::move(item));
-        return next;
-    });
-}
-
-} // namespace
 
 CoreEventHandlers::CoreEventHandlers(
     CoreLifecycle& lifecycle, CoreEventTargets targets, Options options, QObject* parent)

@@ -6,6 +6,7 @@
 #include "store/CoreActions.h"
 #include "store/StoredConfigLoader.h"
 #include "store/state/AwaitValue.h"
+#include "store/state/CappedListAppend.h"
 
 #include <stdexcept>
 
@@ -50,10 +51,9 @@ void AppController::setInitialised()
     ProviderContainer* container = m_container;
     if (!container)
         return;
-    // Appended in place: readers see the entry at their next rebuild.
+    // Announced as a core line is: the logs page shows app lines as they come.
     setAppLogSink([container](LogLevel level, const QString& payload) {
-        CappedList<Log> logs = container->logsProvider.value();
-        logs.add(Log::now(payload, level));
+        appendTo(container->logsProvider, Log::now(payload, level));
     });
 }
 

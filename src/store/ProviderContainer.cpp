@@ -184,6 +184,7 @@ ProviderContainer::ProviderContainer(const AppState& s, const Config& c, std::op
     , davSettingProvider(QStringLiteral("davSettingProvider"), c.davProps)
     , overrideDnsProvider(QStringLiteral("overrideDnsProvider"), c.overrideDns)
     , hotKeyActionsProvider(QStringLiteral("hotKeyActionsProvider"), c.hotKeyActions)
+    , refusedHotKeysProvider(QStringLiteral("refusedHotKeysProvider"))
     , proxiesStyleSettingProvider(QStringLiteral("proxiesStyleSettingProvider"), c.proxiesStyleProps)
     , patchClashConfigProvider(QStringLiteral("patchClashConfigProvider"), c.patchClashConfig)
     , sessionMixedPortProvider(QString())

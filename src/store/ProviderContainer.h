@@ -136,6 +136,8 @@ public:
     StateProvider<std::optional<DAVProps>> davSettingProvider;
     StateProvider<bool> overrideDnsProvider;
     StateProvider<QList<HotKeyAction>> hotKeyActionsProvider;
+    // The bound actions whose keys the system refused at the last registration.
+    StateProvider<QList<HotAction>> refusedHotKeysProvider;
     StateProvider<ProxiesStyleProps> proxiesStyleSettingProvider;
     StateProvider<ClashConfig> patchClashConfigProvider;
 

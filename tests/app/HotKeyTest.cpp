@@ -83,6 +83,7 @@ protected:
                 [this] { m_ran.append(QStringLiteral("cycleOutboundMode")); },
                 [this] { m_ran.append(QStringLiteral("toggleSystemProxy")); },
                 [this] { m_ran.append(QStringLiteral("toggleTun")); },
+                [this](const QList<HotAction>& refused) { m_refused.append(refused); },
             },
             m_log.get());
         settle();
@@ -105,6 +106,8 @@ protected:
     StateProvider<QList<HotKeyAction>> m_bindings { QStringLiteral("hotKeyActionsProvider") };
     std::unique_ptr<HotKeyWatcher> m_watcher;
     QStringList m_ran;
+    // What each update reported as refused.
+    QList<QList<HotAction>> m_refused;
     std::unique_ptr<DebugLogFile> m_log;
     QString m_logPath;
 };
@@ -186,9 +189,12 @@ TEST_F(HotKeyTest, ARefusedRegistrationIsLoggedAndTheNextUpdateStillRuns)
         QStringLiteral("[ERROR] [hotkey] update hotkeys failed | error: key taken by another program")));
     // The registration that succeeded stays until the next update.
     EXPECT_EQ(m_platform.registered.size(), 1);
+    ASSERT_FALSE(m_refused.isEmpty());
+    EXPECT_EQ(m_refused.last(), QList<HotAction> { HotAction::start }) << "the refused one is told";
     m_bindings.set({ binding(HotAction::tun, 10, { M::shift }) });
     settle();
     EXPECT_EQ(m_platform.calls.last(), QStringLiteral("register 10 shift"));
+    EXPECT_TRUE(m_refused.last().isEmpty()) << "and cleared once every key is taken";
 }
 
 TEST(X11KeyMappingTest, UsagesAndModifiers)

@@ -177,6 +177,7 @@ TEST_F(DavBackupTest, ABindingWithoutAFileNameIsRefusedBeforeAnyRequest)
         EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_FALSE(QFileInfo::exists(server.served(u"Vantorel"_s)));
     }
+}
 
 TEST_F(DavBackupTest, FailuresSpeakTheUserLanguage)
 {

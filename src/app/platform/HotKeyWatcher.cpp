@@ -47,6 +47,7 @@ QCoro::Task<> HotKeyWatcher::updateHotKeys(QList<HotKeyAction> bindings)
 {
     co_await m_platform.unregisterAll();
     std::vector<QCoro::Task<>> registrations;
+    QList<HotAction> actions;
     for (const HotKeyAction& binding : bindings) {
         if (!isHotKeyBound(binding))
             continue;
@@ -56,21 +57,28 @@ QCoro::Task<> HotKeyWatcher::updateHotKeys(QList<HotKeyAction> bindings)
         for (KeyboardModifier modifier : binding.modifiers)
             hotKey.modifiers.append(modifier);
         const HotAction action = binding.action;
+        actions.append(action);
         QPointer<HotKeyWatcher> self(this);
         registrations.push_back(m_platform.registerHotKey(std::move(hotKey), [self, action] {
             if (self)
                 self->runHotKeyAction(action);
         }));
     }
+    QPointer<HotKeyWatcher> self(this);
     std::exception_ptr failure;
-    for (QCoro::Task<>& registration : registrations) {
+    QList<HotAction> refused;
+    for (size_t i = 0; i < registrations.size(); ++i) {
         try {
-            co_await registration;
+            co_await registrations[i];
         } catch (...) {
+            refused.append(actions.at(qsizetype(i)));
             if (!failure)
                 failure = std::current_exception();
         }
     }
+    // A binding shown that never fires must be told, not only logged.
+    if (self && self->m_handlers.refused)
+        self->m_handlers.refused(refused);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -21,6 +21,8 @@ struct HotKeyHandlers final {
     std::function<void()> cycleOutboundMode;
     std::function<void()> toggleSystemProxy;
     std::function<void()> toggleTun;
+    // After each update: the actions whose keys the system refused (none: all taken).
+    std::function<void(const QList<HotAction>&)> refused;
 };
 
 // A binding with a key and at least one modifier; a bare key is never registered.

@@ -521,6 +521,7 @@ void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discove
     SettingsPageServices settings;
     settings.landing = m_landing.get();
     settings.reapplyProfile = reapplyProfileForced;
+    settings.scheduleApplyProfile = scheduleApply;
     settings.hotKeyCode = hotKeyCodeOf;
     settings.heldModifiers = keyboardModifiersOf;
     settings.updateGeoData = [service](UpdateGeoDataParams params) { return service->updateGeoData(std::move(params)); };
@@ -678,6 +679,8 @@ void AppServices::attachToController()
         handlers.cycleOutboundMode = [quick] { quick->cycleOutboundMode(); };
         handlers.toggleSystemProxy = [quick] { quick->toggleSystemProxy(); };
         handlers.toggleTun = [quick] { quick->toggleTun(); };
+        StateProvider<QList<HotAction>>* refused = &c.refusedHotKeysProvider;
+        handlers.refused = [refused](const QList<HotAction>& actions) { refused->set(actions); };
         m_hotKeys = std::make_unique<HotKeyWatcher>(
             *m_hotKeyPlatform, sourceOf<QList<HotKeyAction>>(c.hotKeyActionsProvider), std::move(handlers));
     }

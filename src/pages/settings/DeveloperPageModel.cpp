@@ -6,6 +6,7 @@
 #include "components/MessageQueue.h"
 #include "model/protocol/Log.h"
 #include "store/ProviderContainer.h"
+#include "store/state/CappedListAppend.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -123,10 +124,11 @@ void DeveloperPageModel::addTestLogs()
 {
     if (!container())
         return;
-    for (int j = 0; j < 1000; ++j) {
-        CappedList<Log> logs = container()->logsProvider.value();
-        logs.add(Log::now(testLogLine(j), LogLevel::info));
-    }
+    QList<Log> lines;
+    lines.reserve(1000);
+    for (int j = 0; j < 1000; ++j)
+        lines.append(Log::now(testLogLine(j), LogLevel::info));
+    appendAllTo(container()->logsProvider, std::move(lines));
 }
 
 QCoro::Task<> DeveloperPageModel::confirmThen(QString question, std::function<QCoro::Task<>()> action)

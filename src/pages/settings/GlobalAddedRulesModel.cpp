@@ -5,6 +5,7 @@
 #include "components/Dialogs.h"
 #include "components/GuardedTask.h"
 #include "l10n/AppLocalizations.h"
+#include "pages/settings/SettingsPageServices.h"
 #include "pages/settings/RuleEditDialogModel.h"
 #include "store/ProviderContainer.h"
 #include "store/RuleMoves.h"
@@ -122,6 +123,7 @@ QCoro::Task<> GlobalAddedRulesModel::deleteSelectedGlobalRules()
     const OrderedSet<qint64> ids = selection();
     container()->deleteGlobalRules(QList<qint64>(ids.begin(), ids.end()));
     setSelection({});
+    scheduleApply();
 }
 
 void GlobalAddedRulesModel::editRule(int row)
@@ -141,6 +143,7 @@ QCoro::Task<> GlobalAddedRulesModel::editGlobalRule(std::optional<Rule> rule)
     if (!self || !edited || !container())
         co_return;
     container()->putGlobalRule(*edited);
+    scheduleApply();
 }
 
 void GlobalAddedRulesModel::moveRule(int from, int to)
@@ -157,9 +160,19 @@ QCoro::Task<> GlobalAddedRulesModel::reorderGlobalRule(int from, int to)
     const qsizetype drop = to > from ? to + 1 : to;
     GuardedTaskOptions options;
     options.stack = m_stack;
+    QPointer<GlobalAddedRulesModel> self(this);
     QCoro::Task<bool> moving
         = runSafely([c, from, drop] { return vantorel::moveRule(*c, std::nullopt, from, drop); }, options);
-    co_await moving;
+    const bool moved = co_await moving;
+    if (self && moved)
+        scheduleApply();
+}
+
+void GlobalAddedRulesModel::scheduleApply() const
+{
+    // The global rules are part of every profile's setup: the core gets them.
+    if (const SettingsPageServices* services = settingsPageServices(this); services && services->scheduleApplyProfile)
+        services->scheduleApplyProfile();
 }
 
 bool GlobalAddedRulesModel::back()

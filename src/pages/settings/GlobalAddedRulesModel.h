@@ -69,6 +69,7 @@ private:
     QList<Rule> ruleList() const;
     OrderedSet<qint64> selection() const;
     void setSelection(const OrderedSet<qint64>& ids);
+    void scheduleApply() const;
 
     QString m_selectionKey;
     QPointer<OverlayStack> m_stack;

@@ -28,6 +28,7 @@ void HotkeyManagementModel::subscribe(ProviderContainer& c)
             m_services = *found;
     }
     keep(c.hotKeyActionsProvider.listen([this](const auto&, const auto&) { Q_EMIT rowsChanged(); }));
+    keep(c.refusedHotKeysProvider.listen([this](const auto&, const auto&) { Q_EMIT rowsChanged(); }));
     Q_EMIT rowsChanged();
 }
 
@@ -55,11 +56,16 @@ HotKeyAction HotkeyManagementModel::bindingOf(HotAction action) const
 QVariantList HotkeyManagementModel::rows() const
 {
     const QString noHotKey = text(u"noHotKey"_s, revision());
+    const QList<HotAction> refused = container() ? container()->refusedHotKeysProvider.value() : QList<HotAction>();
     QVariantList list;
     for (HotAction action : enumValues<HotAction>()) {
         const QString name = enumValueName(action);
+        const bool isRefused = refused.contains(action);
+        QString binding = hotKeyBindingText(bindingOf(action), noHotKey);
+        if (isRefused)
+            binding += u" · "_s + text(u"hotKeyRefused"_s, revision());
         list.append(QVariantMap { { u"action"_s, name }, { u"title"_s, text(u"action_"_s + name, revision()) },
-            { u"binding"_s, hotKeyBindingText(bindingOf(action), noHotKey) } });
+            { u"binding"_s, binding }, { u"refused"_s, isRefused } });
     }
     return list;
 }

@@ -90,6 +90,17 @@ TEST_F(LogsViewModelTest, ABurstOfFiftyLinesRefreshesOnceWithAllOfThem)
     EXPECT_EQ(model.entries()->rowCount(), 51);
 }
 
+TEST_F(LogsViewModelTest, AppLinesRefreshThePageAsCoreLinesDo)
+{
+    m_controller.setInitialised();
+    LogsViewModel model;
+    model.attach(services());
+    ASSERT_EQ(model.entries()->rowCount(), 0);
+    logAppMessage(u"profile applied"_s);
+    VT_WAIT_FOR(model.entries()->rowCount() == 1);
+    EXPECT_EQ(model.entries()->at(0).payload, u"[APP] profile applied"_s);
+}
+
 TEST_F(LogsViewModelTest, AutoScrollStartsOnAndTheUserOrTheButtonChangesIt)
 {
     LogsViewModel model;

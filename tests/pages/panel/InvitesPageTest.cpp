@@ -11,6 +11,7 @@
 #include <limits>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QWheelEvent>
 
 using namespace vantorel;
 using namespace vantorel::test;
@@ -365,6 +366,38 @@ TEST_F(InvitesPage, ASwipeMovesOneTab)
     QTest::mouseRelease(&m_scene->window, Qt::LeftButton, {}, start - QPoint(350, 0));
     VT_WAIT_FOR(invites()->tabIndex() == 1);
     VT_WAIT_FOR(std::abs(pager->property("contentX").toDouble() - pager->width()) < 1);
+}
+
+TEST_F(InvitesPage, ATrackpadScrollRestsOnAPageAndReachesTheRecords)
+{
+    server().setCommissionRecords(records(2));
+    showInvites();
+    QQuickItem* pager = inTop(u"pager"_s);
+    const QPointF at = pager->mapToScene(QPointF(pager->width() / 2, pager->height() / 2));
+    const auto scroll = [&](int pixels) {
+        // A two-finger swipe: a run of small pixel steps, as a trackpad sends them.
+        for (int sent = 0; sent < pixels; sent += 30) {
+            QWheelEvent event(at, m_scene->window.mapToGlobal(at), QPoint(-30, 0), QPoint(-120, 0), Qt::NoButton,
+                Qt::NoModifier, sent == 0 ? Qt::ScrollBegin : Qt::ScrollUpdate, false);
+            QCoreApplication::sendEvent(&m_scene->window, &event);
+            QTest::qWait(10);
+        }
+        QWheelEvent end(at, m_scene->window.mapToGlobal(at), QPoint(), QPoint(), Qt::NoButton, Qt::NoModifier,
+            Qt::ScrollEnd, false);
+        QCoreApplication::sendEvent(&m_scene->window, &end);
+    };
+    const auto restsOnAPage = [pager] {
+        const double page = pager->property("contentX").toDouble() / pager->width();
+        return std::abs(page - std::round(page)) < 0.01 && !pager->property("moving").toBool();
+    };
+    scroll(pager->width() * 0.7);
+    VT_WAIT_FOR(invites()->tabIndex() == 1 && restsOnAPage());
+    EXPECT_NEAR(pager->property("contentX").toDouble(), pager->width(), 1);
+
+    const int before = heard(u"inviteDetails"_s);
+    scroll(pager->width() * 2);
+    VT_WAIT_FOR(invites()->tabIndex() == 3 && restsOnAPage());
+    VT_WAIT_FOR(heard(u"inviteDetails"_s) > before && invites()->records()->count() == 2);
 }
 
 TEST_F(InvitesPage, TransferChecksTheAmountSendsItInUnitsAndReloadsQuietly)

@@ -210,6 +210,15 @@ TEST_F(LoginPage, LanguageMenuStoresTheChoice)
     VT_WAIT_FOR(entry("zh_CN") && entry("zh_CN")->isVisible());
     EXPECT_TRUE(findItem(entry("auto"), u"check"_s)->isVisible());
     EXPECT_FALSE(findItem(entry("zh_CN"), u"check"_s)->isVisible());
+    // Each language shows its flag image, as the other language pickers do.
+    for (const auto& [value, flag] : { std::pair { "en", "us" }, std::pair { "zh_CN", "cn" }, std::pair { "ja", "jp" },
+             std::pair { "ru", "ru" } }) {
+        QQuickItem* image = findItem(entry(value), u"languageFlag"_s);
+        ASSERT_TRUE(image) << value;
+        EXPECT_TRUE(image->isVisible()) << value;
+        EXPECT_TRUE(image->property("source").toUrl().toString().endsWith(u"/flags/"_s + QLatin1String(flag) + u".png"_s))
+            << value;
+    }
     m_scene->click(entry("zh_CN"));
     EXPECT_EQ(m_container.appSettingProvider.value().locale, u"zh_CN"_s);
 

@@ -407,10 +407,34 @@ TEST_F(PanelAccountTest, AnnouncementCardsInAnswerOrder)
     EXPECT_EQ(cards[0]->property("enterDuration").toInt(), 500);
     EXPECT_EQ(cards[1]->property("enterDuration").toInt(), 600);
 
+    // A refresh keeps each card by its announcement's id: a new one comes in
+    // at the top, the kept one neither is built again nor replays its entrance.
+    QTest::qWait(700);
+    QPointer<QQuickItem> kept = cards[0];
+    m_server->setNotices(Json::array({ { { "id", 9 }, { "title", "Maintenance" }, { "content", "Tonight" } },
+        { { "id", 3 }, { "title", "Upgrade" }, { "content", "<p>Nodes <b>faster</b></p>" },
+            { "created_at", "2024-03-07 10:00:00" } } }));
+    click(u"refreshButton"_s);
+    VT_WAIT_FOR(m_server->count(u"notice"_s) == 2);
+    VT_WAIT_FOR(m_page->property("model").value<AnnouncementsModel*>()->count() == 2 && !m_page->property("model").value<AnnouncementsModel*>()->loading());
+    QTest::qWait(50);
+    ASSERT_TRUE(kept) << "the card of id 3 is the same item";
+    EXPECT_EQ(findItem(kept, u"announcementTitle"_s)->property("text"), u"Upgrade"_s);
+    EXPECT_DOUBLE_EQ(kept->opacity(), 1.0);
+    QStringList titles;
+    cards.clear();
+    for (QQuickItem* item : itemsBelow(m_page.get()))
+        if (item->objectName() == u"announcementCard"_s && item->isVisible())
+            cards.append(item);
+    std::sort(cards.begin(), cards.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    for (QQuickItem* card : cards)
+        titles.append(findItem(card, u"announcementTitle"_s)->property("text").toString());
+    EXPECT_EQ(titles, (QStringList { u"Maintenance"_s, u"Upgrade"_s }));
+
     // A failed refresh keeps the cards.
     m_server->setBehaviour(u"notice"_s, { standin::AccountServer::Mode::HttpError, 0, {}, 1 });
     click(u"refreshButton"_s);
-    VT_WAIT_FOR(m_server->count(u"notice"_s) == 2);
+    VT_WAIT_FOR(m_server->count(u"notice"_s) == 3);
     VT_WAIT_FOR(!m_page->property("model").value<AnnouncementsModel*>()->loading());
     EXPECT_EQ(m_page->property("model").value<AnnouncementsModel*>()->count(), 2);
 }

@@ -178,6 +178,33 @@ TEST_F(ExitCountryCacheTest, FlagRetriesOnceWhenAskedAgainAndSkipsAutomaticGroup
     EXPECT_EQ(cache.knownCountry(u"q"_s), u"FR"_s);
 }
 
+TEST_F(ExitCountryCacheTest, AReusedFlagShowsItsNewProxyAndDropsTheOldAnswer)
+{
+    ExitCountryFlag flag;
+    flag.setCache(&cache);
+    flag.setProxyName(u"a"_s);
+    flag.request();
+    gates[0]->answer(u"US"_s);
+    ASSERT_EQ(flag.country(), u"US"_s);
+
+    // The row now shows b: no flag of a, and b is asked for at once.
+    flag.setProxyName(u"b"_s);
+    EXPECT_EQ(flag.country(), QString());
+    EXPECT_TRUE(flag.flagSource().isEmpty());
+    ASSERT_EQ(calls, (QStringList { u"a"_s, u"b"_s }));
+    // Moved on to c before b's answer: b's answer is not c's.
+    flag.setProxyName(u"c"_s);
+    gates[1]->answer(u"FR"_s);
+    EXPECT_EQ(flag.country(), QString());
+    ASSERT_EQ(calls.size(), 3);
+    gates[2]->answer(u"JP"_s);
+    EXPECT_EQ(flag.country(), u"JP"_s);
+    // Back to a known one: its flag at once, from the cache.
+    flag.setProxyName(u"a"_s);
+    EXPECT_EQ(flag.country(), u"US"_s);
+    EXPECT_EQ(calls.size(), 3);
+}
+
 // Each proxy's server is a local lookup service that answers slowly; the
 // stand-in core asks it through the proxy.
 class ExitCountryCoreTest : public CoreLinkTest {

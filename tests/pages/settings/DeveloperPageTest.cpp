@@ -123,7 +123,10 @@ TEST_F(DeveloperPage, LogsTestAddsAThousandNumberedLines)
 {
     state->controller.setInitialised();
     openPage();
+    int announced = 0;
+    const auto listening = container->logsProvider.listen([&announced](const CappedList<Log>&, const CappedList<Log>&) { ++announced; });
     tapOption(u"logsTest"_s);
+    EXPECT_EQ(announced, 1) << "a shown logs page hears of the thousand lines, once";
     const QList<Log> logs = container->logsProvider.value().items();
     ASSERT_EQ(logs.size(), std::min<qsizetype>(1000, container->logsProvider.value().maxLength()));
     EXPECT_TRUE(logs.last().payload.startsWith(u"[999]"_s));

@@ -8,6 +8,7 @@
 #include "components/MessageDialogModel.h"
 #include "components/OverlayRoute.h"
 #include "pages/settings/GlobalAddedRulesModel.h"
+#include "pages/settings/SettingsPageServices.h"
 #include "pages/settings/RuleEditDialogModel.h"
 #include "pages/settings/SettingsPages.h"
 #include "store/RuleMoves.h"
@@ -81,6 +82,9 @@ protected:
     void openPage()
     {
         load("SettingsPages { id: pages }");
+        SettingsPageServices services;
+        services.scheduleApplyProfile = [this] { ++applies; };
+        installSettingsPageServices(scene->engine, services);
         QMetaObject::invokeMethod(findChildPages(), "open", Q_ARG(QString, u"addedRules"_s));
         VT_WAIT_FOR(topPageName() == u"GlobalAddedRulesPage"_s);
         settle();
@@ -142,6 +146,8 @@ protected:
     MessageDialogModel* messageDialog() const { return topModel<MessageDialogModel>(); }
 
     std::unique_ptr<db::AppDatabase> database;
+    // The applies of the current profile the page asked for.
+    int applies = 0;
 };
 
 TEST(RuleStoredOrder, ANewRuleStandsWhereTheStoredOrderPutsIt)
@@ -186,8 +192,10 @@ TEST_F(GlobalRulesPage, AnEmptyListShowsTheEmptyViewAndAddedRulesStandInTheirSto
     VT_WAIT_FOR(topModel<RuleEditDialogModel>() != nullptr);
     click(u"content"_s);
     scene->typeText(u"new.test"_s);
+    EXPECT_EQ(applies, 0);
     click(u"confirm"_s);
     VT_WAIT_FOR(shown().size() == 3);
+    EXPECT_EQ(applies, 1) << "the core gets the new rule";
     const QStringList expected { u"DOMAIN,keyed-a.test,DIRECT"_s, u"DOMAIN,keyed-b.test,DIRECT"_s, u"DOMAIN,new.test,DIRECT"_s };
     EXPECT_EQ(shown(), expected) << "shown where it will be stored";
     settle();
@@ -232,8 +240,10 @@ TEST_F(GlobalRulesPage, SelectionActionsTheDeleteQuestionAndBack)
     EXPECT_EQ(shown().size(), 3);
     click(u"deleteButton"_s);
     VT_WAIT_FOR(messageDialog() != nullptr);
+    const int before = applies;
     click(u"confirm"_s);
     VT_WAIT_FOR(shown() == QStringList { u"DOMAIN,b.test,DIRECT"_s });
+    EXPECT_EQ(applies, before + 1) << "the core loses the deleted rules";
     EXPECT_FALSE(page()->hasSelection());
     settle();
     EXPECT_EQ(stored(), QStringList { u"DOMAIN,b.test,DIRECT"_s });

@@ -192,6 +192,21 @@ TEST_F(HotkeyPage, RecordedKeysAndTheTextsTheyShow)
     EXPECT_EQ(state->savedConfig().hotKeyActions.size(), 1);
 }
 
+TEST_F(HotkeyPage, AKeyTheSystemRefusedSaysSoOnItsRow)
+{
+    openPage();
+    record(u"tun"_s);
+    press(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(confirm(), QString());
+    VT_WAIT_FOR(bindingText(u"tun"_s) == u"ALT CTRL+T"_s);
+    // As the registration reports it.
+    container->refusedHotKeysProvider.set({ HotAction::tun });
+    VT_WAIT_FOR(bindingText(u"tun"_s) == u"ALT CTRL+T · The system refused this key, so it does not work"_s);
+    EXPECT_EQ(bindingText(u"proxy"_s), u"No HotKey"_s);
+    container->refusedHotKeysProvider.set({});
+    VT_WAIT_FOR(bindingText(u"tun"_s) == u"ALT CTRL+T"_s);
+}
+
 TEST_F(HotkeyPage, ConfirmRefusalsRemoveAndKeysThatReachNothingElse)
 {
     openPage();

@@ -28,6 +28,7 @@ void ExitCountryFlag::setProxyName(const QString& name)
         return;
     m_proxyName = name;
     Q_EMIT proxyChanged();
+    forgetCountry();
 }
 
 void ExitCountryFlag::setProxyType(const QString& type)
@@ -36,11 +37,28 @@ void ExitCountryFlag::setProxyType(const QString& type)
         return;
     m_proxyType = type;
     Q_EMIT proxyChanged();
+    forgetCountry();
+}
+
+void ExitCountryFlag::forgetCountry()
+{
+    // A reused row shows another proxy: the last one's country, or its answer
+    // still on the way, is not this one's.
+    ++m_lookup;
+    m_requested = false;
+    m_askedAgain = false;
+    if (m_country) {
+        m_country.reset();
+        Q_EMIT countryChanged();
+    }
+    if (m_wanted)
+        request();
 }
 
 void ExitCountryFlag::request()
 {
     const QString type = m_proxyType.toLower();
+    m_wanted = true;
     if (type == u"urltest" || type == u"fallback" || m_country)
         return;
     if (m_requested) {
@@ -49,10 +67,11 @@ void ExitCountryFlag::request()
     }
     m_requested = true;
     m_askedAgain = false;
-    // A view gone by the time the answer comes takes nothing.
+    // A view gone by the time the answer comes, or showing another proxy, takes nothing.
     QPointer<ExitCountryFlag> self(this);
-    cache().lookupExitCountry(m_proxyName, [self](const QString& country) {
-        if (self)
+    const int lookup = m_lookup;
+    cache().lookupExitCountry(m_proxyName, [self, lookup](const QString& country) {
+        if (self && self->m_lookup == lookup)
             self->receive(country);
     });
 }

@@ -51,6 +51,7 @@ Q_SIGNALS:
 
 private:
     void receive(const QString& country);
+    void forgetCountry();
     ExitCountryCache& cache() const;
 
     ExitCountryCache* m_cache = nullptr;
@@ -59,6 +60,9 @@ private:
     std::optional<QString> m_country;
     bool m_requested = false;
     bool m_askedAgain = false;
+    // Asked once: a new proxy is asked for at once.
+    bool m_wanted = false;
+    int m_lookup = 0;
 };
 
 } // namespace vantorel

@@ -12,6 +12,8 @@
 
 namespace vantorel {
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString textOf(const Json& value)
@@ -66,8 +68,23 @@ QString announcementDateOf(const Json& announcement)
 }
 
 AnnouncementsModel::AnnouncementsModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
 {
+}
+
+QList<QString> AnnouncementsModel::keysOf(const Json& announcements)
+{
+    QList<QString> keys;
+    QHash<QString, int> seen;
+    for (const Json& item : announcements) {
+        const bool hasId = item.is_object() && item.contains("id") && !item["id"].is_null();
+        QString key = hasId ? u"id:"_s + textOf(item["id"]) : u"at:"_s + QString::number(keys.size());
+        // An id that repeats still gets a row of its own.
+        if (const int repeats = seen[key]++)
+            key += u'#' + QString::number(repeats);
+        keys.append(key);
+    }
+    return keys;
 }
 
 void AnnouncementsModel::componentComplete()
@@ -78,14 +95,14 @@ void AnnouncementsModel::componentComplete()
 
 int AnnouncementsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_items.size());
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant AnnouncementsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size())
+    if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const Json& item = m_items.at(index.row());
+    const Json& item = m_rows.at(index.row());
     const bool map = item.is_object();
     switch (role) {
     case TitleRole:
@@ -125,13 +142,12 @@ QCoro::Task<void> AnnouncementsModel::fetchAnnouncements()
         const Json answer = co_await asking;
         const auto data = answer.is_object() ? answer.find("data") : answer.end();
         if (self && answer.is_object() && data != answer.end() && data->is_array()) {
-            const bool countChange = qsizetype(data->size()) != m_items.size();
-            beginResetModel();
-            m_items.clear();
-            for (const Json& item : *data)
-                m_items.append(item);
-            endResetModel();
-            if (countChange)
+            const qsizetype before = m_rows.size();
+            const Json& list = *data;
+            const auto value = [&list](qsizetype at) -> const Json& { return list[size_t(at)]; };
+            const auto differs = [&list](const Json& shown, qsizetype at) -> unsigned { return shown != list[size_t(at)]; };
+            const auto leftovers = m_rows.sync(keysOf(list), value, *this, differs);
+            if (m_rows.size() != before)
                 Q_EMIT countChanged();
         }
     } catch (const std::exception& error) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Json.h"
+#include "pages/main/monitors/KeyedListModel.h"
 
-#include <QAbstractListModel>
 #include <QCoroTask>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -18,7 +18,9 @@ QString announcementDateOf(const Json& announcement);
 
 // The service's announcements in answer order; loads on creation and on
 // every refresh (loads are not serialised: each answer replaces the list).
-class AnnouncementsModel : public QAbstractListModel, public QQmlParserStatus {
+// Rows keep their identity by the announcement's id, so a refresh moves,
+// adds and changes cards instead of building them all again.
+class AnnouncementsModel : public KeyedListModel, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
@@ -39,7 +41,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     bool loading() const { return m_loads > 0; }
-    int count() const { return int(m_items.size()); }
+    int count() const { return int(m_rows.size()); }
+    // The rows' keys from a list of announcements: the id, else the place.
+    static QList<QString> keysOf(const Json& announcements);
 
     Q_INVOKABLE void refresh();
     QCoro::Task<void> fetchAnnouncements();
@@ -50,7 +54,7 @@ Q_SIGNALS:
 
 private:
     const PanelPageServices* m_services = nullptr;
-    QList<Json> m_items;
+    KeyedRows<QString, Json> m_rows;
     int m_loads = 0;
 };
 

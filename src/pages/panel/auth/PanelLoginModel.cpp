@@ -5,10 +5,12 @@
 #include "account/AccountSession.h"
 #include "account/ApiHelper.h"
 #include "common/Detached.h"
+#include "components/CountryFlags.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/panel/auth/AuthRequests.h"
 #include "pages/panel/auth/LoginHandoff.h"
 #include "pages/panel/more/ContactSupport.h"
+#include "pages/settings/ThemeChoices.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
 
@@ -86,15 +88,14 @@ void PanelLoginModel::setDescription(const QString& text)
 
 QVariantList PanelLoginModel::languageItems()
 {
-    const auto item = [](const char* value, const QString& flag, const QString& label) {
-        return QVariantMap { { QStringLiteral("value"), QString::fromLatin1(value) }, { QStringLiteral("flag"), flag },
-            { QStringLiteral("label"), label } };
-    };
-    return { item("auto", QStringLiteral("🌐"), QStringLiteral("Auto")),
-        item("en", QStringLiteral("🇺🇸"), QStringLiteral("English")),
-        item("zh_CN", QStringLiteral("🇨🇳"), QStringLiteral("简体中文")),
-        item("ja", QStringLiteral("🇯🇵"), QStringLiteral("日本語")),
-        item("ru", QStringLiteral("🇷🇺"), QStringLiteral("Русский")) };
+    // The same choices, and flag images, as the other language pickers.
+    QVariantList items;
+    for (const LanguageOption& option : languageOptions()) {
+        items.append(QVariantMap { { QStringLiteral("value"), option.code.value_or(QStringLiteral("auto")) },
+            { QStringLiteral("flag"), option.flag }, { QStringLiteral("flagImage"), flagAssetFor(option.country) },
+            { QStringLiteral("label"), option.name } });
+    }
+    return items;
 }
 
 QString PanelLoginModel::currentLanguage() const

@@ -153,11 +153,20 @@ AuthPage {
                                 }
                                 contentItem: Row {
                                     spacing: 12
-                                    Text {
-                                        textFormat: Text.PlainText
+                                    Image {
+                                        objectName: "languageFlag"
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: entry.modelData.flag
-                                        font.family: Theme.emojiFont
+                                        visible: entry.modelData.flagImage !== ""
+                                        height: 18
+                                        width: Math.round(height * 4 / 3)
+                                        fillMode: Image.PreserveAspectFit
+                                        smooth: true
+                                        source: entry.modelData.flagImage
+                                    }
+                                    EmojiText {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: entry.modelData.flagImage === ""
+                                        plainText: entry.modelData.flag
                                         font.pixelSize: 18
                                     }
                                     Text {

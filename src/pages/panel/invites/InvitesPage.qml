@@ -183,6 +183,8 @@ FocusScope {
             boundsBehavior: Flickable.DragAndOvershootBounds
             clip: true
             onDragEnded: invites.swipeEnded(pager.contentX / pager.width, pager.horizontalVelocity)
+            onMovementStarted: invites.scrollStarted()
+            onMovementEnded: invites.scrollEnded(pager.contentX / pager.width)
             onWidthChanged: pager.contentX = invites.tabIndex * pager.width
 
             function moveTo(index: int, animated: bool) {
