@@ -115,6 +115,22 @@ void BM_Keystroke(benchmark::State& state)
 }
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// An edit that keeps the length: typing over a selected character, which
+// may bring the text back to what was opened.
+void BM_KeystrokeOverASelectedCharacter(benchmark::State& state)
+{
+    EditorFixture fixture;
+    fixture.open(yaml5MB());
+    auto* editor = wholeText(fixture);
+    editor->forceActiveFocus();
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(editor, "select", Q_ARG(int, 100), Q_ARG(int, 101));
+        QTest::keyClick(&fixture.window, Qt::Key_B);
+        fixture.window.grabWindow();
+    }
+}
+BENCHMARK(BM_KeystrokeOverASelectedCharacter)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 void BM_KeystrokeWithFindOpen(benchmark::State& state)
 {
     EditorFixture fixture;

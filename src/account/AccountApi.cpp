@@ -76,7 +76,7 @@ QCoro::Task<AccountApi::Json> AccountApi::send(Call call)
         // A body that is no map is a failed request, not an order answer.
         if (!parsed)
             throw AccountError(QStringLiteral("Answer is not a JSON object"));
-        co_return normalizeOrderResponse(*parsed, l10n::AppLocalizations::current().panelResponseParseFailed());
+        co_return normalizeOrderResponse(*parsed);
     case Shape::Raw:
         if (!parsed)
             throw AccountError(QStringLiteral("Answer is not a JSON object"));
@@ -89,9 +89,9 @@ QCoro::Task<AccountApi::Json> AccountApi::send(Call call)
     co_return RequestCodec::decodeApiResponse(*parsed);
 }
 
-AccountApi::Json AccountApi::normalizeOrderResponse(const Json& raw, const QString& parseFailedText)
+AccountApi::Json AccountApi::normalizeOrderResponse(const Json& raw)
 {
-    const Json failed = {{"status", 0}, {"msg", text(parseFailedText)}};
+    const Json failed = {{"status", 0}, {"msg", text(l10n::AppLocalizations::current().panelResponseParseFailed())}};
     if (!raw.is_object())
         return failed;
     const auto status = raw.find("status");

@@ -41,8 +41,9 @@ public:
 
     QCoro::Task<Json> send(Call call);
 
-    // The second answer shape of the order actions.
-    static Json normalizeOrderResponse(const Json& raw, const QString& parseFailedText);
+    // The second answer shape of the order actions; an envelope that cannot be
+    // opened says so in the user's language.
+    static Json normalizeOrderResponse(const Json& raw);
     // The token of a "login" answer: "token", else "data" as text, else the
     // "token" or "auth_data" of the object "data"; nothing when none is set.
     static std::optional<QString> loginTokenOf(const Json& answer);

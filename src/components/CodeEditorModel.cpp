@@ -77,6 +77,7 @@ void CodeEditorModel::attachDocument()
         connect(doc, &QTextDocument::contentsChanged, this, &CodeEditorModel::onContentsChanged);
     }
     m_revision = -1;
+    m_sameKnown = false;
     onContentsChanged();
 }
 
@@ -86,6 +87,7 @@ void CodeEditorModel::setContent(const QString& content)
         return;
     m_content = content;
     m_revision = -1;
+    m_sameKnown = false;
     onContentsChanged();
     Q_EMIT contentChanged();
 }
@@ -123,13 +125,53 @@ void CodeEditorModel::onContentsChanged()
     if (doc && doc->revision() == m_revision)
         return;
     m_revision = doc ? doc->revision() : -1;
-    const bool differs = m_editor && !m_editor->hasText(m_content);
-    m_textDiffers = differs;
+    m_textDiffers = m_editor && textDiffersFromContent();
     updateCanSave();
+}
+
+bool CodeEditorModel::textDiffersFromContent()
+{
+    const qsizetype length = m_editor->length();
+    if (!m_sameKnown || m_editor->loading()) {
+        // The text as it was given: known without reading it.
+        if (m_editor->hasText(m_content)) {
+            m_samePrefix = m_sameSuffix = length;
+            m_sameKnown = !m_editor->loading();
+            return false;
+        }
+        const QString text = m_editor->text();
+        const qsizetype shorter = std::min(text.size(), m_content.size());
+        qsizetype prefix = 0;
+        while (prefix < shorter && text.at(prefix) == m_content.at(prefix))
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < shorter - prefix && text.at(text.size() - 1 - suffix) == m_content.at(m_content.size() - 1 - suffix))
+            ++suffix;
+        m_samePrefix = prefix;
+        m_sameSuffix = suffix;
+        m_sameKnown = !m_editor->loading();
+        return text.size() != m_content.size() || prefix != text.size();
+    }
+    // The length first: most edits change it.
+    if (length != m_content.size())
+        return true;
+    if (m_samePrefix + m_sameSuffix >= length)
+        return false;
+    const qsizetype to = length - m_sameSuffix;
+    if (m_editor->textBetween(int(m_samePrefix), int(to)) != QStringView(m_content).mid(m_samePrefix, to - m_samePrefix))
+        return true;
+    m_samePrefix = m_sameSuffix = length;
+    return false;
 }
 
 void CodeEditorModel::onEdited(int from, int removed, int added)
 {
+    if (m_sameKnown) {
+        // What lies before the edit and after what it replaced is as it was.
+        const qsizetype lengthBefore = (m_editor ? m_editor->length() : 0) - added + removed;
+        m_samePrefix = std::min<qsizetype>(m_samePrefix, from);
+        m_sameSuffix = std::max<qsizetype>(0, std::min<qsizetype>(m_sameSuffix, lengthBefore - (from + removed)));
+    }
     if (!m_findOpen || m_findText.isEmpty() || m_searching)
         return;
     QTextDocument* doc = textDocument();

@@ -136,6 +136,7 @@ private:
     void reportImportFailure(const QString& error);
     void attachDocument();
     void onContentsChanged();
+    bool textDiffersFromContent();
     // Keeps the find result in step with an edit of the text.
     void onEdited(int from, int removed, int added);
     void runSearch(bool selectMatch);
@@ -147,6 +148,11 @@ private:
     QString m_title;
     QString m_currentTitle;
     bool m_textDiffers = false;
+    // Outside [m_samePrefix, length - m_sameSuffix) the text is known to be
+    // the content's: an edit that keeps the length compares only that stretch.
+    bool m_sameKnown = false;
+    qsizetype m_samePrefix = 0;
+    qsizetype m_sameSuffix = 0;
     // The document revision last compared; selections and formats leave it.
     int m_revision = -1;
     bool m_canSave = false;

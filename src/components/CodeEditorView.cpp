@@ -100,6 +100,17 @@ bool CodeEditorView::hasText(const QString& text) const
     return length() == text.size() && m_document->toPlainText() == text;
 }
 
+QString CodeEditorView::textBetween(int from, int to) const
+{
+    if (m_loading)
+        return m_pendingText.mid(from, to - from);
+    QTextCursor cursor(m_document.get());
+    cursor.setPosition(qBound(0, from, length()));
+    cursor.setPosition(qBound(0, to, length()), QTextCursor::KeepAnchor);
+    // The selection marks line breaks as paragraph separators.
+    return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
 void CodeEditorView::setText(const QString& text)
 {
     if (!m_loading && m_document->characterCount() - 1 == text.size() && m_document->toPlainText() == text)
@@ -176,6 +187,7 @@ void CodeEditorView::installDocument(QTextDocument* document)
     m_setRevision = m_document->revision();
     m_load = QFuture<QTextDocument*>();
     m_statesKnown = 0;
+    forgetFoldChunks(0);
     scanWidestLine();
     // The first lines are the start of the whole text: positions stay.
     m_cursor.setPosition(std::clamp(anchor, 0, length()));
@@ -211,6 +223,7 @@ void CodeEditorView::setLanguages(const QStringList& languages)
     m_highlighter = parsed.isEmpty() ? nullptr : std::make_shared<const CodeHighlighter>(parsed);
     m_folding = CodeFolding(parsed);
     m_statesKnown = 0;
+    forgetFoldChunks(0);
     unshapeAll();
     update();
     Q_EMIT languagesChanged();
@@ -363,12 +376,14 @@ void CodeEditorView::onContentsChange(int from, int removed, int added)
     if (whole) {
         m_folds.clear();
         m_statesKnown = 0;
+        forgetFoldChunks(0);
         unshapeAll();
         scanWidestLine();
     } else {
         const QTextBlock first = m_document->findBlock(from);
         const QTextBlock end = m_document->findBlock(from + added);
         const int startLine = first.blockNumber();
+        forgetFoldChunks(startLine);
         if (!m_folds.empty())
             moveFolds(from, removed, added, delta);
         if (m_highlighter && m_highlighter->carriesState()) {
@@ -522,9 +537,46 @@ bool CodeEditorView::canFold(int line) const
 {
     if (!m_folding.enabled())
         return false;
+    if (const auto known = m_foldable.constFind(line); known != m_foldable.cend())
+        return *known;
+    const bool foldable = m_folding.hasChunkAt(
+        line, lineCount(), foldLines(), [this](int n) { return foldStateAt(n); });
+    m_foldable.insert(line, foldable);
+    return foldable;
+}
+
+CodeFolding::LineAt CodeEditorView::foldLines() const
+{
     const QTextDocument* doc = m_document.get();
-    return m_folding.mayStartAt(
-        line, lineCount(), [doc](int n) { return doc->findBlockByNumber(n).text(); });
+    return [doc](int n) { return doc->findBlockByNumber(n).text(); };
+}
+
+int CodeEditorView::foldStateAt(int line) const
+{
+    if (!m_folding.carriesState() || line <= 0)
+        return CodeFolding::kPlain;
+    if (m_foldStates.empty())
+        m_foldStates.push_back(CodeFolding::kPlain);
+    if (line < int(m_foldStates.size()))
+        return m_foldStates[size_t(line)];
+    // Read down from the last line known: only comment and string openings matter.
+    int known = int(m_foldStates.size()) - 1;
+    int state = m_foldStates.back();
+    for (QTextBlock block = m_document->findBlockByNumber(known); block.isValid() && known < line;
+         block = block.next(), ++known) {
+        state = m_folding.stateAfter(block.text(), state);
+        m_foldStates.push_back(state);
+    }
+    return m_foldStates[size_t(std::min(line, int(m_foldStates.size()) - 1))];
+}
+
+void CodeEditorView::forgetFoldChunks(int fromLine)
+{
+    // An edit can open or close a bracket, a comment or a string for any line
+    // above it as for those below: the answers go; the states above stay.
+    m_foldable.clear();
+    if (int(m_foldStates.size()) > fromLine + 1)
+        m_foldStates.resize(size_t(std::max(0, fromLine + 1)));
 }
 
 bool CodeEditorView::fold(int line)
@@ -532,9 +584,7 @@ bool CodeEditorView::fold(int line)
     finishLoading();
     if (!m_folding.enabled() || line < 0 || line >= lineCount())
         return false;
-    const QTextDocument* doc = m_document.get();
-    const auto chunk
-        = m_folding.chunkAt(line, lineCount(), [doc](int n) { return doc->findBlockByNumber(n).text(); });
+    const auto chunk = m_folding.chunkAt(line, lineCount(), foldLines(), [this](int n) { return foldStateAt(n); });
     if (!chunk)
         return false;
     const auto inside = [&](int position) {

@@ -86,6 +86,8 @@ public:
     void finishLoading();
 
     QString text() const;
+    // The text of [from, to), without building the whole of it.
+    QString textBetween(int from, int to) const;
     void setText(const QString& text);
     // Whether the whole text is the given one; while it is the text last set,
     // unedited, without reading the document (several megabytes take longer
@@ -243,6 +245,10 @@ private:
     // Drops the shaping of lines far from the view.
     void trimShaped() const;
     int stateBefore(const QTextBlock& block) const;
+    // The folding rule's state at the start of a line, and the lines it reads.
+    int foldStateAt(int line) const;
+    CodeFolding::LineAt foldLines() const;
+    void forgetFoldChunks(int fromLine);
     int rowAtY(double y) const;
     void paintGutter(QPainter* painter, int firstRow, int lastRow);
 
@@ -273,6 +279,10 @@ private:
     mutable bool m_hiddenDirty = false;
     // Lines whose highlighting state at their end is known, from the first one.
     mutable int m_statesKnown = 0;
+    // The folding rule's state at the start of each line known so far, and
+    // the gutter's answers since the last edit (a bracket is read to its end).
+    mutable std::vector<int> m_foldStates;
+    mutable QHash<int, bool> m_foldable;
     struct Shaped {
         std::shared_ptr<QTextLayout> layout;
         QTextBlock block;

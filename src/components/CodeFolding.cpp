@@ -6,9 +6,6 @@ namespace vantorel {
 
 namespace {
 
-// Lines looked at past a blank run before a quick test gives up.
-constexpr int kLookahead = 64;
-
 int indentOf(const QString& text)
 {
     int n = 0;
@@ -38,16 +35,31 @@ bool isKeyWithBlock(const QString& text)
     return line.trimmed().endsWith(u':');
 }
 
-// Bracket depth through lines, outside strings and comments.
+// Bracket depth through lines, outside strings and comments. A block
+// comment and a template string go on past their line; the other strings end
+// with it.
 struct BracketScanner {
     bool comments = false;
     bool singleQuotes = false;
     bool inBlockComment = false;
+    bool inTemplate = false;
+
+    static BracketScanner startingIn(bool script, int state)
+    {
+        BracketScanner scanner { script, script };
+        scanner.inBlockComment = script && state == CodeFolding::kInComment;
+        scanner.inTemplate = script && state == CodeFolding::kInTemplate;
+        return scanner;
+    }
+    int state() const
+    {
+        return inBlockComment ? CodeFolding::kInComment : inTemplate ? CodeFolding::kInTemplate : CodeFolding::kPlain;
+    }
 
     // Calls `open` and `close` for each bracket of the line.
     template <class Open, class Close> void scan(const QString& text, Open open, Close close)
     {
-        QChar quote;
+        QChar quote = inTemplate ? QChar(u'`') : QChar();
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
             if (inBlockComment) {
@@ -67,7 +79,7 @@ struct BracketScanner {
             if (c == u'"' || (singleQuotes && (c == u'\'' || c == u'`'))) {
                 quote = c;
             } else if (comments && c == u'/' && i + 1 < text.size() && text.at(i + 1) == u'/') {
-                return;
+                break;
             } else if (comments && c == u'/' && i + 1 < text.size() && text.at(i + 1) == u'*') {
                 inBlockComment = true;
                 ++i;
@@ -77,7 +89,7 @@ struct BracketScanner {
                 close();
             }
         }
-        // A string does not go on past its line.
+        inTemplate = quote == u'`';
     }
 };
 
@@ -95,54 +107,54 @@ CodeFolding::CodeFolding(const QList<Language>& languages)
     }
 }
 
-bool CodeFolding::mayStartAt(int line, int lineCount, const LineAt& lineAt) const
+int CodeFolding::stateAfter(const QString& line, int stateBefore) const
 {
-    if (line < 0 || line + 1 >= lineCount)
-        return false;
-    if (m_brackets) {
-        // Open at the end of the line and not closed on the next one.
-        BracketScanner scanner { m_scriptSyntax, m_scriptSyntax };
-        int depth = 0;
-        int lowest = 0;
-        scanner.scan(
-            lineAt(line), [&] { ++depth; }, [&] { lowest = std::min(lowest, --depth); });
-        const int unclosed = depth - lowest;
-        if (unclosed > 0 && line + 2 < lineCount) {
-            int next = depth;
-            int nextLowest = depth;
-            scanner.scan(lineAt(line + 1), [&] { ++next; }, [&] { nextLowest = std::min(nextLowest, --next); });
-            if (nextLowest > depth - unclosed)
-                return true;
-        }
-    }
-    if (m_indentation) {
-        const QString head = lineAt(line);
-        if (isBlank(head) || isYamlComment(head))
-            return false;
-        const int indent = indentOf(head);
-        const bool keyHead = isKeyWithBlock(head);
-        for (int j = line + 1; j < lineCount && j <= line + kLookahead; ++j) {
-            const QString text = lineAt(j);
-            if (isBlank(text) || isYamlComment(text))
-                continue;
-            const int at = indentOf(text);
-            return at > indent || (keyHead && at == indent && text.at(at) == u'-' && head.at(indent) != u'-');
-        }
-    }
-    return false;
+    if (!m_scriptSyntax)
+        return kPlain;
+    BracketScanner scanner = BracketScanner::startingIn(true, stateBefore);
+    scanner.scan(line, [] {}, [] {});
+    return scanner.state();
 }
 
-std::optional<FoldChunk> CodeFolding::chunkAt(int line, int lineCount, const LineAt& lineAt) const
+std::optional<FoldChunk> CodeFolding::chunkAt(int line, int lineCount, const LineAt& lineAt, const StateAt& stateAt) const
 {
     if (line < 0 || line + 1 >= lineCount)
         return std::nullopt;
     if (m_brackets) {
-        if (auto chunk = bracketChunk(line, lineCount, lineAt))
+        const int state = m_scriptSyntax && stateAt ? stateAt(line) : kPlain;
+        if (auto chunk = bracketChunk(line, lineCount, lineAt, state))
             return chunk;
     }
     if (m_indentation)
         return indentationChunk(line, lineCount, lineAt);
     return std::nullopt;
+}
+
+bool CodeFolding::hasChunkAt(int line, int lineCount, const LineAt& lineAt, const StateAt& stateAt) const
+{
+    if (line < 0 || line + 1 >= lineCount)
+        return false;
+    if (m_brackets) {
+        const int state = m_scriptSyntax && stateAt ? stateAt(line) : kPlain;
+        if (bracketChunk(line, lineCount, lineAt, state))
+            return true;
+    }
+    if (!m_indentation)
+        return false;
+    // The indentation rule's chunk exists once its first line of code is inside.
+    const QString head = lineAt(line);
+    if (isBlank(head) || isYamlComment(head))
+        return false;
+    const int indent = indentOf(head);
+    const bool keyHead = isKeyWithBlock(head) && head.at(indent) != u'-';
+    for (int j = line + 1; j < lineCount; ++j) {
+        const QString text = lineAt(j);
+        if (isBlank(text) || isYamlComment(text))
+            continue;
+        const int at = indentOf(text);
+        return at > indent || (keyHead && at == indent && text.at(at) == u'-');
+    }
+    return false;
 }
 
 std::optional<FoldChunk> CodeFolding::indentationChunk(int line, int lineCount, const LineAt& lineAt) const
@@ -156,17 +168,14 @@ std::optional<FoldChunk> CodeFolding::indentationChunk(int line, int lineCount, 
     int last = line;
     for (int j = line + 1; j < lineCount; ++j) {
         const QString text = lineAt(j);
-        if (isBlank(text))
+        // A comment, at any depth, goes with the block only when code of the
+        // block follows it.
+        if (isBlank(text) || isYamlComment(text))
             continue;
         const int at = indentOf(text);
         const bool inside = at > indent || (keyHead && at == indent && text.at(at) == u'-');
-        if (!inside) {
-            // A comment at the block's level or above ends nothing: it goes
-            // with the block only when code of the block follows it.
-            if (isYamlComment(text))
-                continue;
+        if (!inside)
             break;
-        }
         last = j;
     }
     if (last == line)
@@ -174,9 +183,9 @@ std::optional<FoldChunk> CodeFolding::indentationChunk(int line, int lineCount, 
     return FoldChunk { line, last };
 }
 
-std::optional<FoldChunk> CodeFolding::bracketChunk(int line, int lineCount, const LineAt& lineAt) const
+std::optional<FoldChunk> CodeFolding::bracketChunk(int line, int lineCount, const LineAt& lineAt, int stateBefore) const
 {
-    BracketScanner scanner { m_scriptSyntax, m_scriptSyntax };
+    BracketScanner scanner = BracketScanner::startingIn(m_scriptSyntax, stateBefore);
     int depth = 0;
     int lowest = 0;
     scanner.scan(lineAt(line), [&] { ++depth; }, [&] { lowest = std::min(lowest, --depth); });
@@ -200,9 +209,17 @@ QList<FoldChunk> CodeFolding::chunksOf(const QString& text) const
 {
     const QStringList lines = text.split(u'\n');
     const auto lineAt = [&lines](int n) { return lines.at(n); };
+    QList<int> states;
+    states.reserve(lines.size());
+    int state = kPlain;
+    for (const QString& line : lines) {
+        states.append(state);
+        state = stateAfter(line, state);
+    }
+    const auto stateAt = [&states](int n) { return states.at(n); };
     QList<FoldChunk> out;
     for (int n = 0; n < lines.size(); ++n) {
-        if (auto chunk = chunkAt(n, int(lines.size()), lineAt))
+        if (auto chunk = chunkAt(n, int(lines.size()), lineAt, stateAt))
             out << *chunk;
     }
     return out;

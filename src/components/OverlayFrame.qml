@@ -4,8 +4,8 @@ import Vantorel.Components
 
 // One route of the overlay stack: its barrier, the blur behind it, and the
 // frame that its kind gives the content, with the kind's entrance and exit.
-// It holds the keyboard focus while open: Escape asks to dismiss it, Tab
-// goes round its own controls.
+// It holds the keyboard focus while open (OverlayRoute::host): Escape asks
+// to dismiss it, Tab goes round its own controls.
 FocusScope {
     id: frame
 
@@ -28,8 +28,6 @@ FocusScope {
     enabled: !frame.route.finished
     Component.onCompleted: frame.route.host(frame.holder, frame)
     Keys.onEscapePressed: frame.escapePressed()
-    Keys.onTabPressed: frame.route.moveFocus(frame, true)
-    Keys.onBacktabPressed: frame.route.moveFocus(frame, false)
 
     NumberAnimation {
         target: frame
@@ -106,6 +104,7 @@ FocusScope {
     // instead of reaching the barrier.
     component SurfaceCatcher: MouseArea {
         anchors.fill: parent
+        enabled: parent === frame.holder
         acceptedButtons: Qt.AllButtons
         onWheel: (wheel) => wheel.accepted = true
     }

@@ -1,6 +1,7 @@
 #include "components/OverlayRoute.h"
 
 #include "common/Identifiers.h"
+#include "components/OverlayStack.h"
 
 #include <QTimer>
 #include <QQuickWindow>
@@ -92,24 +93,68 @@ void OverlayRoute::back()
     close();
 }
 
-void OverlayRoute::moveFocus(QQuickItem* focusScope, bool forward)
+namespace {
+
+// The item of the content that asks for the focus (focus: true), if any.
+QQuickItem* focusWantedIn(QQuickItem* item)
 {
-    if (!focusScope || !focusScope->window())
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->hasFocus() && item->isEnabled() && !item->isFocusScope())
+        return item;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = focusWantedIn(child))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void OverlayRoute::takeFocus()
+{
+    QQuickWindow* window = m_focusScope ? m_focusScope->window() : nullptr;
+    if (!window || m_finished)
         return;
-    QQuickItem* from = focusScope->window()->activeFocusItem();
-    if (!from)
-        from = focusScope;
-    // Walks the window's chain, stepping over what lies outside the scope.
+    m_focusBefore = window->activeFocusItem();
+    connect(window, &QQuickWindow::activeFocusItemChanged, this, &OverlayRoute::keepFocusInside, Qt::UniqueConnection);
+    m_focusScope->forceActiveFocus(Qt::PopupFocusReason);
+    if (QQuickItem* wanted = focusWantedIn(m_content))
+        wanted->forceActiveFocus(Qt::PopupFocusReason);
+}
+
+void OverlayRoute::keepFocusInside()
+{
+    QQuickWindow* window = m_focusScope ? m_focusScope->window() : nullptr;
+    const auto* stack = qobject_cast<const OverlayStack*>(parent());
+    if (m_finished || !window || (stack && stack->top() != this))
+        return;
+    QQuickItem* focused = window->activeFocusItem();
+    if (!focused)
+        return;
+    if (focused == m_focusScope || m_focusScope->isAncestorOf(focused)) {
+        m_lastFocusInside = focused;
+        return;
+    }
+    // Out of a modal overlay: the way it left tells which end it comes back at.
+    if (m_lastFocusInside)
+        moveFocusFrom(m_lastFocusInside, m_lastFocusInside->nextItemInFocusChain(true) == focused);
+}
+
+void OverlayRoute::moveFocusFrom(QQuickItem* from, bool forward)
+{
     QQuickItem* next = from;
     for (int steps = 0; steps < 1000; ++steps) {
         next = next->nextItemInFocusChain(forward);
         if (!next || next == from)
-            return;
-        if (focusScope->isAncestorOf(next) && next->isVisible() && next->isEnabled()) {
+            break;
+        if (m_focusScope->isAncestorOf(next) && next->isVisible() && next->isEnabled()) {
             next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
     }
+    from->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void OverlayRoute::closeAfter(int milliseconds)
@@ -124,9 +169,10 @@ void OverlayRoute::host(QQuickItem* frame, QQuickItem* focusScope)
     m_content->setParentItem(frame);
     if (focusScope && m_options.kind != Kind::PanelToast) {
         m_focusScope = focusScope;
-        if (QQuickWindow* window = focusScope->window())
-            m_focusBefore = window->activeFocusItem();
-        focusScope->forceActiveFocus(Qt::PopupFocusReason);
+        if (focusScope->window())
+            takeFocus();
+        else
+            connect(focusScope, &QQuickItem::windowChanged, this, &OverlayRoute::takeFocus, Qt::SingleShotConnection);
     }
     // The content takes its frame's size; the frame sizes itself from the
     // content's implicit size where its kind allows.

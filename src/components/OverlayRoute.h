@@ -85,8 +85,6 @@ public:
     // than a toast takes the keyboard focus into the scope, and gives it back
     // to the item that held it when it closes.
     Q_INVOKABLE void host(QQuickItem* frame, QQuickItem* focusScope = nullptr);
-    // Tab and Backtab: the focus goes round the controls of the scope only.
-    Q_INVOKABLE void moveFocus(QQuickItem* focusScope, bool forward);
 
 Q_SIGNALS:
     void anchorChanged();
@@ -94,12 +92,19 @@ Q_SIGNALS:
     void finished(const QVariant& result);
 
 private:
+    // While it is the top route, focus that Tab moves out of the scope goes
+    // round to its other end.
+    void takeFocus();
+    void keepFocusInside();
+    void moveFocusFrom(QQuickItem* from, bool forward);
+
     Options m_options;
     QString m_id;
     QPointF m_anchor;
     QPointer<QQuickItem> m_content;
     QPointer<QQuickItem> m_focusBefore;
     QPointer<QQuickItem> m_focusScope;
+    QPointer<QQuickItem> m_lastFocusInside;
     QPointer<QObject> m_model;
     QVariant m_result;
     bool m_finished = false;

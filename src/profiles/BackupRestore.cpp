@@ -195,16 +195,16 @@ MigrationData readDatabase(const QString& path, std::optional<Json> config)
         data.scripts = resultOf(scripts);
         data.rules = resultOf(rules);
         data.links = resultOf(links);
-    } catch (const db::DatabaseError& error) {
-        failure = std::current_exception();
-        // The only failure of a backup's database a user can act on: name it in their language.
-        if (error.code() == db::DatabaseError::kUnsupportedVersion)
-            failure = std::make_exception_ptr(
-                FileError(l10n::AppLocalizations::current().backupDatabaseVersion(error.storedVersion()).toStdString()));
     } catch (...) {
         failure = std::current_exception();
     }
-    database->close().waitForFinished();
+    try {
+        database->close().waitForFinished();
+    } catch (const db::DatabaseError&) {
+        // A database that never opened fails its closing too; the reads said why.
+        if (!failure)
+            throw;
+    }
     if (failure)
         std::rethrow_exception(failure);
     return data;

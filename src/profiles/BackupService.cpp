@@ -134,7 +134,15 @@ QCoro::Task<RestoreOutcome> BackupService::restoreStaged(RestoreOption option, Q
     const UnpackLimits limits = m_limits;
     QFuture<StagedRestore> reading
         = runInBackground([=] { return readBackupArchive(archive, folder, home, key, texts, limits); });
-    StagedRestore staged = co_await reading;
+    StagedRestore staged;
+    try {
+        staged = co_await reading;
+    } catch (const db::DatabaseError& error) {
+        // The one failure of a backup's database a user can act on, in their language.
+        if (error.code() != db::DatabaseError::kUnsupportedVersion)
+            throw;
+        throw FileError(l10n::AppLocalizations::current().backupDatabaseVersion(error.storedVersion()).toStdString());
+    }
 
     if (!QFileInfo(folder).isDir())
         throw RestoreError(l10n::AppLocalizations::current().restoreException().toStdString());

@@ -3,6 +3,8 @@
 #include "account/AccountApi.h"
 #include "account/AccountError.h"
 #include "account/AccountHttpClient.h"
+#include "l10n/Locale.h"
+#include "l10n/MessageRegistry.h"
 
 #include <QNetworkProxy>
 #include <QProcess>
@@ -139,15 +141,20 @@ TEST_F(AccountApiTest, OrderAnswersInBothShapes)
         {"first shape", {{"status", -1}}, {{"status", -1}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AccountApi::normalizeOrderResponse(c.raw, QStringLiteral("Response parse failed")), c.expected)
-            << c.name;
+        EXPECT_EQ(AccountApi::normalizeOrderResponse(c.raw), c.expected) << c.name;
+    {
+        l10n::MessageRegistry registry;
+        l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
+        registry.loadAppLocalizations(*l10n::parseLocaleText(QStringLiteral("ja")));
+        const Json failed = AccountApi::normalizeOrderResponse(Json());
+        l10n::MessageRegistry::install(previous);
+        EXPECT_EQ(failed["msg"], "応答の解析に失敗しました") << "in the user's language";
+    }
     const QString t = token();
     server().setBehaviour(QStringLiteral("saveOrder"), {Mode::OrderShape, 0, {}, 1});
     const Json order = test::waitForTask(m_api.saveOrder(t, 1, QStringLiteral("month_price"), std::nullopt));
     EXPECT_EQ(order["status"], 1);
     EXPECT_TRUE(order["data"].is_string());
-    server().setBehaviour(QStringLiteral("orderDetail"), {Mode::Undecryptable, 0, {}, 1});
-    EXPECT_EQ(test::waitForTask(m_api.orderDetail(t, QStringLiteral("x")))["msg"], "Response parse failed");
     // A body that is not a map fails like the network: the pages show their network error.
     server().setBehaviour(QStringLiteral("orderDetail"), {Mode::NotJson, 0, {}, 1});
     EXPECT_FALSE(errorOf(m_api.orderDetail(t, QStringLiteral("x"))).isEmpty());

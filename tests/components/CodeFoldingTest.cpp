@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace vantorel;
@@ -49,6 +51,15 @@ const ChunkCase kCases[] = {
         "f({\n  // }\n  a: '}',\n  /* } */ b: `)`,\n})\n", { { 0, 3 } } },
     { "javascript block comment across lines", Language::javaScript,
         "g({\n  /* }\n  } */\n  a: 1,\n})", { { 0, 3 } } },
+    { "javascript brackets inside a block comment fold nothing", Language::javaScript,
+        "/*\nf({\n  a: 1,\n  b: 2\n})\n*/\nx();", {} },
+    { "javascript brackets inside a template string fold nothing", Language::javaScript,
+        "const s = `\n  f({\n    a,\n    b\n  })\n`;\n", {} },
+    { "javascript template string across lines inside a chunk", Language::javaScript,
+        "f({\n  a: `}\n  )`,\n  b: 1,\n})", { { 0, 3 } } },
+    { "javascript bracket never closed", Language::javaScript, "f({\n  a: 1,\n  b: 2\n", {} },
+    { "yaml key with only a comment under it", Language::yaml, "a:\n  # note\nb: 1", {} },
+    { "yaml key, a comment, then its block", Language::yaml, "a:\n# note\n  b: 1\nc: 2", { { 0, 2 } } },
 };
 
 TEST(CodeFolding, ChunksOfTexts)
@@ -63,11 +74,18 @@ TEST(CodeFolding, ChunksOfTexts)
             shown << QString::number(chunk.head) + u'-' + QString::number(chunk.last);
         EXPECT_EQ(chunks, c.chunks) << shown.join(u' ').toStdString();
 
-        // The gutter's quick test marks every line that starts a chunk.
+        // The gutter marks the lines that start a chunk, and only those.
         const QStringList lines = text.split(u'\n');
         const auto lineAt = [&lines](int n) { return lines.at(n); };
-        for (const FoldChunk& chunk : c.chunks)
-            EXPECT_TRUE(folding.mayStartAt(chunk.head, int(lines.size()), lineAt)) << "line " << chunk.head;
+        QList<int> states { CodeFolding::kPlain };
+        for (const QString& line : lines)
+            states << folding.stateAfter(line, states.last());
+        const auto stateAt = [&states](int n) { return states.at(n); };
+        for (int line = 0; line < lines.size(); ++line) {
+            const bool starts = std::any_of(c.chunks.begin(), c.chunks.end(), [line](const FoldChunk& chunk) { return chunk.head == line; });
+            EXPECT_EQ(folding.hasChunkAt(line, int(lines.size()), lineAt, stateAt), starts) << "line " << line;
+            EXPECT_EQ(folding.chunkAt(line, int(lines.size()), lineAt, stateAt).has_value(), starts) << "line " << line;
+        }
     }
 }
 

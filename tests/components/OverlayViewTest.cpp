@@ -332,13 +332,14 @@ TEST_F(OverlayView, InputDialogTakesTypingAndKeepsItThroughABlankClick)
     dialog->setValue(QString());
     auto result = capture(showAppDialog(dialog, true, m_stack));
     QTest::qWait(250);
-    QTest::keyClicks(&m_window, u"home"_s);
-    EXPECT_EQ(dialog->value(), u"home"_s);
+    for (const char key : { 'h', 'o', 'm', 'e' })
+        QTest::keyClick(&m_window, key);
+    EXPECT_EQ(dialog->text(), u"home"_s);
     QQuickItem* content = m_stack->top()->content();
     QTest::mouseClick(&m_window, Qt::LeftButton, {}, content->mapToScene(QPointF(content->width() - 12, 12)).toPoint());
     QTest::qWait(100);
     ASSERT_FALSE(result->has_value()) << "a blank click loses nothing";
-    EXPECT_EQ(dialog->value(), u"home"_s);
+    EXPECT_EQ(dialog->text(), u"home"_s);
     QTest::keyClick(&m_window, Qt::Key_Return);
     WAIT_FOR(result->has_value());
     EXPECT_EQ(**result, QVariant(u"home"_s));

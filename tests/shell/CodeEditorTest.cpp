@@ -180,6 +180,42 @@ TEST_F(CodeEditorPageTest, SaveFollowsTextAndTitle)
     EXPECT_TRUE(m_model->canSave());
 }
 
+// An edit that keeps the length may bring the text back to what was opened,
+// or not; only the stretch the edits touched decides.
+TEST_F(CodeEditorPageTest, EditsThatKeepTheLengthTellWhetherTheTextChanged)
+{
+    open(u"content: \"port: 7890\\nname: x\\n\""_s);
+    ASSERT_EQ(m_model->text(), u"port: 7890\nname: x\n"_s);
+    const auto typeOver = [this](int at, const QString& character) {
+        QTextCursor cursor(document());
+        cursor.setPosition(at);
+        cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+        cursor.insertText(character);
+    };
+    typeOver(6, u"7"_s);
+    EXPECT_FALSE(m_model->canSave()) << "the same character typed over itself";
+    typeOver(6, u"8"_s);
+    EXPECT_TRUE(m_model->canSave());
+    typeOver(17, u"y"_s);
+    EXPECT_TRUE(m_model->canSave()) << "two stretches differ";
+    typeOver(6, u"7"_s);
+    EXPECT_TRUE(m_model->canSave()) << "one stretch still differs";
+    typeOver(17, u"x"_s);
+    EXPECT_FALSE(m_model->canSave()) << "both mended";
+
+    // Backspace, then the digit again.
+    QTextCursor cursor(document());
+    cursor.setPosition(10);
+    cursor.deletePreviousChar();
+    EXPECT_TRUE(m_model->canSave());
+    cursor.insertText(u"0"_s);
+    EXPECT_FALSE(m_model->canSave());
+    cursor.deletePreviousChar();
+    cursor.insertText(u"1"_s);
+    EXPECT_TRUE(m_model->canSave());
+    EXPECT_EQ(m_model->text(), u"port: 7891\nname: x\n"_s);
+}
+
 // Typing with the find panel open goes where the caret is: the result
 // follows the text, but the current match is not selected under the caret.
 TEST_F(CodeEditorPageTest, TypingWithTheFindOpenStaysAtTheCaret)
@@ -586,6 +622,22 @@ TEST_F(CodeEditorPageTest, ScriptFoldsItsBracketPairs)
     EXPECT_TRUE(m_view->isFolded(1));
     render();
     EXPECT_EQ(m_model->text(), u"// main\nconst main = (config) => {\n  const a = 1;\n  return a;\n}\n"_s);
+
+    // Commented out, the body marks nothing and folds nothing; the marker and
+    // the fold follow each edit.
+    m_view->unfoldAll();
+    m_view->insert(0, u"/*\n"_s);
+    render();
+    EXPECT_FALSE(m_view->canFold(2));
+    EXPECT_FALSE(m_view->fold(2));
+    m_view->remove(0, 3);
+    render();
+    EXPECT_TRUE(m_view->canFold(1));
+    // An opening bracket not closed yet marks nothing.
+    m_view->remove(int(m_model->text().lastIndexOf(u'}')), int(m_model->text().lastIndexOf(u'}')) + 1);
+    render();
+    EXPECT_FALSE(m_view->canFold(1));
+    EXPECT_FALSE(m_view->fold(1));
 }
 
 // The page inside a toast host and an app-wide overlay layer, as in the app.

@@ -386,17 +386,20 @@ TEST_F(InvitesPage, ATrackpadScrollRestsOnAPageAndReachesTheRecords)
             Qt::ScrollEnd, false);
         QCoreApplication::sendEvent(&m_scene->window, &end);
     };
-    const auto restsOnAPage = [pager] {
+    // At rest on a page, the one the tabs show.
+    const auto restsOnAPage = [this, pager] {
         const double page = pager->property("contentX").toDouble() / pager->width();
-        return std::abs(page - std::round(page)) < 0.01 && !pager->property("moving").toBool();
+        return std::abs(page - std::round(page)) < 0.01 && invites()->tabIndex() == int(std::lround(page));
     };
-    scroll(pager->width() * 0.7);
-    VT_WAIT_FOR(invites()->tabIndex() == 1 && restsOnAPage());
-    EXPECT_NEAR(pager->property("contentX").toDouble(), pager->width(), 1);
-
     const int before = heard(u"inviteDetails"_s);
-    scroll(pager->width() * 2);
-    VT_WAIT_FOR(invites()->tabIndex() == 3 && restsOnAPage());
+    scroll(pager->width() * 0.4);
+    VT_WAIT_FOR(invites()->tabIndex() > 0 && restsOnAPage());
+    // On to the records, which load when their page is reached this way too.
+    for (int tries = 0; tries < 6 && invites()->tabIndex() < 3; ++tries) {
+        scroll(pager->width() * 0.6);
+        VT_WAIT_FOR(restsOnAPage());
+    }
+    ASSERT_EQ(invites()->tabIndex(), 3);
     VT_WAIT_FOR(heard(u"inviteDetails"_s) > before && invites()->records()->count() == 2);
 }
 

@@ -106,13 +106,16 @@ protected:
     }
     void press(const QString& name) { m_scene->click(inPage(name)); }
 
-    // The texts of the toasts open now.
+    // The texts of the toasts open now (a closed one may still be leaving).
     QStringList toasts() const
     {
         QStringList texts;
-        for (QQuickItem* item : itemsBelow(m_scene->window.contentItem())) {
-            if (item->objectName() == QStringLiteral("toastMessage"))
-                texts.append(item->property("text").toString());
+        for (int i = 0; i < m_scene->overlays->count(); ++i) {
+            QQuickItem* content = m_scene->overlays->at(i)->content();
+            for (QQuickItem* item : itemsBelow(content)) {
+                if (item->objectName() == QStringLiteral("toastMessage"))
+                    texts.append(item->property("text").toString());
+            }
         }
         return texts;
     }

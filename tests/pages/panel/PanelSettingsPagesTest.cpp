@@ -170,7 +170,8 @@ TEST_F(PanelSettingsPages, BasicSettingsShowTheSevenRowsAndWriteThem)
         ASSERT_TRUE(input) << field.toStdString();
         input->setProperty("text", QString());
         input->forceActiveFocus();
-        QTest::keyClicks(&m_scene->window, text);
+        for (const QChar c : text)
+            QTest::keyClick(&m_scene->window, c.toLatin1());
         QTest::keyClick(&m_scene->window, Qt::Key_Return);
         VT_WAIT_FOR(m_scene->overlays->count() == 0);
     };

@@ -105,12 +105,14 @@ protected:
         return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
     }
     void click(const QString& name) { m_scene->click(inWindow(name)); }
+    // The texts of the toasts open now (a closed one may still be leaving).
     QStringList toasts() const
     {
         QStringList texts;
-        for (QQuickItem* item : itemsBelow(m_scene->window.contentItem()))
-            if (item->objectName() == QStringLiteral("toastMessage"))
-                texts.append(item->property("text").toString());
+        for (int i = 0; i < m_scene->overlays->count(); ++i)
+            for (QQuickItem* item : itemsBelow(m_scene->overlays->at(i)->content()))
+                if (item->objectName() == QStringLiteral("toastMessage"))
+                    texts.append(item->property("text").toString());
         return texts;
     }
     void saveScreenshot(const QString& name)

@@ -16,8 +16,6 @@
 #include "pages/panel/store/StoreWebModel.h"
 
 #include "l10n/AppLocalizations.h"
-#include "l10n/Locale.h"
-#include "l10n/MessageRegistry.h"
 
 #include <QDir>
 #include <QImage>
@@ -212,7 +210,7 @@ TEST_F(StorePages, OnlyTheNewestLoadShows)
 
 TEST_F(StorePages, CouponFieldAndButtonsAreTheAppsOwnInTheDarkTheme)
 {
-    Theme theme;
+    Theme theme(nullptr);
     ThemeProps props = theme.themeProps();
     props.themeMode = ThemeMode::dark;
     theme.setThemeProps(props);
@@ -401,16 +399,7 @@ TEST_F(StorePages, OrderCreationFailures)
     server().setBehaviour(u"saveOrder"_s, { ServerMode::NotJson, 0, {}, 1 });
     purchase->pay(0);
     waitToast(texts().panelNetworkErrorRetry());
-    {
-        // An envelope that cannot be opened says so in the user's language.
-        l10n::MessageRegistry registry;
-        l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
-        registry.loadAppLocalizations(*l10n::parseLocaleText(u"ja"_s));
-        server().setBehaviour(u"saveOrder"_s, { ServerMode::Undecryptable, 0, {}, 1 });
-        purchase->pay(0);
-        waitToast(u"応答の解析に失敗しました"_s);
-        l10n::MessageRegistry::install(previous);
-    }
+
     EXPECT_FALSE(purchase->sheetVisible());
 
     // A page closed while the service answers -1 stops the resending.

@@ -116,7 +116,8 @@ TEST_F(ProfilesPage, AFailedDownloadShowsTheAddProfileDialogAndStoresNothing)
     EXPECT_EQ(messageDialog()->message(), u"Network exception, please check your connection and try again"_s);
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(stored().isEmpty());
-    EXPECT_FALSE(m_container->loadingProvider(LoadingTag::profiles).value()) << "the loading flag is cleared after a failure";
+    // The flag stays on for its minimum, then the failure clears it.
+    VT_WAIT_FOR(!m_container->loadingProvider(LoadingTag::profiles).value());
 }
 
 TEST_F(ProfilesPage, TheFileRoadTakesTheFileNameAndTheCoreDecides)

@@ -321,14 +321,11 @@ void InvitesModel::swipeEnded(double position, double velocity)
         target = m_tabIndex + 1;
     else if (velocity < -kFlickVelocity)
         target = m_tabIndex - 1;
-    m_swiped = true;
     showTab(target, true);
 }
 
 void InvitesModel::scrollEnded(double position)
 {
-    if (std::exchange(m_swiped, false))
-        return;
     showTab(int(std::lround(position)), true);
 }
 

@@ -98,9 +98,8 @@ public:
     Q_INVOKABLE void pageChanged(int index);
     // Where a swipe that ended at the position (in pages) with the velocity goes.
     Q_INVOKABLE void swipeEnded(double position, double velocity);
-    // A wheel or trackpad scroll of the page view: when it ends away from a
-    // drag, the view rests on the nearest page.
-    Q_INVOKABLE void scrollStarted() { m_swiped = false; }
+    // A wheel or trackpad scroll of the page view paused at the position (in
+    // pages): the view rests on the nearest page.
     Q_INVOKABLE void scrollEnded(double position);
     Q_INVOKABLE void fetchCommissionLogs(int page = 1);
     Q_INVOKABLE void previousRecordsPage();
@@ -158,8 +157,6 @@ private:
     void openSheet(CommissionSheetModel::Kind kind);
 
     int m_tabIndex = 0;
-    // The scroll under way ended in a swipe, which has chosen its page.
-    bool m_swiped = false;
     bool m_loading = true;
     QString m_errorText;
     std::optional<InviteOverview> m_overview;

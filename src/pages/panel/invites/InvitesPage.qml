@@ -183,8 +183,9 @@ FocusScope {
             boundsBehavior: Flickable.DragAndOvershootBounds
             clip: true
             onDragEnded: invites.swipeEnded(pager.contentX / pager.width, pager.horizontalVelocity)
-            onMovementStarted: invites.scrollStarted()
-            onMovementEnded: invites.scrollEnded(pager.contentX / pager.width)
+            // A wheel or trackpad scroll moves it without a drag: it rests on
+            // a page once the scrolling pauses.
+            onContentXChanged: if (!pager.dragging && !slide.running) settle.restart()
             onWidthChanged: pager.contentX = invites.tabIndex * pager.width
 
             function moveTo(index: int, animated: bool) {
@@ -195,6 +196,12 @@ FocusScope {
                     slide.start()
                 else
                     pager.contentX = slide.to
+            }
+
+            Timer {
+                id: settle
+                interval: 150
+                onTriggered: if (!pager.dragging && !slide.running) invites.scrollEnded(pager.contentX / pager.width)
             }
 
             NumberAnimation {
