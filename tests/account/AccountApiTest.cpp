@@ -1,10 +1,9 @@
 #include "AccountTestSupport.h"
+#include "ScopedLanguage.h"
 
 #include "account/AccountApi.h"
 #include "account/AccountError.h"
 #include "account/AccountHttpClient.h"
-#include "l10n/Locale.h"
-#include "l10n/MessageRegistry.h"
 
 #include <QNetworkProxy>
 #include <QProcess>
@@ -143,11 +142,8 @@ TEST_F(AccountApiTest, OrderAnswersInBothShapes)
     for (const auto& c : cases)
         EXPECT_EQ(AccountApi::normalizeOrderResponse(c.raw), c.expected) << c.name;
     {
-        l10n::MessageRegistry registry;
-        l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
-        registry.loadAppLocalizations(*l10n::parseLocaleText(QStringLiteral("ja")));
+        test::ScopedLanguage language(QStringLiteral("ja"));
         const Json failed = AccountApi::normalizeOrderResponse(Json());
-        l10n::MessageRegistry::install(previous);
         EXPECT_EQ(failed["msg"], "応答の解析に失敗しました") << "in the user's language";
     }
     const QString t = token();

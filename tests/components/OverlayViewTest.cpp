@@ -85,6 +85,19 @@ Item {
         return c;
     }
 
+    // A sheet narrower than its maximum, with a title and a little content.
+    QQmlComponent* optionsSheet()
+    {
+        return component(R"(
+import QtQuick
+import Vantorel.Components
+SheetScaffold {
+    title: "Options"
+    implicitWidth: 280
+    Rectangle { width: 100; height: 120 }
+})");
+    }
+
     QObject* inTop(const QString& name) const
     {
         QQuickItem* content = m_stack->top() ? m_stack->top()->content() : nullptr;
@@ -201,14 +214,7 @@ TEST_F(OverlayView, InputDialogShowsResetOnlyForAnotherValueAndKeepsInvalidInput
 
 TEST_F(OverlayView, SheetsTakeTheirFormAndCloseWithNoneByTheBarrier)
 {
-    QQmlComponent* sheet = component(R"(
-import QtQuick
-import Vantorel.Components
-SheetScaffold {
-    title: "Options"
-    implicitWidth: 280
-    Rectangle { width: 100; height: 120 }
-})");
+    QQmlComponent* sheet = optionsSheet();
     auto side = capture(showSheet(sheet, {}, m_stack, false));
     ASSERT_EQ(m_stack->count(), 1);
     OverlayRoute* route = m_stack->top();
@@ -257,14 +263,7 @@ SheetScaffold {
 // frame stays while the exit transition plays.
 TEST_F(OverlayView, OverlaysKeepClicksTakeTheFocusAndCloseOnEscape)
 {
-    QQmlComponent* sheet = component(R"(
-import QtQuick
-import Vantorel.Components
-SheetScaffold {
-    title: "Options"
-    implicitWidth: 280
-    Rectangle { width: 100; height: 120 }
-})");
+    QQmlComponent* sheet = optionsSheet();
     QQmlComponent* popup = component("import QtQuick\nRectangle { implicitWidth: 200; implicitHeight: 120 }");
     QQuickItem* trigger = create("import QtQuick\nItem { x: 600; y: 300; width: 24; height: 24 }");
     trigger->setParentItem(m_root);

@@ -1,4 +1,5 @@
 #include "core/CoreLifecycle.h"
+#include "ScopedLanguage.h"
 
 #include "CoreLinkFixture.h"
 #include "LifecycleFakes.h"
@@ -8,8 +9,6 @@
 #include "core/CoreEventHandlers.h"
 #include "core/DataDirWriteException.h"
 #include "core/MixedPortCheck.h"
-#include "l10n/Locale.h"
-#include "l10n/MessageRegistry.h"
 
 #include <QCoroTimer>
 #include <QFile>
@@ -227,14 +226,11 @@ TEST_F(CoreLifecycleTest, UnwritableDataFolderShowsOneDialogAndDisablesRecovery)
 
 TEST_F(CoreLifecycleTest, DataFolderDialogSpeaksTheUserLanguage)
 {
-    l10n::MessageRegistry registry;
-    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
-    registry.loadAppLocalizations(*l10n::parseLocaleText(u"ru"_s));
+    ScopedLanguage language(u"ru"_s);
     makeLifecycle();
     m_geoThrows = true;
     waitForTask(m_lifecycle->startCoreWithPortCheck());
     waitForTask(m_lifecycle->initCore());
-    l10n::MessageRegistry::install(previous);
     ASSERT_EQ(m_dialogs.size(), 1);
     EXPECT_TRUE(m_dialogs[0].startsWith(u"Не удаётся записать в папку данных приложения"_s)) << m_dialogs[0].toStdString();
     EXPECT_TRUE(m_dialogs[0].endsWith(u"\n\n"_s + home()));

@@ -4,6 +4,7 @@
 // archives change nothing.
 #include "BackupHomes.h"
 #include "LargeYaml.h"
+#include "ScopedLanguage.h"
 #include "QtWarnings.h"
 #include "TempHome.h"
 #include "UnloadablePlugins.h"
@@ -11,8 +12,6 @@
 
 #include "common/AppPaths.h"
 #include "core/ScriptFiles.h"
-#include "l10n/Locale.h"
-#include "l10n/MessageRegistry.h"
 #include "profiles/BackupArchive.h"
 #include "profiles/BackupRestore.h"
 #include "profiles/BackupService.h"
@@ -414,11 +413,8 @@ TEST_F(BackupRestoreTest, DatabaseOfAnotherVersionIsRefusedInTheUserLanguage)
         entries.push_back({ name, bytes });
     }
     writeZip(target->paths.getBackupFilePath(), entries);
-    l10n::MessageRegistry registry;
-    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
-    registry.loadAppLocalizations(*l10n::parseLocaleText(u"zh_CN"_s));
+    ScopedLanguage language(u"zh_CN"_s);
     const QString failure = failingRestore();
-    l10n::MessageRegistry::install(previous);
     EXPECT_EQ(failure, u"备份中的数据库版本为 7，当前版本的应用无法读取"_s);
 }
 

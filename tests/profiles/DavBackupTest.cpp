@@ -1,13 +1,12 @@
 // The WebDAV client and the remote backup against a real lighttpd with
 // mod_webdav and Basic authentication on a free local port.
 #include "BackupHomes.h"
+#include "ScopedLanguage.h"
 #include "DavServer.h"
 #include "TempHome.h"
 #include "WaitFor.h"
 
 #include "profiles/DavClient.h"
-#include "l10n/Locale.h"
-#include "l10n/MessageRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +50,15 @@ protected:
     {
         QFile in(file);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    // A client of a server that takes the connection and never answers, with short limits.
+    static DAVClient silentServerClient(const QTcpServer& silent)
+    {
+        const DavTimeouts limits { std::chrono::milliseconds(300), std::chrono::milliseconds(300),
+            std::chrono::milliseconds(300) };
+        return DAVClient(
+            DAVProps { u"http://127.0.0.1:%1"_s.arg(silent.serverPort()), u"u"_s, u"p"_s, u"backup.zip"_s }, limits);
     }
 
     static QString failureOf(QCoro::Task<> task)
@@ -181,20 +189,14 @@ TEST_F(DavBackupTest, ABindingWithoutAFileNameIsRefusedBeforeAnyRequest)
 
 TEST_F(DavBackupTest, FailuresSpeakTheUserLanguage)
 {
-    l10n::MessageRegistry registry;
-    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
-    registry.loadAppLocalizations(*l10n::parseLocaleText(u"ja"_s));
+    ScopedLanguage language(u"ja"_s);
     DAVClient client(binding(u"absent.zip"_s));
     const QString missing = failureOf(client.downloadBackup(path(u"down.zip"_s)));
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    DavTimeouts limits { std::chrono::milliseconds(300), std::chrono::milliseconds(300),
-        std::chrono::milliseconds(300) };
-    DAVClient stalled(
-        DAVProps { u"http://127.0.0.1:%1"_s.arg(silent.serverPort()), u"u"_s, u"p"_s, u"backup.zip"_s }, limits);
+    DAVClient stalled = silentServerClient(silent);
     const QString timedOut = failureOf(stalled.ensureRemoteFolder());
     const QString unreadable = failureOf(client.uploadBackup(path(u"none.zip"_s)));
-    l10n::MessageRegistry::install(previous);
     EXPECT_TRUE(missing.startsWith(u"GET "_s) && missing.contains(u" の応答: 404"_s)) << missing.toStdString();
     EXPECT_TRUE(timedOut.endsWith(u": タイムアウトしました"_s)) << timedOut.toStdString();
     EXPECT_TRUE(unreadable.contains(u"を読み込めません"_s)) << unreadable.toStdString();
@@ -210,10 +212,7 @@ TEST_F(DavBackupTest, UnreachableOrSilentServerMakesConnectivityFalseWithinTheLi
     // A server that takes the connection and never answers.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    DavTimeouts limits { std::chrono::milliseconds(300), std::chrono::milliseconds(300),
-        std::chrono::milliseconds(300) };
-    DAVClient stalled(
-        DAVProps { u"http://127.0.0.1:%1"_s.arg(silent.serverPort()), u"u"_s, u"p"_s, u"backup.zip"_s }, limits);
+    DAVClient stalled = silentServerClient(silent);
     EXPECT_FALSE(connectivityOf(stalled));
     EXPECT_TRUE(failureOf(stalled.ensureRemoteFolder()).contains(u"timed out"_s));
 }

@@ -2,6 +2,7 @@
 // stepping, the save button's rule and the context menu's entries, on the
 // page itself offscreen.
 #include "components/CodeEditorModel.h"
+#include "ScopedLanguage.h"
 #include "components/CodeEditorView.h"
 #include "components/ComponentsModule.h"
 #include "components/InputDialogModel.h"
@@ -9,8 +10,6 @@
 #include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
 #include "components/Theme.h"
-#include "l10n/Locale.h"
-#include "l10n/MessageRegistry.h"
 
 #include <QCoroTask>
 #include <QQmlComponent>
@@ -716,11 +715,10 @@ TEST_F(CodeEditorImportTest, FileReplacesTheWholeTextOrReportsWhyNot)
     EXPECT_TRUE(m_model->canSave());
 
     // Malformed UTF-8 and a missing file leave the text and say so, in the user's language.
-    l10n::MessageRegistry registry;
-    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
-    registry.loadAppLocalizations(*l10n::parseLocaleText(u"zh_CN"_s));
-    m_model->importFile(write("bad.yaml", "port: \xff\xfe"));
-    l10n::MessageRegistry::install(previous);
+    {
+        test::ScopedLanguage language(u"zh_CN"_s);
+        m_model->importFile(write("bad.yaml", "port: \xff\xfe"));
+    }
     EXPECT_EQ(text(), u"port: 7890\nname: \u00e9t\u00e9\n"_s);
     VT_WAIT_FOR(m_queue->hasMessage());
     EXPECT_EQ(m_queue->currentText(), u"文本不是有效的 UTF-8"_s);

@@ -2,10 +2,9 @@
 // script choice, the profile's added rules (select, delete, back, the rule
 // dialog, dragging) and the switches of the global rules for this profile.
 #include "ProfilesPageFixture.h"
+#include "ScopedLanguage.h"
 
 #include "components/Theme.h"
-#include "l10n/Locale.h"
-#include "l10n/MessageRegistry.h"
 #include "pages/settings/RuleEditDialogModel.h"
 #include "store/db/AppDatabase.h"
 #include "store/db/RulesDao.h"
@@ -109,19 +108,16 @@ protected:
 
 TEST_F(ProfileOverride, ModeCardsFollowAChangeOfLanguage)
 {
-    l10n::MessageRegistry registry;
-    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
-    registry.loadAppLocalizations(*l10n::parseLocaleText(u"en"_s));
+    ScopedLanguage language(u"en"_s);
     const Profile profile = seedProfile(u"p"_s, QString(), sampleConfiguration());
     showPage();
     settle();
     ASSERT_TRUE(openOverride(profile.id));
     ASSERT_TRUE(textInTop(u"Standard"_s));
-    registry.loadAppLocalizations(*l10n::parseLocaleText(u"ja"_s));
+    language.load(u"ja"_s);
     VT_WAIT_FOR(textInTop(u"標準"_s));
     EXPECT_TRUE(textInTop(u"スクリプト"_s));
     EXPECT_FALSE(textInTop(u"Standard"_s));
-    l10n::MessageRegistry::install(previous);
 }
 
 TEST_F(ProfileOverride, ModeCardsAndTheScriptChoice)

@@ -1,12 +1,11 @@
 // The profiles page as a user meets it: adding by URL, file and QR code, the
 // cards and their menus, update all, the columns and the sort sheet.
 #include "ProfilesPageFixture.h"
+#include "ScopedLanguage.h"
 #include "QtWarnings.h"
 #include "UnloadablePlugins.h"
 
 #include "components/InputDialogModel.h"
-#include "l10n/Locale.h"
-#include "l10n/MessageRegistry.h"
 #include "pages/main/proxies/ItemsConfirmDialogModel.h"
 #include "pages/profiles/ProfileRoads.h"
 #include "pages/profiles/ProfilesSortModel.h"
@@ -224,9 +223,7 @@ TEST(QrCodeReaderTest, ReaderLoadedFromBesideTheProgramElseEachReadFailsAfterOne
     const UnloadablePlugins unloadable;
     QtWarnings warnings;
     // The toast speaks the user's language.
-    l10n::MessageRegistry registry;
-    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
-    registry.loadAppLocalizations(*l10n::parseLocaleText(u"ru"_s));
+    ScopedLanguage language(u"ru"_s);
     for (const QString& file : unloadable.files()) {
         SCOPED_TRACE(file.toStdString());
         warnings.lines.clear();
@@ -245,7 +242,6 @@ TEST(QrCodeReaderTest, ReaderLoadedFromBesideTheProgramElseEachReadFailsAfterOne
         EXPECT_TRUE(warnings.lines[0].contains(file));
         EXPECT_TRUE(warnings.lines[0].contains(load.error));
     }
-    l10n::MessageRegistry::install(previous);
     EXPECT_TRUE(warnings.lines[0].contains(u"not the QR code plug-in"_s));
 }
 
@@ -399,9 +395,7 @@ TEST_F(ProfilesPage, TheSortSheetAppliesOnlyItsOrderToTheProfilesAsStoredNow)
 
 TEST_F(ProfilesPage, ImagePickerNamesItsFilterInTheUserLanguage)
 {
-    l10n::MessageRegistry registry;
-    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
-    registry.loadAppLocalizations(*l10n::parseLocaleText(u"ru"_s));
+    ScopedLanguage language(u"ru"_s);
     showPage();
     settle();
     m_scene->click(find(u"addProfileButton"_s));
@@ -410,14 +404,11 @@ TEST_F(ProfilesPage, ImagePickerNamesItsFilterInTheUserLanguage)
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->property("nameFilters").toStringList(),
         QStringList { u"Изображения (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"_s });
-    l10n::MessageRegistry::install(previous);
 }
 
 TEST_F(ProfilesPage, TextsFollowAChangeOfLanguageOnTheLivePage)
 {
-    l10n::MessageRegistry registry;
-    l10n::MessageRegistry* previous = l10n::MessageRegistry::install(&registry);
-    registry.loadAppLocalizations(*l10n::parseLocaleText(u"en"_s));
+    ScopedLanguage language(u"en"_s);
     const Profile profile = seedProfile(u"p"_s, QString(), sampleConfiguration());
     showPage();
     settle();
@@ -425,7 +416,7 @@ TEST_F(ProfilesPage, TextsFollowAChangeOfLanguageOnTheLivePage)
     ASSERT_TRUE(title);
     EXPECT_EQ(title->property("title").toString(), u"Profiles"_s);
 
-    registry.loadAppLocalizations(*l10n::parseLocaleText(u"ja"_s));
+    language.load(u"ja"_s);
     VT_WAIT_FOR(title->property("title").toString() == u"プロファイル"_s);
     // The card's menu too, opened after the change.
     m_scene->click(findItem(card(profile.id), u"profileMenuButton"_s));
@@ -433,7 +424,6 @@ TEST_F(ProfilesPage, TextsFollowAChangeOfLanguageOnTheLivePage)
     EXPECT_FALSE(textInTop(u"Edit"_s));
     overlays()->top()->close();
     VT_WAIT_FOR(overlays()->count() == 0);
-    l10n::MessageRegistry::install(previous);
 }
 
 TEST_F(ProfilesPage, TheGridIsBackWhereItWasLeftWhenThePageIsShownAgain)
