@@ -21,21 +21,16 @@ Button {
         color: root.enabled ? (root.down ? Qt.darker(Theme.primary, 1.1) : Theme.primary)
                             : Theme.alpha(Theme.onSurface, 0.12)
     }
-    contentItem: Item {
-        implicitWidth: buttonLabel.implicitWidth
-        implicitHeight: buttonLabel.implicitHeight
-        Text {
-            id: buttonLabel
-            objectName: "buttonLabel"
-            anchors.fill: parent
-            visible: !root.busy
-            text: root.text
-            font: root.font
-            color: root.labelColor
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-        }
+    // The label keeps its place while the ring stands in for it.
+    contentItem: Text {
+        objectName: "buttonLabel"
+        text: root.text
+        font: root.font
+        color: root.busy ? "transparent" : root.labelColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+
         BusyIndicator {
             objectName: "buttonRing"
             anchors.centerIn: parent

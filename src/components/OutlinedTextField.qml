@@ -16,7 +16,7 @@ TextField {
     property color surfaceColor: Theme.surfaceContainerHigh
     readonly property bool labelRaised: root.label !== ""
                                         && (root.activeFocus || root.text !== "" || root.preeditText !== "")
-    readonly property color accent: root.error ? Theme.error : Theme.primary
+    readonly property int borderWidth: root.activeFocus ? 2 : 1
 
     implicitWidth: 280
     implicitHeight: Math.max(56, contentHeight + topPadding + bottomPadding)
@@ -35,16 +35,16 @@ TextField {
     background: Rectangle {
         radius: 4
         color: "transparent"
-        border.width: root.activeFocus ? 2 : 1
+        border.width: root.borderWidth
         border.color: root.error ? Theme.error : root.activeFocus ? Theme.primary : Theme.outline
         opacity: root.enabled ? 1 : 0.38
 
         Rectangle {
             visible: root.labelRaised
             x: labelText.x - 4
-            y: -root.background.border.width
+            y: -root.borderWidth
             width: labelText.width + 8
-            height: root.background.border.width + 1
+            height: root.borderWidth + 1
             color: root.surfaceColor
         }
     }

@@ -4,6 +4,7 @@
 #include "components/OverlayStack.h"
 
 #include <QTimer>
+#include <QKeyEvent>
 #include <QQuickWindow>
 
 namespace vantorel {
@@ -20,7 +21,9 @@ OverlayRoute::OverlayRoute(Options options, QObject* model, QObject* parent)
 
 OverlayRoute::~OverlayRoute()
 {
-    // Whoever awaits the route is never left waiting.
+    // Whoever awaits the route is never left waiting; the focus is not moved
+    // while the views around may be going too.
+    m_focusBefore = nullptr;
     close();
     if (m_content)
         delete m_content.data();
@@ -46,6 +49,8 @@ void OverlayRoute::close(const QVariant& result)
         return;
     m_finished = true;
     m_result = result;
+    if (QQuickWindow* window = m_focusScope ? m_focusScope->window() : nullptr)
+        window->removeEventFilter(this);
     // Back where it was, unless the focus has moved on to another overlay.
     QQuickItem* focused = m_focusScope && m_focusScope->window() ? m_focusScope->window()->activeFocusItem() : nullptr;
     const bool holdsFocus = m_focusScope && (!focused || focused == m_focusScope || m_focusScope->isAncestorOf(focused));
@@ -119,6 +124,7 @@ void OverlayRoute::takeFocus()
         return;
     m_focusBefore = window->activeFocusItem();
     connect(window, &QQuickWindow::activeFocusItemChanged, this, &OverlayRoute::keepFocusInside, Qt::UniqueConnection);
+    window->installEventFilter(this);
     m_focusScope->forceActiveFocus(Qt::PopupFocusReason);
     if (QQuickItem* wanted = focusWantedIn(m_content))
         wanted->forceActiveFocus(Qt::PopupFocusReason);
@@ -137,9 +143,24 @@ void OverlayRoute::keepFocusInside()
         m_lastFocusInside = focused;
         return;
     }
+    // Only Tab is kept inside; any other move of the focus is the app's own.
+    if (!m_tabbing)
+        return;
     // Out of a modal overlay: the way it left tells which end it comes back at.
     if (m_lastFocusInside)
         moveFocusFrom(m_lastFocusInside, m_lastFocusInside->nextItemInFocusChain(true) == focused);
+}
+
+bool OverlayRoute::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !m_tabbing) {
+            m_tabbing = true;
+            QMetaObject::invokeMethod(this, [this] { m_tabbing = false; }, Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void OverlayRoute::moveFocusFrom(QQuickItem* from, bool forward)

@@ -91,6 +91,9 @@ Q_SIGNALS:
     void contentChanged();
     void finished(const QVariant& result);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // While it is the top route, focus that Tab moves out of the scope goes
     // round to its other end.
@@ -105,6 +108,8 @@ private:
     QPointer<QQuickItem> m_focusBefore;
     QPointer<QQuickItem> m_focusScope;
     QPointer<QQuickItem> m_lastFocusInside;
+    // A Tab key is being delivered.
+    bool m_tabbing = false;
     QPointer<QObject> m_model;
     QVariant m_result;
     bool m_finished = false;

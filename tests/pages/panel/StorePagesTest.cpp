@@ -234,7 +234,7 @@ TEST_F(StorePages, CouponFieldAndButtonsAreTheAppsOwnInTheDarkTheme)
     m_scene->click(item(u"applyButton"_s));
     VT_WAIT_FOR(purchase->checkingCoupon());
     EXPECT_TRUE(findItem(item(u"applyButton"_s), u"buttonRing"_s)->isVisible());
-    EXPECT_FALSE(findItem(item(u"applyButton"_s), u"buttonLabel"_s)->isVisible());
+    EXPECT_EQ(findItem(item(u"applyButton"_s), u"buttonLabel"_s)->property("color").value<QColor>().alpha(), 0);
     VT_WAIT_FOR(!purchase->checkingCoupon());
     dismissToasts();
     screenshot(u"store-purchase-dark.png"_s);

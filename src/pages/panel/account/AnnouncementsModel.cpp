@@ -68,7 +68,7 @@ QString announcementDateOf(const Json& announcement)
 }
 
 AnnouncementsModel::AnnouncementsModel(QObject* parent)
-    : KeyedListModel(parent)
+    : QAbstractListModel(parent)
 {
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "common/Json.h"
-#include "pages/main/monitors/KeyedListModel.h"
+#include "pages/main/monitors/KeyedRows.h"
 
+#include <QAbstractListModel>
 #include <QCoroTask>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -20,7 +21,10 @@ QString announcementDateOf(const Json& announcement);
 // every refresh (loads are not serialised: each answer replaces the list).
 // Rows keep their identity by the announcement's id, so a refresh moves,
 // adds and changes cards instead of building them all again.
-class AnnouncementsModel : public KeyedListModel, public QQmlParserStatus {
+// A QAbstractListModel of its own, not a KeyedListModel: the type
+// registration of this module cannot see that base, and QML would not take
+// the model as an object.
+class AnnouncementsModel : public QAbstractListModel, public QQmlParserStatus, protected RowOps {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
@@ -51,6 +55,15 @@ public:
 Q_SIGNALS:
     void loadingChanged();
     void countChanged();
+
+protected:
+    void beginInsert(qsizetype first, qsizetype last) override { beginInsertRows({}, int(first), int(last)); }
+    void endInsert() override { endInsertRows(); }
+    void beginRemove(qsizetype first, qsizetype last) override { beginRemoveRows({}, int(first), int(last)); }
+    void endRemove() override { endRemoveRows(); }
+    void beginMove(qsizetype from, qsizetype to) override { beginMoveRows({}, int(from), int(from), {}, int(to)); }
+    void endMove() override { endMoveRows(); }
+    void changed(qsizetype first, qsizetype last, unsigned) override { Q_EMIT dataChanged(index(int(first)), index(int(last))); }
 
 private:
     const PanelPageServices* m_services = nullptr;
