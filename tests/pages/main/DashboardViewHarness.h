@@ -57,7 +57,8 @@ public:
         // Sheets go before the page whose view model they show.
         for (int i = stack.count() - 1; i >= 0; --i)
             stack.at(i)->close();
-        (void)QTest::qWaitFor([this] { return stack.count() == 0; }, 2000);
+        // A closed sheet's frame stays through its exit transition.
+        (void)QTest::qWaitFor([this] { return stack.count() == 0 && stack.rowCount() == 0; }, 2000);
         // The awaiter resumes through a queued call, then the route goes later.
         QTest::qWait(50);
         stack.setAppWide(false);
