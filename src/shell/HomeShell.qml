@@ -11,7 +11,9 @@ FocusScope {
     objectName: "HomeShell"
 
     readonly property HomeShellModel model: shellModel
-    readonly property Item currentPage: offBarPage.active ? offBarPage : pages.itemAt(shellModel.currentPageIndex)
+    // Read again when the pages are made: itemAt alone is not watched.
+    readonly property Item currentPage: offBarPage.active ? offBarPage
+        : (shellModel.shownIndex < pages.count ? pages.itemAt(shellModel.shownIndex) : null)
     // The page view's position in pages (0 is the first page).
     readonly property real position: root.width > 0 ? -strip.x / root.width : 0
 
@@ -20,7 +22,7 @@ FocusScope {
         context: Shell
         onPageRequested: (index, immediate) => root.showPage(index, immediate || !shellModel.animateToPage)
         onCountChanged: settleLater.restart()
-        onCurrentIndexChanged: settleLater.restart()
+        onShownIndexChanged: settleLater.restart()
     }
     // Settles once the page strip has taken its new geometry.
     Timer {
@@ -40,14 +42,14 @@ FocusScope {
     }
     function settle() {
         if (!slide.running && shellModel.needsJump(root.position))
-            strip.x = -shellModel.currentPageIndex * root.width
+            strip.x = -shellModel.shownIndex * root.width
     }
     function back() {
         (shellModel.handleShellBack(root.currentPage, root) as StackView)?.pop()
     }
 
     onWidthChanged: settle()
-    Component.onCompleted: strip.x = -Math.max(0, shellModel.currentPageIndex) * root.width
+    Component.onCompleted: strip.x = -shellModel.shownIndex * root.width
     Keys.onBackPressed: root.back()
 
     Item {
@@ -76,7 +78,7 @@ FocusScope {
                     required property url pageSource
                     // Kept pages stay once built; the others only while shown.
                     property bool built: false
-                    readonly property bool shown: index === shellModel.currentPageIndex
+                    readonly property bool shown: index === shellModel.shownIndex
                     objectName: "page:" + label
                     width: root.width
                     height: pageView.height
@@ -88,7 +90,7 @@ FocusScope {
             }
         }
 
-        // A current page that has no button on the bar shows in place of the strip.
+        // A page without a bar button, shown by the shell's own switch, in place of the strip.
         Loader {
             id: offBarPage
             objectName: "page:" + shellModel.offBarLabel
@@ -131,7 +133,7 @@ FocusScope {
                     required property string icon
                     required property string captionKey
                     required property bool outlined
-                    readonly property bool selected: index === shellModel.currentIndex
+                    readonly property bool selected: index === shellModel.shownIndex
                     objectName: "navButton:" + label
                     width: (bar.width - 8) / Math.max(1, shellModel.count)
                     height: bar.height - 8

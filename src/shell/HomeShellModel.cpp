@@ -110,15 +110,12 @@ void HomeShellModel::setContext(ShellContext* context)
         m_subscriptions.push_back(c.currentPageLabelProvider.listen(
             [this](PageLabel previous, PageLabel next) { onLabelChanged(previous, next); }));
         m_subscriptions.push_back(c.appSettingProvider.listen([this](const auto&, const AppSettingProps& next) {
-            m_openLogs = next.openLogs;
-            updateOffBar();
             if (next.isAnimateToPage == m_animate)
                 return;
             m_animate = next.isAnimateToPage;
             Q_EMIT animateToPageChanged();
         }));
         m_animate = c.appSettingProvider.value().isAnimateToPage;
-        m_openLogs = c.appSettingProvider.value().openLogs;
         applyState(views.navigationStateProvider.value());
     }
     Q_EMIT contextChanged();
@@ -153,23 +150,34 @@ void HomeShellModel::switchToLabel(const QString& label)
         m_context->container().currentPageLabelProvider.set(*parsed);
 }
 
-std::optional<PageLabel> HomeShellModel::offBar() const
+void HomeShellModel::showPageWithoutButton(const QString& label)
 {
-    if (!m_context || currentPageIndex() >= 0)
-        return std::nullopt;
-    // The setting that hides the logs button leaves that page out of the shell.
-    if (m_state.pageLabel == PageLabel::logs && !m_openLogs)
-        return std::nullopt;
-    return m_state.pageLabel;
+    const auto parsed = enumFromName<PageLabel>(label);
+    if (!m_context || !parsed)
+        return;
+    m_context->container().currentPageLabelProvider.set(*parsed);
+    if (currentPageIndex() < 0)
+        setOffBar(*parsed);
 }
 
-void HomeShellModel::updateOffBar()
+void HomeShellModel::setOffBar(std::optional<PageLabel> label)
 {
-    const std::optional<PageLabel> next = offBar();
-    if (next == m_offBar)
+    if (label == m_offBar)
         return;
-    m_offBar = next;
+    m_offBar = label;
     Q_EMIT offBarChanged();
+}
+
+void HomeShellModel::updateShownIndex()
+{
+    // A label without a button leaves the view where it is; a page that left
+    // the bar leaves it on the nearest one that is still there.
+    const int page = currentPageIndex();
+    const int next = page >= 0 ? page : std::clamp(m_shownIndex, 0, std::max(0, count() - 1));
+    if (next == m_shownIndex)
+        return;
+    m_shownIndex = next;
+    Q_EMIT shownIndexChanged();
 }
 
 QString HomeShellModel::offBarLabel() const
@@ -184,8 +192,7 @@ QUrl HomeShellModel::offBarSource() const
 
 bool HomeShellModel::needsJump(double position) const
 {
-    const int index = currentPageIndex();
-    return index >= 0 && std::abs(position - index) > 0.001;
+    return std::abs(position - m_shownIndex) > 0.001;
 }
 
 QObject* HomeShellModel::handleShellBack(QQuickItem* currentPage, QQuickItem* shell)
@@ -248,13 +255,17 @@ void HomeShellModel::applyState(const NavigationState& state)
         Q_EMIT currentIndexChanged();
     if (oldMobile != mobile())
         Q_EMIT mobileChanged();
-    updateOffBar();
+    if (m_offBar && m_offBar != m_state.pageLabel)
+        setOffBar(std::nullopt);
+    updateShownIndex();
 }
 
 void HomeShellModel::onLabelChanged(PageLabel previous, PageLabel next)
 {
     if (previous == next)
         return;
+    if (m_offBar && m_offBar != next)
+        setOffBar(std::nullopt);
     for (int i = 0; i < count(); ++i) {
         if (m_items.at(i).label == next) {
             Q_EMIT pageRequested(i, false);

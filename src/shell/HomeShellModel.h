@@ -29,10 +29,13 @@ class HomeShellModel : public QAbstractListModel {
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(int currentPageIndex READ currentPageIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(QString currentLabel READ currentLabel NOTIFY currentIndexChanged)
+    // The page the view shows and the bar lights: the current label's, or,
+    // while that has no button, the page the view was left on.
+    Q_PROPERTY(int shownIndex READ shownIndex NOTIFY shownIndexChanged)
     Q_PROPERTY(bool animateToPage READ animateToPage NOTIFY animateToPageChanged)
     Q_PROPERTY(bool mobile READ mobile NOTIFY mobileChanged)
-    // The page of a current label that has no button on the bar; empty when
-    // the current label has one, or is the logs page that the setting hides.
+    // The page without a bar button that showPageWithoutButton put in place
+    // of the strip; empty otherwise.
     Q_PROPERTY(QString offBarLabel READ offBarLabel NOTIFY offBarChanged)
     Q_PROPERTY(QUrl offBarSource READ offBarSource NOTIFY offBarChanged)
 
@@ -54,6 +57,7 @@ public:
     // The current label's position among the visible items, or -1.
     int currentPageIndex() const;
     QString currentLabel() const;
+    int shownIndex() const { return m_shownIndex; }
     bool animateToPage() const { return m_animate; }
     bool mobile() const { return m_state.viewMode == ViewMode::mobile; }
     QString offBarLabel() const;
@@ -62,6 +66,11 @@ public:
     // A tap on the bar's button.
     Q_INVOKABLE void switchToPage(int index);
     Q_INVOKABLE void switchToLabel(const QString& label);
+    // Makes a label current and shows its page in place of the strip even
+    // though the bar has no button for it. The app never calls it (the
+    // desktop window cannot reach these pages); whole-app tests reach the
+    // tools page, the dashboard and the proxies page through it.
+    Q_INVOKABLE void showPageWithoutButton(const QString& label);
     // Whether a page view at this position must jump to currentPageIndex.
     Q_INVOKABLE bool needsJump(double position) const;
     // The shell's back: the navigator of the current page that goes back one
@@ -79,20 +88,21 @@ Q_SIGNALS:
     void animateToPageChanged();
     void mobileChanged();
     void offBarChanged();
+    void shownIndexChanged();
     // Runs animateShellToPage in the view.
     void pageRequested(int index, bool immediate);
 
 private:
     void applyState(const NavigationState& state);
     void onLabelChanged(PageLabel previous, PageLabel next);
-    std::optional<PageLabel> offBar() const;
-    void updateOffBar();
+    void updateShownIndex();
+    void setOffBar(std::optional<PageLabel> label);
 
     QPointer<ShellContext> m_context;
     NavigationState m_state;
     QList<NavigationItem> m_items;
     bool m_animate = true;
-    bool m_openLogs = false;
+    int m_shownIndex = 0;
     std::optional<PageLabel> m_offBar;
     std::vector<Subscription> m_subscriptions;
 };

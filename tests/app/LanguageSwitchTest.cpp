@@ -32,6 +32,16 @@ protected:
         return page;
     }
 
+    // The desktop bar has no button for the dashboard or the proxies page:
+    // the shell is switched to them by hand.
+    void showWithoutButton(const QString& label)
+    {
+        QQuickItem* home = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (home = test::findItem(root(), u"HomeShell"_s)) != nullptr; }, 10000));
+        QMetaObject::invokeMethod(qvariant_cast<QObject*>(home->property("model")), "showPageWithoutButton",
+            Q_ARG(QString, label));
+    }
+
     QQuickItem* waitForItem(const QString& name)
     {
         QQuickItem* found = nullptr;
@@ -101,6 +111,7 @@ TEST_F(LanguageSwitchTest, ShownPagesSheetsAndTheBarFollowTheLanguage)
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     m_app->container()->authTokenProvider.set(u"token"_s);
 
+    showWithoutButton(u"dashboard"_s);
     QPointer<QQuickItem> dashboard = waitForPage(u"dashboard"_s);
     ASSERT_TRUE(dashboard);
     // The network rows in the system proxy card's sheet.
@@ -120,7 +131,7 @@ TEST_F(LanguageSwitchTest, ShownPagesSheetsAndTheBarFollowTheLanguage)
     // A tap on the barrier beside the side sheet closes it.
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(40, m_window->height() / 2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }, 5000));
-    m_app->container()->currentPageLabelProvider.set(PageLabel::proxies);
+    showWithoutButton(u"proxies"_s);
     QPointer<QQuickItem> proxies = waitForPage(u"proxies"_s);
     ASSERT_TRUE(proxies);
     EXPECT_TRUE(showsAll(proxies, { u"プロキシ"_s }));

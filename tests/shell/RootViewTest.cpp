@@ -191,11 +191,14 @@ TEST(HomeShell, BackGoesBackInThePageOrClosesTheWindow)
 }
 
 // A page view standing in for a page of another folder.
+constexpr PageLabel kFakeLabels[] = { PageLabel::panel, PageLabel::account, PageLabel::more, PageLabel::dashboard,
+    PageLabel::profiles, PageLabel::logs };
+
 class FakePages {
 public:
     FakePages()
     {
-        for (const PageLabel label : { PageLabel::dashboard, PageLabel::profiles, PageLabel::logs }) {
+        for (const PageLabel label : kFakeLabels) {
             const QString name = enumValueName(label);
             const QString file = m_dir.filePath(name + u".qml"_s);
             QFile out(file);
@@ -207,7 +210,7 @@ public:
     }
     ~FakePages()
     {
-        for (const PageLabel label : { PageLabel::dashboard, PageLabel::profiles, PageLabel::logs })
+        for (const PageLabel label : kFakeLabels)
             HomeShellModel::setPageSource(label, {});
     }
 
@@ -223,30 +226,58 @@ QString shownPageName(const test::ShellHarness& shell)
     return item && item->isVisible() && page->isVisible() ? item->objectName() : QString();
 }
 
-// The pages without a button on the desktop bar (the start-up dashboard, the
-// profiles page of an app link) show when they are current; the bar keeps
-// its first button lit, and a tap on it goes back to the bar's pages.
-TEST(HomeShell, PagesWithoutABarButtonShowWhenCurrent)
+QQuickItem* buttonOf(const test::ShellHarness& shell, const QString& label)
+{
+    return findItem(shell.root, u"navButton:"_s + label);
+}
+
+// The start-up label (the dashboard) and an app link's (the profiles page)
+// have no button on the desktop bar: the page view stays where it is and the
+// bar lights the page it shows.
+TEST(HomeShell, ALabelWithoutABarButtonLeavesThePageWhereItIs)
 {
     FakePages pages;
     test::ShellHarness shell(u"token"_s);
     HomeShellModel* model = shellModel(shell);
     ASSERT_TRUE(model);
-    EXPECT_EQ(model->currentIndex(), 0);
-    EXPECT_EQ(model->offBarLabel(), u"dashboard"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPageName(shell) == u"fake:dashboard"_s; }));
+    ASSERT_EQ(shell.container->currentPageLabelProvider.value(), PageLabel::dashboard);
+    auto* home = shell.find<QQuickItem>(u"HomeShell"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPageName(shell) == u"fake:panel"_s; }))
+        << shownPageName(shell).toStdString();
+    EXPECT_NEAR(home->property("position").toDouble(), 0.0, 0.001);
+    EXPECT_FALSE(findItem(shell.root, u"fake:dashboard"_s));
+    EXPECT_TRUE(buttonOf(shell, u"panel"_s)->property("selected").toBool());
 
+    AppSettingProps settings = shell.container->appSettingProvider.value();
+    settings.isAnimateToPage = false;
+    shell.container->appSettingProvider.set(settings);
+    model->switchToLabel(u"account"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(home->property("position").toDouble() - 1) < 0.001; }));
     shell.container->currentPageLabelProvider.set(PageLabel::profiles);
+    QTest::qWait(50);
+    EXPECT_EQ(shownPageName(shell), u"fake:account"_s);
+    EXPECT_NEAR(home->property("position").toDouble(), 1.0, 0.001);
+    EXPECT_FALSE(findItem(shell.root, u"fake:profiles"_s));
+    EXPECT_TRUE(buttonOf(shell, u"account"_s)->property("selected").toBool());
+    EXPECT_FALSE(buttonOf(shell, u"panel"_s)->property("selected").toBool());
+}
+
+// Whole-app tests reach the pages the desktop bar cannot by the shell's own
+// switch; a tap on the bar goes back to the bar's pages.
+TEST(HomeShell, TheShellsOwnSwitchShowsAPageWithoutABarButton)
+{
+    FakePages pages;
+    test::ShellHarness shell(u"token"_s);
+    HomeShellModel* model = shellModel(shell);
+    ASSERT_TRUE(model);
+    model->showPageWithoutButton(u"profiles"_s);
+    EXPECT_EQ(shell.container->currentPageLabelProvider.value(), PageLabel::profiles);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownPageName(shell) == u"fake:profiles"_s; }));
 
     model->switchToPage(0);
-    EXPECT_EQ(model->offBarLabel(), QString());
     auto* home = shell.find<QQuickItem>(u"HomeShell"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(home->property("position").toDouble()) < 0.001; }));
-    auto* strip = findItem(shell.root, u"page:panel"_s);
-    ASSERT_TRUE(strip);
-    EXPECT_TRUE(strip->isVisible());
-    EXPECT_EQ(qvariant_cast<QQuickItem*>(home->property("currentPage")), strip);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPageName(shell) == u"fake:panel"_s; }));
+    EXPECT_NEAR(home->property("position").toDouble(), 0.0, 0.001);
 }
 
 // The setting that hides the logs button hides the page with it.
@@ -256,15 +287,25 @@ TEST(HomeShell, LogsWithTheSettingOffStaysOutOfTheShell)
     test::ShellHarness shell(u"token"_s);
     HomeShellModel* model = shellModel(shell);
     ASSERT_TRUE(model);
-    shell.container->currentPageLabelProvider.set(PageLabel::logs);
-    EXPECT_EQ(model->offBarLabel(), QString());
-
     AppSettingProps settings = shell.container->appSettingProvider.value();
+    settings.isAnimateToPage = false;
+    shell.container->appSettingProvider.set(settings);
+    shell.container->currentPageLabelProvider.set(PageLabel::logs);
+    QTest::qWait(50);
+    EXPECT_FALSE(findItem(shell.root, u"fake:logs"_s));
+
     settings.openLogs = true;
     shell.container->appSettingProvider.set(settings);
     EXPECT_EQ(model->currentPageIndex(), 3);
-    EXPECT_EQ(model->offBarLabel(), QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownPageName(shell) == u"fake:logs"_s; }));
+    EXPECT_TRUE(buttonOf(shell, u"logs"_s)->property("selected").toBool());
+
+    // The button goes while its page shows: the view rests on the last page left.
+    settings.openLogs = false;
+    shell.container->appSettingProvider.set(settings);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPageName(shell) == u"fake:more"_s; }))
+        << shownPageName(shell).toStdString();
+    EXPECT_TRUE(buttonOf(shell, u"more"_s)->property("selected").toBool());
 }
 
 // Every icon of the table is one glyph that the icon font has; the captions

@@ -1,6 +1,7 @@
 #include "../AppHostFixture.h"
 #include "../FakeTrayIcon.h"
 #include "WaitFor.h"
+#include "ItemTree.h"
 #include "app/AppRuntime.h"
 #include "app/BrandFingerprint.h"
 #include "app/ExitSequence.h"
@@ -97,8 +98,9 @@ TEST_F(StartupTest, FreshHomeStartsWithDefaultsStoredAndTheLockHeld)
 }
 
 // The root view with the sign-in place, then, with a token, the home shell on
-// the start-up page: the real dashboard, not an empty place.
-TEST_F(StartupTest, SignedInTheHomeShellShowsTheDashboard)
+// the page the bar lights: the real Home page, not the start-up label's
+// dashboard, which has no button on the desktop bar.
+TEST_F(StartupTest, SignedInTheHomeShellShowsTheHomePage)
 {
     AppRuntime& app = start();
     ASSERT_EQ(app.stage(), AppRuntime::Stage::running) << qPrintable(app.initError());
@@ -109,17 +111,24 @@ TEST_F(StartupTest, SignedInTheHomeShellShowsTheDashboard)
 
     app.container()->authTokenProvider.set(QStringLiteral("token"));
     QQuickItem* page = nullptr;
+    QQuickItem* home = nullptr;
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* loader = root->findChild<QQuickItem*>(QStringLiteral("page:dashboard"));
-        page = loader ? qvariant_cast<QQuickItem*>(loader->property("item")) : nullptr;
+        home = test::findItem(root, QStringLiteral("HomeShell"));
+        page = home ? qvariant_cast<QQuickItem*>(home->property("currentPage")) : nullptr;
+        page = page ? qvariant_cast<QQuickItem*>(page->property("item")) : nullptr;
         return page != nullptr;
     }, 10000));
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(QString::fromLatin1(page->metaObject()->className()).startsWith(QStringLiteral("DashboardPage")))
+    EXPECT_TRUE(QString::fromLatin1(page->metaObject()->className()).startsWith(QStringLiteral("PanelHomePage")))
         << page->metaObject()->className();
+    EXPECT_FALSE(test::findItem(root, QStringLiteral("page:dashboard")));
+    QQuickItem* homeButton = test::findItem(root, QStringLiteral("navButton:panel"));
+    ASSERT_NE(homeButton, nullptr);
+    EXPECT_TRUE(homeButton->property("selected").toBool());
 
-    // The proxies page, reached the same way.
-    app.container()->currentPageLabelProvider.set(PageLabel::proxies);
+    // The proxies page has no button either: the shell is switched to it by hand.
+    QMetaObject::invokeMethod(qvariant_cast<QObject*>(home->property("model")), "showPageWithoutButton",
+        Q_ARG(QString, QStringLiteral("proxies")));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* loader = root->findChild<QQuickItem*>(QStringLiteral("page:proxies"));
         page = loader ? qvariant_cast<QQuickItem*>(loader->property("item")) : nullptr;

@@ -216,13 +216,16 @@ TEST_F(SettingsInApp, ClearDataThenTheNextStartIsAFirstRun)
     });
 
     // The desktop bar has no tools tab: the shell is switched to the tools
-    // page as its own navigation does, then the entries are clicked.
+    // page by hand, then the entries are clicked. First the service's alert
+    // on the Home page that the window starts on.
     closeToasts();
+    clickShown(u"gotItButton"_s);
+    VT_WAIT_FOR(OverlayStack::app()->count() == 0);
     QQuickItem* home = nullptr;
     VT_WAIT_FOR_MS((home = findItem(m_app->rootItem(), u"HomeShell"_s)) != nullptr, 10000);
     auto* shell = qvariant_cast<HomeShellModel*>(home->property("model"));
     ASSERT_TRUE(shell);
-    shell->switchToLabel(u"tools"_s);
+    shell->showPageWithoutButton(u"tools"_s);
     clickShown(u"developerEntry"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"option_clearData"_s) != nullptr; }, 10000));
     QTest::qWait(400);

@@ -115,12 +115,12 @@ TEST_F(SignInEndToEnd, TypedCredentialsSignInAndARestartStaysSignedIn)
     EXPECT_TRUE(c->authTokenProvider.value() == token) << "the token came back from the key store";
     EXPECT_EQ(c->currentProfileIdProvider.value(), wProxy.front());
     EXPECT_EQ(profileIdsLabelled(u"wProxy"_s), wProxy);
-    QQuickItem* dashboard = nullptr;
+    QQuickItem* homePage = nullptr;
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* loader = m_app->rootItem()->findChild<QQuickItem*>(u"page:dashboard"_s);
-        dashboard = loader ? qvariant_cast<QQuickItem*>(loader->property("item")) : nullptr;
-        return dashboard && dashboard->isVisible();
-    }, 10000)) << "the home shell, not the login page";
+        QQuickItem* loader = test::findItem(m_app->rootItem(), u"page:panel"_s);
+        homePage = loader ? qvariant_cast<QQuickItem*>(loader->property("item")) : nullptr;
+        return homePage && homePage->isVisible();
+    }, 10000)) << "the home shell on its Home page, not the login page";
     EXPECT_EQ(shown(u"loginButton"_s), nullptr);
 }
 

@@ -110,7 +110,8 @@ TEST_F(ToolsInApp, TheShellsToolsPageOpensEverySettingsPage)
     VT_WAIT_FOR_MS((home = findItem(root(), u"HomeShell"_s)) != nullptr, 10000);
     auto* shell = qvariant_cast<HomeShellModel*>(home->property("model"));
     ASSERT_TRUE(shell);
-    shell->switchToLabel(u"tools"_s);
+    // The desktop bar has no tools tab: the shell is switched to it by hand.
+    shell->showPageWithoutButton(u"tools"_s);
     VT_WAIT_FOR(findItem(root(), u"ToolsPage"_s) != nullptr);
     EXPECT_EQ(c.currentPageLabelProvider.value(), PageLabel::tools);
     EXPECT_TRUE(findItem(root(), u"requestsCard"_s));
