@@ -1,4 +1,5 @@
 #include "app/AppRuntime.h"
+#include "pages/main/NetworkDetector.h"
 
 #include "account/AccountLog.h"
 #include "account/AccountSession.h"
@@ -555,6 +556,8 @@ void AppRuntime::buildCore()
         *m_preferences, *m_coreConnection, *m_coreService, *m_coreLifecycle, *m_dataCodec, m_homeDir,
         options.executablePath, m_desktopWindow.get(), m_proxyWatcher.get(), m_systemDns.get(), m_tray.get(),
         [exit = m_exit.get()] { return exit->handleExit(); } });
+    if (!m_options.ipLookupServices.isEmpty())
+        m_services->networkDetector().setServices(m_options.ipLookupServices);
     AppServices* services = m_services.get();
     connect(this, &AppRuntime::appLinkReceived, this, [services](const QUrl& link) { services->appLinks().handleAppLink(link); });
     wireExit();
@@ -843,8 +846,12 @@ QCoro::Task<> AppRuntime::runStartupSteps()
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppRuntime::onAppLifecycleChanged);
     // The sizes laid out before now were kept back.
-    if (ShellContext* shell = ShellContext::of(m_engine.get()))
+    if (ShellContext* shell = ShellContext::of(m_engine.get())) {
         shell->storeViewSize();
+        // Later connectivity reports refresh it; a network that never
+        // changes needs it looked up once.
+        shell->refreshLocalIp();
+    }
     Debouncer::instance().cancelDebounce(FunctionTag::loadedProvider);
     runDetached(updateGroups(), QStringLiteral("update groups"));
     m_services->onStartupFinished();

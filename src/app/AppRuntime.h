@@ -3,6 +3,7 @@
 #include "app/InstanceLock.h"
 #include "core/CoreConnection.h"
 #include "core/CoreLifecycle.h"
+#include "pages/main/IpLookup.h"
 #include "store/state/Selector.h"
 #include "store/state/Subscription.h"
 
@@ -73,6 +74,8 @@ struct AppRuntimeOptions {
     bool discoverApiHost = true;
     // Where host discovery reads its candidate lists (default: the build's sources).
     QStringList discoverySources;
+    // The public-IP lookup services (default: the public ones).
+    QList<IpLookupService> ipLookupServices;
     // Default: QlxCore beside the program.
     QString coreExecutablePath;
     // Tests shorten the core's waits and the recovery's limits.

@@ -30,9 +30,10 @@ public:
     explicit ConnectivityHandler(Hooks hooks, QObject* parent = nullptr);
 
     void onConnectivityChanged(const QStringList& kinds);
+    // None at once, the address a moment later.
+    void refreshLocalIp();
 
 private:
-    void refreshLocalIp();
 
     Hooks m_hooks;
     bool m_lastVpnPresent = false;

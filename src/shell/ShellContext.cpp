@@ -200,6 +200,11 @@ void ShellContext::recordViewSize(double width, double height)
     storeViewSize();
 }
 
+void ShellContext::refreshLocalIp()
+{
+    m_connectivity->refreshLocalIp();
+}
+
 void ShellContext::storeViewSize()
 {
     if (m_viewSize && m_services.controller && m_services.controller->isAttached()

@@ -97,6 +97,8 @@ public:
     Q_INVOKABLE void recordViewSize(double width, double height);
     // Called when the controller has become initialised.
     void storeViewSize();
+    // The local address for the intranet card, looked up anew.
+    void refreshLocalIp();
 
 Q_SIGNALS:
     void signedInChanged();

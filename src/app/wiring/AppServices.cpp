@@ -455,6 +455,8 @@ void AppServices::buildPages()
     ProviderContainer* c = &m_in.container;
     CoreService* service = &m_in.service;
     m_networkDetector = std::make_unique<NetworkDetector>(*c, *m_network);
+    NetworkDetector* detector = m_networkDetector.get();
+    m_shell->setPublicIpCheck([detector] { runDetached(detector->runPublicIpCheck(), QStringLiteral("public IP check")); });
     MemoryMonitor::Sources memory;
     memory.resident = processResidentMemory;
     memory.coreConnected = [c] { return c->coreStatusProvider.value() == CoreStatus::connected; };

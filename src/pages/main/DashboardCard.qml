@@ -422,7 +422,7 @@ Item {
                     shown: !root.cards.localIpKnown
                     width: parent.height
                     height: parent.height
-                    MorphingStarIndicator { anchors.fill: parent; anchors.margins: 2; color: Theme.primary }
+                    MorphingStarIndicator { objectName: "intranetLoading"; anchors.fill: parent; anchors.margins: 2; color: Theme.primary }
                 }
                 Fading {
                     shown: root.cards.localIpKnown
@@ -558,7 +558,7 @@ Item {
                     shown: !root.cards.hasIp && root.cards.ipLoading
                     width: parent.height
                     height: parent.height
-                    MorphingStarIndicator { anchors.fill: parent; anchors.margins: 2; color: Theme.primary }
+                    MorphingStarIndicator { objectName: "ipLoading"; anchors.fill: parent; anchors.margins: 2; color: Theme.primary }
                 }
                 Fading {
                     shown: !root.cards.hasIp && !root.cards.ipLoading

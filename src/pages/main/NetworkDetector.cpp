@@ -48,8 +48,13 @@ QCoro::Task<void> NetworkDetector::runPublicIpCheck()
         co_return; // a newer check decides
     if (self->m_token == token)
         self->m_token.reset();
-    // A failed newest check ends its loading state: the card shows "timeout".
-    if (!result.success || !result.data) {
+    // Only every service failing is "timeout"; an error (a cancelled
+    // check) keeps the card waiting for the next one.
+    if (!result.success) {
+        self->state.set(NetworkDetectionState { true, std::nullopt });
+        co_return;
+    }
+    if (!result.data) {
         self->state.set(NetworkDetectionState { false, std::nullopt });
         co_return;
     }

@@ -1,8 +1,10 @@
-// The connections, requests and logs pages in the running app, reached as a
-// user reaches them: signed in by the token a previous run stored, then the
-// tools page, its cards and the navigation bar, all with real clicks.
+// The connections, requests and logs pages and the dashboard's cards in the
+// running app, signed in by the token a previous run stored. The desktop bar
+// has no button for the tools page or the dashboard: the shell is switched to
+// them by hand; from there on real clicks.
 // The app controller binds once per process; ctest runs each test alone.
 #include "../AppHostFixture.h"
+#include "../../pages/main/IpLookupServer.h"
 #include "AwaitTask.h"
 #include "ItemTree.h"
 #include "WaitFor.h"
@@ -150,6 +152,39 @@ protected:
     static QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
 };
 
+// The checks behind the network detection and intranet cards run at start
+// and end: the card shows the address a lookup service answered, and the
+// intranet card the machine's address, not their loading stars.
+TEST_F(MonitorPagesApp, TheNetworkDetectionAndIntranetCardsFinishAtStart)
+{
+    IpLookupServer lookup(200, R"({"ip": "203.0.113.7", "cc": "DE"})");
+    IpLookupServer failing(500, "{}");
+    startApp([&](AppRuntimeOptions& options) {
+        useStandInCore(options);
+        options.makeSecureStore = [] {
+            auto store = std::make_unique<MemorySecureStore>();
+            waitForTask(store->write(securekeys::authToken(), u"token"_s));
+            return store;
+        };
+        options.ipLookupServices = { { failing.url(), u"ip"_s, u"cc"_s }, { lookup.url(), u"ip"_s, u"cc"_s } };
+    });
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QQuickItem* home = waitShown(u"HomeShell"_s);
+    ASSERT_TRUE(home);
+    QMetaObject::invokeMethod(qvariant_cast<QObject*>(home->property("model")), "showPageWithoutButton",
+        Q_ARG(QString, u"dashboard"_s));
+    QQuickItem* detection = waitShown(u"card-networkDetection"_s);
+    QQuickItem* intranet = waitShown(u"card-intranetIp"_s);
+    ASSERT_TRUE(detection && intranet);
+
+    VT_WAIT_FOR_MS(textOf(shown(u"publicIp"_s, detection)) == u"203.0.113.7"_s, 15000);
+    EXPECT_GE(lookup.requests, 1);
+    VT_WAIT_FOR_MS(shown(u"intranetText"_s, intranet) != nullptr, 5000);
+    EXPECT_FALSE(textOf(shown(u"intranetText"_s, intranet)).isEmpty());
+    VT_WAIT_FOR(shown(u"ipLoading"_s, detection) == nullptr && shown(u"intranetLoading"_s, intranet) == nullptr);
+}
+
 TEST_F(MonitorPagesApp, TheToolsPageAndTheBarOpenTheConnectionsRequestsAndLogsPages)
 {
     writeCoreBehaviour("connections 3\nlogs 5\n");
@@ -167,10 +202,10 @@ TEST_F(MonitorPagesApp, TheToolsPageAndTheBarOpenTheConnectionsRequestsAndLogsPa
     QQuickItem* home = waitShown(u"HomeShell"_s);
     ASSERT_TRUE(home) << "signed in, the home shell shows";
 
-    // No bar button leads to the tools page; the shell's own switch does.
+    // No bar button leads to the tools page: the shell is switched to it by hand.
     QObject* shellModel = qvariant_cast<QObject*>(home->property("model"));
     ASSERT_TRUE(shellModel);
-    QMetaObject::invokeMethod(shellModel, "switchToLabel", Q_ARG(QString, u"tools"_s));
+    QMetaObject::invokeMethod(shellModel, "showPageWithoutButton", Q_ARG(QString, u"tools"_s));
     QQuickItem* tools = waitShown(u"ToolsPage"_s);
     ASSERT_TRUE(tools);
     QTest::qWait(300);
