@@ -130,9 +130,13 @@ void PanelAccountModel::setSyncing(bool on)
 QCoro::Task<void> PanelAccountModel::firstSync()
 {
     QPointer<PanelAccountModel> self(this);
+    const auto signedIn = [this] { return m_services && m_services->session && !m_services->session->cachedToken().isEmpty(); };
+    const bool wasSignedIn = signedIn();
     QCoro::Task<void> syncing = syncAccountData(false, false);
     co_await syncing;
-    if (!self)
+    // A sync that ended the session (its dialog signed out) leaves the page
+    // alive until the shell goes: no plan card over the login page.
+    if (!self || (wasSignedIn && !signedIn()))
         co_return;
     QCoro::Task<void> prompting = promptPlanStatusIfInactive();
     co_await prompting;
