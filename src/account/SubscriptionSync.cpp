@@ -260,7 +260,7 @@ QCoro::Task<void> SubscriptionSync::runStartupSync()
     const std::optional<UserInfo> info = cachedUserInfoOrNone();
     if (!info || !m_hooks.isSubscriptionActive || !m_hooks.openStatusCard)
         co_return;
-    if (m_hooks.isSubscriptionActive(*info) || m_statusCardShowing)
+    if (m_hooks.isSubscriptionActive(*info) || m_statusCardShowing || m_statusCardShown)
         co_return;
     m_statusCardShowing = true;
     try {

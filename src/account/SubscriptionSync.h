@@ -104,7 +104,11 @@ public:
         m_hooks.isSubscriptionActive = std::move(isActive);
         m_hooks.openStatusCard = std::move(openCard);
     }
-    void setStatusCardShowing(bool showing) { m_statusCardShowing = showing; }
+    void setStatusCardShowing(bool showing)
+    {
+        m_statusCardShowing = showing;
+        m_statusCardShown = m_statusCardShown || showing;
+    }
 
     // The rewrite rule for an answer, given the node set cached before it.
     QCoro::Task<RewritePlan> planRewrite(Json answer, std::optional<QString> previousNodes, bool force);
@@ -142,6 +146,9 @@ private:
     std::optional<QDateTime> m_lastBackgroundSync;
     bool m_panelRefreshRequested = false;
     bool m_statusCardShowing = false;
+    // A card of the pages has been opened in this run: the start-up card
+    // would only repeat it, perhaps over the store that card led to.
+    bool m_statusCardShown = false;
 };
 
 } // namespace vantorel

@@ -231,13 +231,19 @@ TEST_F(SubscriptionFlowTest, StartupSyncOpensOneStatusCardForAnInactivePlan)
 
     hooks.isSubscriptionActive = [](const UserInfo&) { return false; };
     SubscriptionSync inactive(m_api, *m_session, *m_operations, hooks);
-    inactive.setStatusCardShowing(true);
-    waitForTask(inactive.runStartupSync());
-    EXPECT_EQ(cards, 0) << "a card is already open";
-    inactive.setStatusCardShowing(false);
     waitForTask(inactive.runStartupSync());
     EXPECT_EQ(cards, 1);
     EXPECT_FALSE(inactive.isStatusCardShowing());
+
+    // A card of the pages open, or already met in this run (its Visit
+    // Store may have led to the store): the start-up card would repeat it.
+    SubscriptionSync open(m_api, *m_session, *m_operations, hooks);
+    open.setStatusCardShowing(true);
+    waitForTask(open.runStartupSync());
+    EXPECT_EQ(cards, 1) << "a card is already open";
+    open.setStatusCardShowing(false);
+    waitForTask(open.runStartupSync());
+    EXPECT_EQ(cards, 1) << "the user has met the card";
 
     m_server->setBehaviour(
         QStringLiteral("sync"), { standin::AccountServer::Mode::Failure, 0, QStringLiteral("down") });
