@@ -6,7 +6,7 @@
 #include "pages/main/MainPageServices.h"
 #include "pages/main/MemoryMonitor.h"
 #include "pages/main/NetworkDetector.h"
-#include "pages/settings/NetworkWriters.h"
+#include "store/NetworkWriters.h"
 #include "store/AppController.h"
 #include "store/view/ViewSelectors.h"
 

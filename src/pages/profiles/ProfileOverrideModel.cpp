@@ -8,7 +8,7 @@
 #include "components/Sheets.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/profiles/ProfileRoads.h"
-#include "pages/settings/RuleEditDialogModel.h"
+#include "components/RuleEditDialogModel.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
 #include "store/RuleMoves.h"

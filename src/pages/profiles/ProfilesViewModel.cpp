@@ -7,7 +7,7 @@
 #include "components/Sheets.h"
 #include "l10n/AppLocalizations.h"
 #include "model/state/UpdatingMessage.h"
-#include "pages/main/proxies/ItemsConfirmDialogModel.h"
+#include "components/ItemsConfirmDialogModel.h"
 #include "pages/profiles/ProfileRoads.h"
 #include "profiles/ProfileAutoUpdater.h"
 #include "profiles/ProfileError.h"

@@ -6,7 +6,7 @@
 #include "components/GuardedTask.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/settings/SettingsPageServices.h"
-#include "pages/settings/RuleEditDialogModel.h"
+#include "components/RuleEditDialogModel.h"
 #include "store/ProviderContainer.h"
 #include "store/RuleMoves.h"
 

@@ -6,7 +6,7 @@
 #include "components/Sheets.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/Localizer.h"
-#include "pages/settings/NetworkWriters.h"
+#include "store/NetworkWriters.h"
 #include "store/AppController.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "common/EnumInfo.h"
 #include "components/CountryFlags.h"
-#include "pages/settings/ThemeChoices.h"
+#include "components/ThemeChoices.h"
 #include "store/ProviderContainer.h"
 
 #include <QColor>

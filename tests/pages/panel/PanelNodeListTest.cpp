@@ -5,7 +5,7 @@
 #include "../main/IpLookupServer.h"
 #include "PanelShellFixture.h"
 
-#include "pages/main/proxies/ExitCountryCache.h"
+#include "pages/panel/home/ExitCountryCache.h"
 #include "pages/panel/home/PanelNodeListModel.h"
 #include "profiles/ProfileList.h"
 

@@ -5,7 +5,7 @@
 #include "ScopedLanguage.h"
 
 #include "components/Theme.h"
-#include "pages/settings/RuleEditDialogModel.h"
+#include "components/RuleEditDialogModel.h"
 #include "store/db/AppDatabase.h"
 #include "store/db/RulesDao.h"
 #include "store/db/ScriptsDao.h"

@@ -6,7 +6,7 @@
 #include "UnloadablePlugins.h"
 
 #include "components/InputDialogModel.h"
-#include "pages/main/proxies/ItemsConfirmDialogModel.h"
+#include "components/ItemsConfirmDialogModel.h"
 #include "pages/profiles/ProfileRoads.h"
 #include "pages/profiles/ProfilesSortModel.h"
 

@@ -9,7 +9,7 @@
 
 #include "components/ComponentsModule.h"
 #include "components/OverlayStack.h"
-#include "pages/main/proxies/ItemsConfirmDialogModel.h"
+#include "components/ItemsConfirmDialogModel.h"
 #include "pages/main/proxies/ProvidersViewModel.h"
 #include "profiles/ExternalProviders.h"
 #include "store/AppController.h"

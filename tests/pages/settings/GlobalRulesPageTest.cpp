@@ -9,7 +9,7 @@
 #include "components/OverlayRoute.h"
 #include "pages/settings/GlobalAddedRulesModel.h"
 #include "pages/settings/SettingsPageServices.h"
-#include "pages/settings/RuleEditDialogModel.h"
+#include "components/RuleEditDialogModel.h"
 #include "pages/settings/SettingsPages.h"
 #include "store/RuleMoves.h"
 #include "store/db/AppDatabase.h"

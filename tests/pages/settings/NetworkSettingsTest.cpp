@@ -17,7 +17,7 @@
 #include "model/config/Tun.h"
 #include "pages/settings/ListInputModel.h"
 #include "pages/settings/NetworkSettingsModel.h"
-#include "pages/settings/NetworkWriters.h"
+#include "store/NetworkWriters.h"
 #include "store/AppController.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"

@@ -3,7 +3,7 @@
 // over a real preferences file.
 #include "SettingsPageFixture.h"
 
-#include "pages/settings/ThemeChoices.h"
+#include "components/ThemeChoices.h"
 
 using namespace vantorel;
 using namespace vantorel::test;

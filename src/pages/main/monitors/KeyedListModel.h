@@ -3,7 +3,7 @@
 // A list model whose rows change only through KeyedRows: ranges, moves and
 // in-place changes, never a reset.
 
-#include "pages/main/monitors/KeyedRows.h"
+#include "components/KeyedRows.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

@@ -6,7 +6,7 @@
 // changed against the answer shown before, so the list only moves pointers.
 
 #include "model/protocol/TrackerInfo.h"
-#include "pages/main/monitors/KeyedRows.h"
+#include "components/KeyedRows.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
-#include "pages/main/monitors/KeyedRows.h"
+#include "components/KeyedRows.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>

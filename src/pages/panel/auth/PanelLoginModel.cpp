@@ -10,7 +10,7 @@
 #include "pages/panel/auth/AuthRequests.h"
 #include "pages/panel/auth/LoginHandoff.h"
 #include "pages/panel/more/ContactSupport.h"
-#include "pages/settings/ThemeChoices.h"
+#include "components/ThemeChoices.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
 

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
-import Vantorel.Pages.Main
+import Vantorel.Pages.Panel
 
 // One node: its flag or type icon, its name, its delay chip and, when in use, a check.
 Rectangle {

@@ -1,4 +1,4 @@
-#include "pages/settings/RuleEditDialogModel.h"
+#include "components/RuleEditDialogModel.h"
 
 #include "common/SnowflakeGenerator.h"
 #include "components/Dialogs.h"
@@ -97,7 +97,7 @@ QString RuleEditDialogModel::noResolveText()
 
 QUrl RuleEditDialogModel::view() const
 {
-    return QUrl(u"qrc:/qt/qml/Vantorel/Pages/Settings/RuleEditDialog.qml"_s);
+    return QUrl(u"qrc:/qt/qml/Vantorel/Components/RuleEditDialog.qml"_s);
 }
 
 void RuleEditDialogModel::setRuleAction(RuleAction action)

@@ -6,7 +6,7 @@
 #include "components/OptionsDialogModel.h"
 #include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
-#include "pages/settings/RuleEditDialogModel.h"
+#include "components/RuleEditDialogModel.h"
 
 #include <QQuickItem>
 #include <QTest>

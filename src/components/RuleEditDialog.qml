@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantorel.Components
-import Vantorel.Pages.Settings
 
 // The add and edit rule dialog: type, payload, target and the IP options.
 CommonDialog {

@@ -1,4 +1,4 @@
-#include "pages/main/proxies/ExitCountryCache.h"
+#include "pages/panel/home/ExitCountryCache.h"
 
 namespace vantorel {
 

@@ -1,4 +1,4 @@
-#include "pages/settings/ThemeChoices.h"
+#include "components/ThemeChoices.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -6,8 +6,8 @@
 #include "../main/IpLookupServer.h"
 #include "WaitFor.h"
 
-#include "pages/main/proxies/ExitCountryCache.h"
-#include "pages/main/proxies/ExitCountryFlag.h"
+#include "pages/panel/home/ExitCountryCache.h"
+#include "pages/panel/home/ExitCountryFlag.h"
 
 #include <coroutine>
 

@@ -1,4 +1,4 @@
-#include "pages/main/proxies/ItemsConfirmDialogModel.h"
+#include "components/ItemsConfirmDialogModel.h"
 
 #include "components/Dialogs.h"
 #include "l10n/AppLocalizations.h"
@@ -16,7 +16,7 @@ ItemsConfirmDialogModel::ItemsConfirmDialogModel(const QList<UpdatingMessage>& m
 
 QUrl ItemsConfirmDialogModel::view() const
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ItemsConfirmDialog.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Components/ItemsConfirmDialog.qml"));
 }
 
 QCoro::Task<void> showUpdatingMessages(QList<UpdatingMessage> messages, OverlayStack* stack)

@@ -1,7 +1,7 @@
-#include "pages/main/proxies/ExitCountryFlag.h"
+#include "pages/panel/home/ExitCountryFlag.h"
 
 #include "components/CountryFlags.h"
-#include "pages/main/proxies/ExitCountryCache.h"
+#include "pages/panel/home/ExitCountryCache.h"
 
 #include <QPointer>
 

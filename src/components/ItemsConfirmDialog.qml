@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantorel.Components
-import Vantorel.Pages.Main
 
 // The failures of an update-all run: one row per failed item under the title.
 CommonDialog {
