@@ -205,6 +205,9 @@ AppRuntime::AppRuntime(AppHost host, AppRuntimeOptions options, QObject* parent)
     , m_options(std::move(options))
     , m_engine(std::make_unique<QQmlEngine>())
 {
+    // Objects made asynchronously (a large page, a list's buffered rows) are made between the window's frames.
+    if (m_host.window)
+        m_engine->setIncubationController(m_host.window->incubationController());
     m_homeDir = m_options.homeDir.isEmpty() ? AppPaths::instance().getHomeDirPath() : m_options.homeDir;
     m_lock = std::make_unique<InstanceLock>(m_homeDir);
     m_lock->setLaunchArgs(m_options.launchArgs);

@@ -2,6 +2,8 @@
 
 #include "components/CodeHighlighter.h"
 
+#include "common/BackgroundTask.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFutureWatcher>
 #include <QThread>
@@ -50,6 +52,28 @@ protected:
     void documentChanged(int, int, int) override { }
 };
 
+// The most characters on one line.
+int widestLineLength(const QTextDocument& document)
+{
+    int widest = 0;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
+        widest = std::max(widest, block.length() - 1);
+    return widest;
+}
+
+// Freed on a worker: the blocks of a text of megabytes take longer than a
+// frame to free. Without a thread, the document and its children (layout,
+// frames) may go on any.
+void releaseDocument(QTextDocument* document)
+{
+    if (!document)
+        return;
+    document->disconnect();
+    if (document->thread() == QThread::currentThread())
+        document->moveToThread(nullptr);
+    releaseInBackground(std::unique_ptr<QTextDocument>(document));
+}
+
 } // namespace
 
 CodeEditorView::CodeEditorView(QQuickItem* parent)
@@ -69,11 +93,22 @@ CodeEditorView::CodeEditorView(QQuickItem* parent)
 
 CodeEditorView::~CodeEditorView()
 {
-    if (m_load.isRunning() || m_load.isFinished()) {
-        m_load.waitForFinished();
-        if (m_load.resultCount() > 0)
-            delete m_load.result();
+    // Closing never waits for a load, nor frees the text here.
+    if (m_loading)
+        disownLoad();
+    m_cursor = QTextCursor();
+    m_layouts.clear();
+    releaseDocument(m_document.release());
+}
+
+void CodeEditorView::disownLoad()
+{
+    if (m_loadWatcher) {
+        m_loadWatcher->disconnect(this);
+        m_loadWatcher->deleteLater();
     }
+    m_load.then([](const LoadedText& loaded) { releaseDocument(loaded.document); });
+    m_load = QFuture<LoadedText>();
 }
 
 void CodeEditorView::attachDocument()
@@ -117,6 +152,8 @@ void CodeEditorView::setText(const QString& text)
         return;
     if (m_loading && m_pendingText == text)
         return;
+    if (m_loading)
+        disownLoad();
     const QTextCursor before = m_cursor;
     m_folds.clear();
     m_hiddenDirty = true;
@@ -139,24 +176,23 @@ void CodeEditorView::setText(const QString& text)
         m_document->setPlainText(text.left(end < 0 ? text.size() : end));
         const int generation = m_loadGeneration;
         const QFont font = m_font;
-        QThread* home = thread();
-        m_load = QtConcurrent::run([text, font, home] {
+        m_load = QtConcurrent::run([text, font] {
             auto* document = new QTextDocument;
             document->setDocumentLayout(new UnusedLayout(document));
             document->setDefaultFont(font);
             document->setPlainText(text);
-            document->moveToThread(home);
-            return document;
+            document->moveToThread(nullptr);
+            return LoadedText { document, widestLineLength(*document) };
         });
-        auto* watcher = new QFutureWatcher<QTextDocument*>(this);
+        auto* watcher = new QFutureWatcher<LoadedText>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
             watcher->deleteLater();
-            QTextDocument* document = watcher->future().result();
+            const LoadedText loaded = watcher->future().result();
             if (generation != m_loadGeneration || !m_loading) {
-                delete document;
+                releaseDocument(loaded.document);
                 return;
             }
-            installDocument(document);
+            installDocument(loaded);
         });
         watcher->setFuture(m_load);
         m_loadWatcher = watcher;
@@ -170,7 +206,7 @@ void CodeEditorView::setText(const QString& text)
         Q_EMIT loadingChanged();
 }
 
-void CodeEditorView::installDocument(QTextDocument* document)
+void CodeEditorView::installDocument(LoadedText loaded)
 {
     if (m_loadWatcher) {
         m_loadWatcher->disconnect(this);
@@ -180,15 +216,17 @@ void CodeEditorView::installDocument(QTextDocument* document)
     const int anchor = m_cursor.anchor();
     m_cursor = QTextCursor();
     m_layouts.clear();
-    m_document.reset(document);
+    loaded.document->moveToThread(QThread::currentThread());
+    releaseDocument(m_document.release());
+    m_document.reset(loaded.document);
     attachDocument();
     m_loading = false;
     m_setText = std::exchange(m_pendingText, QString());
     m_setRevision = m_document->revision();
-    m_load = QFuture<QTextDocument*>();
+    m_load = QFuture<LoadedText>();
     m_statesKnown = 0;
     forgetFoldChunks(0);
-    scanWidestLine();
+    setWidestLine(loaded.widest);
     // The first lines are the start of the whole text: positions stay.
     m_cursor.setPosition(std::clamp(anchor, 0, length()));
     m_cursor.setPosition(std::clamp(position, 0, length()), QTextCursor::KeepAnchor);
@@ -208,10 +246,10 @@ void CodeEditorView::finishLoading()
         return;
     const int generation = m_loadGeneration;
     m_load.waitForFinished();
-    QTextDocument* document = m_load.result();
+    const LoadedText loaded = m_load.result();
     // The watcher's turn comes later and finds the load over.
     if (generation == m_loadGeneration)
-        installDocument(document);
+        installDocument(loaded);
 }
 
 void CodeEditorView::setLanguages(const QStringList& languages)
@@ -358,12 +396,14 @@ void CodeEditorView::widen(double width)
 
 void CodeEditorView::scanWidestLine()
 {
+    setWidestLine(widestLineLength(*m_document));
+}
+
+void CodeEditorView::setWidestLine(int characters)
+{
     // Character counts stand in for widths until a line is shaped: the font is monospaced.
-    int widest = 0;
-    for (QTextBlock block = m_document->firstBlock(); block.isValid(); block = block.next())
-        widest = std::max(widest, block.length() - 1);
     m_widest = 0;
-    widen(widest * m_charWidth);
+    widen(characters * m_charWidth);
 }
 
 void CodeEditorView::onContentsChange(int from, int removed, int added)

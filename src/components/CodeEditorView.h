@@ -217,12 +217,22 @@ private:
         int hiddenBefore = 0;
     };
 
+    // A document read in the background, without a thread until the view
+    // takes it, and the most characters on one of its lines.
+    struct LoadedText {
+        QTextDocument* document = nullptr;
+        int widest = 0;
+    };
+
     void onContentsChange(int from, int removed, int added);
     void attachDocument();
-    void installDocument(QTextDocument* document);
+    void installDocument(LoadedText loaded);
+    // Lets the running load end on its own and its document go there.
+    void disownLoad();
     void moveFolds(int from, int removed, int added, int delta);
     void updateMetrics();
     void scanWidestLine();
+    void setWidestLine(int characters);
     void widen(double width);
     const std::vector<HiddenRun>& hiddenRuns() const;
     void foldsEdited();
@@ -296,7 +306,7 @@ private:
     // the revision stays.
     QString m_setText;
     int m_setRevision = -1;
-    QFuture<QTextDocument*> m_load;
+    QFuture<LoadedText> m_load;
     QPointer<QObject> m_loadWatcher;
     int m_loadGeneration = 0;
 };

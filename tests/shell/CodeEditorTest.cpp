@@ -22,6 +22,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "LargeYaml.h"
@@ -32,6 +33,7 @@
 #include <QImage>
 #include <QGuiApplication>
 
+#include <atomic>
 #include <memory>
 
 using namespace vantorel;
@@ -454,6 +456,33 @@ TEST_F(CodeEditorPageTest, LargeTextShowsItsStartWhileItIsReadWhole)
     m_model->setFindText(u"# end"_s);
     EXPECT_EQ(m_model->resultText(), u"1/1"_s);
     EXPECT_EQ(m_view->selectedText(), u"# end"_s);
+}
+
+// Closing a large text frees its document on a worker: its blocks take
+// longer than a frame to free.
+TEST_F(CodeEditorPageTest, ClosingLetsGoOfALargeTextOnAWorker)
+{
+    open(u"languages: [\"yaml\"]"_s);
+    m_page->setProperty("content", test::makeLargeYaml(CodeEditorView::kBackgroundLoad * 3));
+    VT_WAIT_FOR(!m_view->loading());
+    // A child of the document goes with it, where it goes.
+    struct Probe : QObject {
+        Probe(QObject* parent, std::shared_ptr<std::atomic<QThread*>> freedOn)
+            : QObject(parent)
+            , freedOn(std::move(freedOn))
+        {
+        }
+        ~Probe() override { *freedOn = QThread::currentThread(); }
+        std::shared_ptr<std::atomic<QThread*>> freedOn;
+    };
+    auto freedOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+    new Probe(document(), freedOn);
+    m_page.reset();
+    m_view = nullptr;
+    m_model = nullptr;
+    m_editor = nullptr;
+    VT_WAIT_FOR(freedOn->load() != nullptr);
+    EXPECT_NE(freedOn->load(), QThread::currentThread());
 }
 
 TEST_F(CodeEditorFoldingTest, FoldHidesTheChunkAndLineNumbersSkipIt)

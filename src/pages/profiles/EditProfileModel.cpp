@@ -428,9 +428,16 @@ QCoro::Task<> EditProfileModel::editProfileContent()
         { u"readOnly"_s, false },
         { u"mobile"_s, mobile },
     };
-    QQuickItem* editor = EditorHooks::createEditor(target->engine(), properties);
+    const QPointer<OverlayStack> shownOn(target);
+    QCoro::Task<QQuickItem*> creating = EditorHooks::createEditor(target->engine(), properties);
+    QQuickItem* editor = co_await creating;
     if (!editor)
         co_return;
+    if (!self || !shownOn) {
+        delete editor;
+        co_return;
+    }
+    target = shownOn;
     QPointer<QQuickItem> editorRef(editor);
     new EditorHooks(
         editor,

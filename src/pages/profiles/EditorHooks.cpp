@@ -1,9 +1,8 @@
 #include "pages/profiles/EditorHooks.h"
 
 #include "components/DialogModel.h"
+#include "components/FramedCreation.h"
 #include "components/RouteHelpers.h"
-
-#include <QQmlComponent>
 
 namespace vantorel {
 
@@ -29,21 +28,9 @@ EditorHooks::EditorHooks(QQuickItem* editor, Handler save, Handler close)
     connectByName(editor, "closeRequested(QString,QString)", this, "onClose(QString,QString)");
 }
 
-QQuickItem* EditorHooks::createEditor(QQmlEngine* engine, const QVariantMap& properties)
+QCoro::Task<QQuickItem*> EditorHooks::createEditor(QQmlEngine* engine, QVariantMap properties)
 {
-    if (!engine)
-        return nullptr;
-    QQmlComponent component(engine, componentsView("CodeEditorPage.qml"));
-    QObject* object = component.createWithInitialProperties(properties, engine->rootContext());
-    auto* editor = qobject_cast<QQuickItem*>(object);
-    if (!editor) {
-        qWarning("Code editor failed: %s", qPrintable(component.errorString()));
-        delete object;
-        return nullptr;
-    }
-    // The route that shows the editor deletes it.
-    QQmlEngine::setObjectOwnership(editor, QQmlEngine::CppOwnership);
-    return editor;
+    return createItemInFrames(engine, componentsView("CodeEditorPage.qml"), std::move(properties));
 }
 
 void EditorHooks::closeEditor(QQuickItem* editor)

@@ -306,9 +306,14 @@ QCoro::Task<> showProfilePreview(ProfilesPageServices services, qint64 profileId
         { u"readOnly"_s, true },
         { u"mobile"_s, container.isMobileViewProvider.value() },
     };
-    QQuickItem* editor = EditorHooks::createEditor(target->engine(), properties);
+    QCoro::Task<QQuickItem*> creating = EditorHooks::createEditor(target->engine(), properties);
+    QQuickItem* editor = co_await creating;
     if (!editor)
         co_return;
+    if (!target) {
+        delete editor;
+        co_return;
+    }
     new EditorHooks(editor, {}, {});
     QCoro::Task<QVariant> showing = showAsPage(editor, target);
     co_await showing;

@@ -5,6 +5,7 @@
 #include "common/Identifiers.h"
 #include "components/DialogModel.h"
 #include "components/Dialogs.h"
+#include "components/FramedCreation.h"
 #include "components/InputDialogModel.h"
 #include "components/MessageQueue.h"
 #include "components/OverlayRoute.h"
@@ -16,8 +17,6 @@
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
 
-#include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -317,13 +316,9 @@ void ScriptsViewModel::deleteSelected()
         deleteFlow(*m_selectedId);
 }
 
-QQuickItem* ScriptsViewModel::createEditor(const std::optional<Script>& script, const QString& text)
+QCoro::Task<QQuickItem*> ScriptsViewModel::createEditor(const std::optional<Script>& script, const QString& text)
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine)
-        return nullptr;
-    QQmlComponent component(engine, componentsView("CodeEditorPage.qml"));
-    const QVariantMap properties {
+    QVariantMap properties {
         { u"title"_s, script ? script->label : QString() },
         { u"content"_s, text },
         { u"languages"_s, QStringList { u"javascript"_s } },
@@ -332,16 +327,7 @@ QQuickItem* ScriptsViewModel::createEditor(const std::optional<Script>& script, 
         { u"readOnly"_s, false },
         { u"mobile"_s, m_controller->container().isMobileViewProvider.value() },
     };
-    QObject* object = component.createWithInitialProperties(properties, engine->rootContext());
-    auto* item = qobject_cast<QQuickItem*>(object);
-    if (!item) {
-        qWarning("Script editor failed: %s", qPrintable(component.errorString()));
-        delete object;
-        return nullptr;
-    }
-    // The route that shows the editor deletes it.
-    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-    return item;
+    return createItemInFrames(qmlEngine(this), componentsView("CodeEditorPage.qml"), std::move(properties));
 }
 
 QCoro::Task<> ScriptsViewModel::openScriptEditor(std::optional<qint64> id)
@@ -377,9 +363,15 @@ QCoro::Task<> ScriptsViewModel::openScriptEditor(std::optional<qint64> id)
     state->stack = m_stack;
     state->container = container;
     state->scriptsDir = scriptsDir;
-    QQuickItem* editor = createEditor(script, state->openedText);
+    QCoro::Task<QQuickItem*> creating = createEditor(script, state->openedText);
+    QQuickItem* editor = co_await creating;
     if (!editor)
         co_return;
+    stack = self && self->m_stack ? self->m_stack.data() : OverlayStack::app();
+    if (!self || !stack) {
+        delete editor;
+        co_return;
+    }
     state->editor = editor;
     new ScriptEditorHooks(state, editor);
     setEditor(editor);

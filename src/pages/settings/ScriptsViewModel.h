@@ -102,7 +102,7 @@ Q_SIGNALS:
 private:
     QList<Script> scripts() const;
     void setSelected(std::optional<qint64> id);
-    QQuickItem* createEditor(const std::optional<Script>& script, const QString& text);
+    QCoro::Task<QQuickItem*> createEditor(const std::optional<Script>& script, const QString& text);
     void setEditor(QQuickItem* editor);
     QCoro::Task<> deleteFlow(qint64 id);
 

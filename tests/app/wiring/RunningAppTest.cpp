@@ -13,6 +13,8 @@
 #include "common/Debouncer.h"
 #include "common/Json.h"
 #include "common/MethodChannel.h"
+#include "components/DialogModel.h"
+#include "components/FramedCreation.h"
 #include "components/MessageDialogModel.h"
 #include "components/MessageQueue.h"
 #include "components/OverlayRoute.h"
@@ -41,6 +43,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 using namespace vantorel;
 using namespace vantorel::test;
@@ -229,6 +232,23 @@ TEST_F(RunningApp, ARejectedProfileShowsItsToastOverAnOpenSheet)
     ASSERT_TRUE(open);
     EXPECT_TRUE(paintsAbove(toast, open)) << "the sheet covers its own error";
     OverlayStack::app()->back();
+}
+
+// What the app makes asynchronously (the editor of a preview) is made
+// between its window's frames by the window's own incubation controller.
+TEST_F(RunningApp, PagesMadeAsynchronouslyAreMadeBetweenTheWindowsFrames)
+{
+    startApp(useStandInCore);
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    EXPECT_EQ(m_app->engine()->incubationController(), m_window->incubationController());
+
+    std::optional<QQuickItem*> made;
+    QCoro::Task<> creating = storeResultOf(
+        createItemInFrames(m_app->engine(), componentsView("CodeEditorPage.qml"), { { u"readOnly"_s, true } }), made);
+    VT_WAIT_FOR(made.has_value());
+    const std::unique_ptr<QQuickItem> page(*made);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->property("readOnly").toBool());
 }
 
 // The debounced apply (a profile refreshed in the background, a sync) runs

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QQmlIncubationController>
 
 #include <yaml-cpp/yaml.h>
 
@@ -188,4 +189,31 @@ TEST_F(ProfilePreview, ScriptModeShowsTheConfigurationAfterTheScript)
     m_showing.emplace(showProfilePreview(m_services, 999, m_scene->overlays));
     QTest::qWait(300);
     EXPECT_EQ(m_scene->overlays->count(), 0);
+}
+
+// As in the app, whose engine has its window's incubation controller: the
+// editor is made a slice at a time between frames, and shown once made.
+TEST_F(ProfilePreview, TheEditorIsMadeBetweenFramesAndShownOnceMade)
+{
+    QQmlIncubationController frames;
+    m_scene->engine.setIncubationController(&frames);
+    m_showing.emplace(showProfilePreview(m_services, kProfileId, m_scene->overlays));
+    VT_WAIT_FOR_MS(frames.incubatingObjectCount() > 0, 15000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_scene->overlays->count(), 0) << "nothing shown while it is being made";
+    int slices = 0;
+    while (m_scene->overlays->count() == 0 && slices < 100000) {
+        frames.incubateFor(1);
+        QCoreApplication::processEvents();
+        ++slices;
+    }
+    EXPECT_GT(slices, 1);
+    ASSERT_EQ(m_scene->overlays->count(), 1);
+    QQuickItem* editor = m_scene->overlays->top()->content();
+    EXPECT_TRUE(editor->property("readOnly").toBool());
+    const YAML::Node shown = YAML::Load(editor->property("content").toString().toStdString());
+    EXPECT_EQ(shown["proxies"][0]["name"].as<std::string>(), "HK-01");
+    m_scene->overlays->top()->close();
+    VT_WAIT_FOR(m_scene->overlays->count() == 0);
+    m_scene->engine.setIncubationController(nullptr);
 }
