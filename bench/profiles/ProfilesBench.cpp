@@ -18,6 +18,7 @@
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -99,6 +100,8 @@ struct PageFixture {
         services.encodeToYaml = [](Json config) { return encodeToYaml(std::move(config)); };
         ProfilesPageServices::setDefault(services);
         window.resize(kWindow);
+        // As the app's engine: what is made asynchronously is made between the window's frames.
+        engine.setIncubationController(window.incubationController());
     }
     ~PageFixture()
     {
@@ -194,13 +197,29 @@ void BM_ProfilesScrollFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ProfilesScrollFrame)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
+// "<phase>_block_ms" and "<phase>_work_ms" of one watch.
+void reportPhase(benchmark::State& state, const char* phase, const bench::LoopWatch& watch)
+{
+    std::string block = phase;
+    block += "_block_ms";
+    std::string work = phase;
+    work += "_work_ms";
+    state.counters[block] = watch.longestBlockMs();
+    state.counters[work] = watch.longestWorkMs();
+}
+
 // From the Preview entry to the shown editor; the user-interface thread's
-// longest stretch without its event loop, sampled by a 1 ms timer.
+// longest stretch without its event loop, sampled by a 1 ms timer, for the
+// first open (the page's types are compiled then), the later ones, and the
+// close until the editor and its document are gone.
 void BM_PreviewLargeProfile(benchmark::State& state)
 {
     static const Json config = largeConfig();
-    bench::LoopWatch watch;
+    bench::LoopWatch firstOpen;
+    bench::LoopWatch laterOpen;
+    bench::LoopWatch closing;
     qsizetype yamlBytes = 0;
+    bool first = true;
     for (auto _ : state) {
         state.PauseTiming();
         // The configuration as the pipeline hands it over; copied outside the timing.
@@ -210,33 +229,44 @@ void BM_PreviewLargeProfile(benchmark::State& state)
         fixture->show();
         const int before = fixture->stack->count();
         state.ResumeTiming();
+        QPointer<CodeEditorView> view;
         {
-            const bench::WatchedStretch stretch(watch);
+            const bench::WatchedStretch stretch(first ? firstOpen : laterOpen);
             QCoro::Task<> showing = showProfilePreview(ProfilesPageServices::defaults(), 1000, fixture->stack);
-            if (!QTest::qWaitFor([&] { return fixture->stack->count() > before; }, 60000)) {
+            if (!bench::waitUntil([&] { return fixture->stack->count() > before; }, 60000)) {
                 state.SkipWithError("the preview was not shown");
                 break;
             }
             // Until the whole text is in the editor: a large text is read in
             // the background and installed afterwards.
-            CodeEditorView* view = fixture->findEditor(fixture->window.contentItem());
-            if (!view || !QTest::qWaitFor([&] { return !view->loading(); }, 60000)) {
+            view = fixture->findEditor(fixture->stack->top()->content());
+            if (!view || !bench::waitUntil([&] { return !view->loading(); }, 60000)) {
                 state.SkipWithError("the preview's text did not load");
                 break;
             }
             fixture->window.grabWindow();
         }
         state.PauseTiming();
+        first = false;
         if (OverlayRoute* top = fixture->stack->top()) {
             if (QQuickItem* editor = top->content())
                 yamlBytes = editor->property("content").toString().toUtf8().size();
+            const bench::WatchedStretch stretch(closing);
             top->close();
+            if (!bench::waitUntil([&] { return !view; }, 60000)) {
+                state.SkipWithError("the closed preview stayed");
+                break;
+            }
         }
-        QTest::qWait(50);
         fixture.reset();
         state.ResumeTiming();
     }
-    watch.report(state);
+    state.counters["longest_block_ms"] = std::max(firstOpen.longestBlockMs(), laterOpen.longestBlockMs());
+    state.counters["longest_work_ms"] = std::max(firstOpen.longestWorkMs(), laterOpen.longestWorkMs());
+    state.counters["ui_thread_cpu_ms"] = std::max(firstOpen.uiThreadCpuMs(), laterOpen.uiThreadCpuMs());
+    reportPhase(state, "first_open", firstOpen);
+    reportPhase(state, "later_open", laterOpen);
+    reportPhase(state, "close", closing);
     state.counters["yaml_kb"] = double(yamlBytes / 1024);
 }
 BENCHMARK(BM_PreviewLargeProfile)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -8,10 +8,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 #include <time.h>
 
@@ -38,6 +42,7 @@ public:
     {
         m_cpuBefore = threadCpuMs();
         m_gap.start();
+        m_gapCpuMs = m_cpuBefore;
         m_ticker.start();
     }
     void stop()
@@ -50,12 +55,16 @@ public:
     }
 
     double longestBlockMs() const { return m_longestMs; }
+    // The most CPU time the thread spent in one block: what the work itself
+    // cost, where a busy machine stretches the block's wall time.
+    double longestWorkMs() const { return m_longestWorkMs; }
     double uiThreadCpuMs() const { return m_cpuMs; }
 
-    // "longest_block_ms" and "ui_thread_cpu_ms" beside the benchmark's time.
+    // "longest_block_ms", "longest_work_ms" and "ui_thread_cpu_ms" beside the benchmark's time.
     void report(benchmark::State& state) const
     {
         state.counters["longest_block_ms"] = m_longestMs;
+        state.counters["longest_work_ms"] = m_longestWorkMs;
         state.counters["ui_thread_cpu_ms"] = m_cpuMs;
     }
 
@@ -63,18 +72,25 @@ private:
     void note()
     {
         const double gapMs = double(m_gap.nsecsElapsed()) / 1e6;
-        // VT_BENCH_TRACE=1 names each block over a frame, to find where it lies.
+        const double cpuMs = threadCpuMs();
+        // VT_BENCH_TRACE=1 names each block over a frame, to find where it lies,
+        // and how much of it the thread worked (the rest it waited: for a CPU,
+        // a lock, or the renderer's pacing of frames).
         if (gapMs > 16 && qEnvironmentVariableIsSet("VT_BENCH_TRACE"))
-            qWarning("blocked %.1f ms", gapMs);
+            qWarning("blocked %.1f ms, %.1f ms of it working", gapMs, cpuMs - m_gapCpuMs);
         m_longestMs = std::max(m_longestMs, gapMs);
+        m_longestWorkMs = std::max(m_longestWorkMs, cpuMs - m_gapCpuMs);
         m_gap.restart();
+        m_gapCpuMs = cpuMs;
     }
 
     QTimer m_ticker;
     QElapsedTimer m_gap;
     double m_longestMs = 0;
+    double m_longestWorkMs = 0;
     double m_cpuMs = 0;
     double m_cpuBefore = 0;
+    double m_gapCpuMs = 0;
 };
 
 // Stops the watch when it goes out of scope, also when the work throws.
@@ -92,5 +108,22 @@ public:
 private:
     LoopWatch& m_watch;
 };
+
+// Runs the event loop until the condition holds, false past the timeout.
+// QTest::qWaitFor sleeps 10 ms between its rounds, which a watch would count
+// as a block of the thread; this waits for events instead.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer wake;
+    wake.start(5);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
 
 } // namespace vantorel::bench
