@@ -36,7 +36,6 @@ CodeEditorModel::CodeEditorModel(QObject* parent)
     m_researchTimer.setSingleShot(true);
     m_researchTimer.setInterval(300);
     connect(&m_researchTimer, &QTimer::timeout, this, [this] { runSearch(false); });
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &CodeEditorModel::revisionChanged);
     // The result reads "none" in the current language.
     connect(&m_localizer, &l10n::Localizer::languageChanged, this, &CodeEditorModel::findChanged);
 }
@@ -107,11 +106,6 @@ void CodeEditorModel::setCurrentTitle(const QString& title)
         return;
     m_currentTitle = title;
     updateCanSave();
-}
-
-QString CodeEditorModel::label(const QString& key, int revision) const
-{
-    return m_localizer.text(key, revision);
 }
 
 QString CodeEditorModel::text() const
@@ -440,8 +434,8 @@ QCoro::Task<> CodeEditorModel::runUrlImport()
 {
     QPointer<CodeEditorModel> self(this);
     auto* dialog = new InputDialogModel();
-    dialog->setTitle(label(QStringLiteral("import")));
-    dialog->setLabelText(label(QStringLiteral("url")));
+    dialog->setTitle(m_localizer.text(QStringLiteral("import")));
+    dialog->setLabelText(m_localizer.text(QStringLiteral("url")));
     dialog->setValue(QString());
     dialog->setRule(validation::validateUrlField);
     dialog->setValidateMode(InputDialogModel::ValidateMode::OnUserInteraction);

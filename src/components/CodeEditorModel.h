@@ -44,8 +44,6 @@ class CodeEditorModel : public QObject {
     Q_PROPERTY(int matchEnd READ matchEnd NOTIFY findChanged)
     // Where the open-file dialog of the import starts.
     Q_PROPERTY(QUrl downloadsFolder READ downloadsFolder CONSTANT)
-    // Changes with the language: `text: model.label("search", model.revision)`.
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     // Fetches a URL's body through the app's proxied client; throws on failure.
@@ -88,9 +86,6 @@ public:
     int matchStart() const { return hasResult() ? m_matches.at(m_current).start : -1; }
     int matchEnd() const { return hasResult() ? m_matches.at(m_current).start + m_matches.at(m_current).length : -1; }
 
-    // The text of a message key in the current language.
-    Q_INVOKABLE QString label(const QString& key, int revision = 0) const;
-    int revision() const { return m_localizer.revision(); }
     // The whole text (lines joined with line breaks).
     Q_INVOKABLE QString text() const;
     // Opens the find panel; a selection within one line becomes the search text.
@@ -129,7 +124,6 @@ Q_SIGNALS:
     void matchSelected();
     // The text an import fetched: it replaces the whole text.
     void imported(const QString& text);
-    void revisionChanged();
 
 private:
     QCoro::Task<> runUrlImport();

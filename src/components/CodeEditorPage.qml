@@ -106,7 +106,7 @@ CommonPopScope {
                     }
                     titleField.limit = Math.max(40, titleField.text.length)
                 }
-                placeholderText: editorModel.label("unnamed", editorModel.revision)
+                placeholderText: L10n.text("unnamed", L10n.revision)
                 font: Theme.titleLarge
                 background: null
             }
@@ -274,31 +274,31 @@ CommonPopScope {
         Component.onCompleted: if (!root.allowImport || root.readOnly) moreMenu.removeMenu(importMenu)
         MenuItem {
             objectName: "searchEntry"
-            text: editorModel.label("search", editorModel.revision)
+            text: L10n.text("search", L10n.revision)
             onTriggered: root.openFind()
         }
         MenuItem {
             objectName: "undoEntry"
-            text: editorModel.label("undo", editorModel.revision)
+            text: L10n.text("undo", L10n.revision)
             enabled: textArea.canUndo
             onTriggered: textArea.undo()
         }
         MenuItem {
             objectName: "redoEntry"
-            text: editorModel.label("redo", editorModel.revision)
+            text: L10n.text("redo", L10n.revision)
             enabled: textArea.canRedo
             onTriggered: textArea.redo()
         }
         Menu {
             id: importMenu
             objectName: "externalFetch"
-            title: editorModel.label("externalFetch", editorModel.revision)
+            title: L10n.text("externalFetch", L10n.revision)
             MenuItem {
-                text: editorModel.label("importUrl", editorModel.revision)
+                text: L10n.text("importUrl", L10n.revision)
                 onTriggered: editorModel.importFromUrl()
             }
             MenuItem {
-                text: editorModel.label("importFile", editorModel.revision)
+                text: L10n.text("importFile", L10n.revision)
                 onTriggered: importPicker.open()
             }
         }
@@ -317,7 +317,7 @@ CommonPopScope {
             model: contextMenu.entries
             delegate: MenuItem {
                 required property string modelData
-                text: editorModel.label(modelData, editorModel.revision)
+                text: L10n.text(modelData, L10n.revision)
                 onTriggered: editorModel.runEntry(modelData, textArea)
             }
         }

@@ -1,7 +1,5 @@
 #include "components/DialogModel.h"
 
-#include "l10n/AppLocalizations.h"
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace vantorel {
@@ -9,7 +7,6 @@ namespace vantorel {
 DialogModel::DialogModel(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &DialogModel::textsChanged);
 }
 
 void DialogModel::setTitle(const QString& title)
@@ -18,26 +15,6 @@ void DialogModel::setTitle(const QString& title)
         return;
     m_title = title;
     Q_EMIT titleChanged();
-}
-
-QString DialogModel::confirmText()
-{
-    return l10n::AppLocalizations::current().confirm();
-}
-
-QString DialogModel::cancelText()
-{
-    return l10n::AppLocalizations::current().cancel();
-}
-
-QString DialogModel::submitText()
-{
-    return l10n::AppLocalizations::current().submit();
-}
-
-QString DialogModel::resetText()
-{
-    return l10n::AppLocalizations::current().reset();
 }
 
 void DialogModel::finish(const QVariant& result)

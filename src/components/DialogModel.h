@@ -1,7 +1,5 @@
 #pragma once
 
-#include "l10n/Localizer.h"
-
 #include <QObject>
 #include <QUrl>
 #include <QVariant>
@@ -9,8 +7,8 @@
 
 namespace vantorel {
 
-// What every dialog of the app shares: its title, the button texts and the
-// one close with a value. The route that shows it turns `done` into its
+// What every dialog of the app shares: its title and the one close with a
+// value. The route that shows it turns `done` into its
 // result; a dismissal by the barrier never reaches the dialog and gives none.
 class DialogModel : public QObject {
     Q_OBJECT
@@ -18,10 +16,6 @@ class DialogModel : public QObject {
     QML_UNCREATABLE("A dialog's model is one of its kinds")
     Q_DISABLE_COPY_MOVE(DialogModel)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
-    Q_PROPERTY(QString confirmText READ confirmText NOTIFY textsChanged)
-    Q_PROPERTY(QString cancelText READ cancelText NOTIFY textsChanged)
-    Q_PROPERTY(QString submitText READ submitText NOTIFY textsChanged)
-    Q_PROPERTY(QString resetText READ resetText NOTIFY textsChanged)
     Q_PROPERTY(bool closed READ closed NOTIFY done)
 
 public:
@@ -29,10 +23,6 @@ public:
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);
-    static QString confirmText();
-    static QString cancelText();
-    static QString submitText();
-    static QString resetText();
     bool closed() const { return m_closed; }
 
     // The QML file that draws this kind of dialog.
@@ -40,8 +30,6 @@ public:
 
 Q_SIGNALS:
     void titleChanged();
-    // The language changed: the button texts read again.
-    void textsChanged();
     void done(const QVariant& result);
 
 protected:
@@ -51,7 +39,6 @@ protected:
 private:
     QString m_title;
     bool m_closed = false;
-    l10n::Localizer m_localizer;
 };
 
 // The QML file of the module with the given name.

@@ -16,7 +16,7 @@ CommonDialog {
         Button {
             objectName: "confirm"
             flat: true
-            text: root.model.confirmLabel
+            text: L10n.text("confirm", L10n.revision)
             onClicked: root.model.confirm()
         }
     ]

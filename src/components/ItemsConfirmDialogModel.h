@@ -25,7 +25,6 @@ class ItemsConfirmDialogModel : public DialogModel {
     // The base's texts again: this module's type information does not see
     // the properties of a base registered in the components module.
     Q_PROPERTY(QString heading READ title CONSTANT)
-    Q_PROPERTY(QString confirmLabel READ confirmText NOTIFY textsChanged)
 
 public:
     // The title is `tip`.

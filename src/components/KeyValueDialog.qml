@@ -15,7 +15,7 @@ CommonDialog {
         Button {
             objectName: "confirm"
             flat: true
-            text: root.model.confirmText
+            text: L10n.text("confirm", L10n.revision)
             onClicked: root.model.confirm()
         }
     ]

@@ -16,13 +16,13 @@ CommonDialog {
             objectName: "cancel"
             flat: true
             visible: root.model.cancelable
-            text: root.model.cancelText
+            text: L10n.text("cancel", L10n.revision)
             onClicked: root.model.cancel()
         },
         Button {
             objectName: "confirm"
             flat: true
-            text: root.model.confirmText
+            text: L10n.text("confirm", L10n.revision)
             onClicked: root.model.confirm()
         }
     ]

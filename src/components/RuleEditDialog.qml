@@ -15,7 +15,7 @@ CommonDialog {
         Button {
             objectName: "confirm"
             flat: true
-            text: root.model.confirmLabel
+            text: L10n.text("confirm", L10n.revision)
             onClicked: root.model.confirm()
         }
     ]
@@ -33,7 +33,7 @@ CommonDialog {
         width: parent.width
         visible: root.model.takesContent
         text: root.model.content
-        placeholderText: root.model.contentLabel
+        placeholderText: L10n.text("content", L10n.revision)
         focus: true
         onTextEdited: root.model.content = content.text
         onAccepted: root.model.confirm()
@@ -78,14 +78,14 @@ CommonDialog {
 
         TextOptionCard {
             objectName: "sourceIp"
-            label: root.model.sourceIpText
+            label: L10n.text("sourceIp", L10n.revision)
             isSelected: root.model.src
             onClicked: root.model.toggleSrc()
         }
 
         TextOptionCard {
             objectName: "noResolve"
-            label: root.model.noResolveText
+            label: L10n.text("noResolve", L10n.revision)
             isSelected: root.model.noResolve
             onClicked: root.model.toggleNoResolve()
         }

@@ -75,26 +75,6 @@ QStringList RuleEditDialogModel::targetChoices()
     return choices;
 }
 
-QString RuleEditDialogModel::contentLabel()
-{
-    return texts().content();
-}
-
-QString RuleEditDialogModel::targetLabel()
-{
-    return texts().ruleTarget();
-}
-
-QString RuleEditDialogModel::sourceIpText()
-{
-    return texts().sourceIp();
-}
-
-QString RuleEditDialogModel::noResolveText()
-{
-    return texts().noResolve();
-}
-
 QUrl RuleEditDialogModel::view() const
 {
     return QUrl(u"qrc:/qt/qml/Vantorel/Components/RuleEditDialog.qml"_s);
@@ -159,14 +139,14 @@ void RuleEditDialogModel::confirm()
     // A comma in a one-part field would split the line into other fields.
     if (takesContent()) {
         if (m_state.content.isEmpty())
-            m_contentError = texts().emptyTip(contentLabel());
+            m_contentError = texts().emptyTip(texts().content());
         else if (!payloadTakesCommas(action) && m_state.content.contains(u','))
-            m_contentError = texts().commaTip(contentLabel());
+            m_contentError = texts().commaTip(texts().content());
     }
     if (m_state.ruleTarget.isEmpty())
-        m_targetError = texts().emptyTip(targetLabel());
+        m_targetError = texts().emptyTip(texts().ruleTarget());
     else if (m_state.ruleTarget.contains(u','))
-        m_targetError = texts().commaTip(targetLabel());
+        m_targetError = texts().commaTip(texts().ruleTarget());
 
     std::optional<QString> line;
     if (m_contentError.isEmpty() && m_targetError.isEmpty()) {
@@ -177,7 +157,7 @@ void RuleEditDialogModel::confirm()
         // What is left: a list payload that does not read back as written.
         if (!line) {
             const RuleParse back = parseRule(ruleActionText(action) % u',' % state.content % u',' % state.ruleTarget);
-            m_contentError = back.error.isEmpty() ? texts().commaTip(contentLabel()) : back.error;
+            m_contentError = back.error.isEmpty() ? texts().commaTip(texts().content()) : back.error;
         }
     }
     Q_EMIT changed();

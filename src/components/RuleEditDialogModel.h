@@ -29,7 +29,6 @@ class RuleEditDialogModel : public vantorel::DialogModel {
     // The base's texts again: this module's type information does not see
     // the properties of a base registered in the components module.
     Q_PROPERTY(QString heading READ title CONSTANT)
-    Q_PROPERTY(QString confirmLabel READ confirmText CONSTANT)
     Q_PROPERTY(QString typeText READ typeText NOTIFY changed)
     Q_PROPERTY(QString content READ content WRITE setContent NOTIFY changed)
     Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY changed)
@@ -41,10 +40,6 @@ class RuleEditDialogModel : public vantorel::DialogModel {
     Q_PROPERTY(QString contentError READ contentError NOTIFY changed)
     Q_PROPERTY(QString targetError READ targetError NOTIFY changed)
     Q_PROPERTY(QStringList targetChoices READ targetChoices CONSTANT)
-    Q_PROPERTY(QString contentLabel READ contentLabel CONSTANT)
-    Q_PROPERTY(QString targetLabel READ targetLabel CONSTANT)
-    Q_PROPERTY(QString sourceIpText READ sourceIpText CONSTANT)
-    Q_PROPERTY(QString noResolveText READ noResolveText CONSTANT)
 
 public:
     // A new rule (none) or the rule to edit.
@@ -62,10 +57,6 @@ public:
     QString contentError() const { return m_contentError; }
     QString targetError() const { return m_targetError; }
     static QStringList targetChoices();
-    static QString contentLabel();
-    static QString targetLabel();
-    static QString sourceIpText();
-    static QString noResolveText();
     QUrl view() const override;
 
     RuleAction ruleAction() const { return m_state.ruleAction; }

@@ -33,7 +33,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         focus: true
         text: bar.scaffold.searchText
-        placeholderText: bar.scaffold.searchHint
+        placeholderText: L10n.text("search", L10n.revision)
         font: Theme.bodyLarge
         color: Theme.onSurface
         background: null

@@ -1,7 +1,5 @@
 #include "components/ScaffoldState.h"
 
-#include "l10n/AppLocalizations.h"
-
 #include <QPointer>
 #include <QQuickItem>
 #include <QTimer>
@@ -40,7 +38,6 @@ void ScaffoldAttached::addKeyword(const QString& text)
 ScaffoldState::ScaffoldState(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ScaffoldState::searchHintChanged);
 }
 
 ScaffoldState* ScaffoldState::nearest(QObject* context)
@@ -95,11 +92,6 @@ void ScaffoldState::setLoading(bool loading)
         return;
     m_loading = loading;
     Q_EMIT loadingChanged();
-}
-
-QString ScaffoldState::searchHint()
-{
-    return l10n::AppLocalizations::current().search();
 }
 
 void ScaffoldState::updateAppBarSearchState(

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "l10n/Localizer.h"
 #include "model/view/AppBarState.h"
 
 #include <QObject>
@@ -58,7 +57,6 @@ class ScaffoldState : public QObject {
     Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY loadingChanged)
     Q_PROPERTY(bool fabVisible READ fabVisible NOTIFY fabVisibleChanged)
     Q_PROPERTY(QStringList keywords READ keywords NOTIFY keywordsChanged)
-    Q_PROPERTY(QString searchHint READ searchHint NOTIFY searchHintChanged)
 
 public:
     // The updater's answer that leaves the search state as it is.
@@ -83,7 +81,6 @@ public:
     void setLoading(bool loading);
     bool fabVisible() const { return m_fabVisible; }
     QStringList keywords() const { return m_keywords; }
-    static QString searchHint();
 
     void updateAppBarSearchState(const std::function<SearchUpdate(const std::optional<AppBarSearchState>&)>& updater);
 
@@ -111,7 +108,6 @@ public:
 
 Q_SIGNALS:
     void appBarChanged();
-    void searchHintChanged();
     void searchTextChanged();
     void loadingChanged();
     void fabVisibleChanged();
@@ -133,7 +129,6 @@ private:
     bool m_fabVisible = true;
     QStringList m_keywords;
     bool m_reportPending = false;
-    l10n::Localizer m_localizer;
     std::optional<double> m_lastOffset;
 };
 

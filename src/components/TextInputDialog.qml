@@ -16,13 +16,13 @@ CommonDialog {
             objectName: "reset"
             flat: true
             visible: root.model.showReset
-            text: root.model.resetText
+            text: L10n.text("reset", L10n.revision)
             onClicked: root.model.reset()
         },
         Button {
             objectName: "submit"
             flat: true
-            text: root.model.submitText
+            text: L10n.text("submit", L10n.revision)
             onClicked: root.model.submit()
         }
     ]

@@ -25,7 +25,7 @@ CommonPopScope {
 
     PageScaffold {
         anchors.fill: parent
-        title: connections.text("connections", connections.revision)
+        title: L10n.text("connections", L10n.revision)
         hasOnBack: true
         onBack: connections.leave(root)
 
@@ -50,7 +50,7 @@ CommonPopScope {
                 height: visible ? implicitHeight : 0
                 visible: connections.searching
                 text: connections.searchText
-                hint: connections.text("search", connections.revision)
+                hint: L10n.text("search", L10n.revision)
                 onEdited: text => connections.setTrackerQuery(text)
             }
             Item {

@@ -9,7 +9,6 @@ FadeScaleSwitcher {
     id: root
 
     required property StartButtonModel model
-    required property DashboardViewModel page
 
     objectName: "coreStatus"
     key: root.model.coreStatus
@@ -20,7 +19,7 @@ FadeScaleSwitcher {
             implicitWidth: root.model.coreStatus === "connected" ? 40 : pill.implicitWidth
             implicitHeight: 40
             ToolTip.visible: area.containsMouse
-            ToolTip.text: root.page.text("coreStatus", root.page.revision)
+            ToolTip.text: L10n.text("coreStatus", L10n.revision)
 
             RoundButton {
                 objectName: "coreStatusConnected"
@@ -78,7 +77,7 @@ FadeScaleSwitcher {
                     Text {
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.page.text(root.model.coreStatus, root.page.revision)
+                        text: L10n.text(root.model.coreStatus, L10n.revision)
                         font: Theme.bodyMedium
                         color: pill.down_ ? Theme.error : Theme.onSurface
                     }

@@ -11,7 +11,7 @@ SheetScaffold {
     required property DashboardViewModel page
 
     objectName: "addSheet"
-    title: root.page ? root.page.text("add", root.page.revision) : ""
+    title: root.page ? L10n.text("add", L10n.revision) : ""
 
     // Made once the page is given (required properties arrive after the first bindings).
     Repeater {

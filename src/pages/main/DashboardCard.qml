@@ -59,7 +59,7 @@ Item {
         : root.kind === "memoryInfo" ? "memoryInfo"
         : root.kind === "networkSpeed" ? "networkSpeed"
         : "networkDetection"
-    readonly property string headerText: root.kind === "vpnButton" ? "VPN" : root.page.text(root.headerKey, root.page.revision)
+    readonly property string headerText: root.kind === "vpnButton" ? "VPN" : L10n.text(root.headerKey, L10n.revision)
     readonly property string headerIcon: root.kind === "networkSpeed" ? "\ue9e4"
         : root.kind === "outboundMode" ? "\ue0b6"
         : root.kind === "trafficUsage" ? "\ueff2"
@@ -169,12 +169,12 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: chartRow.legendWidth
                         spacing: 4
-                        visible: chartRow.legendWidth >= Math.max(Theme.measureText(root.page.text("upload", root.page.revision), Theme.bodySmall).width,
-                                                                  Theme.measureText(root.page.text("download", root.page.revision), Theme.bodySmall).width) + 24
+                        visible: chartRow.legendWidth >= Math.max(Theme.measureText(L10n.text("upload", L10n.revision), Theme.bodySmall).width,
+                                                                  Theme.measureText(L10n.text("download", L10n.revision), Theme.bodySmall).width) + 24
                         Repeater {
                             model: [
-                                { label: root.page.text("upload", root.page.revision), tint: root.darken3PrimaryContainer },
-                                { label: root.page.text("download", root.page.revision), tint: root.darken2SecondaryContainer }
+                                { label: L10n.text("upload", L10n.revision), tint: root.darken3PrimaryContainer },
+                                { label: L10n.text("download", L10n.revision), tint: root.darken2SecondaryContainer }
                             ]
                             delegate: Row {
                                 id: legendLine
@@ -271,7 +271,7 @@ Item {
                             x: 12 * Theme.textScale
                             anchors.verticalCenter: parent.verticalCenter
                             width: radioRow.width - x - radio.width - 16 * Theme.textScale
-                            text: root.page.text(radioRow.modelData, root.page.revision)
+                            text: L10n.text(radioRow.modelData, L10n.revision)
                             font.pixelSize: Theme.bodyMedium.pixelSize
                             font.weight: Font.Medium
                             color: Theme.onSurface
@@ -335,7 +335,7 @@ Item {
                             textFormat: Text.PlainText
                             anchors.fill: parent
                             anchors.margins: 4
-                            text: root.page.text(segment.modelData, root.page.revision)
+                            text: L10n.text(segment.modelData, L10n.revision)
                             font.pixelSize: Theme.titleSmall.pixelSize + 1
                             font.weight: Theme.titleSmall.weight
                             color: segment.index === bar.selected ? bar.onColors[segment.index] : Theme.onSurface
@@ -377,7 +377,7 @@ Item {
                     anchors.right: toggleSwitch.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.page.text("options", root.page.revision)
+                    text: L10n.text("options", L10n.revision)
                     font.pixelSize: Theme.titleSmall.pixelSize - 2
                     font.weight: Theme.titleSmall.weight
                     color: root.softText
@@ -430,7 +430,7 @@ Item {
                     BottomText {
                         objectName: "intranetText"
                         anchors.fill: parent
-                        text: root.cards.localIp === "" ? root.page.text("noNetwork", root.page.revision) : root.cards.localIp
+                        text: root.cards.localIp === "" ? L10n.text("noNetwork", L10n.revision) : root.cards.localIp
                     }
                 }
             }
@@ -514,7 +514,7 @@ Item {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 32 - 8 - 2 - Theme.scaleSize(16)
-                    text: root.page.text("networkDetection", root.page.revision)
+                    text: L10n.text("networkDetection", L10n.revision)
                     font: Theme.titleSmall
                     color: Theme.onSurfaceVariant
                     elide: Text.ElideRight

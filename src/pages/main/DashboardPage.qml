@@ -9,7 +9,7 @@ CommonScaffold {
     id: root
 
     objectName: "dashboardPage"
-    title: dashboard.text("dashboard", dashboard.revision)
+    title: L10n.text("dashboard", L10n.revision)
 
     DashboardViewModel {
         id: dashboard
@@ -30,7 +30,6 @@ CommonScaffold {
         CoreStatusButton {
             visible: !dashboard.editing
             model: startButton
-            page: dashboard
         },
         AppBarIconButton {
             objectName: "addCard"

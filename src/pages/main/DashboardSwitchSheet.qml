@@ -14,9 +14,9 @@ SheetScaffold {
 
     objectName: "switchSheet-" + root.kind
     title: !root.page ? ""
-         : root.kind === "tunButton" ? root.page.text("tun", root.page.revision)
+         : root.kind === "tunButton" ? L10n.text("tun", L10n.revision)
          : root.kind === "vpnButton" ? "VPN"
-         : root.page.text("systemProxy", root.page.revision)
+         : L10n.text("systemProxy", L10n.revision)
 
     Column {
         width: root.bodyWidth

@@ -1,7 +1,7 @@
 #include "pages/main/DashboardViewModel.h"
 
 #include "components/TextScaling.h"
-#include "l10n/Localizer.h"
+#include "l10n/AppLocalizations.h"
 #include "pages/main/DashboardCatalogue.h"
 #include "pages/main/MainPageServices.h"
 #include "pages/main/ReorderableGridState.h"
@@ -18,9 +18,7 @@ namespace vantorel {
 
 DashboardViewModel::DashboardViewModel(QObject* parent)
     : QObject(parent)
-    , m_localizer(std::make_unique<l10n::Localizer>())
 {
-    connect(m_localizer.get(), &l10n::Localizer::languageChanged, this, &DashboardViewModel::revisionChanged);
 }
 
 DashboardViewModel::~DashboardViewModel() = default;
@@ -91,11 +89,6 @@ void DashboardViewModel::setGrid(ReorderableGridState* grid)
     Q_EMIT gridChanged();
 }
 
-int DashboardViewModel::revision() const
-{
-    return m_localizer->revision();
-}
-
 int DashboardViewModel::spanOf(const QString& name) const
 {
     const auto widget = enumFromName<DashboardWidget>(name);
@@ -120,11 +113,6 @@ double DashboardViewModel::cardHeight(const QString& name) const
 {
     return dashboardCardHeight(
         rowsOf(name), textscale::scaleSize(80, m_textScale), textscale::shrinkByTextScale(14, m_textScale));
-}
-
-QString DashboardViewModel::text(const QString& key, int revision) const
-{
-    return m_localizer->text(key, revision);
 }
 
 void DashboardViewModel::openSheet(const QString& kind)
@@ -153,7 +141,7 @@ void DashboardViewModel::showDetectionTip()
     [](QString message, QString title) -> QCoro::Task<> {
         QCoro::Task<std::optional<bool>> shown = showMessageDialog(message, title, false);
         co_await std::move(shown);
-    }(text(QStringLiteral("detectionTip")), text(QStringLiteral("tip")));
+    }(l10n::AppLocalizations::current().detectionTip(), l10n::AppLocalizations::current().tip());
 }
 
 void DashboardViewModel::addCard(const QString& name)

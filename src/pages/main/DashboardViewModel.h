@@ -13,14 +13,9 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <memory>
-
 namespace vantorel {
 
 class AppController;
-namespace l10n {
-class Localizer;
-}
 
 // Not final: QML derives from element types.
 class DashboardViewModel : public QObject, public QQmlParserStatus {
@@ -36,7 +31,6 @@ class DashboardViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double spacing READ spacing NOTIFY layoutChanged)
     Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY layoutChanged)
     Q_PROPERTY(vantorel::ReorderableGridState* grid READ grid WRITE setGrid NOTIFY gridChanged)
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     explicit DashboardViewModel(QObject* parent = nullptr);
@@ -56,14 +50,12 @@ public:
     void setTextScale(double scale);
     ReorderableGridState* grid() const { return m_grid; }
     void setGrid(ReorderableGridState* grid);
-    int revision() const;
 
     Q_INVOKABLE int spanOf(const QString& name) const;
     Q_INVOKABLE QList<int> spansOf(const QStringList& names) const;
     Q_INVOKABLE int rowsOf(const QString& name) const;
     // dashboardCardHeight of the card's rows at the current text scale.
     Q_INVOKABLE double cardHeight(const QString& name) const;
-    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
 
     // Opens the options sheet of a switch card ("tunButton", "vpnButton",
     // "systemProxyButton") or, for "add", the add-card sheet.
@@ -87,7 +79,6 @@ Q_SIGNALS:
     void editingChanged();
     void layoutChanged();
     void gridChanged();
-    void revisionChanged();
 
 private:
     void refresh();
@@ -101,7 +92,6 @@ private:
     double m_contentWidth = 0;
     double m_textScale = 1;
     QPointer<ReorderableGridState> m_grid;
-    std::unique_ptr<l10n::Localizer> m_localizer;
 };
 
 } // namespace vantorel

@@ -12,7 +12,7 @@ CommonScaffold {
     objectName: "logsPage"
     readonly property LogsViewModel model: logs
 
-    title: logs.text("logs", logs.revision)
+    title: L10n.text("logs", L10n.revision)
     searchable: true
     scrollTarget: list
     onSearch: query => logs.setQuery(query)

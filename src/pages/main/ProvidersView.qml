@@ -124,7 +124,7 @@ SheetScaffold {
 
                                         ActionItem {
                                             objectName: "uploadChip"
-                                            label: view.text("upload", view.revision)
+                                            label: L10n.text("upload", L10n.revision)
                                             avatar: "\ue2c6"
                                             onChipPressed: {
                                                 picker.providerName = row.modelData.name
@@ -134,7 +134,7 @@ SheetScaffold {
                                         ActionItem {
                                             objectName: "syncChip"
                                             visible: row.modelData.canSync && !row.modelData.updating
-                                            label: view.text("sync", view.revision)
+                                            label: L10n.text("sync", L10n.revision)
                                             avatar: "\ue627"
                                             onChipPressed: view.sync(row.modelData.name)
                                         }

@@ -14,13 +14,13 @@ PopupMenuItems {
 
     property PopupMenuItem styleItem: PopupMenuItem {
         objectName: "styleEntry"
-        label: viewModel.text("settings", viewModel.revision)
+        label: L10n.text("settings", L10n.revision)
         icon: "\ue429"
         onPressed: viewModel.showSheet(Qt.createComponent(Qt.resolvedUrl("ProxiesStyleSheet.qml")))
     }
     property PopupMenuItem providersItem: PopupMenuItem {
         objectName: "providersEntry"
-        label: viewModel.text("providers", viewModel.revision)
+        label: L10n.text("providers", L10n.revision)
         icon: "\ue875"
         onPressed: viewModel.showResponsiveSheet(Qt.createComponent(Qt.resolvedUrl("ProvidersView.qml")))
     }

@@ -17,7 +17,7 @@ CommonScaffold {
         viewModel.setTextHeights(Theme.titleMediumHeight, Theme.bodyMediumHeight,
             Theme.measureText("X", Theme.bodySmall).height, Theme.measureText("X", Theme.labelSmall).height);
     }
-    title: viewModel.text("proxies", viewModel.revision)
+    title: L10n.text("proxies", L10n.revision)
     isLoading: viewModel.loading
     searchable: true
     onSearch: query => viewModel.query = query
@@ -82,7 +82,7 @@ CommonScaffold {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16
-        label: viewModel.text("delayTest", viewModel.revision)
+        label: L10n.text("delayTest", L10n.revision)
         onRun: viewModel.testCurrentGroup()
         Connections {
             target: viewModel

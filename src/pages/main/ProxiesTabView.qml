@@ -29,7 +29,7 @@ Item {
         anchors.fill: parent
         visible: root.page.empty
         picture: EmptyPicture.Kind.Proxy
-        text: root.page.format("nullTip", [root.page.text("proxies", root.page.revision)], root.page.revision)
+        text: L10n.format("nullTip", [L10n.text("proxies", L10n.revision)], L10n.revision)
     }
 
     ListView {

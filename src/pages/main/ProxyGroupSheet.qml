@@ -9,7 +9,7 @@ SheetScaffold {
     id: root
     objectName: "groupSheet"
 
-    title: viewModel.text("proxyGroup", viewModel.revision)
+    title: L10n.text("proxyGroup", L10n.revision)
 
     ProxiesViewModel {
         id: viewModel

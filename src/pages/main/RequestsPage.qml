@@ -22,7 +22,7 @@ CommonPopScope {
 
     PageScaffold {
         anchors.fill: parent
-        title: requests.text("requests", requests.revision)
+        title: L10n.text("requests", L10n.revision)
         hasOnBack: true
         onBack: requests.leave(root)
 
@@ -42,7 +42,7 @@ CommonPopScope {
                 height: visible ? implicitHeight : 0
                 visible: requests.searching
                 text: requests.searchText
-                hint: requests.text("search", requests.revision)
+                hint: L10n.text("search", L10n.revision)
                 onEdited: text => requests.setTrackerQuery(text)
             }
             Item {

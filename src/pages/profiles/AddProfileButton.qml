@@ -7,7 +7,7 @@ import Vantorel.Pages.Profiles
 CommonFloatingActionButton {
     objectName: "addProfileButton"
     iconText: "add"
-    label: adding.text("addProfile", adding.revision)
+    label: L10n.text("addProfile", L10n.revision)
     onClicked: adding.openSheet(Qt.createComponent(Qt.resolvedUrl("AddProfileSheet.qml")))
 
     AddProfileModel { id: adding }

@@ -63,11 +63,9 @@ QStringList AddProfileModel::imageFilters() const
     return { texts().imageFiles() + u" (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"_s };
 }
 
-QString AddProfileModel::text(const QString& key, int) const
+QString AddProfileModel::title() const
 {
-    if (key == u"title"_s)
-        return texts().add() + texts().profile();
-    return l10n::AppLocalizations::textForKey(key);
+    return texts().add() + texts().profile();
 }
 
 void AddProfileModel::openSheet(QQmlComponent* sheet)

@@ -22,11 +22,10 @@ class AddProfileModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(AddProfileModel)
-    // Re-announced on a change of language: QML binds text(key, revision).
-    Q_PROPERTY(int revision READ revision NOTIFY languageChanged)
     Q_PROPERTY(QUrl downloadsFolder READ downloadsFolder CONSTANT)
     // The image picker's one filter, its name in the user's language.
     Q_PROPERTY(QStringList imageFilters READ imageFilters NOTIFY languageChanged)
+    Q_PROPERTY(QString title READ title NOTIFY languageChanged)
     Q_PROPERTY(vantorel::OverlayStack* overlayStack READ overlayStack WRITE setOverlayStack NOTIFY overlayStackChanged)
 
 public:
@@ -36,9 +35,8 @@ public:
     OverlayStack* overlayStack() const { return m_stack; }
     void setOverlayStack(OverlayStack* stack);
 
-    int revision() const { return m_localizer.revision(); }
-    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     QStringList imageFilters() const;
+    QString title() const;
     // Opens the add sheet: a page on the narrow layout, else a side sheet.
     Q_INVOKABLE void openSheet(QQmlComponent* sheet);
     // The URL road: the URL dialog, then the download.

@@ -9,7 +9,7 @@ SheetScaffold {
     id: root
     objectName: "addProfileSheet"
 
-    title: adding.text("title", adding.revision)
+    title: adding.title
 
     AddProfileModel {
         id: adding
@@ -38,24 +38,24 @@ SheetScaffold {
         ListItem {
             objectName: "qrcodeRow"
             width: parent.width
-            title: adding.text("qrcode", adding.revision)
-            subtitle: adding.text("qrcodeDesc", adding.revision)
+            title: L10n.text("qrcode", L10n.revision)
+            subtitle: L10n.text("qrcodeDesc", L10n.revision)
             leadingGlyph: "qr_code"
             onTapped: imagePicker.open()
         }
         ListItem {
             objectName: "fileRow"
             width: parent.width
-            title: adding.text("file", adding.revision)
-            subtitle: adding.text("fileDesc", adding.revision)
+            title: L10n.text("file", L10n.revision)
+            subtitle: L10n.text("fileDesc", L10n.revision)
             leadingGlyph: "upload_file"
             onTapped: filePicker.open()
         }
         ListItem {
             objectName: "urlRow"
             width: parent.width
-            title: adding.text("url", adding.revision)
-            subtitle: adding.text("urlDesc", adding.revision)
+            title: L10n.text("url", L10n.revision)
+            subtitle: L10n.text("urlDesc", L10n.revision)
             leadingGlyph: "cloud_download"
             onTapped: adding.promptUrl()
         }

@@ -237,6 +237,11 @@ void EditProfileModel::setInterval(const QString& interval)
     Q_EMIT fieldsChanged();
 }
 
+QString EditProfileModel::title() const
+{
+    return texts().edit() + texts().profile();
+}
+
 QString EditProfileModel::fileInfoText() const
 {
     if (!m_fileInfo)
@@ -250,13 +255,6 @@ QUrl EditProfileModel::downloadsFolder() const
     const QString folder = m_services.downloadsDir;
     return QUrl::fromLocalFile(
         folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) : folder);
-}
-
-QString EditProfileModel::text(const QString& key, int) const
-{
-    if (key == u"title"_s)
-        return texts().edit() + texts().profile();
-    return l10n::AppLocalizations::textForKey(key);
 }
 
 bool EditProfileModel::validate()

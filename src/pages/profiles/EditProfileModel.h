@@ -35,10 +35,9 @@ class EditProfileModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(EditProfileModel)
-    // Re-announced on a change of language: QML binds text(key, revision).
-    Q_PROPERTY(int revision READ revision NOTIFY languageChanged)
     // The card's key: the profile's id as text.
     Q_PROPERTY(QString profileKey READ profileKey WRITE setProfileKey NOTIFY profileChanged)
+    Q_PROPERTY(QString title READ title NOTIFY languageChanged)
     // The form's own item, which closes after a successful Save.
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
     Q_PROPERTY(bool isSubscription READ isSubscription NOTIFY profileChanged)
@@ -79,13 +78,12 @@ public:
     QString intervalErrorText() const { return m_intervalError; }
     bool hasFileInfo() const { return m_fileInfo.has_value(); }
     QString fileInfoText() const;
+    QString title() const;
     bool hasPendingContent() const { return m_pending.has_value(); }
     const std::optional<QByteArray>& pendingContent() const { return m_pending; }
     const std::optional<QString>& editedText() const { return m_editedText; }
     QUrl downloadsFolder() const;
 
-    int revision() const { return m_localizer.revision(); }
-    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     Q_INVOKABLE void save();
     // A back action: leaves at once without pending content, else asks first.
     Q_INVOKABLE void back();

@@ -37,7 +37,7 @@ CommonPopScope {
     SheetScaffold {
         anchors.fill: parent
         route: root.route
-        title: form.text("title", form.revision)
+        title: form.title
 
         Item {
             width: parent.width
@@ -60,7 +60,7 @@ CommonPopScope {
                     // The field's label stays above it once the field holds text.
                     Text {
                         objectName: "nameLabel"
-                        text: form.text("name", form.revision)
+                        text: L10n.text("name", L10n.revision)
                         font: Theme.labelMedium
                         color: Theme.onSurfaceVariant
                     }
@@ -68,7 +68,7 @@ CommonPopScope {
                         id: nameField
                         objectName: "nameField"
                         width: parent.width
-                        placeholderText: form.text("name", form.revision)
+                        placeholderText: L10n.text("name", L10n.revision)
                         text: form.name
                         onTextEdited: form.name = nameField.text
                         onAccepted: urlField.visible ? urlField.forceActiveFocus() : nameField.focus = false
@@ -86,7 +86,7 @@ CommonPopScope {
                     Text {
                         objectName: "urlLabel"
                         visible: form.isSubscription
-                        text: form.text("url", form.revision)
+                        text: L10n.text("url", L10n.revision)
                         font: Theme.labelMedium
                         color: Theme.onSurfaceVariant
                     }
@@ -95,7 +95,7 @@ CommonPopScope {
                         objectName: "urlField"
                         width: parent.width
                         visible: form.isSubscription
-                        placeholderText: form.text("url", form.revision)
+                        placeholderText: L10n.text("url", L10n.revision)
                         inputMethodHints: Qt.ImhUrlCharactersOnly
                         text: form.url
                         onTextEdited: form.url = urlField.text
@@ -114,7 +114,7 @@ CommonPopScope {
                         objectName: "autoUpdateRow"
                         width: parent.width
                         visible: form.isSubscription
-                        title: form.text("autoUpdate", form.revision)
+                        title: L10n.text("autoUpdate", L10n.revision)
                         delegateKind: ListItem.Delegate.Switch
                         value: form.autoUpdate
                         trailingComponent: Component {
@@ -131,7 +131,7 @@ CommonPopScope {
                     Text {
                         objectName: "intervalLabel"
                         visible: form.isSubscription && form.autoUpdate
-                        text: form.text("autoUpdateInterval", form.revision)
+                        text: L10n.text("autoUpdateInterval", L10n.revision)
                         font: Theme.labelMedium
                         color: Theme.onSurfaceVariant
                     }
@@ -140,7 +140,7 @@ CommonPopScope {
                         objectName: "intervalField"
                         width: parent.width
                         visible: form.isSubscription && form.autoUpdate
-                        placeholderText: form.text("autoUpdateInterval", form.revision)
+                        placeholderText: L10n.text("autoUpdateInterval", L10n.revision)
                         inputMethodHints: Qt.ImhDigitsOnly
                         text: form.interval
                         onTextEdited: form.interval = intervalField.text
@@ -170,7 +170,7 @@ CommonPopScope {
                         ListItem {
                             objectName: "fileRow"
                             width: parent.width
-                            title: form.text("profile", form.revision)
+                            title: L10n.text("profile", L10n.revision)
                             subtitle: form.fileInfoText
                         }
                         Row {
@@ -178,14 +178,14 @@ CommonPopScope {
                             leftPadding: 16
                             Button {
                                 objectName: "editContentButton"
-                                text: form.text("edit", form.revision)
+                                text: L10n.text("edit", L10n.revision)
                                 icon.name: "edit"
                                 enabled: form.hasFileInfo
                                 onClicked: form.editContent()
                             }
                             Button {
                                 objectName: "uploadButton"
-                                text: form.text("upload", form.revision)
+                                text: L10n.text("upload", L10n.revision)
                                 enabled: form.hasFileInfo
                                 onClicked: uploadPicker.open()
                             }
@@ -200,7 +200,7 @@ CommonPopScope {
                 anchors.bottom: parent.bottom
                 anchors.margins: 16
                 iconText: "save"
-                label: form.text("save", form.revision)
+                label: L10n.text("save", L10n.revision)
                 onClicked: form.save()
             }
         }

@@ -22,7 +22,7 @@ Item {
 
     PageScaffold {
         anchors.fill: parent
-        title: globalRules.text("editGlobalRules", globalRules.revision)
+        title: L10n.text("editGlobalRules", L10n.revision)
         hasOnBack: true
         onBack: if (root.route !== null) root.route.close()
 
@@ -73,7 +73,7 @@ Item {
             anchors.fill: parent
             visible: globalRules.empty
             picture: EmptyPicture.Kind.Rule
-            text: globalRules.text("empty", globalRules.revision)
+            text: globalRules.emptyText
         }
     }
 }

@@ -12,7 +12,7 @@ PopupMenuItems {
     property bool isFile: false
 
     function label(name: string): string {
-        return root.page ? root.page.text(name, root.page.revision) : ""
+        return L10n.text(name, L10n.revision)
     }
     function openOverride() {
         root.page.openOverride(root.key, Qt.createComponent(Qt.resolvedUrl("ProfileOverridePage.qml")))

@@ -42,7 +42,6 @@ ProfileOverrideModel::ProfileOverrideModel(QObject* parent)
     : QObject(parent)
     , m_selectionKey(generateUniqueId())
 {
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProfileOverrideModel::languageChanged);
     connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProfileOverrideModel::profileChanged);
 }
 
@@ -186,11 +185,6 @@ void ProfileOverrideModel::setSelection(const OrderedSet<qint64>& ids)
 {
     if (ProviderContainer* c = container())
         c->selectedItemsProvider(m_selectionKey).set(ids);
-}
-
-QString ProfileOverrideModel::text(const QString& key, int) const
-{
-    return l10n::AppLocalizations::textForKey(key);
 }
 
 void ProfileOverrideModel::setType(int type)
@@ -375,6 +369,11 @@ QStringList ProfileDisabledRulesModel::rules() const
     return values;
 }
 
+QString ProfileDisabledRulesModel::emptyText() const
+{
+    return texts().nullTip(texts().rule());
+}
+
 QVariantList ProfileDisabledRulesModel::enabled() const
 {
     QVariantList on;
@@ -384,13 +383,6 @@ QVariantList ProfileDisabledRulesModel::enabled() const
     for (const Rule& rule : m_container->globalRulesProvider.value().valueOr({}))
         on.append(!disabled.contains(rule.id));
     return on;
-}
-
-QString ProfileDisabledRulesModel::text(const QString& key, int) const
-{
-    if (key == u"empty"_s)
-        return texts().nullTip(texts().rule());
-    return l10n::AppLocalizations::textForKey(key);
 }
 
 void ProfileDisabledRulesModel::setEnabled(int row, bool on)

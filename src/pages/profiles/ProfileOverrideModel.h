@@ -33,8 +33,6 @@ class ProfileOverrideModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(ProfileOverrideModel)
-    // Re-announced on a change of language: QML binds text(key, revision).
-    Q_PROPERTY(int revision READ revision NOTIFY languageChanged)
     Q_PROPERTY(QString profileKey READ profileKey WRITE setProfileKey NOTIFY profileChanged)
     // 0 standard, 1 script.
     Q_PROPERTY(int overwriteType READ overwriteType NOTIFY profileChanged)
@@ -66,8 +64,6 @@ public:
     bool hasSelection() const;
     QString selectionKey() const { return m_selectionKey; }
 
-    int revision() const { return m_localizer.revision(); }
-    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     Q_INVOKABLE void setType(int type);
     // A second tap on the chosen script clears the choice.
     Q_INVOKABLE void selectScript(int row);
@@ -92,7 +88,6 @@ public:
     void componentComplete() override;
 
 Q_SIGNALS:
-    void languageChanged();
     void profileChanged();
     void scriptsChanged();
     void rulesChanged();
@@ -120,13 +115,12 @@ class ProfileDisabledRulesModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(ProfileDisabledRulesModel)
-    // Re-announced on a change of language: QML binds text(key, revision).
-    Q_PROPERTY(int revision READ revision NOTIFY languageChanged)
     Q_PROPERTY(QString profileKey READ profileKey WRITE setProfileKey NOTIFY profileChanged)
     Q_PROPERTY(QStringList rules READ rules NOTIFY rulesChanged)
     // Per row: on while the rule applies to the profile.
     Q_PROPERTY(QVariantList enabled READ enabled NOTIFY rulesChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY rulesChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY languageChanged)
 
 public:
     explicit ProfileDisabledRulesModel(QObject* parent = nullptr);
@@ -137,9 +131,8 @@ public:
     QStringList rules() const;
     QVariantList enabled() const;
     bool empty() const { return rules().isEmpty(); }
+    QString emptyText() const;
 
-    int revision() const { return m_localizer.revision(); }
-    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     Q_INVOKABLE void setEnabled(int row, bool on);
 
     void classBegin() override { }

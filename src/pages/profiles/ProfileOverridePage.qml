@@ -32,7 +32,7 @@ CommonPopScope {
 
     PageScaffold {
         anchors.fill: parent
-        title: overrides.text("override", overrides.revision)
+        title: L10n.text("override", L10n.revision)
         hasOnBack: true
         onBack: root.popIntercepted()
 
@@ -40,7 +40,7 @@ CommonPopScope {
             AppBarFilledButton {
                 objectName: "previewButton"
                 y: 6
-                text: overrides.text("preview", overrides.revision)
+                text: L10n.text("preview", L10n.revision)
                 onClicked: overrides.preview()
             }
         ]
@@ -61,7 +61,7 @@ CommonPopScope {
 
                 InfoHeader {
                     width: parent.width
-                    label: overrides.text("overrideMode", overrides.revision)
+                    label: L10n.text("overrideMode", L10n.revision)
                 }
                 Row {
                     spacing: 12
@@ -94,7 +94,7 @@ CommonPopScope {
                                 Text {
                                     textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: overrides.text(modeCard.modelData.name, overrides.revision)
+                                    text: L10n.text(modeCard.modelData.name, L10n.revision)
                                     font: Theme.labelLarge
                                     color: modeCard.foreground
                                 }
@@ -121,7 +121,7 @@ CommonPopScope {
 
                     InfoHeader {
                         width: parent.width
-                        label: overrides.text("addedRules", overrides.revision)
+                        label: L10n.text("addedRules", L10n.revision)
                         AppBarIconButton {
                             objectName: "deleteRulesButton"
                             visible: overrides.hasSelection
@@ -131,13 +131,13 @@ CommonPopScope {
                         AppBarFilledButton {
                             objectName: "selectAllButton"
                             visible: overrides.hasSelection
-                            text: overrides.text("selectAll", overrides.revision)
+                            text: L10n.text("selectAll", L10n.revision)
                             onClicked: overrides.selectAll()
                         }
                         AppBarFilledButton {
                             objectName: "addRuleButton"
                             visible: !overrides.hasSelection
-                            text: overrides.text("add", overrides.revision)
+                            text: L10n.text("add", L10n.revision)
                             onClicked: overrides.editRule(-1)
                         }
                     }
@@ -161,7 +161,7 @@ CommonPopScope {
                         Text {
                             x: 16
                             anchors.verticalCenter: parent.verticalCenter
-                            text: overrides.text("controlGlobalAddedRules", overrides.revision)
+                            text: L10n.text("controlGlobalAddedRules", L10n.revision)
                             font: Theme.bodyLarge
                             color: Theme.onSurface
                         }
@@ -186,7 +186,7 @@ CommonPopScope {
 
                     InfoHeader {
                         width: parent.width
-                        label: overrides.text("overrideScript", overrides.revision)
+                        label: L10n.text("overrideScript", L10n.revision)
                     }
                     Repeater {
                         model: overrides.scriptLabels
@@ -227,7 +227,7 @@ CommonPopScope {
                         Text {
                             x: 16
                             anchors.verticalCenter: parent.verticalCenter
-                            text: overrides.text("goToConfigureScript", overrides.revision)
+                            text: L10n.text("goToConfigureScript", L10n.revision)
                             font: Theme.bodyLarge
                             color: Theme.onSurface
                         }

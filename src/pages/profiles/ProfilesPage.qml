@@ -9,7 +9,7 @@ CommonScaffold {
     id: root
 
     objectName: "profilesPage"
-    title: profiles.text("profiles", profiles.revision)
+    title: L10n.text("profiles", L10n.revision)
     isLoading: profiles.loading
 
     readonly property ProfilesViewModel model: profiles
@@ -76,6 +76,6 @@ CommonScaffold {
         anchors.fill: parent
         visible: !profiles.hasProfiles
         picture: EmptyPicture.Kind.Profile
-        text: profiles.text("nullProfileDesc", profiles.revision)
+        text: L10n.text("nullProfileDesc", L10n.revision)
     }
 }

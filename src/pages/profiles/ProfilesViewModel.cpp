@@ -45,7 +45,6 @@ QCoro::Task<std::optional<UpdatingMessage>> refreshForAll(ProfileAutoUpdater* up
 ProfilesViewModel::ProfilesViewModel(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProfilesViewModel::languageChanged);
     connect(&m_cards, &QAbstractItemModel::modelReset, this, &ProfilesViewModel::profilesChanged);
 }
 
@@ -101,15 +100,6 @@ void ProfilesViewModel::setOverlayStack(OverlayStack* stack)
         return;
     m_stack = stack;
     Q_EMIT overlayStackChanged();
-}
-
-QString ProfilesViewModel::text(const QString& key, int) const
-{
-    if (key == u"addSheetTitle"_s || key == u"addProfileTitle"_s)
-        return texts().add() + texts().profile();
-    if (key == u"editProfileTitle"_s)
-        return texts().edit() + texts().profile();
-    return l10n::AppLocalizations::textForKey(key);
 }
 
 void ProfilesViewModel::select(const QString& key)

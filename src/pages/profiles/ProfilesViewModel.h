@@ -10,7 +10,6 @@
 #include "store/state/Subscription.h"
 
 #include <QCoroTask>
-#include "l10n/Localizer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,8 +28,6 @@ class ProfilesViewModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(ProfilesViewModel)
-    // Re-announced on a change of language: QML binds text(key, revision).
-    Q_PROPERTY(int revision READ revision NOTIFY languageChanged)
     Q_PROPERTY(vantorel::ProfileCardsModel* cards READ cards CONSTANT)
     Q_PROPERTY(bool hasProfiles READ hasProfiles NOTIFY profilesChanged)
     Q_PROPERTY(int columns READ columns NOTIFY profilesChanged)
@@ -54,8 +51,6 @@ public:
     OverlayStack* overlayStack() const { return m_stack; }
     void setOverlayStack(OverlayStack* stack);
 
-    int revision() const { return m_localizer.revision(); }
-    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     // A tap on a card: that profile becomes current.
     Q_INVOKABLE void select(const QString& key);
     // Refreshes every subscription profile at once; one run at a time.
@@ -79,14 +74,12 @@ public:
     void componentComplete() override;
 
 Q_SIGNALS:
-    void languageChanged();
     void profilesChanged();
     void loadingChanged();
     void updatingChanged();
     void overlayStackChanged();
 
 private:
-    l10n::Localizer m_localizer;
     bool isMobile() const;
 
     ProfilesPageServices m_services;

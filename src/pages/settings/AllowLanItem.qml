@@ -8,8 +8,8 @@ ListItem {
     id: root
 
     leadingGlyph: "\ue335"
-    title: settings.text("allowLan", settings.revision)
-    subtitle: settings.text("allowLanDesc", settings.revision)
+    title: L10n.text("allowLan", L10n.revision)
+    subtitle: L10n.text("allowLanDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.allowLan
     leftPadding: 16

@@ -8,8 +8,8 @@ ListItem {
     id: root
 
     leadingGlyph: "\ue875"
-    title: settings.text("appendSystemDns", settings.revision)
-    subtitle: settings.text("appendSystemDnsTip", settings.revision)
+    title: L10n.text("appendSystemDns", L10n.revision)
+    subtitle: L10n.text("appendSystemDnsTip", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.appendSystemDns
     leftPadding: 16

@@ -5,8 +5,8 @@ import Vantorel.Pages.Settings
 
 // A switch row of the application page; a tap on the row toggles as the switch does.
 ListItem {
-    title: settings.text("autoLaunch", settings.revision)
-    subtitle: settings.text("autoLaunchDesc", settings.revision)
+    title: L10n.text("autoLaunch", L10n.revision)
+    subtitle: L10n.text("autoLaunchDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.autoLaunch
     leftPadding: 16

@@ -5,8 +5,8 @@ import Vantorel.Pages.Settings
 
 // A switch row of the application page; a tap on the row toggles as the switch does.
 ListItem {
-    title: settings.text("autoRun", settings.revision)
-    subtitle: settings.text("autoRunDesc", settings.revision)
+    title: L10n.text("autoRun", L10n.revision)
+    subtitle: L10n.text("autoRunDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.autoRun
     leftPadding: 16

@@ -7,7 +7,7 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    title: settings.text("autoSetSystemDns", settings.revision)
+    title: L10n.text("autoSetSystemDns", L10n.revision)
     subtitle: ""
     delegateKind: ListItem.Delegate.Switch
     value: settings.autoSetSystemDns

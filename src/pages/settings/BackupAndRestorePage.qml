@@ -30,7 +30,7 @@ SettingsPageFrame {
             width: flick.width
             spacing: 0
 
-            ListHeader { Layout.fillWidth: true; title: backup.remoteText }
+            ListHeader { Layout.fillWidth: true; title: L10n.text("remote", L10n.revision) }
 
             // Unbound.
             RowLayout {
@@ -50,7 +50,7 @@ SettingsPageFrame {
                     Text {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
-                        text: backup.noInfoText
+                        text: L10n.text("noInfo", L10n.revision)
                         font: Theme.bodyLarge
                         color: Theme.onSurface
                         elide: Text.ElideRight
@@ -58,7 +58,7 @@ SettingsPageFrame {
                     Text {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
-                        text: backup.pleaseBindWebDAVText
+                        text: L10n.text("pleaseBindWebDAV", L10n.revision)
                         font: Theme.bodyMedium
                         color: Theme.onSurfaceVariant
                         wrapMode: Text.Wrap
@@ -66,7 +66,7 @@ SettingsPageFrame {
                 }
                 Button {
                     objectName: "bindButton"
-                    text: backup.bindText
+                    text: L10n.text("bind", L10n.revision)
                     onClicked: backup.openForm()
                 }
             }
@@ -97,7 +97,7 @@ SettingsPageFrame {
                         spacing: 4
                         Text {
                             textFormat: Text.PlainText
-                            text: backup.connectivityText
+                            text: L10n.text("connectivity", L10n.revision)
                             font: Theme.bodyMedium
                             color: Theme.onSurfaceVariant
                         }
@@ -130,7 +130,7 @@ SettingsPageFrame {
                 }
                 Button {
                     objectName: "editButton"
-                    text: backup.editText
+                    text: L10n.text("edit", L10n.revision)
                     onClicked: backup.openForm()
                 }
             }
@@ -141,7 +141,7 @@ SettingsPageFrame {
                 objectName: "fileRow"
                 Layout.fillWidth: true
                 visible: backup.bound
-                title: backup.fileText
+                title: L10n.text("file", L10n.revision)
                 subtitle: backup.fileName
                 onTapped: backup.editFileName()
             }
@@ -149,36 +149,36 @@ SettingsPageFrame {
                 objectName: "remoteBackupRow"
                 Layout.fillWidth: true
                 visible: backup.bound
-                title: backup.backupText
-                subtitle: backup.remoteBackupDescText
+                title: L10n.text("backup", L10n.revision)
+                subtitle: L10n.text("remoteBackupDesc", L10n.revision)
                 onTapped: backup.backupToWebDAV()
             }
             ListItem {
                 objectName: "remoteRestoreRow"
                 Layout.fillWidth: true
                 visible: backup.bound
-                title: backup.restoreText
-                subtitle: backup.restoreFromWebDAVDescText
+                title: L10n.text("restore", L10n.revision)
+                subtitle: L10n.text("restoreFromWebDAVDesc", L10n.revision)
                 onTapped: backup.restoreFromWebDAV()
             }
 
-            ListHeader { Layout.fillWidth: true; title: backup.localText }
+            ListHeader { Layout.fillWidth: true; title: L10n.text("local", L10n.revision) }
             ListItem {
                 objectName: "localBackupRow"
                 Layout.fillWidth: true
-                title: backup.backupText
-                subtitle: backup.localBackupDescText
+                title: L10n.text("backup", L10n.revision)
+                subtitle: L10n.text("localBackupDesc", L10n.revision)
                 onTapped: backup.backupToFile()
             }
             ListItem {
                 objectName: "localRestoreRow"
                 Layout.fillWidth: true
-                title: backup.restoreText
-                subtitle: backup.restoreFromFileDescText
+                title: L10n.text("restore", L10n.revision)
+                subtitle: L10n.text("restoreFromFileDesc", L10n.revision)
                 onTapped: backup.restoreFromFile()
             }
 
-            ListHeader { Layout.fillWidth: true; title: backup.optionsText }
+            ListHeader { Layout.fillWidth: true; title: L10n.text("options", L10n.revision) }
             ItemDelegate {
                 objectName: "strategyRow"
                 Layout.fillWidth: true
@@ -191,7 +191,7 @@ SettingsPageFrame {
                     Text {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
-                        text: backup.restoreStrategyText
+                        text: L10n.text("restoreStrategy", L10n.revision)
                         font: Theme.bodyLarge
                         color: Theme.onSurface
                         elide: Text.ElideRight

@@ -57,10 +57,7 @@ QString restoreSuccessMessage(const RestoreOutcome& outcome)
 BackupViewModel::BackupViewModel(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, [this] {
-        Q_EMIT textsChanged();
-        Q_EMIT strategyChanged();
-    });
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &BackupViewModel::strategyChanged);
 }
 
 BackupViewModel::~BackupViewModel() = default;
@@ -147,91 +144,6 @@ QString BackupViewModel::strategyLabel() const
 {
     return m_controller ? strategyText(m_controller->container().appSettingProvider.value().restoreStrategy)
                         : QString();
-}
-
-QString BackupViewModel::titleText() const
-{
-    return vantorel::texts().backupAndRestore();
-}
-
-QString BackupViewModel::remoteText() const
-{
-    return vantorel::texts().remote();
-}
-
-QString BackupViewModel::noInfoText() const
-{
-    return vantorel::texts().noInfo();
-}
-
-QString BackupViewModel::pleaseBindWebDAVText() const
-{
-    return vantorel::texts().pleaseBindWebDAV();
-}
-
-QString BackupViewModel::bindText() const
-{
-    return vantorel::texts().bind();
-}
-
-QString BackupViewModel::editText() const
-{
-    return vantorel::texts().edit();
-}
-
-QString BackupViewModel::connectivityText() const
-{
-    return vantorel::texts().connectivity();
-}
-
-QString BackupViewModel::fileText() const
-{
-    return vantorel::texts().file();
-}
-
-QString BackupViewModel::backupText() const
-{
-    return vantorel::texts().backup();
-}
-
-QString BackupViewModel::remoteBackupDescText() const
-{
-    return vantorel::texts().remoteBackupDesc();
-}
-
-QString BackupViewModel::restoreText() const
-{
-    return vantorel::texts().restore();
-}
-
-QString BackupViewModel::restoreFromWebDAVDescText() const
-{
-    return vantorel::texts().restoreFromWebDAVDesc();
-}
-
-QString BackupViewModel::localText() const
-{
-    return vantorel::texts().local();
-}
-
-QString BackupViewModel::localBackupDescText() const
-{
-    return vantorel::texts().localBackupDesc();
-}
-
-QString BackupViewModel::restoreFromFileDescText() const
-{
-    return vantorel::texts().restoreFromFileDesc();
-}
-
-QString BackupViewModel::optionsText() const
-{
-    return vantorel::texts().options();
-}
-
-QString BackupViewModel::restoreStrategyText() const
-{
-    return vantorel::texts().restoreStrategy();
 }
 
 void BackupViewModel::setOverlayStack(OverlayStack* stack)

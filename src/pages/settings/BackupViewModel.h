@@ -55,23 +55,6 @@ class BackupViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int connectivity READ connectivity NOTIFY connectivityChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString strategyLabel READ strategyLabel NOTIFY strategyChanged)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY textsChanged)
-    Q_PROPERTY(QString remoteText READ remoteText NOTIFY textsChanged)
-    Q_PROPERTY(QString noInfoText READ noInfoText NOTIFY textsChanged)
-    Q_PROPERTY(QString pleaseBindWebDAVText READ pleaseBindWebDAVText NOTIFY textsChanged)
-    Q_PROPERTY(QString bindText READ bindText NOTIFY textsChanged)
-    Q_PROPERTY(QString editText READ editText NOTIFY textsChanged)
-    Q_PROPERTY(QString connectivityText READ connectivityText NOTIFY textsChanged)
-    Q_PROPERTY(QString fileText READ fileText NOTIFY textsChanged)
-    Q_PROPERTY(QString backupText READ backupText NOTIFY textsChanged)
-    Q_PROPERTY(QString remoteBackupDescText READ remoteBackupDescText NOTIFY textsChanged)
-    Q_PROPERTY(QString restoreText READ restoreText NOTIFY textsChanged)
-    Q_PROPERTY(QString restoreFromWebDAVDescText READ restoreFromWebDAVDescText NOTIFY textsChanged)
-    Q_PROPERTY(QString localText READ localText NOTIFY textsChanged)
-    Q_PROPERTY(QString localBackupDescText READ localBackupDescText NOTIFY textsChanged)
-    Q_PROPERTY(QString restoreFromFileDescText READ restoreFromFileDescText NOTIFY textsChanged)
-    Q_PROPERTY(QString optionsText READ optionsText NOTIFY textsChanged)
-    Q_PROPERTY(QString restoreStrategyText READ restoreStrategyText NOTIFY textsChanged)
     Q_PROPERTY(vantorel::OverlayStack* overlayStack READ overlayStack WRITE setOverlayStack NOTIFY overlayStackChanged)
 
 public:
@@ -88,23 +71,6 @@ public:
     int connectivity() const;
     bool busy() const;
     QString strategyLabel() const;
-    QString titleText() const;
-    QString remoteText() const;
-    QString noInfoText() const;
-    QString pleaseBindWebDAVText() const;
-    QString bindText() const;
-    QString editText() const;
-    QString connectivityText() const;
-    QString fileText() const;
-    QString backupText() const;
-    QString remoteBackupDescText() const;
-    QString restoreText() const;
-    QString restoreFromWebDAVDescText() const;
-    QString localText() const;
-    QString localBackupDescText() const;
-    QString restoreFromFileDescText() const;
-    QString optionsText() const;
-    QString restoreStrategyText() const;
     OverlayStack* overlayStack() const { return m_stack; }
     void setOverlayStack(OverlayStack* stack);
     DAVClient* client() const { return m_client.get(); }
@@ -134,7 +100,6 @@ Q_SIGNALS:
     void connectivityChanged();
     void busyChanged();
     void strategyChanged();
-    void textsChanged();
     void overlayStackChanged();
 
 private:

@@ -8,8 +8,8 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    title: settings.text("bypassDomain", settings.revision)
-    subtitle: settings.text("bypassDomainDesc", settings.revision)
+    title: L10n.text("bypassDomain", L10n.revision)
+    subtitle: L10n.text("bypassDomainDesc", L10n.revision)
     leftPadding: 16
     rightPadding: 16
     onTapped: settings.editBypassDomain(editorPage)

@@ -5,8 +5,8 @@ import Vantorel.Pages.Settings
 
 // A switch row of the application page; a tap on the row toggles as the switch does.
 ListItem {
-    title: settings.text("autoCloseConnections", settings.revision)
-    subtitle: settings.text("autoCloseConnectionsDesc", settings.revision)
+    title: L10n.text("autoCloseConnections", L10n.revision)
+    subtitle: L10n.text("autoCloseConnectionsDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.closeConnections
     leftPadding: 16

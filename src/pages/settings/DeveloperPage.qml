@@ -34,7 +34,7 @@ SettingsPageFrame {
                 ListItem {
                     objectName: "developerSwitch"
                     width: switchCard.width
-                    title: developer.text("developerMode", developer.revision)
+                    title: L10n.text("developerMode", L10n.revision)
                     delegateKind: ListItem.Delegate.Switch
                     value: developer.developerMode
                     leftPadding: 16
@@ -47,7 +47,7 @@ SettingsPageFrame {
 
             ListHeader {
                 width: body.width
-                title: developer.text("options", developer.revision)
+                title: L10n.text("options", L10n.revision)
             }
 
             Repeater {
@@ -60,7 +60,7 @@ SettingsPageFrame {
                     type: CommonCard.Type.Filled
                     ListItem {
                         width: option.width
-                        title: developer.text(option.modelData.name, developer.revision)
+                        title: L10n.text(option.modelData.name, L10n.revision)
                         leftPadding: 16
                         rightPadding: 16
                         onTapped: developer.run(option.modelData.name, option)

@@ -20,17 +20,17 @@ Flickable {
 
         ListItem {
             objectName: "overrideDnsRow"; width: root.width; leftPadding: 16; rightPadding: 8
-            title: dns.text("overrideDns", dns.revision)
-            subtitle: dns.text("overrideDnsDesc", dns.revision)
+            title: L10n.text("overrideDns", L10n.revision)
+            subtitle: L10n.text("overrideDnsDesc", L10n.revision)
             delegateKind: ListItem.Delegate.Switch
             value: dns.overrideDns
             onToggled: (next) => { dns.overrideDns = next }
         }
-        ListHeader { width: root.width; title: dns.text("options", dns.revision) }
+        ListHeader { width: root.width; title: L10n.text("options", L10n.revision) }
         ListItem {
             objectName: "enableRow"; width: root.width; leftPadding: 16; rightPadding: 8
-            title: dns.text("status", dns.revision)
-            subtitle: dns.text("statusDesc", dns.revision)
+            title: L10n.text("status", L10n.revision)
+            subtitle: L10n.text("statusDesc", L10n.revision)
             delegateKind: ListItem.Delegate.Switch
             value: dns.enable
             onToggled: (next) => { dns.enable = next }
@@ -38,13 +38,13 @@ Flickable {
         ListItem {
             id: listenRow
             objectName: "listenRow"; width: root.width; leftPadding: 16; rightPadding: 16
-            title: dns.text("listen", dns.revision)
+            title: L10n.text("listen", L10n.revision)
             subtitle: dns.listen
             onTapped: dns.editText("listen", listenRow.title)
         }
         ListItem {
             objectName: "useHostsRow"; width: root.width; leftPadding: 16; rightPadding: 8
-            title: dns.text("useHosts", dns.revision)
+            title: L10n.text("useHosts", L10n.revision)
             subtitle: ""
             delegateKind: ListItem.Delegate.Switch
             value: dns.useHosts
@@ -52,7 +52,7 @@ Flickable {
         }
         ListItem {
             objectName: "useSystemHostsRow"; width: root.width; leftPadding: 16; rightPadding: 8
-            title: dns.text("useSystemHosts", dns.revision)
+            title: L10n.text("useSystemHosts", L10n.revision)
             subtitle: ""
             delegateKind: ListItem.Delegate.Switch
             value: dns.useSystemHosts
@@ -68,8 +68,8 @@ Flickable {
         }
         ListItem {
             objectName: "respectRulesRow"; width: root.width; leftPadding: 16; rightPadding: 8
-            title: dns.text("respectRules", dns.revision)
-            subtitle: dns.text("respectRulesDesc", dns.revision)
+            title: L10n.text("respectRules", L10n.revision)
+            subtitle: L10n.text("respectRulesDesc", L10n.revision)
             delegateKind: ListItem.Delegate.Switch
             value: dns.respectRules
             onToggled: (next) => { dns.respectRules = next }
@@ -77,66 +77,66 @@ Flickable {
         ListItem {
             objectName: "preferH3Row"; width: root.width; leftPadding: 16; rightPadding: 8
             title: "PreferH3"
-            subtitle: dns.text("preferH3Desc", dns.revision)
+            subtitle: L10n.text("preferH3Desc", L10n.revision)
             delegateKind: ListItem.Delegate.Switch
             value: dns.preferH3
             onToggled: (next) => { dns.preferH3 = next }
         }
         ListItem {
             objectName: "enhancedModeRow"; width: root.width; leftPadding: 16; rightPadding: 16
-            title: dns.text("dnsMode", dns.revision)
+            title: L10n.text("dnsMode", L10n.revision)
             subtitle: dns.enhancedMode
             onTapped: dns.chooseDnsMode()
         }
         ListItem {
             id: fakeIpRangeRow
             objectName: "fakeIpRangeRow"; width: root.width; leftPadding: 16; rightPadding: 16
-            title: dns.text("fakeipRange", dns.revision)
+            title: L10n.text("fakeipRange", L10n.revision)
             subtitle: dns.fakeIpRange
             onTapped: dns.editText("fakeIpRange", fakeIpRangeRow.title)
         }
         ListItem {
             id: fakeIpFilterRow
             objectName: "fakeIpFilterRow"; width: root.width; leftPadding: 16; rightPadding: 16
-            title: dns.text("fakeipFilter", dns.revision)
+            title: L10n.text("fakeipFilter", L10n.revision)
             subtitle: ""
             onTapped: dns.editList("fakeIpFilter", fakeIpFilterRow.title, listEditor)
         }
         ListItem {
             id: defaultNameserverRow
             objectName: "defaultNameserverRow"; width: root.width; leftPadding: 16; rightPadding: 16
-            title: dns.text("defaultNameserver", dns.revision)
-            subtitle: dns.text("defaultNameserverDesc", dns.revision)
+            title: L10n.text("defaultNameserver", L10n.revision)
+            subtitle: L10n.text("defaultNameserverDesc", L10n.revision)
             onTapped: dns.editList("defaultNameserver", defaultNameserverRow.title, listEditor)
         }
         ListItem {
             objectName: "nameserverPolicyRow"; width: root.width; leftPadding: 16; rightPadding: 16
-            title: dns.text("nameserverPolicy", dns.revision)
-            subtitle: dns.text("nameserverPolicyDesc", dns.revision)
+            title: L10n.text("nameserverPolicy", L10n.revision)
+            subtitle: L10n.text("nameserverPolicyDesc", L10n.revision)
             onTapped: dns.editNameserverPolicy(mapEditor)
         }
         ListItem {
             id: nameserverRow
             objectName: "nameserverRow"; width: root.width; leftPadding: 16; rightPadding: 16
-            title: dns.text("nameserver", dns.revision)
-            subtitle: dns.text("nameserverDesc", dns.revision)
+            title: L10n.text("nameserver", L10n.revision)
+            subtitle: L10n.text("nameserverDesc", L10n.revision)
             onTapped: dns.editList("nameserver", nameserverRow.title, listEditor)
         }
         ListItem {
             id: fallbackRow
             objectName: "fallbackRow"; width: root.width; leftPadding: 16; rightPadding: 16
-            title: dns.text("fallback", dns.revision)
-            subtitle: dns.text("fallbackDesc", dns.revision)
+            title: L10n.text("fallback", L10n.revision)
+            subtitle: L10n.text("fallbackDesc", L10n.revision)
             onTapped: dns.editList("fallback", fallbackRow.title, listEditor)
         }
         ListItem {
             id: proxyServerNameserverRow
             objectName: "proxyServerNameserverRow"; width: root.width; leftPadding: 16; rightPadding: 16
-            title: dns.text("proxyNameserver", dns.revision)
-            subtitle: dns.text("proxyNameserverDesc", dns.revision)
+            title: L10n.text("proxyNameserver", L10n.revision)
+            subtitle: L10n.text("proxyNameserverDesc", L10n.revision)
             onTapped: dns.editList("proxyServerNameserver", proxyServerNameserverRow.title, listEditor)
         }
-        ListHeader { width: root.width; title: dns.text("fallbackFilter", dns.revision) }
+        ListHeader { width: root.width; title: L10n.text("fallbackFilter", L10n.revision) }
         ListItem {
             objectName: "geoipRow"; width: root.width; leftPadding: 16; rightPadding: 8
             title: "Geoip"
@@ -148,7 +148,7 @@ Flickable {
         ListItem {
             id: geoipCodeRow
             objectName: "geoipCodeRow"; width: root.width; leftPadding: 16; rightPadding: 16
-            title: dns.text("geoipCode", dns.revision)
+            title: L10n.text("geoipCode", L10n.revision)
             subtitle: dns.geoipCode
             onTapped: dns.editText("geoipCode", geoipCodeRow.title)
         }
@@ -162,14 +162,14 @@ Flickable {
         ListItem {
             id: ipcidrRow
             objectName: "ipcidrRow"; width: root.width; leftPadding: 16; rightPadding: 16
-            title: dns.text("ipcidr", dns.revision)
+            title: L10n.text("ipcidr", L10n.revision)
             subtitle: ""
             onTapped: dns.editList("ipcidr", ipcidrRow.title, listEditor)
         }
         ListItem {
             id: domainRow
             objectName: "domainRow"; width: root.width; leftPadding: 16; rightPadding: 16
-            title: dns.text("domain", dns.revision)
+            title: L10n.text("domain", L10n.revision)
             subtitle: ""
             onTapped: dns.editList("domain", domainRow.title, listEditor)
         }

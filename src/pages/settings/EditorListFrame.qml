@@ -40,13 +40,13 @@ CommonPopScope {
             AppBarFilledButton {
                 objectName: "selectAllButton"
                 visible: root.editor.selectionMode
-                text: root.editor.selectAllText
+                text: L10n.text("selectAll", L10n.revision)
                 onClicked: root.editor.toggleAllSelected()
             },
             AppBarFilledButton {
                 objectName: "addButton"
                 visible: !root.editor.selectionMode
-                text: root.editor.addText
+                text: L10n.text("add", L10n.revision)
                 onClicked: root.editor.add()
             },
             Item { width: 8; height: 1 }
@@ -56,7 +56,7 @@ CommonPopScope {
             objectName: "emptyState"
             anchors.fill: parent
             visible: list.count === 0
-            text: root.editor.noDataText
+            text: L10n.text("noData", L10n.revision)
             picture: EmptyPicture.Kind.Data
         }
 

@@ -14,7 +14,6 @@ namespace vantorel {
 EditorListModel::EditorListModel(QObject* parent)
     : QAbstractListModel(parent)
 {
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &EditorListModel::textsChanged);
 }
 
 EditorListModel::~EditorListModel() = default;
@@ -55,21 +54,6 @@ QHash<int, QByteArray> EditorListModel::roleNames() const
 bool EditorListModel::hasChanges() const
 {
     return differs(m_entries, m_initial);
-}
-
-QString EditorListModel::addText() const
-{
-    return l10n::AppLocalizations::current().add();
-}
-
-QString EditorListModel::selectAllText() const
-{
-    return l10n::AppLocalizations::current().selectAll();
-}
-
-QString EditorListModel::noDataText() const
-{
-    return l10n::AppLocalizations::current().noData();
 }
 
 void EditorListModel::seed(QList<EditorEntry> entries)

@@ -6,7 +6,6 @@
 // their change test and the result they close with. Nothing is written to
 // settings here; the opening row writes the result.
 
-#include "l10n/Localizer.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>
@@ -35,9 +34,6 @@ class EditorListModel : public QAbstractListModel {
     Q_PROPERTY(QStringList selection READ selection NOTIFY selectionChanged)
     Q_PROPERTY(bool selectionMode READ selectionMode NOTIFY selectionChanged)
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY itemsChanged)
-    Q_PROPERTY(QString addText READ addText NOTIFY textsChanged)
-    Q_PROPERTY(QString selectAllText READ selectAllText NOTIFY textsChanged)
-    Q_PROPERTY(QString noDataText READ noDataText NOTIFY textsChanged)
 
 public:
     enum Roles { TextRole = Qt::UserRole + 1, SubtitleRole, SelectedRole, FirstRole, LastRole };
@@ -51,9 +47,6 @@ public:
     QStringList selection() const { return m_selection; }
     bool selectionMode() const { return !m_selection.isEmpty(); }
     bool hasChanges() const;
-    QString addText() const;
-    QString selectAllText() const;
-    QString noDataText() const;
 
     // Moves the entry at `from` to the gap before `to` (the gap after the last
     // row is the row count).
@@ -82,7 +75,6 @@ Q_SIGNALS:
     void seeded();
     void itemsChanged();
     void selectionChanged();
-    void textsChanged();
 
 protected:
     explicit EditorListModel(QObject* parent = nullptr);
@@ -117,7 +109,6 @@ private:
     QStringList m_selection;
     quint64 m_nextSerial = 1;
     bool m_seeded = false;
-    l10n::Localizer m_localizer;
 };
 
 } // namespace vantorel

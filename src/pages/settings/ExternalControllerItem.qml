@@ -8,8 +8,8 @@ ListItem {
     id: root
 
     leadingGlyph: "\uf1b7"
-    title: settings.text("externalController", settings.revision)
-    subtitle: settings.text("externalControllerDesc", settings.revision)
+    title: L10n.text("externalController", L10n.revision)
+    subtitle: L10n.text("externalControllerDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.externalController
     leftPadding: 16

@@ -76,7 +76,7 @@ std::optional<GeoFileInfo> readGeoFileInfo(const QString& homeDir, const QString
 ExternalResourcesModel::ExternalResourcesModel(QObject* parent)
     : SettingsPageModel(parent)
 {
-    connect(this, &SettingsPageModel::revisionChanged, this, &ExternalResourcesModel::blocksChanged);
+    connect(this, &SettingsPageModel::languageChanged, this, &ExternalResourcesModel::blocksChanged);
 }
 
 ExternalResourcesModel::~ExternalResourcesModel() = default;

@@ -102,14 +102,14 @@ SettingsPageFrame {
                         GlyphButton {
                             objectName: "editButton"
                             glyph: "edit"
-                            text: geo.text("edit", geo.revision)
+                            text: L10n.text("edit", L10n.revision)
                             onClicked: geo.edit(block.index)
                         }
                         GlyphButton {
                             objectName: "syncButton"
                             glyph: "sync"
                             visible: !block.modelData.updating
-                            text: geo.text("sync", geo.revision)
+                            text: L10n.text("sync", L10n.revision)
                             onClicked: geo.sync(block.index)
                         }
                         BusyIndicator {

@@ -8,8 +8,8 @@ ListItem {
     id: root
 
     leadingGlyph: "\ue8ab"
-    title: settings.text("findProcessMode", settings.revision)
-    subtitle: settings.text("findProcessModeDesc", settings.revision)
+    title: L10n.text("findProcessMode", L10n.revision)
+    subtitle: L10n.text("findProcessModeDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.findProcess
     leftPadding: 16

@@ -8,8 +8,8 @@ ListItem {
     id: root
 
     leadingGlyph: "\ue322"
-    title: settings.text("geodataLoader", settings.revision)
-    subtitle: settings.text("geodataLoaderDesc", settings.revision)
+    title: L10n.text("geodataLoader", L10n.revision)
+    subtitle: L10n.text("geodataLoaderDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.geodataLoader
     leftPadding: 16

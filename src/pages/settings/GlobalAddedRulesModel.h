@@ -27,7 +27,7 @@ class GlobalAddedRulesModel : public vantorel::SettingsPageModel {
     Q_PROPERTY(QVariantList selected READ selected NOTIFY selectionChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
     // "No Rule yet", in the current language.
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY revisionChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY languageChanged)
     // Where the dialogs open; the app-wide stack when none.
     Q_PROPERTY(vantorel::OverlayStack* overlayStack READ overlayStack WRITE setOverlayStack NOTIFY overlayStackChanged)
 

@@ -20,7 +20,7 @@ CommonPopScope {
 
     PageScaffold {
         anchors.fill: parent
-        title: rules.text("addedRules", rules.revision)
+        title: L10n.text("addedRules", L10n.revision)
         canGoBack: true
         onBack: root.back()
 
@@ -40,7 +40,7 @@ CommonPopScope {
                 objectName: "selectAllButton"
                 visible: rules.hasSelection
                 y: 6
-                text: rules.text("selectAll", rules.revision)
+                text: L10n.text("selectAll", L10n.revision)
                 onClicked: rules.selectAll()
             },
             Button {
@@ -51,7 +51,7 @@ CommonPopScope {
                 leftPadding: 12
                 rightPadding: 12
                 implicitHeight: 32
-                text: rules.text("add", rules.revision)
+                text: L10n.text("add", L10n.revision)
                 font: Theme.labelLarge
                 onClicked: rules.editRule(-1)
                 background: Rectangle {

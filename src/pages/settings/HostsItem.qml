@@ -9,7 +9,7 @@ ListItem {
 
     leadingGlyph: "\ue8ef"
     title: "Hosts"
-    subtitle: settings.text("hostsDesc", settings.revision)
+    subtitle: L10n.text("hostsDesc", L10n.revision)
     leftPadding: 16
     rightPadding: 16
     onTapped: settings.editHosts(editorPage)

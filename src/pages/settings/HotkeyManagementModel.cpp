@@ -16,7 +16,7 @@ namespace vantorel {
 HotkeyManagementModel::HotkeyManagementModel(QObject* parent)
     : SettingsPageModel(parent)
 {
-    connect(this, &SettingsPageModel::revisionChanged, this, &HotkeyManagementModel::rowsChanged);
+    connect(this, &SettingsPageModel::languageChanged, this, &HotkeyManagementModel::rowsChanged);
 }
 
 HotkeyManagementModel::~HotkeyManagementModel() = default;
@@ -55,7 +55,7 @@ HotKeyAction HotkeyManagementModel::bindingOf(HotAction action) const
 
 QVariantList HotkeyManagementModel::rows() const
 {
-    const QString noHotKey = text(u"noHotKey"_s, revision());
+    const QString noHotKey = text(u"noHotKey"_s);
     const QList<HotAction> refused = container() ? container()->refusedHotKeysProvider.value() : QList<HotAction>();
     QVariantList list;
     for (HotAction action : enumValues<HotAction>()) {
@@ -63,8 +63,8 @@ QVariantList HotkeyManagementModel::rows() const
         const bool isRefused = refused.contains(action);
         QString binding = hotKeyBindingText(bindingOf(action), noHotKey);
         if (isRefused)
-            binding += u" · "_s + text(u"hotKeyRefused"_s, revision());
-        list.append(QVariantMap { { u"action"_s, name }, { u"title"_s, text(u"action_"_s + name, revision()) },
+            binding += u" · "_s + text(u"hotKeyRefused"_s);
+        list.append(QVariantMap { { u"action"_s, name }, { u"title"_s, text(u"action_"_s + name) },
             { u"binding"_s, binding }, { u"refused"_s, isRefused } });
     }
     return list;

@@ -20,14 +20,14 @@ CommonDialog {
             objectName: "remove"
             flat: true
             focusPolicy: Qt.NoFocus
-            text: root.model.removeLabel
+            text: L10n.text("remove", L10n.revision)
             onClicked: root.model.remove()
         },
         Button {
             objectName: "confirm"
             flat: true
             focusPolicy: Qt.NoFocus
-            text: root.model.confirmLabel
+            text: L10n.text("confirm", L10n.revision)
             onClicked: root.model.confirm()
         }
     ]
@@ -48,7 +48,7 @@ CommonDialog {
             textFormat: Text.PlainText
             width: parent.width
             visible: !root.model.hasKey
-            text: root.model.pressText
+            text: L10n.text("pressKeyboard", L10n.revision)
             font: Theme.bodyLarge
             color: Theme.onSurfaceVariant
             wrapMode: Text.Wrap

@@ -1,6 +1,5 @@
 #include "pages/settings/HotkeyRecordDialogModel.h"
 
-#include "l10n/AppLocalizations.h"
 #include "pages/settings/HotKeyBindings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,16 +11,6 @@ HotkeyRecordDialogModel::HotkeyRecordDialogModel(HotKeyAction binding, SettingsP
     , m_binding(std::move(binding))
     , m_services(std::move(services))
 {
-}
-
-QString HotkeyRecordDialogModel::removeLabel()
-{
-    return l10n::AppLocalizations::current().remove();
-}
-
-QString HotkeyRecordDialogModel::pressText()
-{
-    return l10n::AppLocalizations::current().pressKeyboard();
 }
 
 QStringList HotkeyRecordDialogModel::modifierCaps() const

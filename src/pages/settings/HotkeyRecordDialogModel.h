@@ -20,9 +20,6 @@ class HotkeyRecordDialogModel : public vantorel::DialogModel {
     QML_UNCREATABLE("Opened by the hotkey page")
     Q_DISABLE_COPY_MOVE(HotkeyRecordDialogModel)
     Q_PROPERTY(QString heading READ title CONSTANT)
-    Q_PROPERTY(QString confirmLabel READ confirmText CONSTANT)
-    Q_PROPERTY(QString removeLabel READ removeLabel CONSTANT)
-    Q_PROPERTY(QString pressText READ pressText CONSTANT)
     Q_PROPERTY(bool hasKey READ hasKey NOTIFY changed)
     // The modifiers' caps, in order.
     Q_PROPERTY(QStringList modifierCaps READ modifierCaps NOTIFY changed)
@@ -31,8 +28,6 @@ class HotkeyRecordDialogModel : public vantorel::DialogModel {
 public:
     HotkeyRecordDialogModel(HotKeyAction binding, SettingsPageServices services, QObject* parent = nullptr);
 
-    static QString removeLabel();
-    static QString pressText();
     bool hasKey() const { return m_binding.key.has_value(); }
     QStringList modifierCaps() const;
     QString keyCap() const;

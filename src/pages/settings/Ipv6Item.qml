@@ -9,7 +9,7 @@ ListItem {
 
     leadingGlyph: "\ue798"
     title: "IPv6"
-    subtitle: settings.text("ipv6Desc", settings.revision)
+    subtitle: L10n.text("ipv6Desc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.ipv6
     leftPadding: 16

@@ -8,8 +8,8 @@ ListItem {
     id: root
 
     leadingGlyph: "\ue425"
-    title: settings.text("keepAliveIntervalDesc", settings.revision)
-    subtitle: settings.keepAliveInterval + " " + settings.text("seconds", settings.revision)
+    title: L10n.text("keepAliveIntervalDesc", L10n.revision)
+    subtitle: settings.keepAliveInterval + " " + L10n.text("seconds", L10n.revision)
     leftPadding: 16
     rightPadding: 16
     onTapped: settings.editKeepAlive()

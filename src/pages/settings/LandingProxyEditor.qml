@@ -82,7 +82,7 @@ Item {
             objectName: "editorTitle"
             textFormat: Text.PlainText
             width: column.width
-            text: form.text(root.editing ? "landingEdit" : "landingAdd", form.revision)
+            text: L10n.text(root.editing ? "landingEdit" : "landingAdd", L10n.revision)
             font.pixelSize: Theme.scaleSize(18)
             font.bold: true
             color: Theme.onSurface
@@ -96,20 +96,20 @@ Item {
 
         Field {
             name: "nameField"
-            label: form.text("name", form.revision)
+            label: L10n.text("name", L10n.revision)
             value: form.name
             onEdited: (text) => form.name = text
         }
         Field {
             name: "serverField"
-            label: form.text("landingServer", form.revision) + " (" + form.text("landingServerHint", form.revision) + ")"
+            label: L10n.text("landingServer", L10n.revision) + " (" + L10n.text("landingServerHint", L10n.revision) + ")"
             value: form.server
             inputMethodHints: Qt.ImhUrlCharactersOnly
             onEdited: (text) => form.server = text
         }
         Field {
             name: "portField"
-            label: form.text("port", form.revision)
+            label: L10n.text("port", L10n.revision)
             value: form.port
             inputMethodHints: Qt.ImhDigitsOnly
             validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
@@ -117,14 +117,14 @@ Item {
         }
         Field {
             name: "usernameField"
-            label: form.text("usernameLabel", form.revision)
+            label: L10n.text("usernameLabel", L10n.revision)
             value: form.username
             onEdited: (text) => form.username = text
         }
         Field {
             id: passwordField
             name: "passwordField"
-            label: form.text("password", form.revision)
+            label: L10n.text("password", L10n.revision)
             value: form.password
             echoMode: form.passwordHidden ? TextInput.Password : TextInput.Normal
             passwordCharacter: "•"
@@ -156,14 +156,14 @@ Item {
             Button {
                 objectName: "cancelButton"
                 width: (column.width - 12) / 2
-                text: form.text("cancel", form.revision)
+                text: L10n.text("cancel", L10n.revision)
                 onClicked: form.cancel(root)
             }
             Button {
                 objectName: "saveButton"
                 width: (column.width - 12) / 2
                 highlighted: true
-                text: form.text("save", form.revision)
+                text: L10n.text("save", L10n.revision)
                 onClicked: form.save(root)
             }
         }

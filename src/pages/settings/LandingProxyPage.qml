@@ -29,7 +29,7 @@ CommonPopScope {
     PanelHeaderRow {
         id: header
         width: parent.width
-        title: landing.text("landingProxy", landing.revision)
+        title: L10n.text("landingProxy", L10n.revision)
         onBack: pages.leave(root)
     }
 
@@ -47,7 +47,7 @@ CommonPopScope {
         x: 24
         width: parent.width - 48
         visible: landing.readFailed
-        text: landing.text("landingReadFailed", landing.revision)
+        text: L10n.text("landingReadFailed", L10n.revision)
         font: Theme.bodyLarge
         color: Theme.error
         wrapMode: Text.Wrap
@@ -80,8 +80,8 @@ CommonPopScope {
                 ListItem {
                     objectName: "landingSwitch"
                     width: switchCard.width
-                    title: landing.text("landingEnable", landing.revision)
-                    subtitle: landing.text("landingEnableDesc", landing.revision)
+                    title: L10n.text("landingEnable", L10n.revision)
+                    subtitle: L10n.text("landingEnableDesc", L10n.revision)
                     delegateKind: ListItem.Delegate.Switch
                     value: landing.enabled
                     leftPadding: 16
@@ -114,14 +114,14 @@ CommonPopScope {
                     spacing: 4
                     Text {
                         width: parent.width
-                        text: landing.text("landingNodeTypeTitle", landing.revision)
+                        text: L10n.text("landingNodeTypeTitle", L10n.revision)
                         font: Theme.titleSmall
                         color: Theme.onSurface
                         wrapMode: Text.Wrap
                     }
                     Text {
                         width: parent.width
-                        text: landing.text("landingNodeTypeBody", landing.revision)
+                        text: L10n.text("landingNodeTypeBody", L10n.revision)
                         font: Theme.bodySmall
                         color: Theme.onSurfaceVariant
                         wrapMode: Text.Wrap
@@ -161,14 +161,14 @@ CommonPopScope {
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: landing.text("landingEmpty", landing.revision)
+                    text: L10n.text("landingEmpty", L10n.revision)
                     font: Theme.titleMedium
                     color: Theme.onSurface
                 }
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: landing.text("landingEmptyDesc", landing.revision)
+                    text: L10n.text("landingEmptyDesc", L10n.revision)
                     font: Theme.bodySmall
                     color: Theme.onSurfaceVariant
                     wrapMode: Text.Wrap
@@ -200,7 +200,7 @@ CommonPopScope {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: landing.text("landingAdd", landing.revision)
+                            text: L10n.text("landingAdd", L10n.revision)
                             font: Theme.labelLarge
                             color: Theme.primary
                         }

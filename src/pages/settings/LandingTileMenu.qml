@@ -13,13 +13,13 @@ PopupMenuItems {
     items: [
         PopupMenuItem {
             objectName: "editEntry"
-            label: root.page ? root.page.text("edit", root.page.revision) : ""
+            label: root.page ? L10n.text("edit", L10n.revision) : ""
             icon: "edit"
             onPressed: root.page.edit(root.index)
         },
         PopupMenuItem {
             objectName: "deleteEntry"
-            label: root.page ? root.page.text("delete", root.page.revision) : ""
+            label: root.page ? L10n.text("delete", L10n.revision) : ""
             icon: "delete"
             isDanger: true
             onPressed: root.page.remove(root.index)

@@ -8,7 +8,7 @@ ListItem {
     id: root
 
     leadingGlyph: "\ue88f"
-    title: settings.text("logLevel", settings.revision)
+    title: L10n.text("logLevel", L10n.revision)
     subtitle: settings.logLevel
     leftPadding: 16
     rightPadding: 16

@@ -5,8 +5,8 @@ import Vantorel.Pages.Settings
 
 // A switch row of the application page; a tap on the row toggles as the switch does.
 ListItem {
-    title: settings.text("logcat", settings.revision)
-    subtitle: settings.text("logcatDesc", settings.revision)
+    title: L10n.text("logcat", L10n.revision)
+    subtitle: L10n.text("logcatDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.logcat
     leftPadding: 16

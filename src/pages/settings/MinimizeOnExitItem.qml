@@ -5,8 +5,8 @@ import Vantorel.Pages.Settings
 
 // A switch row of the application page; a tap on the row toggles as the switch does.
 ListItem {
-    title: settings.text("minimizeOnExit", settings.revision)
-    subtitle: settings.text("minimizeOnExitDesc", settings.revision)
+    title: L10n.text("minimizeOnExit", L10n.revision)
+    subtitle: L10n.text("minimizeOnExitDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.minimizeOnExit
     leftPadding: 16

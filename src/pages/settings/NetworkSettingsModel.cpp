@@ -5,7 +5,6 @@
 #include "components/OptionsDialogModel.h"
 #include "components/Sheets.h"
 #include "l10n/AppLocalizations.h"
-#include "l10n/Localizer.h"
 #include "store/NetworkWriters.h"
 #include "store/AppController.h"
 
@@ -44,7 +43,6 @@ AppController* settingsPageController(const QQmlEngine* engine)
 NetworkSettingsModel::NetworkSettingsModel(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &NetworkSettingsModel::revisionChanged);
 }
 
 NetworkSettingsModel::~NetworkSettingsModel() = default;
@@ -234,11 +232,6 @@ void NetworkSettingsModel::setVpnSystemProxy(bool value)
         copy.systemProxy = value;
         return copy;
     });
-}
-
-QString NetworkSettingsModel::text(const QString& key, int revision) const
-{
-    return m_localizer.text(key, revision);
 }
 
 } // namespace vantorel

@@ -4,7 +4,6 @@
 // automatic system DNS, and the two VPN rows of the dashboard's VPN sheet.
 // Each reads one field and writes it back as a copy with only that field changed.
 
-#include "l10n/Localizer.h"
 #include "store/state/Subscription.h"
 
 #include <QCoroTask>
@@ -42,8 +41,6 @@ class NetworkSettingsModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QStringList stacks READ stacks CONSTANT)
     Q_PROPERTY(bool vpn READ vpn WRITE setVpn NOTIFY vpnChanged)
     Q_PROPERTY(bool vpnSystemProxy READ vpnSystemProxy WRITE setVpnSystemProxy NOTIFY vpnSystemProxyChanged)
-    // Changes with the language: `text: settings.text("tun", settings.revision)`.
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     explicit NetworkSettingsModel(QObject* parent = nullptr);
@@ -69,9 +66,6 @@ public:
     bool vpnSystemProxy() const;
     void setVpnSystemProxy(bool value);
 
-    int revision() const { return m_localizer.revision(); }
-    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
-
     // The options dialog over the three stacks; a dismissed dialog writes nothing.
     Q_INVOKABLE void chooseStack();
     // Opens the list editor page made from the component (with `title` and
@@ -91,12 +85,10 @@ Q_SIGNALS:
     void stackChanged();
     void vpnChanged();
     void vpnSystemProxyChanged();
-    void revisionChanged();
 
 private:
     AppController* m_controller = nullptr;
     std::vector<Subscription> m_subscriptions;
-    l10n::Localizer m_localizer;
 };
 
 } // namespace vantorel

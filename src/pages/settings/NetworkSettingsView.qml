@@ -13,7 +13,7 @@ ListView {
     model: ObjectModel {
         SectionItems {
             width: root.width
-            header: texts.text("system", texts.revision)
+            header: L10n.text("system", L10n.revision)
             items: [
                 Component { SystemProxyItem { objectName: "systemProxyItem" } },
                 Component { BypassDomainItem { objectName: "bypassDomainItem" } }
@@ -21,7 +21,7 @@ ListView {
         }
         SectionItems {
             width: root.width
-            header: texts.text("options", texts.revision)
+            header: L10n.text("options", L10n.revision)
             items: [
                 Component { TunItem { objectName: "tunItem" } },
                 Component { AutoSetSystemDnsItem { objectName: "autoSetSystemDnsItem" } },
@@ -29,6 +29,4 @@ ListView {
             ]
         }
     }
-
-    NetworkSettingsModel { id: texts }
 }

@@ -23,7 +23,7 @@ CommonPopScope {
 
         PanelHeaderRow {
             width: parent.width
-            title: pages.text("advancedConfig", pages.revision)
+            title: L10n.text("advancedConfig", L10n.revision)
             onBack: pages.leave(root)
         }
 
@@ -65,14 +65,14 @@ CommonPopScope {
                     spacing: 2
                     Text {
                         width: parent.width
-                        text: pages.text("landingProxy", pages.revision)
+                        text: L10n.text("landingProxy", L10n.revision)
                         font: Theme.titleMedium
                         color: Theme.onSurface
                         elide: Text.ElideRight
                     }
                     Text {
                         width: parent.width
-                        text: pages.text("landingProxyDesc", pages.revision)
+                        text: L10n.text("landingProxyDesc", L10n.revision)
                         font: Theme.bodySmall
                         color: Theme.onSurfaceVariant
                         elide: Text.ElideRight

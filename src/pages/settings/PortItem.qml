@@ -8,7 +8,7 @@ ListItem {
     id: root
 
     leadingGlyph: "\ue39e"
-    title: settings.text("port", settings.revision)
+    title: L10n.text("port", L10n.revision)
     subtitle: settings.portText
     leftPadding: 16
     rightPadding: 16

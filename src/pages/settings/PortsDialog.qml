@@ -40,14 +40,14 @@ CommonDialog {
                 Button {
                     objectName: "reset"
                     flat: true
-                    text: root.model.resetLabel
+                    text: L10n.text("reset", L10n.revision)
                     onClicked: root.model.reset()
                 }
                 Button {
                     id: submitButton
                     objectName: "submit"
                     flat: true
-                    text: root.model.submitLabel
+                    text: L10n.text("submit", L10n.revision)
                     onClicked: root.model.submit()
                 }
             }

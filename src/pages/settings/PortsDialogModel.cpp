@@ -26,6 +26,7 @@ PortsDialogModel::PortsDialogModel(AppController& controller, QObject* parent)
     , m_controller(&controller)
 {
     setTitle(heading());
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &PortsDialogModel::languageChanged);
     const ClashConfig& config = controller.container().patchClashConfigProvider.value();
     m_texts = { QString::number(config.mixedPort), QString::number(config.port), QString::number(config.socksPort),
         QString::number(config.redirPort), QString::number(config.tproxyPort) };

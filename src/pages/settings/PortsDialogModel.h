@@ -6,6 +6,7 @@
 // first and restores the defaults.
 
 #include "components/DialogModel.h"
+#include "l10n/Localizer.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -24,13 +25,11 @@ class PortsDialogModel : public vantorel::DialogModel {
     QML_UNCREATABLE("Opened by the Port row")
     Q_DISABLE_COPY_MOVE(PortsDialogModel)
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
-    // The base's texts again (this module's type information does not see a
+    // The base's title again (this module's type information does not see a
     // base registered in the components module), following the language.
-    Q_PROPERTY(QString heading READ heading NOTIFY textsChanged)
-    Q_PROPERTY(QString resetLabel READ resetText NOTIFY textsChanged)
-    Q_PROPERTY(QString submitLabel READ submitText NOTIFY textsChanged)
+    Q_PROPERTY(QString heading READ heading NOTIFY languageChanged)
     // In field order: mixed, HTTP, SOCKS, redirect, transparent proxy.
-    Q_PROPERTY(QStringList labels READ labels NOTIFY textsChanged)
+    Q_PROPERTY(QStringList labels READ labels NOTIFY languageChanged)
     Q_PROPERTY(QStringList texts READ texts NOTIFY portTextsChanged)
     // One per field, empty when it passes or was not checked yet.
     Q_PROPERTY(QStringList errors READ errors NOTIFY errorsChanged)
@@ -65,6 +64,7 @@ public:
 
 Q_SIGNALS:
     void expandedChanged();
+    void languageChanged();
     void portTextsChanged();
     void errorsChanged();
 
@@ -72,6 +72,7 @@ private:
     void setError(int field, const QString& error);
 
     AppController* m_controller;
+    l10n::Localizer m_localizer;
     bool m_expanded = false;
     std::array<QString, kFieldCount> m_texts;
     std::array<QString, kFieldCount> m_errors;

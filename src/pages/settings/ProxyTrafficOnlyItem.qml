@@ -5,8 +5,8 @@ import Vantorel.Pages.Settings
 
 // A switch row of the application page; a tap on the row toggles as the switch does.
 ListItem {
-    title: settings.text("onlyStatisticsProxy", settings.revision)
-    subtitle: settings.text("onlyStatisticsProxyDesc", settings.revision)
+    title: L10n.text("onlyStatisticsProxy", L10n.revision)
+    subtitle: L10n.text("onlyStatisticsProxyDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.onlyStatisticsProxy
     leftPadding: 16

@@ -17,13 +17,13 @@ CommonDialog {
         ListItem {
             objectName: "onlyProfiles"
             width: parent.width
-            title: root.model.onlyProfilesText
+            title: L10n.text("restoreOnlyConfig", L10n.revision)
             onTapped: root.model.chooseOnlyProfiles()
         }
         ListItem {
             objectName: "allData"
             width: parent.width
-            title: root.model.allDataText
+            title: L10n.text("restoreAllData", L10n.revision)
             onTapped: root.model.chooseAll()
         }
     }

@@ -56,7 +56,7 @@ CommonPopScope {
                 objectName: "editButton"
                 visible: scripts.hasSelection
                 y: 6
-                text: scripts.editText
+                text: L10n.text("edit", L10n.revision)
                 onClicked: scripts.edit()
             },
             Button {
@@ -67,7 +67,7 @@ CommonPopScope {
                 leftPadding: 12
                 rightPadding: 12
                 implicitHeight: 32
-                text: scripts.addText
+                text: L10n.text("add", L10n.revision)
                 font: Theme.labelLarge
                 onClicked: scripts.add()
                 background: Rectangle {

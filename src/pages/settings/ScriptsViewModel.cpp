@@ -240,16 +240,6 @@ QString ScriptsViewModel::title() const
     return texts().script();
 }
 
-QString ScriptsViewModel::addText() const
-{
-    return texts().add();
-}
-
-QString ScriptsViewModel::editText() const
-{
-    return texts().edit();
-}
-
 QString ScriptsViewModel::emptyText() const
 {
     return texts().nullTip(texts().script());

@@ -42,8 +42,6 @@ class ScriptsViewModel : public QObject, public QQmlParserStatus {
     // Loaded and without a script.
     Q_PROPERTY(bool empty READ empty NOTIFY scriptsChanged)
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
-    Q_PROPERTY(QString addText READ addText NOTIFY textsChanged)
-    Q_PROPERTY(QString editText READ editText NOTIFY textsChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY textsChanged)
     // Where the editor and the dialogs open; the app-wide stack when none.
     Q_PROPERTY(vantorel::OverlayStack* overlayStack READ overlayStack WRITE setOverlayStack NOTIFY overlayStackChanged)
@@ -64,8 +62,6 @@ public:
     std::optional<qint64> selectedId() const { return m_selectedId; }
     bool empty() const;
     QString title() const;
-    QString addText() const;
-    QString editText() const;
     QString emptyText() const;
     OverlayStack* overlayStack() const { return m_stack; }
     void setOverlayStack(OverlayStack* stack);

@@ -27,7 +27,7 @@ CommonPopScope {
     PageScaffold {
         id: scaffold
         anchors.fill: parent
-        title: root.fixedTitle.length > 0 ? root.fixedTitle : pages.text(root.titleKey, pages.revision)
+        title: root.fixedTitle.length > 0 ? root.fixedTitle : L10n.text(root.titleKey, L10n.revision)
         hasOnBack: true
         onBack: pages.leave(root)
     }

@@ -16,7 +16,7 @@ namespace vantorel {
 SettingsPageModel::SettingsPageModel(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &SettingsPageModel::revisionChanged);
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &SettingsPageModel::languageChanged);
 }
 
 SettingsPageModel::~SettingsPageModel() = default;
@@ -38,11 +38,6 @@ void SettingsPageModel::attach(AppController& controller)
 ProviderContainer* SettingsPageModel::container() const
 {
     return m_controller ? &m_controller->container() : nullptr;
-}
-
-QString SettingsPageModel::text(const QString& key, int revision) const
-{
-    return m_localizer.text(key, revision);
 }
 
 QCoro::Task<QVariant> SettingsPageModel::chooseOption(

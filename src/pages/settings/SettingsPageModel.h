@@ -2,8 +2,8 @@
 
 // The base of the settings rows' models: the app controller installed for the
 // QML engine (attached when the element is complete), the subscriptions that
-// announce one field's change each, and the texts, which follow a change of
-// language: `text: settings.text("logLevel", settings.revision)`.
+// announce one field's change each. A text the model builds in C++ names
+// languageChanged among its change signals.
 
 #include "components/Validation.h"
 #include "l10n/Localizer.h"
@@ -30,7 +30,6 @@ class SettingsPageModel : public QObject, public QQmlParserStatus {
     QML_UNCREATABLE("The base of the settings models")
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(SettingsPageModel)
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     ~SettingsPageModel() override;
@@ -39,17 +38,17 @@ public:
     void attach(AppController& controller);
     bool attached() const { return m_controller != nullptr; }
 
-    int revision() const { return m_localizer.revision(); }
-    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
-
     void classBegin() override { }
     void componentComplete() override;
 
 Q_SIGNALS:
-    void revisionChanged();
+    void languageChanged();
 
 protected:
     explicit SettingsPageModel(QObject* parent = nullptr);
+
+    // The catalogue's text, for what the model builds in C++.
+    QString text(const QString& key) const { return m_localizer.text(key); }
 
     // Subscribes to the providers and announces every field once.
     virtual void subscribe(ProviderContainer& container) = 0;

@@ -5,8 +5,8 @@ import Vantorel.Pages.Settings
 
 // A switch row of the application page; a tap on the row toggles as the switch does.
 ListItem {
-    title: settings.text("silentLaunch", settings.revision)
-    subtitle: settings.text("silentLaunchDesc", settings.revision)
+    title: L10n.text("silentLaunch", L10n.revision)
+    subtitle: L10n.text("silentLaunchDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.silentLaunch
     leftPadding: 16

@@ -8,7 +8,7 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    title: settings.text("stackMode", settings.revision)
+    title: L10n.text("stackMode", L10n.revision)
     subtitle: settings.stack
     leftPadding: 16
     rightPadding: 16

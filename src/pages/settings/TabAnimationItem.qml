@@ -5,8 +5,8 @@ import Vantorel.Pages.Settings
 
 // A switch row of the application page; a tap on the row toggles as the switch does.
 ListItem {
-    title: settings.text("tabAnimation", settings.revision)
-    subtitle: settings.text("tabAnimationDesc", settings.revision)
+    title: L10n.text("tabAnimation", L10n.revision)
+    subtitle: L10n.text("tabAnimationDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.tabAnimation
     leftPadding: 16

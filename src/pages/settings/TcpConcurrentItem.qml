@@ -8,8 +8,8 @@ ListItem {
     id: root
 
     leadingGlyph: "\uea50"
-    title: settings.text("tcpConcurrent", settings.revision)
-    subtitle: settings.text("tcpConcurrentDesc", settings.revision)
+    title: L10n.text("tcpConcurrent", L10n.revision)
+    subtitle: L10n.text("tcpConcurrentDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.tcpConcurrent
     leftPadding: 16

@@ -8,7 +8,7 @@ ListItem {
     id: root
 
     leadingGlyph: "\ue922"
-    title: settings.text("testUrl", settings.revision)
+    title: L10n.text("testUrl", L10n.revision)
     subtitle: settings.testUrl
     leftPadding: 16
     rightPadding: 16

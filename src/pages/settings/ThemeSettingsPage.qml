@@ -40,7 +40,7 @@ SettingsPageFrame {
                     spacing: 2
                     Text {
                         width: parent.width
-                        text: theme.text("themeMode", theme.revision)
+                        text: L10n.text("themeMode", L10n.revision)
                         font.pixelSize: Theme.scaleSize(18)
                         font.bold: true
                         color: Theme.onSurface
@@ -48,7 +48,7 @@ SettingsPageFrame {
                     }
                     Text {
                         width: parent.width
-                        text: theme.text("themeDesc", theme.revision)
+                        text: L10n.text("themeDesc", L10n.revision)
                         font.pixelSize: Theme.scaleSize(14)
                         color: Theme.onSurfaceVariant
                         wrapMode: Text.Wrap
@@ -154,7 +154,7 @@ SettingsPageFrame {
 
             Text {
                 width: body.width
-                text: theme.text("language", theme.revision)
+                text: L10n.text("language", L10n.revision)
                 font.pixelSize: Theme.scaleSize(18)
                 font.bold: true
                 color: Theme.onSurface

@@ -24,7 +24,7 @@ ListItem {
     leftPadding: 16
     rightPadding: 16
     leadingGlyph: root.glyph
-    title: root.fixedTitle.length > 0 ? root.fixedTitle : root.navigator.text(root.titleKey, root.navigator.revision)
-    subtitle: root.subtitleKey.length > 0 ? root.navigator.text(root.subtitleKey, root.navigator.revision) : ""
+    title: root.fixedTitle.length > 0 ? root.fixedTitle : L10n.text(root.titleKey, L10n.revision)
+    subtitle: root.subtitleKey.length > 0 ? L10n.text(root.subtitleKey, L10n.revision) : ""
     onTapped: root.navigation ? root.navigator.openNavigationPage(root.entry) : root.navigator.open(root.entry)
 }

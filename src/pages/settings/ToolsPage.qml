@@ -10,7 +10,7 @@ CommonScaffold {
     id: root
     objectName: "ToolsPage"
 
-    title: tools.text("more", tools.revision)
+    title: L10n.text("more", L10n.revision)
 
     ToolsPageModel { id: tools }
 
@@ -43,7 +43,7 @@ CommonScaffold {
             ListHeader {
                 objectName: "settingsHeader"
                 width: list.width
-                title: tools.text("settings", tools.revision)
+                title: L10n.text("settings", L10n.revision)
             }
             Repeater {
                 model: tools.settingsEntries
@@ -63,7 +63,7 @@ CommonScaffold {
                 objectName: "otherHeader"
                 width: list.width
                 visible: tools.developerMode
-                title: tools.text("other", tools.revision)
+                title: L10n.text("other", L10n.revision)
             }
             Repeater {
                 model: tools.developerMode ? 1 : 0

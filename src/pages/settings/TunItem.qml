@@ -7,8 +7,8 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    title: settings.text("tun", settings.revision)
-    subtitle: settings.text("tunDesc", settings.revision)
+    title: L10n.text("tun", L10n.revision)
+    subtitle: L10n.text("tunDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.tun
     leftPadding: 16

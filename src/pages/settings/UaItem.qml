@@ -9,7 +9,7 @@ ListItem {
 
     leadingGlyph: "\ue30a"
     title: "UA"
-    subtitle: settings.globalUa.length > 0 ? settings.globalUa : settings.text("defaultText", settings.revision)
+    subtitle: settings.globalUa.length > 0 ? settings.globalUa : L10n.text("defaultText", L10n.revision)
     leftPadding: 16
     rightPadding: 16
     onTapped: settings.chooseUa()

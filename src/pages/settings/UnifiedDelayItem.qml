@@ -8,8 +8,8 @@ ListItem {
     id: root
 
     leadingGlyph: "\ue94d"
-    title: settings.text("unifiedDelay", settings.revision)
-    subtitle: settings.text("unifiedDelayDesc", settings.revision)
+    title: L10n.text("unifiedDelay", L10n.revision)
+    subtitle: L10n.text("unifiedDelayDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.unifiedDelay
     leftPadding: 16

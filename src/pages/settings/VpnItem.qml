@@ -8,7 +8,7 @@ ListItem {
     id: root
 
     title: "VPN"
-    subtitle: settings.text("vpnEnableDesc", settings.revision)
+    subtitle: L10n.text("vpnEnableDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.vpn
     leftPadding: 16

@@ -7,8 +7,8 @@ import Vantorel.Pages.Settings
 ListItem {
     id: root
 
-    title: settings.text("systemProxy", settings.revision)
-    subtitle: settings.text("systemProxyDesc", settings.revision)
+    title: L10n.text("systemProxy", L10n.revision)
+    subtitle: L10n.text("systemProxyDesc", L10n.revision)
     delegateKind: ListItem.Delegate.Switch
     value: settings.vpnSystemProxy
     leftPadding: 16

@@ -17,13 +17,13 @@ CommonDialog {
             objectName: "delete"
             flat: true
             visible: root.model.canDelete
-            text: root.model.deleteText
+            text: L10n.text("delete", L10n.revision)
             onClicked: root.model.remove()
         },
         Button {
             objectName: "save"
             flat: true
-            text: root.model.saveText
+            text: L10n.text("save", L10n.revision)
             onClicked: root.model.save()
         }
     ]
@@ -88,8 +88,8 @@ CommonDialog {
         spacing: 12
         Field {
             name: "address"
-            label: root.model.addressLabel
-            help: root.model.addressHelp
+            label: L10n.text("address", L10n.revision)
+            help: L10n.text("addressHelp", L10n.revision)
             icon: "link"
             value: root.model.address
             error: root.model.addressError
@@ -97,7 +97,7 @@ CommonDialog {
         }
         Field {
             name: "account"
-            label: root.model.accountLabel
+            label: L10n.text("account", L10n.revision)
             icon: "account_circle"
             value: root.model.account
             error: root.model.accountError
@@ -105,7 +105,7 @@ CommonDialog {
         }
         Field {
             name: "password"
-            label: root.model.passwordLabel
+            label: L10n.text("password", L10n.revision)
             icon: "password"
             secret: true
             value: root.model.password

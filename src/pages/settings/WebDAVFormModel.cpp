@@ -55,31 +55,6 @@ void WebDAVFormModel::setPassword(const QString& text)
     Q_EMIT fieldsChanged();
 }
 
-QString WebDAVFormModel::addressLabel() const
-{
-    return texts().address();
-}
-QString WebDAVFormModel::addressHelp() const
-{
-    return texts().addressHelp();
-}
-QString WebDAVFormModel::accountLabel() const
-{
-    return texts().account();
-}
-QString WebDAVFormModel::passwordLabel() const
-{
-    return texts().password();
-}
-QString WebDAVFormModel::saveText() const
-{
-    return texts().save();
-}
-QString WebDAVFormModel::deleteText() const
-{
-    return texts().delete_();
-}
-
 QUrl WebDAVFormModel::view() const
 {
     return settingsView("WebDAVFormDialog.qml");
@@ -126,14 +101,6 @@ RestoreOptionModel::RestoreOptionModel(QObject* parent)
     setTitle(texts().restore());
 }
 
-QString RestoreOptionModel::onlyProfilesText() const
-{
-    return texts().restoreOnlyConfig();
-}
-QString RestoreOptionModel::allDataText() const
-{
-    return texts().restoreAllData();
-}
 QUrl RestoreOptionModel::view() const
 {
     return settingsView("RestoreOptionDialog.qml");

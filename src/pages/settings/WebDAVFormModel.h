@@ -26,12 +26,6 @@ class WebDAVFormModel : public vantorel::DialogModel {
     Q_PROPERTY(QString addressError READ addressError NOTIFY errorsChanged)
     Q_PROPERTY(QString accountError READ accountError NOTIFY errorsChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY errorsChanged)
-    Q_PROPERTY(QString addressLabel READ addressLabel NOTIFY textsChanged)
-    Q_PROPERTY(QString addressHelp READ addressHelp NOTIFY textsChanged)
-    Q_PROPERTY(QString accountLabel READ accountLabel NOTIFY textsChanged)
-    Q_PROPERTY(QString passwordLabel READ passwordLabel NOTIFY textsChanged)
-    Q_PROPERTY(QString saveText READ saveText NOTIFY textsChanged)
-    Q_PROPERTY(QString deleteText READ deleteText NOTIFY textsChanged)
 
 public:
     explicit WebDAVFormModel(std::optional<DAVProps> binding = std::nullopt, QObject* parent = nullptr);
@@ -46,12 +40,6 @@ public:
     QString addressError() const { return m_addressError; }
     QString accountError() const { return m_accountError; }
     QString passwordError() const { return m_passwordError; }
-    QString addressLabel() const;
-    QString addressHelp() const;
-    QString accountLabel() const;
-    QString passwordLabel() const;
-    QString saveText() const;
-    QString deleteText() const;
     QUrl view() const override;
 
     // An address WebDAV can be reached at: "http://" or "https://" in lower case.
@@ -85,13 +73,9 @@ class RestoreOptionModel : public vantorel::DialogModel {
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(RestoreOptionModel)
     Q_PROPERTY(QString heading READ title NOTIFY titleChanged)
-    Q_PROPERTY(QString onlyProfilesText READ onlyProfilesText NOTIFY textsChanged)
-    Q_PROPERTY(QString allDataText READ allDataText NOTIFY textsChanged)
 
 public:
     explicit RestoreOptionModel(QObject* parent = nullptr);
-    QString onlyProfilesText() const;
-    QString allDataText() const;
     QUrl view() const override;
 
     Q_INVOKABLE void chooseOnlyProfiles();

@@ -7,7 +7,7 @@
 
 #include "components/OverlayRoute.h"
 #include "pages/panel/home/HostRetryDialog.h"
-#include "shell/ShellTexts.h"
+#include "components/AppTexts.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -8,6 +8,7 @@
 #include "components/OverlayStack.h"
 #include "components/ScaffoldState.h"
 #include "components/Theme.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QDir>
 #include <QImage>
@@ -263,7 +264,7 @@ TEST_F(ProxiesPageView, PinsInAnAutomaticGroupAndNoChoiceInALoadBalanceGroup)
     m_model->setCurrentGroup(u"Balance"_qs);
     QTest::qWait(400);
     tap(item(QStringLiteral("proxyCard:Balance.n0")));
-    EXPECT_EQ(m_messages, QStringList {m_model->text(u"notSelectedTip"_qs)});
+    EXPECT_EQ(m_messages, QStringList {l10n::AppLocalizations::current().notSelectedTip()});
     EXPECT_FALSE(m_container->selectedMapProvider.value().find(u"Balance"_qs));
 }
 

@@ -26,7 +26,7 @@ LogsViewModel::LogsViewModel(QObject* parent)
     , m_model(new LogsListModel(this))
 {
     m_state.autoScrollToEnd = true;
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &LogsViewModel::revisionChanged);
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &LogsViewModel::languageChanged);
 }
 
 LogsViewModel::~LogsViewModel() = default;
@@ -77,11 +77,6 @@ void LogsViewModel::showEntries()
     m_model->sync(numbers, [&](qsizetype at) -> const Log& { return logs.at(qsizetype(numbers.at(at) - first)); });
     ++m_shownRevision;
     Q_EMIT shownChanged();
-}
-
-QString LogsViewModel::text(const QString& key, int revision) const
-{
-    return m_localizer.text(key, revision);
 }
 
 QString LogsViewModel::emptyText() const

@@ -27,15 +27,13 @@ class LogsViewModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(LogsViewModel)
-    Q_PROPERTY(vantorel::LogsListModel* entries READ entries NOTIFY revisionChanged)
+    Q_PROPERTY(vantorel::LogsListModel* entries READ entries NOTIFY languageChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY shownChanged)
     // Counts the changes of the shown entries (the scroll-to-end box follows it).
     Q_PROPERTY(int shownRevision READ shownRevision NOTIFY shownChanged)
-    // Changes with the language: `text: model.text("logs", model.revision)`.
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(bool autoScrollToEnd READ autoScrollToEnd NOTIFY autoScrollToEndChanged)
     // "No Logs yet".
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY revisionChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY languageChanged)
 
 public:
     static constexpr int kRefreshWindowMs = 300;
@@ -48,12 +46,10 @@ public:
     LogsListModel* entries() const { return m_model; }
     bool empty() const { return m_model->rowCount() == 0; }
     int shownRevision() const { return m_shownRevision; }
-    int revision() const { return m_localizer.revision(); }
     bool autoScrollToEnd() const { return m_state.autoScrollToEnd; }
     const LogsState& state() const { return m_state; }
 
     QString emptyText() const;
-    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
 
     Q_INVOKABLE void setQuery(const QString& query);
     Q_INVOKABLE void setKeywords(const QStringList& keywords);
@@ -73,7 +69,7 @@ public:
 
 Q_SIGNALS:
     void shownChanged();
-    void revisionChanged();
+    void languageChanged();
     void autoScrollToEndChanged();
 
 private:

@@ -17,7 +17,7 @@ TrackerPageModel::TrackerPageModel(QString thingKey, QObject* parent)
     , m_thingKey(std::move(thingKey))
 {
     m_state.autoScrollToEnd = true;
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &TrackerPageModel::revisionChanged);
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &TrackerPageModel::languageChanged);
 }
 
 TrackerPageModel::~TrackerPageModel() = default;
@@ -101,11 +101,6 @@ void TrackerPageModel::stopAutoScrollToEnd()
         return;
     m_state.autoScrollToEnd = false;
     Q_EMIT autoScrollToEndChanged();
-}
-
-QString TrackerPageModel::text(const QString& key, int revision) const
-{
-    return m_localizer.text(key, revision);
 }
 
 QString TrackerPageModel::emptyText() const

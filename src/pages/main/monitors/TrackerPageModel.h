@@ -27,11 +27,9 @@ class TrackerPageModel : public QObject, public QQmlParserStatus {
     QML_ANONYMOUS
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(TrackerPageModel)
-    Q_PROPERTY(vantorel::TrackerListModel* rows READ rows NOTIFY revisionChanged)
+    Q_PROPERTY(vantorel::TrackerListModel* rows READ rows NOTIFY languageChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY shownChanged)
     Q_PROPERTY(int shownRevision READ shownRevision NOTIFY shownChanged)
-    // Changes with the language: `text: model.text("logs", model.revision)`.
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
     // The search field's text.
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
@@ -39,7 +37,7 @@ class TrackerPageModel : public QObject, public QQmlParserStatus {
     // Where the detail sheet opens; the app-wide stack when none.
     Q_PROPERTY(vantorel::OverlayStack* overlayStack READ overlayStack WRITE setOverlayStack NOTIFY overlayStackChanged)
     // "No Connections yet", "No Requests yet".
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY revisionChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY languageChanged)
 
 public:
     ~TrackerPageModel() override;
@@ -49,7 +47,6 @@ public:
     TrackerListModel* rows() const { return m_model; }
     bool empty() const { return m_model->rowCount() == 0; }
     int shownRevision() const { return m_shownRevision; }
-    int revision() const { return m_localizer.revision(); }
     bool searching() const { return m_searching; }
     QString searchText() const { return m_searchText; }
     bool autoScrollToEnd() const { return m_state.autoScrollToEnd; }
@@ -73,7 +70,6 @@ public:
     // The label/value rows of the row's details, label texts localised.
     Q_INVOKABLE QVariantList detailRows(int row) const;
     Q_INVOKABLE QString detailTitle() const;
-    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     QString emptyText() const;
 
     void classBegin() override { }
@@ -81,7 +77,7 @@ public:
 
 Q_SIGNALS:
     void shownChanged();
-    void revisionChanged();
+    void languageChanged();
     void searchingChanged();
     void searchTextChanged();
     void autoScrollToEndChanged();

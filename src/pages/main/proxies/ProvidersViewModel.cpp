@@ -45,7 +45,7 @@ ProvidersViewModel::ProvidersViewModel(QObject* parent)
     : QObject(parent)
 {
     // Section titles and the update times are texts too.
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProvidersViewModel::revisionChanged);
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProvidersViewModel::languageChanged);
     connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProvidersViewModel::sectionsChanged);
 }
 
@@ -142,11 +142,6 @@ QVariantList ProvidersViewModel::sections() const
     add("proxyProviders", l10n::AppLocalizations::current().proxyProviders(), proxyRows);
     add("ruleProviders", l10n::AppLocalizations::current().ruleProviders(), ruleRows);
     return result;
-}
-
-QString ProvidersViewModel::text(const QString& key, int revision) const
-{
-    return m_localizer.text(key, revision);
 }
 
 std::optional<ExternalProvider> ProvidersViewModel::providerNamed(const QString& name) const

@@ -44,9 +44,7 @@ class ProvidersViewModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(ProvidersViewModel)
-    Q_PROPERTY(QString title READ title NOTIFY revisionChanged)
-    // Changes with the language: `text: view.text("sync", view.revision)`.
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    Q_PROPERTY(QString title READ title NOTIFY languageChanged)
     // Each: key, title, providers; a section without providers is left out.
     // A provider: name, type, vehicleType, canSync, infoText, hasSubscription,
     // upload, download, total, expire, updating.
@@ -70,8 +68,6 @@ public:
     // only with entries.
     static QString infoText(const ExternalProvider& provider, const QDateTime& now);
 
-    int revision() const { return m_localizer.revision(); }
-    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
     Q_INVOKABLE void updateAll();
     Q_INVOKABLE void sync(const QString& name);
     // The picked file, or an empty URL when nothing was picked.
@@ -86,7 +82,7 @@ public:
 
 Q_SIGNALS:
     void sectionsChanged();
-    void revisionChanged();
+    void languageChanged();
 
 private:
     std::optional<ExternalProvider> providerNamed(const QString& name) const;

@@ -4,7 +4,7 @@
 #include "common/Detached.h"
 #include "common/EnumInfo.h"
 #include "components/Sheets.h"
-#include "l10n/Localizer.h"
+#include "l10n/AppLocalizations.h"
 #include "pages/main/proxies/ProxiesListModel.h"
 #include "pages/main/proxies/ProxyCardsModel.h"
 #include "store/AppController.h"
@@ -36,7 +36,6 @@ ProxiesViewModel::ProxiesViewModel(QObject* parent)
     : QObject(parent)
     , m_listModel(new ProxiesListModel(this))
 {
-    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProxiesViewModel::revisionChanged);
 }
 
 ProxiesViewModel::~ProxiesViewModel() = default;
@@ -387,7 +386,7 @@ void ProxiesViewModel::selectProxy(const QString& groupName, const QString& prox
         return;
     if (group->type == GroupType::LoadBalance || group->type == GroupType::Relay) {
         if (m_services.showMessage)
-            m_services.showMessage(text(QStringLiteral("notSelectedTip")));
+            m_services.showMessage(l10n::AppLocalizations::current().notSelectedTip());
         return;
     }
     const SelectedMap& selected = m_container->selectedMapProvider.value();
@@ -544,21 +543,6 @@ double ProxiesViewModel::locateInList(const QString& groupName, double maxExtent
         }
     return proxies::listLocateTarget(
         m_layout.headerOffsets.at(index), proxies::locateRowOffset(at, columns(), cardHeight()), maxExtent);
-}
-
-int ProxiesViewModel::revision() const
-{
-    return m_localizer.revision();
-}
-
-QString ProxiesViewModel::text(const QString& key, int revision) const
-{
-    return m_localizer.text(key, revision);
-}
-
-QString ProxiesViewModel::format(const QString& key, const QVariantList& arguments, int revision) const
-{
-    return m_localizer.format(key, arguments, revision);
 }
 
 void ProxiesViewModel::showSheet(QQmlComponent* content)

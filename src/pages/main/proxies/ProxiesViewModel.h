@@ -4,7 +4,6 @@
 // columns and heights, the sticky header, fold, locate, selection and delay
 // tests. The QML page binds to it and calls its methods.
 
-#include "l10n/Localizer.h"
 #include "pages/main/proxies/DelayTester.h"
 #include "pages/main/proxies/ProxiesLayoutMath.h"
 #include "pages/main/proxies/ProxiesListModel.h"
@@ -34,8 +33,6 @@ class ProxiesViewModel : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(ProxiesViewModel)
     Q_PROPERTY(bool isList READ isList NOTIFY styleChanged)
-    // Changes with the language: `text: page.text("proxies", page.revision)`.
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(int cardType READ cardType NOTIFY styleChanged)
     Q_PROPERTY(int iconStyle READ iconStyle NOTIFY styleChanged)
     Q_PROPERTY(int columns READ columns NOTIFY layoutChanged)
@@ -119,9 +116,6 @@ public:
     Q_INVOKABLE double locateInTab(double maxExtent) const;
     Q_INVOKABLE double locateInList(const QString& groupName, double maxExtent) const;
 
-    int revision() const;
-    Q_INVOKABLE QString text(const QString& key, int revision = 0) const;
-    Q_INVOKABLE QString format(const QString& key, const QVariantList& arguments, int revision = 0) const;
 
     // The sheet helpers for the page's sheets and the providers view.
     Q_INVOKABLE void showSheet(QQmlComponent* content);
@@ -140,7 +134,6 @@ public:
 
 Q_SIGNALS:
     void styleChanged();
-    void revisionChanged();
     void layoutChanged();
     void queryChanged();
     void groupsChanged();
@@ -174,7 +167,6 @@ private:
     proxies::ListLayout m_layout;
     QList<ProxyCardsModel*> m_cardModels;
     ProxiesListModel* m_listModel = nullptr;
-    l10n::Localizer m_localizer;
     ProxiesListHeaderSelectorState m_sticky {0.0, -1};
     double m_lastPixels = 0;
     QSet<QString> m_testing;

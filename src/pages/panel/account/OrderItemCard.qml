@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
-import Vantorel.Shell
 
 // One order: number and status chip, plan, period and amount, the date and
 // the copy hint. A tap anywhere copies the number.

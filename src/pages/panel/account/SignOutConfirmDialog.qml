@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // "Are you sure you want to sign out?" with Cancel and Sign Out.

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // Sign in with e-mail and password; leads to registering, resetting the

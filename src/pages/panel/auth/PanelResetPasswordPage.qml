@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // A new password with the code the service mails.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // "Host discovery failed" with Try Again and Cancel; a tap beside it does nothing.

@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // The service's alert: its image, title and content, "Got it" and "Don't show again today".

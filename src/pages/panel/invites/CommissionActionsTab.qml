@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // The commission balance, Transfer, and Withdraw unless the panel hides it.

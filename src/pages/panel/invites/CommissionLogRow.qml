@@ -1,6 +1,5 @@
 import QtQuick
 import Vantorel.Components
-import Vantorel.Shell
 
 // One commission record: the short trade number and its day, the commission
 // and the order amount.

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // Ten commission records a page, the empty view with Refresh, and the footer

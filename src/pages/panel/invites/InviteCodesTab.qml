@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // The invite codes as chips, Generate New Code, and the link of the selected code.

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // Five cards: invited users, commission rate and the three amounts.

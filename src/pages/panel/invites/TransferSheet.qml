@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // Transfer to the account balance: the balance when the sheet opened, the amount and the submit button.

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // Withdrawal: the method chips (when there are methods), the account and the submit button.

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // The More tab: support, tickets, the website, the settings pages and About;

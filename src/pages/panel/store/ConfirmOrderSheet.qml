@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantorel.Components
-import Vantorel.Shell
 
 // The order over the purchase page: its amounts, the pay button, Payment
 // Completed and Pay Later. Taps beside the card do nothing.

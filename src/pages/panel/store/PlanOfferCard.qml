@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantorel.Components
-import Vantorel.Shell
 
 // One plan of the store: its mark, the Current Plan badge, the name, Renew
 // or Select, and the description's lines.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Vantorel.Components
-import Vantorel.Shell
 import Vantorel.Pages.Panel
 
 // "Close Ticket": Cancel, or Close Ticket on the error colour.

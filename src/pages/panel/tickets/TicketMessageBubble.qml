@@ -1,6 +1,5 @@
 import QtQuick
 import Vantorel.Components
-import Vantorel.Shell
 
 // One message of the conversation: the user's on the right under "Me", the
 // staff's on the left under "Support", each beside its avatar.

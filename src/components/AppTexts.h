@@ -10,20 +10,21 @@ class QJSEngine;
 
 namespace vantorel {
 
-// The app's texts for the shell's views: `L10n.text(key, L10n.revision)`.
+// The catalogue's texts for every view, following a change of language on a
+// live page: `L10n.text("key", L10n.revision)`, `L10n.format("key", [n], L10n.revision)`.
 // Not default-constructible, so that QML asks create() for the instance.
-class ShellTexts : public QObject {
+class AppTexts : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(L10n)
     QML_SINGLETON
-    Q_DISABLE_COPY_MOVE(ShellTexts)
+    Q_DISABLE_COPY_MOVE(AppTexts)
     Q_PROPERTY(int revision READ revision NOTIFY languageChanged)
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
 
 public:
-    explicit ShellTexts(QObject* parent);
+    explicit AppTexts(QObject* parent);
 
-    static ShellTexts* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+    static AppTexts* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
     int revision() const { return m_localizer.revision(); }
     QString language() const { return m_localizer.language(); }
