@@ -8,6 +8,7 @@
 #include "pages/main/NetworkDetector.h"
 #include "store/NetworkWriters.h"
 #include "store/AppController.h"
+#include "store/state/Announce.h"
 #include "store/view/ViewSelectors.h"
 
 namespace vantorel {
@@ -42,20 +43,16 @@ void DashboardCardsModel::attach(const MainPageServices& services)
     ProviderContainer& c = m_controller->container();
     m_subscriptions.push_back(c.trafficsProvider.listen([this](const auto&, const auto&) { updateTraffic(); }));
     m_subscriptions.push_back(c.totalTrafficProvider.listen([this](const auto&, const auto&) { updateTotal(); }));
-    m_subscriptions.push_back(c.patchClashConfigProvider.listen([this](const ClashConfig& a, const ClashConfig& b) {
-        if (a.mode != b.mode)
-            Q_EMIT modeChanged();
-        if (a.tun.enable != b.tun.enable)
-            Q_EMIT switchesChanged();
-    }));
-    m_subscriptions.push_back(c.vpnSettingProvider.listen([this](const auto&, const auto&) { Q_EMIT switchesChanged(); }));
-    m_subscriptions.push_back(
-        c.networkSettingProvider.listen([this](const auto&, const auto&) { Q_EMIT switchesChanged(); }));
-    m_subscriptions.push_back(c.localIpProvider.listen([this](const auto&, const auto&) { Q_EMIT localIpChanged(); }));
+    m_subscriptions.push_back(announceFields(c.patchClashConfigProvider, this,
+        onField(&ClashConfig::mode, &DashboardCardsModel::modeChanged),
+        onField([](const ClashConfig& config) { return config.tun.enable; }, &DashboardCardsModel::switchesChanged)));
+    m_subscriptions.push_back(announce(c.vpnSettingProvider, this, &DashboardCardsModel::switchesChanged));
+    m_subscriptions.push_back(announce(c.networkSettingProvider, this, &DashboardCardsModel::switchesChanged));
+    m_subscriptions.push_back(announce(c.localIpProvider, this, &DashboardCardsModel::localIpChanged));
     if (m_memory)
         m_subscriptions.push_back(m_memory->memory.listen([this](const auto&, const auto&) { updateMemory(); }));
     if (m_detector)
-        m_subscriptions.push_back(m_detector->state.listen([this](const auto&, const auto&) { Q_EMIT ipChanged(); }));
+        m_subscriptions.push_back(announce(m_detector->state, this, &DashboardCardsModel::ipChanged));
     updateTraffic();
     updateTotal();
     updateMemory();

@@ -5,6 +5,7 @@
 #include "l10n/Localizer.h"
 #include "pages/main/MainPageServices.h"
 #include "store/AppController.h"
+#include "store/state/Announce.h"
 
 #include <QPointer>
 
@@ -66,7 +67,7 @@ void StartButtonModel::attach(const MainPageServices& services)
             }
         },
         true);
-    m_status = c.coreStatusProvider.listen([this](const CoreStatus&, const CoreStatus&) { Q_EMIT coreStatusChanged(); });
+    m_status = announce(c.coreStatusProvider, this, &StartButtonModel::coreStatusChanged);
     Q_EMIT runningChanged();
     Q_EMIT coreStatusChanged();
 }

@@ -12,6 +12,7 @@
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
 #include "store/RuleMoves.h"
+#include "store/state/Announce.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,17 +66,13 @@ void ProfileOverrideModel::attach(const ProfilesPageServices& services, qint64 p
     ProviderContainer* c = container();
     if (!c)
         return;
-    m_subscriptions.push_back(c->profileProvider(profileId).listen([this](const auto&, const auto&) {
-        Q_EMIT profileChanged();
-        Q_EMIT scriptsChanged();
-    }));
-    m_subscriptions.push_back(c->scriptsProvider.listen([this](const auto&, const auto&) { Q_EMIT scriptsChanged(); }));
-    m_subscriptions.push_back(c->profileAddedRulesProvider(profileId).listen([this](const auto&, const auto&) {
-        Q_EMIT rulesChanged();
-        Q_EMIT selectionChanged();
-    }));
+    m_subscriptions.push_back(announce(c->profileProvider(profileId), this, &ProfileOverrideModel::profileChanged,
+        &ProfileOverrideModel::scriptsChanged));
+    m_subscriptions.push_back(announce(c->scriptsProvider, this, &ProfileOverrideModel::scriptsChanged));
+    m_subscriptions.push_back(announce(c->profileAddedRulesProvider(profileId), this,
+        &ProfileOverrideModel::rulesChanged, &ProfileOverrideModel::selectionChanged));
     m_subscriptions.push_back(
-        c->selectedItemsProvider(m_selectionKey).listen([this](const auto&, const auto&) { Q_EMIT selectionChanged(); }));
+        announce(c->selectedItemsProvider(m_selectionKey), this, &ProfileOverrideModel::selectionChanged));
     Q_EMIT profileChanged();
     Q_EMIT scriptsChanged();
     Q_EMIT rulesChanged();
@@ -344,9 +341,9 @@ void ProfileDisabledRulesModel::attach(ProviderContainer& container, qint64 prof
     m_profileId = profileId;
     m_key = QString::number(profileId);
     m_subscriptions.clear();
-    const auto changed = [this](const auto&, const auto&) { Q_EMIT rulesChanged(); };
-    m_subscriptions.push_back(container.globalRulesProvider.listen(changed));
-    m_subscriptions.push_back(container.profileDisabledRuleIdsProvider(profileId).listen(changed));
+    m_subscriptions.push_back(announce(container.globalRulesProvider, this, &ProfileDisabledRulesModel::rulesChanged));
+    m_subscriptions.push_back(
+        announce(container.profileDisabledRuleIdsProvider(profileId), this, &ProfileDisabledRulesModel::rulesChanged));
     Q_EMIT profileChanged();
     Q_EMIT rulesChanged();
 }

@@ -13,6 +13,7 @@
 #include "profiles/ProfileError.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 
 #include <QPointer>
 
@@ -69,8 +70,7 @@ void ProfilesViewModel::attach(const ProfilesPageServices& services)
             if (before.columns != after.columns || before.profiles.isEmpty() != after.profiles.isEmpty())
                 Q_EMIT profilesChanged();
         }));
-    m_subscriptions.push_back(
-        c.loadingProvider(LoadingTag::profiles).listen([this](bool, bool) { Q_EMIT loadingChanged(); }));
+    m_subscriptions.push_back(announce(c.loadingProvider(LoadingTag::profiles), this, &ProfilesViewModel::loadingChanged));
     Q_EMIT profilesChanged();
     Q_EMIT loadingChanged();
 }

@@ -14,6 +14,7 @@
 #include "profiles/LegacyMigration.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 
 #include <QCoroFuture>
 
@@ -85,11 +86,8 @@ void BackupViewModel::attach(AppController& controller, BackupPageServices servi
         Q_EMIT busyChanged();
         rebuild();
     });
-    m_settingsSubscription
-        = c.appSettingProvider.listen([this](const AppSettingProps& before, const AppSettingProps& after) {
-              if (before.restoreStrategy != after.restoreStrategy)
-                  Q_EMIT strategyChanged();
-          });
+    m_settingsSubscription = announceFields(c.appSettingProvider, this,
+        onField(&AppSettingProps::restoreStrategy, &BackupViewModel::strategyChanged));
     rebuild();
     Q_EMIT busyChanged();
     Q_EMIT strategyChanged();

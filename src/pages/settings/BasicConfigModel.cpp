@@ -8,6 +8,7 @@
 #include "pages/settings/PortsDialogModel.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 
 #include <QPointer>
 
@@ -27,41 +28,21 @@ QStringList BasicConfigModel::userAgents()
 
 void BasicConfigModel::subscribe(ProviderContainer& c)
 {
-    keep(c.patchClashConfigProvider.listen([this](const ClashConfig& a, const ClashConfig& b) {
-        if (a.logLevel != b.logLevel)
-            Q_EMIT logLevelChanged();
-        if (a.globalUa != b.globalUa)
-            Q_EMIT globalUaChanged();
-        if (a.keepAliveInterval != b.keepAliveInterval)
-            Q_EMIT keepAliveIntervalChanged();
-        if (a.mixedPort != b.mixedPort)
-            Q_EMIT portTextChanged();
-        if (a.hosts != b.hosts)
-            Q_EMIT hostsChanged();
-        if (a.ipv6 != b.ipv6)
-            Q_EMIT ipv6Changed();
-        if (a.allowLan != b.allowLan)
-            Q_EMIT allowLanChanged();
-        if (a.unifiedDelay != b.unifiedDelay)
-            Q_EMIT unifiedDelayChanged();
-        if (a.findProcessMode != b.findProcessMode)
-            Q_EMIT findProcessChanged();
-        if (a.tcpConcurrent != b.tcpConcurrent)
-            Q_EMIT tcpConcurrentChanged();
-        if (a.geodataLoader != b.geodataLoader)
-            Q_EMIT geodataLoaderChanged();
-        if (a.externalController != b.externalController)
-            Q_EMIT externalControllerChanged();
-    }));
-    keep(c.sessionMixedPortProvider.listen([this](const auto&, const auto&) { Q_EMIT portTextChanged(); }));
-    keep(c.appSettingProvider.listen([this](const AppSettingProps& a, const AppSettingProps& b) {
-        if (a.testUrl != b.testUrl)
-            Q_EMIT testUrlChanged();
-    }));
-    keep(c.networkSettingProvider.listen([this](const NetworkProps& a, const NetworkProps& b) {
-        if (a.appendSystemDns != b.appendSystemDns)
-            Q_EMIT appendSystemDnsChanged();
-    }));
+    using Model = BasicConfigModel;
+    keep(announceFields(c.patchClashConfigProvider, this, onField(&ClashConfig::logLevel, &Model::logLevelChanged),
+        onField(&ClashConfig::globalUa, &Model::globalUaChanged),
+        onField(&ClashConfig::keepAliveInterval, &Model::keepAliveIntervalChanged),
+        onField(&ClashConfig::mixedPort, &Model::portTextChanged), onField(&ClashConfig::hosts, &Model::hostsChanged),
+        onField(&ClashConfig::ipv6, &Model::ipv6Changed), onField(&ClashConfig::allowLan, &Model::allowLanChanged),
+        onField(&ClashConfig::unifiedDelay, &Model::unifiedDelayChanged),
+        onField(&ClashConfig::findProcessMode, &Model::findProcessChanged),
+        onField(&ClashConfig::tcpConcurrent, &Model::tcpConcurrentChanged),
+        onField(&ClashConfig::geodataLoader, &Model::geodataLoaderChanged),
+        onField(&ClashConfig::externalController, &Model::externalControllerChanged)));
+    keep(announce(c.sessionMixedPortProvider, this, &Model::portTextChanged));
+    keep(announceFields(c.appSettingProvider, this, onField(&AppSettingProps::testUrl, &Model::testUrlChanged)));
+    keep(announceFields(
+        c.networkSettingProvider, this, onField(&NetworkProps::appendSystemDns, &Model::appendSystemDnsChanged)));
     for (auto announce : { &BasicConfigModel::logLevelChanged, &BasicConfigModel::globalUaChanged,
              &BasicConfigModel::keepAliveIntervalChanged, &BasicConfigModel::testUrlChanged,
              &BasicConfigModel::portTextChanged, &BasicConfigModel::hostsChanged, &BasicConfigModel::ipv6Changed,

@@ -6,6 +6,7 @@
 #include "components/MessageQueue.h"
 #include "model/protocol/Log.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 #include "store/state/CappedListAppend.h"
 
 #include <QPointer>
@@ -54,10 +55,8 @@ void DeveloperPageModel::subscribe(ProviderContainer& c)
         if (const SettingsPageServices* found = settingsPageServices(this))
             m_services = *found;
     }
-    keep(c.appSettingProvider.listen([this](const AppSettingProps& a, const AppSettingProps& b) {
-        if (a.developerMode != b.developerMode)
-            Q_EMIT developerModeChanged();
-    }));
+    keep(announceFields(c.appSettingProvider, this,
+        onField(&AppSettingProps::developerMode, &DeveloperPageModel::developerModeChanged)));
     Q_EMIT developerModeChanged();
     Q_EMIT optionsChanged();
 }

@@ -6,6 +6,7 @@
 #include "model/config/ClashConfig.h"
 #include "pages/settings/MapInputModel.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 
 #include <QPointer>
 
@@ -79,7 +80,7 @@ void DnsSettingsModel::subscribe(ProviderContainer& c)
 {
     keep(c.patchClashConfigProvider.listen(
         [this](const ClashConfig& a, const ClashConfig& b) { announceChanges(a.dns, b.dns); }));
-    keep(c.overrideDnsProvider.listen([this](bool, bool) { Q_EMIT overrideDnsChanged(); }));
+    keep(announce(c.overrideDnsProvider, this, &DnsSettingsModel::overrideDnsChanged));
     Q_EMIT overrideDnsChanged();
     for (const Watched& field : watchedFields())
         (this->*field.changed)();

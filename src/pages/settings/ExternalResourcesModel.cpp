@@ -9,6 +9,7 @@
 #include "components/Validation.h"
 #include "l10n/RelativeTimeTexts.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,10 +88,8 @@ void ExternalResourcesModel::subscribe(ProviderContainer& c)
         if (const SettingsPageServices* found = settingsPageServices(this))
             m_services = *found;
     }
-    keep(c.patchClashConfigProvider.listen([this](const ClashConfig& a, const ClashConfig& b) {
-        if (a.geoXUrl != b.geoXUrl)
-            Q_EMIT blocksChanged();
-    }));
+    keep(announceFields(c.patchClashConfigProvider, this,
+        onField(&ClashConfig::geoXUrl, &ExternalResourcesModel::blocksChanged)));
     Q_EMIT blocksChanged();
 }
 

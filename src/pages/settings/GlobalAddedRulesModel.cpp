@@ -9,6 +9,7 @@
 #include "components/RuleEditDialogModel.h"
 #include "store/ProviderContainer.h"
 #include "store/RuleMoves.h"
+#include "store/state/Announce.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,11 +25,9 @@ GlobalAddedRulesModel::~GlobalAddedRulesModel() = default;
 
 void GlobalAddedRulesModel::subscribe(ProviderContainer& c)
 {
-    keep(c.globalRulesProvider.listen([this](const auto&, const auto&) {
-        Q_EMIT rulesChanged();
-        Q_EMIT selectionChanged();
-    }));
-    keep(c.selectedItemsProvider(m_selectionKey).listen([this](const auto&, const auto&) { Q_EMIT selectionChanged(); }));
+    keep(announce(c.globalRulesProvider, this, &GlobalAddedRulesModel::rulesChanged,
+        &GlobalAddedRulesModel::selectionChanged));
+    keep(announce(c.selectedItemsProvider(m_selectionKey), this, &GlobalAddedRulesModel::selectionChanged));
     Q_EMIT rulesChanged();
     Q_EMIT selectionChanged();
 }

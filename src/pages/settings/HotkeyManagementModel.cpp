@@ -8,6 +8,7 @@
 #include "pages/settings/HotkeyRecordDialogModel.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,8 +28,8 @@ void HotkeyManagementModel::subscribe(ProviderContainer& c)
         if (const SettingsPageServices* found = settingsPageServices(this))
             m_services = *found;
     }
-    keep(c.hotKeyActionsProvider.listen([this](const auto&, const auto&) { Q_EMIT rowsChanged(); }));
-    keep(c.refusedHotKeysProvider.listen([this](const auto&, const auto&) { Q_EMIT rowsChanged(); }));
+    keep(announce(c.hotKeyActionsProvider, this, &HotkeyManagementModel::rowsChanged));
+    keep(announce(c.refusedHotKeysProvider, this, &HotkeyManagementModel::rowsChanged));
     Q_EMIT rowsChanged();
 }
 

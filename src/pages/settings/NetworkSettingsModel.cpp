@@ -7,6 +7,7 @@
 #include "l10n/AppLocalizations.h"
 #include "store/NetworkWriters.h"
 #include "store/AppController.h"
+#include "store/state/Announce.h"
 
 #include <QHash>
 #include <QPointer>
@@ -59,26 +60,16 @@ void NetworkSettingsModel::attach(AppController& controller)
 {
     m_controller = &controller;
     ProviderContainer& c = controller.container();
-    m_subscriptions.push_back(c.networkSettingProvider.listen([this](const NetworkProps& a, const NetworkProps& b) {
-        if (a.systemProxy != b.systemProxy)
-            Q_EMIT systemProxyChanged();
-        if (a.bypassDomain != b.bypassDomain)
-            Q_EMIT bypassDomainChanged();
-        if (a.autoSetSystemDns != b.autoSetSystemDns)
-            Q_EMIT autoSetSystemDnsChanged();
-    }));
-    m_subscriptions.push_back(c.patchClashConfigProvider.listen([this](const ClashConfig& a, const ClashConfig& b) {
-        if (readTunEnable(a) != readTunEnable(b))
-            Q_EMIT tunChanged();
-        if (a.tun.stack != b.tun.stack)
-            Q_EMIT stackChanged();
-    }));
-    m_subscriptions.push_back(c.vpnSettingProvider.listen([this](const VpnProps& a, const VpnProps& b) {
-        if (a.enable != b.enable)
-            Q_EMIT vpnChanged();
-        if (a.systemProxy != b.systemProxy)
-            Q_EMIT vpnSystemProxyChanged();
-    }));
+    m_subscriptions.push_back(announceFields(c.networkSettingProvider, this,
+        onField(&NetworkProps::systemProxy, &NetworkSettingsModel::systemProxyChanged),
+        onField(&NetworkProps::bypassDomain, &NetworkSettingsModel::bypassDomainChanged),
+        onField(&NetworkProps::autoSetSystemDns, &NetworkSettingsModel::autoSetSystemDnsChanged)));
+    m_subscriptions.push_back(announceFields(c.patchClashConfigProvider, this,
+        onField(readTunEnable, &NetworkSettingsModel::tunChanged),
+        onField([](const ClashConfig& config) { return config.tun.stack; }, &NetworkSettingsModel::stackChanged)));
+    m_subscriptions.push_back(announceFields(c.vpnSettingProvider, this,
+        onField(&VpnProps::enable, &NetworkSettingsModel::vpnChanged),
+        onField(&VpnProps::systemProxy, &NetworkSettingsModel::vpnSystemProxyChanged)));
     Q_EMIT systemProxyChanged();
     Q_EMIT bypassDomainChanged();
     Q_EMIT autoSetSystemDnsChanged();

@@ -16,6 +16,7 @@
 #include "l10n/AppLocalizations.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -188,10 +189,8 @@ void ScriptsViewModel::attach(AppController& controller, std::optional<QString> 
     m_controller = &controller;
     m_scriptsDir = scriptsDir ? *scriptsDir : AppPaths::instance().scriptsDirPath();
     ProviderContainer& c = controller.container();
-    m_scriptsSubscription = c.scriptsProvider.listen([this](const ScriptsValue&, const ScriptsValue&) {
-        Q_EMIT scriptsChanged();
-        Q_EMIT selectionChanged();
-    });
+    m_scriptsSubscription
+        = announce(c.scriptsProvider, this, &ScriptsViewModel::scriptsChanged, &ScriptsViewModel::selectionChanged);
     StateProvider<AnyValue>& selection = c.selectedItemProvider(m_selectionKey);
     m_selectionSubscription = selection.listen([this](const AnyValue&, const AnyValue& next) {
         m_selectedId = idOf(next);

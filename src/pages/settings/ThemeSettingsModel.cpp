@@ -4,6 +4,7 @@
 #include "components/CountryFlags.h"
 #include "components/ThemeChoices.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 
 #include <QColor>
 
@@ -20,16 +21,10 @@ ThemeSettingsModel::~ThemeSettingsModel() = default;
 
 void ThemeSettingsModel::subscribe(ProviderContainer& c)
 {
-    keep(c.themeSettingProvider.listen([this](const ThemeProps& a, const ThemeProps& b) {
-        if (a.themeMode != b.themeMode)
-            Q_EMIT modesChanged();
-        if (a.primaryColor != b.primaryColor)
-            Q_EMIT paletteChanged();
-    }));
-    keep(c.appSettingProvider.listen([this](const AppSettingProps& a, const AppSettingProps& b) {
-        if (a.locale != b.locale)
-            Q_EMIT languagesChanged();
-    }));
+    keep(announceFields(c.themeSettingProvider, this, onField(&ThemeProps::themeMode, &ThemeSettingsModel::modesChanged),
+        onField(&ThemeProps::primaryColor, &ThemeSettingsModel::paletteChanged)));
+    keep(announceFields(
+        c.appSettingProvider, this, onField(&AppSettingProps::locale, &ThemeSettingsModel::languagesChanged)));
     Q_EMIT modesChanged();
     Q_EMIT paletteChanged();
     Q_EMIT languagesChanged();

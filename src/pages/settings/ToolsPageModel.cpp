@@ -3,6 +3,7 @@
 #include "common/EnumInfo.h"
 #include "components/IconGlyphs.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 #include "store/view/NavigationCatalogue.h"
 #include "store/view/ViewSelectors.h"
 
@@ -38,10 +39,8 @@ void ToolsPageModel::subscribe(ProviderContainer& c)
         m_openLogs);
     m_moreTools = select(&moreToolsFor, c.viewModeProvider, m_navigation);
     keep(m_moreTools.listen([this](const MoreToolsSelectorState&, const MoreToolsSelectorState& next) { setItems(next); }));
-    keep(c.appSettingProvider.listen([this](const AppSettingProps& a, const AppSettingProps& b) {
-        if (a.developerMode != b.developerMode)
-            Q_EMIT developerModeChanged();
-    }));
+    keep(announceFields(c.appSettingProvider, this,
+        onField(&AppSettingProps::developerMode, &ToolsPageModel::developerModeChanged)));
     setItems(m_moreTools.value());
     Q_EMIT developerModeChanged();
 }

@@ -9,6 +9,7 @@
 #include "l10n/AppLocalizations.h"
 #include "l10n/RelativeTimeTexts.h"
 #include "store/AppController.h"
+#include "store/state/Announce.h"
 
 #include <QFile>
 #include <QPointer>
@@ -91,9 +92,7 @@ void ProvidersViewModel::watchUpdateFlags()
     ProviderContainer& c = m_services.controller->container();
     for (const QString& name : std::as_const(names))
         m_flagSubscriptions.push_back(
-            c.isUpdatingProvider(QStringLiteral("provider_") + name).listen([this](bool, bool) {
-                Q_EMIT sectionsChanged();
-            }));
+            announce(c.isUpdatingProvider(QStringLiteral("provider_") + name), this, &ProvidersViewModel::sectionsChanged));
 }
 
 QString ProvidersViewModel::title() const

@@ -3,6 +3,7 @@
 #include "common/EnumInfo.h"
 #include "l10n/AppLocalizations.h"
 #include "store/AppController.h"
+#include "store/state/Announce.h"
 
 namespace vantorel {
 
@@ -81,8 +82,8 @@ void ProxiesStyleSheetModel::componentComplete()
 void ProxiesStyleSheetModel::attach(AppController& controller)
 {
     m_controller = &controller;
-    m_subscription = controller.container().proxiesStyleSettingProvider.listen(
-        [this](const ProxiesStyleProps&, const ProxiesStyleProps&) { Q_EMIT sectionsChanged(); });
+    m_subscription = announce(
+        controller.container().proxiesStyleSettingProvider, this, &ProxiesStyleSheetModel::sectionsChanged);
     Q_EMIT sectionsChanged();
 }
 

@@ -10,6 +10,7 @@
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
 #include "store/selectors/GroupSelection.h"
+#include "store/state/Announce.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -76,22 +77,16 @@ void ProxiesViewModel::attach(const ProxiesPageServices& services)
             refresh();
         }));
     m_subscriptions.push_back(c.unfoldSetProvider.listen(again));
-    m_subscriptions.push_back(c.currentProfileProvider.listen(
-        [this](const std::optional<Profile>& prev, const std::optional<Profile>& next) {
-            const auto name = [](const std::optional<Profile>& p) { return p ? p->currentGroupName : std::nullopt; };
-            if (name(prev) != name(next))
-                Q_EMIT currentGroupChanged();
-        }));
+    m_subscriptions.push_back(announceFields(c.currentProfileProvider, this,
+        onField([](const std::optional<Profile>& p) { return p ? p->currentGroupName : std::nullopt; },
+            &ProxiesViewModel::currentGroupChanged)));
     m_subscriptions.push_back(
         c.selectedMapProvider.listen([this](const SelectedMap&, const SelectedMap&) { refreshCards(); }));
     m_subscriptions.push_back(c.delayDataSourceProvider.listen([this](const DelayMap&, const DelayMap&) { scheduleCards(); }));
-    m_subscriptions.push_back(c.providersProvider.listen(
-        [this](const QList<ExternalProvider>&, const QList<ExternalProvider>&) { Q_EMIT providersChanged(); }));
-    m_subscriptions.push_back(
-        c.loadingProvider(LoadingTag::proxies).listen([this](const bool&, const bool&) { Q_EMIT loadingChanged(); }));
-    m_subscriptions.push_back(
-        c.currentPageLabelProvider.listen([this](const PageLabel&, const PageLabel&) { Q_EMIT onPageChanged(); }));
-    m_subscriptions.push_back(c.isMobileViewProvider.listen([this](const bool&, const bool&) { Q_EMIT mobileChanged(); }));
+    m_subscriptions.push_back(announce(c.providersProvider, this, &ProxiesViewModel::providersChanged));
+    m_subscriptions.push_back(announce(c.loadingProvider(LoadingTag::proxies), this, &ProxiesViewModel::loadingChanged));
+    m_subscriptions.push_back(announce(c.currentPageLabelProvider, this, &ProxiesViewModel::onPageChanged));
+    m_subscriptions.push_back(announce(c.isMobileViewProvider, this, &ProxiesViewModel::mobileChanged));
     refresh();
     Q_EMIT styleChanged();
     Q_EMIT layoutChanged();

@@ -13,6 +13,7 @@
 #include "components/ThemeChoices.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -44,11 +45,8 @@ PanelLoginModel::~PanelLoginModel() = default;
 void PanelLoginModel::started()
 {
     if (m_services.container) {
-        m_settings = m_services.container->appSettingProvider.listen(
-            [this](const AppSettingProps& before, const AppSettingProps& after) {
-                if (before.locale != after.locale)
-                    Q_EMIT currentLanguageChanged();
-            });
+        m_settings = announceFields(m_services.container->appSettingProvider, this,
+            onField(&AppSettingProps::locale, &PanelLoginModel::currentLanguageChanged));
         Q_EMIT currentLanguageChanged();
     }
     runDetached(loadLoginConfig(), QStringLiteral("login config"));

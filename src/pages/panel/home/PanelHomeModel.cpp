@@ -16,6 +16,7 @@
 #include "pages/panel/more/SubscriptionStatusCard.h"
 #include "shell/PageHelpers.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 
 #include <QTimer>
 
@@ -54,11 +55,9 @@ void PanelHomeModel::componentComplete()
     if (!m_services || !m_services->container)
         return;
     ProviderContainer& c = *m_services->container;
-    m_subscriptions.push_back(c.isStartProvider.listen([this](const bool&, const bool&) { Q_EMIT sessionChanged(); }));
-    m_subscriptions.push_back(
-        c.coreStatusProvider.listen([this](const CoreStatus&, const CoreStatus&) { Q_EMIT sessionChanged(); }));
-    m_subscriptions.push_back(c.runTimeProvider.listen(
-        [this](const std::optional<qint64>&, const std::optional<qint64>&) { Q_EMIT clockChanged(); }));
+    m_subscriptions.push_back(announce(c.isStartProvider, this, &PanelHomeModel::sessionChanged));
+    m_subscriptions.push_back(announce(c.coreStatusProvider, this, &PanelHomeModel::sessionChanged));
+    m_subscriptions.push_back(announce(c.runTimeProvider, this, &PanelHomeModel::clockChanged));
     m_subscriptions.push_back(c.groupsProvider.listen([this](const QList<Group>&, const QList<Group>&) { watchNode(); }));
     watchNode();
     // The bindings read the page before the services were found.

@@ -8,6 +8,7 @@
 #include "pages/panel/home/ProxyFamilies.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
+#include "store/state/Announce.h"
 
 #include <QTimer>
 
@@ -90,10 +91,8 @@ void PanelNodeListModel::componentComplete()
     m_subscriptions.push_back(c.groupsProvider.listen([this](const QList<Group>&, const QList<Group>&) { rebuild(); }));
     m_subscriptions.push_back(
         c.coreStatusProvider.listen([this](const CoreStatus&, const CoreStatus&) { maybeAutoTest(); }));
-    m_subscriptions.push_back(c.patchClashConfigProvider.listen([this](const ClashConfig& before, const ClashConfig& after) {
-        if (before.mode != after.mode)
-            Q_EMIT globalModeChanged();
-    }));
+    m_subscriptions.push_back(announceFields(
+        c.patchClashConfigProvider, this, onField(&ClashConfig::mode, &PanelNodeListModel::globalModeChanged)));
     rebuild();
     Q_EMIT globalModeChanged();
 }
