@@ -5,8 +5,8 @@
 #include "components/OptionsDialogModel.h"
 #include "components/Sheets.h"
 #include "l10n/AppLocalizations.h"
-#include "store/NetworkWriters.h"
 #include "store/AppController.h"
+#include "store/NetworkWriters.h"
 #include "store/state/Announce.h"
 
 #include <QHash>
