@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 
 #include <algorithm>
 #include <cstddef>
@@ -32,6 +33,39 @@ public:
 
 protected:
     ~RowOps() = default;
+};
+
+// RowOps of a list model, through its own begin and end calls. They are
+// protected, so the model names this its friend:
+//     class M : public QAbstractListModel, protected ListRowOps<M> { friend class ListRowOps<M>; … };
+// A template rather than a list model base: the type registration of a QML
+// module does not see a base registered in another module.
+template <class Model> class ListRowOps : public RowOps {
+protected:
+    ~ListRowOps() = default;
+
+    void beginInsert(qsizetype first, qsizetype last) override { model().beginInsertRows({}, int(first), int(last)); }
+    void endInsert() override { model().endInsertRows(); }
+    void beginRemove(qsizetype first, qsizetype last) override { model().beginRemoveRows({}, int(first), int(last)); }
+    void endRemove() override { model().endRemoveRows(); }
+    void beginMove(qsizetype from, qsizetype to) override
+    {
+        model().beginMoveRows({}, int(from), int(from), {}, int(to));
+    }
+    void endMove() override { model().endMoveRows(); }
+    void changed(qsizetype first, qsizetype last, unsigned what) override
+    {
+        Q_EMIT model().dataChanged(model().index(int(first)), model().index(int(last)), changedRoles(what));
+    }
+    // The roles that a change the model's comparison reported touches; none: all.
+    virtual QList<int> changedRoles(unsigned what) const
+    {
+        Q_UNUSED(what)
+        return {};
+    }
+
+private:
+    Model& model() { return static_cast<Model&>(*this); }
 };
 
 // The steps that bring rows keyed by one list to another, worked out from

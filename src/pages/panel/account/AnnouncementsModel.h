@@ -21,14 +21,14 @@ QString announcementDateOf(const Json& announcement);
 // every refresh (loads are not serialised: each answer replaces the list).
 // Rows keep their identity by the announcement's id, so a refresh moves,
 // adds and changes cards instead of building them all again.
-// A QAbstractListModel of its own, not a KeyedListModel: the type
-// registration of this module cannot see that base, and QML would not take
-// the model as an object.
-class AnnouncementsModel : public QAbstractListModel, public QQmlParserStatus, protected RowOps {
+class AnnouncementsModel : public QAbstractListModel,
+                           public QQmlParserStatus,
+                           protected ListRowOps<AnnouncementsModel> {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(AnnouncementsModel)
+    friend class ListRowOps<AnnouncementsModel>;
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
@@ -55,15 +55,6 @@ public:
 Q_SIGNALS:
     void loadingChanged();
     void countChanged();
-
-protected:
-    void beginInsert(qsizetype first, qsizetype last) override { beginInsertRows({}, int(first), int(last)); }
-    void endInsert() override { endInsertRows(); }
-    void beginRemove(qsizetype first, qsizetype last) override { beginRemoveRows({}, int(first), int(last)); }
-    void endRemove() override { endRemoveRows(); }
-    void beginMove(qsizetype from, qsizetype to) override { beginMoveRows({}, int(from), int(from), {}, int(to)); }
-    void endMove() override { endMoveRows(); }
-    void changed(qsizetype first, qsizetype last, unsigned) override { Q_EMIT dataChanged(index(int(first)), index(int(last))); }
 
 private:
     const PanelPageServices* m_services = nullptr;
