@@ -76,9 +76,9 @@ protected:
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
-        QTest::qWait(60); // layouts place their children on the next frame
+        ASSERT_TRUE(waitUntilSettled(item)) << item->objectName().toStdString();
         scrollIntoView(item);
-        QTest::qWait(30);
+        ASSERT_TRUE(waitUntilSettled(item)) << item->objectName().toStdString();
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
     }

@@ -21,11 +21,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace vantorel::test {
 
@@ -145,6 +147,25 @@ inline void scrollIntoView(QQuickItem* target)
         }
         return;
     }
+}
+
+// Waits until the window's layouts have placed their items and the item
+// stands still (no transition moves it), so that a click lands where a user
+// would click it; false when that does not happen within the time.
+inline bool waitUntilSettled(QQuickItem* item, int timeout = 5000)
+{
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window || !QQuickTest::qWaitForPolish(window, timeout))
+        return false;
+    std::optional<QRectF> last;
+    return QTest::qWaitFor(
+        [&] {
+            const QRectF now = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            const bool still = last == now && !QQuickTest::qIsPolishScheduled(window);
+            last = now;
+            return still;
+        },
+        timeout);
 }
 
 // The page's QML under an app-wide overlay layer (named "layer") with the page as its backdrop.
