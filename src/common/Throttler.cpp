@@ -1,9 +1,17 @@
 #include "common/Throttler.h"
 
+#include <QPointer>
+
 namespace vantorel {
 
 Throttler::Throttler(QObject* parent)
+    : Throttler(Clock::steady(), parent)
+{
+}
+
+Throttler::Throttler(Clock& clock, QObject* parent)
     : QObject(parent)
+    , m_clock(clock)
 {
 }
 
@@ -22,20 +30,17 @@ bool Throttler::throttle(
         return true;
     const QPointer<QObject> guard(owner);
     const bool guarded = owner != nullptr;
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
+    const quint64 call = ++m_calls;
     std::function<void()> trailing = leading ? std::function<void()>() : std::move(work);
-    connect(timer, &QTimer::timeout, this, [this, tag, timer, guard, guarded, trailing = std::move(trailing)]() {
-        if (trailing && (!guarded || guard))
-            trailing();
-        // The work may have cancelled or restarted the tag; only clear our own timer.
-        if (m_timers.value(tag) == timer)
-            m_timers.remove(tag);
-        timer->deleteLater();
-    });
-    m_timers.insert(tag, timer);
-    timer->start(duration);
+    std::shared_ptr<Clock::Alarm> end
+        = m_clock.after(duration, [this, tag, call, guard, guarded, trailing = std::move(trailing)]() {
+              if (trailing && (!guarded || guard))
+                  trailing();
+              // The work may have cancelled or restarted the tag; only end our own window.
+              if (const auto it = m_windows.constFind(tag); it != m_windows.cend() && it->call == call)
+                  m_windows.remove(tag);
+          });
+    m_windows.insert(tag, Window { std::move(end), call });
     if (leading && (!guarded || guard))
         work();
     return false;
@@ -43,10 +48,7 @@ bool Throttler::throttle(
 
 void Throttler::cancel(FunctionTag tag)
 {
-    if (QTimer* timer = m_timers.take(tag)) {
-        timer->stop();
-        timer->deleteLater();
-    }
+    m_windows.remove(tag);
 }
 
 } // namespace vantorel

@@ -1,8 +1,8 @@
 #include "components/BusyAction.h"
 
+#include "common/ClockWait.h"
+
 #include <QPointer>
-#include <QTimer>
-#include <qcorotimer.h>
 
 namespace vantorel {
 
@@ -30,16 +30,13 @@ void BusyAction::press()
 QCoro::Task<> BusyAction::run()
 {
     QPointer<BusyAction> self(this);
-    auto timer = std::make_unique<QTimer>();
-    timer->setSingleShot(true);
-    // A coarse timer may fire 5 % early: the minimum is a promise.
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->start(m_minimum);
+    Clock& clock = *m_clock;
+    const Clock::Duration end = clock.now() + m_minimum;
     bool success = false;
     try {
         QCoro::Task<bool> action = m_action();
-        if (timer->isActive())
-            co_await qCoro(timer.get()).waitForTimeout();
+        ClockWait minimum(clock, end - clock.now());
+        co_await minimum;
         success = co_await std::move(action);
     } catch (...) {
         success = false;

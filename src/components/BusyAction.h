@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Clock.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -10,8 +12,8 @@
 namespace vantorel {
 
 // A button's action that keeps the button busy (disabled, icon spinning) at
-// least 800 ms: the action and the timer start together and the button waits
-// for both. Presses while busy do nothing, so a double press runs it once.
+// least 800 ms on its clock: the action and the wait start together and the
+// button waits for both. Presses while busy do nothing, so a double press runs it once.
 class BusyAction : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,6 +27,7 @@ public:
 
     void setAction(Action action) { m_action = std::move(action); }
     void setMinimum(std::chrono::milliseconds minimum) { m_minimum = minimum; }
+    void setClock(Clock& clock) { m_clock = &clock; }
     bool busy() const { return m_busy; }
 
     Q_INVOKABLE void press();
@@ -43,6 +46,7 @@ private:
 
     Action m_action;
     std::chrono::milliseconds m_minimum { 800 };
+    Clock* m_clock = &Clock::steady();
     bool m_busy = false;
 };
 

@@ -309,7 +309,7 @@ QCoro::Task<> CoreLifecycle::autoRecoverCore(QString reason, bool restoreStart)
         debugLog().logWarning(u"[core] skip auto recover: data directory is not writable (reason="_s + reason + u')');
         co_return;
     }
-    const auto now = std::chrono::steady_clock::now();
+    const Clock::Duration now = (m_options.clock ? *m_options.clock : Clock::steady()).now();
     if (m_lastRecovery && now - *m_lastRecovery < m_options.limits.recoveryInterval)
         co_return;
     if (m_recoveryAttempts >= m_options.limits.recoveryAttempts) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Clock.h"
 #include "model/Enums.h"
 #include "store/state/StateProvider.h"
 
@@ -67,6 +68,8 @@ public:
         // The app's debug-log file and debouncer when null.
         DebugLogFile* debugLog = nullptr;
         Debouncer* debouncer = nullptr;
+        // Measures the time between recoveries; the steady clock when null.
+        Clock* clock = nullptr;
     };
 
     CoreLifecycle(CoreService& service, MixedPortCheck& portCheck, StateProvider<CoreStatus>& coreStatus,
@@ -135,7 +138,7 @@ private:
     bool m_restarting = false;
     bool m_recovering = false;
     int m_recoveryAttempts = 0;
-    std::optional<std::chrono::steady_clock::time_point> m_lastRecovery;
+    std::optional<Clock::Duration> m_lastRecovery;
     bool m_exiting = false;
     bool m_dataDirUnwritable = false;
 };

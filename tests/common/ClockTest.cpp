@@ -2,6 +2,9 @@
 #include "WaitFor.h"
 
 #include "common/Clock.h"
+#include "common/ClockWait.h"
+
+#include <QCoroTask>
 
 #include <gtest/gtest.h>
 
@@ -45,5 +48,33 @@ TEST(ManualClock, CallsWhatFallsDueOnTheWayEachAtItsTime)
     EXPECT_EQ(clock.pendingAlarms(), 1);
     clock.advance(1ms);
     EXPECT_EQ(calls.last(), (std::pair<int, qint64> { 3, 25 }));
+    EXPECT_EQ(clock.pendingAlarms(), 0);
+}
+
+namespace {
+
+QCoro::Task<> waitAndNote(Clock& clock, Clock::Duration delay, QList<qint64>& notes)
+{
+    ClockWait wait(clock, delay);
+    co_await wait;
+    notes.append(clock.now().count());
+}
+
+} // namespace
+
+// A coroutine waits on the clock it names, and only as long as it says.
+TEST(ClockWait, ResumesWhenTheDelayHasPassedOnTheClock)
+{
+    test::ManualClock clock;
+    QList<qint64> notes;
+    QCoro::Task<> later = waitAndNote(clock, 30ms, notes);
+    QCoro::Task<> sooner = waitAndNote(clock, 10ms, notes);
+    QCoro::Task<> now = waitAndNote(clock, 0ms, notes);
+    EXPECT_EQ(notes, QList<qint64>({ 0 })) << "no delay, no wait";
+    clock.advance(29ms);
+    EXPECT_EQ(notes, QList<qint64>({ 0, 10 }));
+    clock.advance(1ms);
+    EXPECT_EQ(notes, QList<qint64>({ 0, 10, 30 }));
+    EXPECT_TRUE(later.isReady());
     EXPECT_EQ(clock.pendingAlarms(), 0);
 }

@@ -2,130 +2,153 @@
 #include "common/IdleGate.h"
 #include "common/Throttler.h"
 
+#include "ManualClock.h"
+
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace vantorel;
 using namespace std::chrono_literals;
 
-// Windows are short (tens of milliseconds); the tests wait for events, not fixed times.
+// The windows end on a clock the tests move: nothing waits for real time.
 
 TEST(Throttler, TrailingRunsOnceAtTheEndOfTheFirstWindow)
 {
-    Throttler throttler;
+    test::ManualClock clock;
+    Throttler throttler(clock);
     int runs = 0;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 ranAt = -1;
-    EXPECT_FALSE(throttler.throttle(FunctionTag::logs, [&] { ++runs, ranAt = clock.elapsed(); }, 80ms));
-    QTest::qWait(20);
+    Clock::Duration ranAt { -1 };
+    EXPECT_FALSE(throttler.throttle(FunctionTag::logs, [&] { ++runs, ranAt = clock.now(); }, 80ms));
+    clock.advance(20ms);
     EXPECT_TRUE(throttler.throttle(FunctionTag::logs, [&] { runs += 100; }, 80ms)) << "dropped inside the window";
+    clock.advance(59ms);
     EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 2000));
+    clock.advance(1ms);
     EXPECT_EQ(runs, 1);
-    EXPECT_GE(ranAt, 75);
+    EXPECT_EQ(ranAt, 80ms);
     EXPECT_FALSE(throttler.isWaiting(FunctionTag::logs));
     EXPECT_FALSE(throttler.throttle(FunctionTag::logs, [&] { ++runs; }, 10ms)) << "a new window after the first";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 2; }, 2000));
+    clock.advance(10ms);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(clock.pendingAlarms(), 0);
 }
 
 TEST(Throttler, LeadingRunsAtTheCallAndBlocksTheWindow)
 {
-    Throttler throttler;
+    test::ManualClock clock;
+    Throttler throttler(clock);
     int runs = 0;
     EXPECT_FALSE(throttler.throttle(FunctionTag::requests, [&] { ++runs; }, 60ms, true));
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(throttler.throttle(FunctionTag::requests, [&] { ++runs; }, 60ms, true));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !throttler.isWaiting(FunctionTag::requests); }, 2000));
+    clock.advance(60ms);
+    EXPECT_FALSE(throttler.isWaiting(FunctionTag::requests));
     EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(throttler.throttle(FunctionTag::requests, [&] { ++runs; }, 60ms, true)) << "the window has ended";
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(Throttler, CancelRenderPauseMakesTheTagIdleAtOnce)
 {
-    Throttler throttler;
+    test::ManualClock clock;
+    Throttler throttler(clock);
     int runs = 0;
     throttler.throttle(FunctionTag::renderPause, [&] { ++runs; }, 5s);
     throttler.cancelRenderPauseThrottle();
     EXPECT_FALSE(throttler.isWaiting(FunctionTag::renderPause));
+    EXPECT_EQ(clock.pendingAlarms(), 0) << "the cancelled work can never run";
     EXPECT_FALSE(throttler.throttle(FunctionTag::renderPause, [&] { runs += 10; }, 10ms));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 2000));
-    EXPECT_EQ(runs, 10) << "the cancelled work never ran";
+    clock.advance(10ms);
+    EXPECT_EQ(runs, 10);
 }
 
 TEST(Throttler, NothingRunsAfterTheOwnerIsGone)
 {
-    Throttler throttler;
+    test::ManualClock clock;
+    Throttler throttler(clock);
     int runs = 0;
     auto* owner = new QObject;
     throttler.throttle(FunctionTag::logs, [&] { ++runs; }, 20ms, false, owner);
     delete owner;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !throttler.isWaiting(FunctionTag::logs); }, 2000));
+    clock.advance(20ms);
+    EXPECT_FALSE(throttler.isWaiting(FunctionTag::logs));
     EXPECT_EQ(runs, 0);
     {
-        Throttler shortLived;
+        Throttler shortLived(clock);
         shortLived.throttle(FunctionTag::logs, [&] { ++runs; }, 10ms);
     }
-    QTest::qWait(40);
-    EXPECT_EQ(runs, 0) << "pending work dies with its throttler";
+    EXPECT_EQ(clock.pendingAlarms(), 0) << "pending work dies with its throttler";
+}
+
+// The app's throttler waits on real timers.
+TEST(Throttler, TheSteadyClockEndsTheWindow)
+{
+    Throttler throttler;
+    int runs = 0;
+    throttler.throttle(FunctionTag::logs, [&] { ++runs; }, 5ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 2000));
+    EXPECT_FALSE(throttler.isWaiting(FunctionTag::logs));
 }
 
 TEST(Debouncer, BurstRunsOnceAfterTheLastCallWithItsArguments)
 {
-    Debouncer debouncer;
+    test::ManualClock clock;
+    Debouncer debouncer(clock);
     QList<QString> selected;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastCallAt = 0;
-    qint64 ranAt = 0;
+    Clock::Duration ranAt { 0 };
     const std::function<void(QString, QString)> select = [&](QString group, QString proxy) {
         selected.append(group + u'/' + proxy);
-        ranAt = clock.elapsed();
+        ranAt = clock.now();
     };
     for (const auto* proxy : {u"A", u"B", u"C"}) {
         debouncer.debounceWith(FunctionTag::changeProxy, select,
             std::tuple {QStringLiteral("GLOBAL"), QString::fromUtf16(proxy)}, 80ms);
-        lastCallAt = clock.elapsed();
-        QTest::qWait(20);
+        clock.advance(20ms);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !selected.isEmpty(); }, 2000));
-    QTest::qWait(30);
+    EXPECT_TRUE(selected.isEmpty());
+    clock.advance(60ms);
     EXPECT_EQ(selected, QList<QString> {QStringLiteral("GLOBAL/C")});
-    EXPECT_GE(ranAt - lastCallAt, 75);
+    EXPECT_EQ(ranAt, 40ms + 80ms) << "the window after the last call";
+    EXPECT_EQ(clock.pendingAlarms(), 0);
 }
 
 TEST(Debouncer, CancelAndTagsAreIndependent)
 {
-    Debouncer debouncer;
+    test::ManualClock clock;
+    Debouncer debouncer(clock);
     QList<FunctionTag> ran;
     debouncer.debounce(FunctionTag::applyProfile, [&] { ran.append(FunctionTag::applyProfile); }, 30ms);
     debouncer.debounce(FunctionTag::updateGroups, [&] { ran.append(FunctionTag::updateGroups); }, 200ms);
     debouncer.debounce(FunctionTag::updateConfig, [&] { ran.append(FunctionTag::updateConfig); }, 40ms);
     debouncer.cancelDebounce(FunctionTag::applyProfile);
     EXPECT_FALSE(debouncer.isWaiting(FunctionTag::applyProfile));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !ran.isEmpty(); }, 2000));
+    clock.advance(40ms);
     EXPECT_EQ(ran, QList<FunctionTag> {FunctionTag::updateConfig}) << "a waiting updateGroups does not delay it";
     debouncer.debounce(FunctionTag::applyProfile, [&] { ran.append(FunctionTag::applyProfile); }, 10ms);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() == 3; }, 2000));
+    clock.advance(160ms);
     EXPECT_EQ(ran, (QList<FunctionTag> {FunctionTag::updateConfig, FunctionTag::applyProfile, FunctionTag::updateGroups}));
 }
 
 TEST(Debouncer, WorkMayDebounceItsOwnTagAgain)
 {
-    Debouncer debouncer;
+    test::ManualClock clock;
+    Debouncer debouncer(clock);
     int runs = 0;
     std::function<void()> again = [&] {
         if (++runs < 3)
             debouncer.debounce(FunctionTag::updateDelay, again, 5ms);
     };
     debouncer.debounce(FunctionTag::updateDelay, again, 5ms);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 3; }, 2000));
+    clock.advance(15ms);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(clock.pendingAlarms(), 0);
 }
 
 TEST(Debouncer, ExitFlushesOnlyThePendingSaveAndRefusesLaterCalls)
 {
-    Debouncer debouncer;
+    test::ManualClock clock;
+    Debouncer debouncer(clock);
     QList<FunctionTag> ran;
     for (const auto tag : {FunctionTag::savePreferences, FunctionTag::applyProfile, FunctionTag::updateConfig,
              FunctionTag::changeProxy}) {
@@ -135,7 +158,7 @@ TEST(Debouncer, ExitFlushesOnlyThePendingSaveAndRefusesLaterCalls)
     EXPECT_EQ(ran, QList<FunctionTag> {FunctionTag::savePreferences}) << "the save ran at once";
     debouncer.debounce(FunctionTag::checkIp, [&] { ran.append(FunctionTag::checkIp); }, 1ms);
     debouncer.debounce(FunctionTag::savePreferences, [&] { ran.append(FunctionTag::savePreferences); }, 1ms);
-    QTest::qWait(80);
+    EXPECT_EQ(clock.pendingAlarms(), 0) << "nothing is left to run";
     EXPECT_EQ(ran, QList<FunctionTag> {FunctionTag::savePreferences});
     debouncer.beginExit();
     EXPECT_EQ(ran.size(), 1) << "a second exit flushes nothing";
@@ -143,12 +166,14 @@ TEST(Debouncer, ExitFlushesOnlyThePendingSaveAndRefusesLaterCalls)
 
 TEST(Debouncer, NothingRunsAfterTheOwnerIsGone)
 {
-    Debouncer debouncer;
+    test::ManualClock clock;
+    Debouncer debouncer(clock);
     int runs = 0;
     auto* owner = new QObject;
     debouncer.debounce(FunctionTag::checkIp, [&] { ++runs; }, 10ms, owner);
     delete owner;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !debouncer.isWaiting(FunctionTag::checkIp); }, 2000));
+    clock.advance(10ms);
+    EXPECT_FALSE(debouncer.isWaiting(FunctionTag::checkIp));
     EXPECT_EQ(runs, 0);
 }
 

@@ -1,3 +1,6 @@
+#include "ManualClock.h"
+
+#include "common/ClockWait.h"
 #include "components/BusyAction.h"
 #include "components/InputDialogModel.h"
 #include "components/KeyValueDialogModel.h"
@@ -7,7 +10,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <qcorotimer.h>
 
 #include <gtest/gtest.h>
 
@@ -157,7 +159,9 @@ TEST(DialogModels, OptionsDialogChoosesAnOption)
 
 TEST(BusyActionTest, StaysBusyForTheMinimumAndRunsOncePerPress)
 {
+    test::ManualClock clock;
     BusyAction action;
+    action.setClock(clock);
     action.setMinimum(80ms);
     int runs = 0;
     action.setAction([&]() -> QCoro::Task<bool> {
@@ -165,33 +169,37 @@ TEST(BusyActionTest, StaysBusyForTheMinimumAndRunsOncePerPress)
         co_return false;
     });
     QSignalSpy failed(&action, &BusyAction::failed);
-    QElapsedTimer clock;
-    clock.start();
     action.press();
     action.press();
     EXPECT_TRUE(action.busy());
     EXPECT_EQ(runs, 1);
-    ASSERT_TRUE(failed.wait(2000));
-    EXPECT_GE(clock.elapsed(), 75);
+    clock.advance(79ms);
+    EXPECT_TRUE(action.busy()) << "the action answered at once";
+    clock.advance(1ms);
+    EXPECT_EQ(failed.count(), 1);
     EXPECT_FALSE(action.busy());
 
     // Success keeps it busy (its route closes); a throwing action counts as failure.
     QSignalSpy succeeded(&action, &BusyAction::succeeded);
     action.setAction([]() -> QCoro::Task<bool> { co_return true; });
     action.press();
-    ASSERT_TRUE(succeeded.wait(2000));
+    clock.advance(80ms);
+    EXPECT_EQ(succeeded.count(), 1);
     EXPECT_TRUE(action.busy());
 
     BusyAction throwing;
+    throwing.setClock(clock);
     throwing.setMinimum(1ms);
-    throwing.setAction([]() -> QCoro::Task<bool> {
-        QTimer timer;
-        timer.start(5ms);
-        co_await qCoro(timer).waitForTimeout();
+    throwing.setAction([&clock]() -> QCoro::Task<bool> {
+        ClockWait wait(clock, 5ms);
+        co_await wait;
         throw std::runtime_error("down");
     });
     QSignalSpy throwFailed(&throwing, &BusyAction::failed);
     throwing.press();
-    ASSERT_TRUE(throwFailed.wait(2000));
+    clock.advance(4ms);
+    EXPECT_TRUE(throwing.busy()) << "the action still runs";
+    clock.advance(1ms);
+    EXPECT_EQ(throwFailed.count(), 1);
     EXPECT_FALSE(throwing.busy());
 }

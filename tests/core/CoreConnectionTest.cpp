@@ -247,12 +247,12 @@ TEST_F(CoreConnectionTest, StoppedCoreIsNoCrash)
     QSignalSpy events(&connection(), &CoreConnection::coreEvent);
     EXPECT_TRUE(waitForTask(service().stopCore(true)));
     EXPECT_FALSE(service().isCoreConnected());
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(events.isEmpty());
+    // And it starts again on the same socket; a report of the stopped one would have come before.
+    EXPECT_EQ(waitForTask(service().startCore()), QString());
     EXPECT_FALSE(debugLogText().contains(u"E-CORE-01"_s));
     EXPECT_FALSE(debugLogText().contains(u"core process exited"_s));
-    // And it starts again on the same socket.
-    EXPECT_EQ(waitForTask(service().startCore()), QString());
 }
 
 // The link is strict UTF-8: a malformed reply is dropped, and the log gets

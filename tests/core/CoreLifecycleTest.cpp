@@ -3,6 +3,7 @@
 
 #include "CoreLinkFixture.h"
 #include "LifecycleFakes.h"
+#include "ManualClock.h"
 #include "WaitFor.h"
 #include "common/Debouncer.h"
 #include "core/CoreEventDispatcher.h"
@@ -87,8 +88,8 @@ protected:
         };
         hooks.writeGeoDataFiles = [this]() -> QCoro::Task<> {
             ++m_geoWrites;
-            if (m_geoDelay > 0ms)
-                co_await QCoro::sleepFor(m_geoDelay);
+            if (m_holdGeo)
+                co_await qCoro(&m_geoGate).waitForTimeout();
             m_geoDone = true;
             if (m_geoThrows)
                 throw DataDirWriteException(home(), u"No space left on device"_s);
@@ -107,6 +108,7 @@ protected:
         options.limits = limits;
         options.debugLog = m_log.get();
         options.debouncer = &m_debouncer;
+        options.clock = &m_clock;
         m_lifecycle = std::make_unique<CoreLifecycle>(service(), *m_portCheck, m_status, std::move(hooks), options);
         m_statusSubscription = m_status.listen([this](const CoreStatus&, const CoreStatus& next) { m_statuses.append(next); });
         return *m_lifecycle;
@@ -141,6 +143,7 @@ protected:
     }
 
     std::unique_ptr<LifecycleFakeTools> m_tools;
+    ManualClock m_clock;
     Debouncer m_debouncer;
     StateProvider<ClashConfig> m_patch { u"patchClashConfigProvider"_s };
     StateProvider<std::optional<qint64>> m_session { u"sessionMixedPortProvider"_s };
@@ -167,7 +170,9 @@ protected:
     int m_keyLoads = 0;
     bool m_geoThrows = false;
     bool m_geoDone = false;
-    std::chrono::milliseconds m_geoDelay { 0 };
+    // A held write goes on when the gate fires: the test starts it again at 0.
+    bool m_holdGeo = false;
+    QTimer m_geoGate;
     QStringList m_toasts;
     QStringList m_dialogs;
 };
@@ -262,7 +267,9 @@ TEST_F(CoreLifecycleTest, RestartPastItsLimitFailsAndItsWorkStops)
     limits.restart = 300ms;
     makeLifecycle(limits);
     startAndInitialise();
-    m_geoDelay = 1500ms;
+    m_holdGeo = true;
+    m_geoGate.setSingleShot(true);
+    m_geoGate.start(std::chrono::hours(1));
     m_geoDone = false;
 
     EXPECT_THROW(waitForTask(m_lifecycle->restartCore(true)), CoreError);
@@ -270,9 +277,11 @@ TEST_F(CoreLifecycleTest, RestartPastItsLimitFailsAndItsWorkStops)
     EXPECT_FALSE(m_lifecycle->isRestartInFlight());
     EXPECT_TRUE(debugLogText().contains(u"[core] restartCore timed out (shutdown/connect/init > 60s)"_s));
 
-    // The abandoned initialisation ends without sending initClash or touching the state.
+    // The abandoned initialisation ends without sending initClash or touching
+    // the state: it would load the key in the same turn of the loop.
+    ASSERT_FALSE(m_geoDone);
+    m_geoGate.start(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_geoDone; }, 5000));
-    QTest::qWait(100);
     EXPECT_EQ(m_keyLoads, 1);
     EXPECT_EQ(m_sessionStarts, 0);
     EXPECT_EQ(m_applies, 0);
@@ -285,7 +294,8 @@ TEST_F(CoreLifecycleTest, StopDuringARestartAnswersAWaitingRequestAtOnce)
     setBehaviour("silent getProxies\n");
     bool answered = false;
     auto waiting = track(service().getProxies(), answered);
-    QTest::qWait(50);
+    // Answered after it, so the core has the silent request.
+    EXPECT_TRUE(waitForTask(service().getIsInit()));
     ASSERT_FALSE(answered);
     const auto oldPid = connection().coreProcessId();
 
@@ -351,11 +361,11 @@ TEST_F(CoreLifecycleTest, RecoveryStopsAfterThreeFailedAttemptsAndOnlyASuccessfu
     EXPECT_EQ(m_geoWrites, 2);
 
     for (int attempt = 2; attempt <= 3; ++attempt) {
-        QTest::qWait(1050);
+        m_clock.advance(1050ms);
         waitForTask(m_lifecycle->autoRecoverCore(u"setup-failed"_s));
         EXPECT_EQ(m_lifecycle->recoveryAttempts(), attempt);
     }
-    QTest::qWait(1050);
+    m_clock.advance(1050ms);
     waitForTask(m_lifecycle->autoRecoverCore(u"crash"_s));
     EXPECT_EQ(m_geoWrites, 4) << "three attempts, then none";
     EXPECT_TRUE(debugLogText().contains(u"[E-RECOVER-02] 自动恢复已达上限(3)，停止重试 (reason=crash)"_s));
@@ -365,7 +375,7 @@ TEST_F(CoreLifecycleTest, RecoveryStopsAfterThreeFailedAttemptsAndOnlyASuccessfu
     waitForTask(m_lifecycle->restartCore());
     EXPECT_EQ(m_status.value(), CoreStatus::connected);
     EXPECT_EQ(m_lifecycle->recoveryAttempts(), 3);
-    QTest::qWait(1050);
+    m_clock.advance(1050ms);
     waitForTask(m_lifecycle->autoRecoverCore(u"crash"_s));
     EXPECT_EQ(m_geoWrites, 5) << "still no attempt";
 }
@@ -426,7 +436,8 @@ TEST_F(CoreLifecycleTest, ARestartResumedAfterTheLifecycleIsGoneTouchesNothing)
     m_lifecycle.reset();
     m_portCheck.reset();
     m_connection.reset();
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     SUCCEED();
 }
 

@@ -91,8 +91,10 @@ TEST_F(ProxySessionTest, StartTicksRunTimeAndTrafficThenStopResets)
     EXPECT_TRUE(m_container->trafficsProvider.value().isEmpty());
     EXPECT_EQ(m_container->trafficsProvider.value().maxLength(), 30);
     EXPECT_EQ(m_container->checkIpNumProvider.value(), checks + 1);
-    EXPECT_FALSE(m_session->isTickScheduled());
-    EXPECT_FALSE(QTest::qWaitFor([&] { return passes.size() >= 5; }, 200)) << "no pass after the stop";
+    EXPECT_FALSE(m_session->isTickScheduled()) << "no pass after the stop";
+    const qsizetype passesAtStop = passes.size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(passes.size(), passesAtStop);
     EXPECT_TRUE(debugLogText().contains(u"[VPN] start"_s));
     EXPECT_TRUE(debugLogText().contains(u"[VPN] stop"_s));
 }

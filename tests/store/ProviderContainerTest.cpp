@@ -503,7 +503,7 @@ TEST_F(StartupTest, AnAnswerOlderThanTheLastWriteIsNeverShown)
     ProviderContainer& c = build();
     c.putProfileEntry(profile(11, QStringLiteral("a")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return await(m_db->profilesDao().selectProfilesOrdered().get()).size() == 1; }, 10000));
-    QTest::qWait(50);
+    VT_WAIT_FOR_MS(c.profilesProvider.value().size() == 1, 10000);
 
     const auto pick = [&](const char* group, const char* proxy) {
         c.updateProfile(11, [&](const Profile& p) {
@@ -534,9 +534,10 @@ TEST_F(StartupTest, AnAnswerOlderThanTheLastWriteIsNeverShown)
     });
     pick("Proxy", "node-a");
     ASSERT_TRUE(QTest::qWaitFor([&] { return secondPicked; }, 10000));
+    // Reads queued behind the watched runs: their answers have all been delivered after these.
     for (int i = 0; i < 5; ++i) {
         await(m_db->profilesDao().selectProfilesOrdered().get());
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
     }
     QObject::disconnect(burst);
 

@@ -81,12 +81,13 @@ protected:
     }
     // Until the list is the table's and stays so: every watched delivery of
     // the writes so far has arrived (an older one would undo the shown move).
+    // Each check reads the table, a job answered after the watched runs
+    // queued before it.
     void settle(std::optional<qint64> profileId)
     {
         const auto same = [&] { return listOf(profileId).value().valueOr({}) == storedRules(profileId); };
         for (int quiet = 0; quiet < 3;) {
             ASSERT_TRUE(QTest::qWaitFor(same, 5000));
-            QTest::qWait(50);
             quiet = same() ? quiet + 1 : 0;
         }
     }

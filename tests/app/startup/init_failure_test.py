@@ -5,7 +5,7 @@ the process with exit code 0, and the next start shows its window again
 instead of handing over to a process that lives on unseen."""
 import ctypes, ctypes.util, json, os, shutil, subprocess, sys
 
-from programs import Checks, program_env, wait_for
+from programs import Checks, end_all, exit_code, finish, program_env, start_program, wait_for
 
 SKIP = 77
 program = sys.argv[1]
@@ -80,41 +80,25 @@ def visible_window(pid):
     return int(found[0]) if found else None
 
 
-def start():
-    log = open(os.path.join(root, "stderr.log"), "a")
-    return subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
-
-
 apps = []
 try:
-    first = start()
+    first = start_program(root, program, env)
     apps.append(first)
     window = wait_for(lambda: visible_window(first.pid), 30)
     check(window is not None, "the first start shows its init-failure window")
     if window is not None:
         close_window(window)
-        try:
-            code = first.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            code = None
+        code = exit_code(first, 15)
         check(code == 0, "closing the window ends the process with exit code 0 (got %s)" % code)
 
-    second = start()
+    second = start_program(root, program, env)
     apps.append(second)
     window = wait_for(lambda: visible_window(second.pid) or second.poll() is not None, 30)
     check(second.poll() is None and visible_window(second.pid) is not None,
           "the next start shows its window (exit code %s)" % second.poll())
 finally:
-    for app in apps:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
+    end_all(apps)
     xvfb.terminate()
     xvfb.wait()
 
-if failures:
-    with open(os.path.join(root, "stderr.log")) as f:
-        sys.stdout.write(f.read()[-4000:])
-    sys.exit(1)
-shutil.rmtree(root, ignore_errors=True)
-print("init failure test passed")
+finish(root, failures, "init failure test passed")

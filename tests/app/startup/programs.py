@@ -1,6 +1,7 @@
 # Shared by the tests that run the program itself: a home folder of their
-# own, the fake network tools first on PATH, and waiting on conditions.
-import json, os, signal, sys, tempfile, time
+# own, the fake network tools first on PATH, starting and ending the program,
+# and waiting on conditions.
+import json, os, shutil, signal, subprocess, sys, tempfile, time
 
 # A test stopped from outside still runs its clean-up (what it started ends with it).
 signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
@@ -25,6 +26,42 @@ def program_env(prefix, platform="offscreen"):
     with open(env["FAKE_NETWORK_STATE"], "w") as f:
         json.dump({"services": [{"name": "Wi-Fi", "device": "en0", "dns": ["1.1.1.1"]}], "defaultInterface": "en0"}, f)
     return root, env, os.path.join(env["XDG_DATA_HOME"], "Vantorel")
+
+
+def start_program(root, program, env, *args):
+    """The program started in the home folder, its output added to stderr.log there."""
+    log = open(os.path.join(root, "stderr.log"), "a")
+    try:
+        return subprocess.Popen([program, *args], env=env, stdout=log, stderr=subprocess.STDOUT)
+    finally:
+        log.close()
+
+
+def exit_code(process, seconds):
+    """The process's exit code once it has ended, None while it still runs after that long."""
+    try:
+        return process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def end_all(processes):
+    """Kills what still runs of the processes and reaps them."""
+    for process in processes:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def finish(root, failures, passed):
+    """The test's end: on a failure the program's last output and exit 1, else the home folder goes."""
+    if failures:
+        with open(os.path.join(root, "stderr.log")) as f:
+            sys.stdout.write(f.read()[-4000:])
+        print("%d failed" % len(failures))
+        sys.exit(1)
+    shutil.rmtree(root, ignore_errors=True)
+    print(passed)
 
 
 class Checks:

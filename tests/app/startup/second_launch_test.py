@@ -3,9 +3,9 @@
 the first is killed outright, so its lock goes with it and its proxy stays
 set; the next launch is then the first instance, clears that proxy, and takes
 the link of a launch that comes while it is still starting, which exits 0."""
-import fcntl, json, os, shutil, signal, subprocess, sys
+import fcntl, json, os, signal, subprocess, sys
 
-from programs import Checks, children, program_env, wait_for
+from programs import Checks, children, end_all, exit_code, finish, program_env, start_program, wait_for
 
 program = sys.argv[1]
 root, env, home = program_env("vantorel-second-")
@@ -45,15 +45,10 @@ def proxy_on():
         return False
 
 
-def start(*args):
-    log = open(os.path.join(root, "stderr.log"), "a")
-    return subprocess.Popen([program, *args], env=env, stdout=log, stderr=subprocess.STDOUT)
-
-
 link = "clashmeta://install-config?url=https%3A%2F%2Fs.example%2Fa"
 apps, strays = [], []
 try:
-    first = start()
+    first = start_program(root, program, env)
     apps.append(first)
     check(wait_for(lambda: "===== app start: Vantorel =====" in log_text(), 30), "the first launch starts")
     check(wait_for(lambda: children(first.pid), 20), "the first launch runs the core")
@@ -69,7 +64,7 @@ try:
     check(not lock_held(), "the killed process's lock is gone with it")
 
     starts = log_text().count("===== app start: Vantorel =====")
-    second = start()
+    second = start_program(root, program, env)
     apps.append(second)
     check(wait_for(lock_held, 20), "the next launch takes the lock")
     # At once, while it still starts.
@@ -83,16 +78,10 @@ try:
     check(wait_for(lambda: not proxy_on(), 10), "it cleared the proxy the killed run left on")
 
     second.send_signal(signal.SIGTERM)
-    try:
-        code = second.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        code = None
+    code = exit_code(second, 20)
     check(code == 0, "SIGTERM ends it with exit code 0 (got %s)" % code)
 finally:
-    for app in apps:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
+    end_all(apps)
     # What the killed process left running.
     for pid in strays:
         try:
@@ -100,9 +89,4 @@ finally:
         except OSError:
             pass
 
-if failures:
-    with open(os.path.join(root, "stderr.log")) as f:
-        sys.stdout.write(f.read()[-4000:])
-    sys.exit(1)
-shutil.rmtree(root, ignore_errors=True)
-print("second launch test passed")
+finish(root, failures, "second launch test passed")

@@ -3,9 +3,9 @@
 that it creates its data files and starts the core, that a second launch hands
 its arguments over and exits, and that SIGTERM ends it with exit code 0 and no
 core left behind."""
-import os, shutil, signal, subprocess, sys, time
+import os, signal, subprocess, sys
 
-from programs import Checks, children, program_env, wait_for
+from programs import Checks, children, end_all, exit_code, finish, program_env, start_program, wait_for
 
 program = sys.argv[1]
 root, env, home = program_env("vantorel-smoke-")
@@ -25,8 +25,7 @@ def alive(pid):
         return False
 
 
-log = open(os.path.join(root, "stderr.log"), "w")
-app = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
+app = start_program(root, program, env)
 try:
     files = ["Qlx.lock", "preferences.json", "database.sqlite", "GEOIP.metadb", "GEOIP.dat", "GEOSITE.dat", "ASN.mmdb"]
     check(wait_for(lambda: all(os.path.exists(os.path.join(home, n)) for n in files), 30), "data files created: " + ", ".join(files))
@@ -42,22 +41,10 @@ try:
     check(app.poll() is None, "first instance still runs")
 
     app.send_signal(signal.SIGTERM)
-    try:
-        code = app.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        code = None
+    code = exit_code(app, 20)
     check(code == 0, "SIGTERM ends the program with exit code 0 (got %s)" % code)
     check(wait_for(lambda: not any(alive(c) for c in cores), 5), "core stand-in gone")
 finally:
-    if app.poll() is None:
-        app.kill()
-        app.wait()
-    log.close()
+    end_all([app])
 
-if failures:
-    with open(os.path.join(root, "stderr.log")) as f:
-        sys.stdout.write(f.read()[-4000:])
-    print("%d passed, %d failed" % (7 - len(failures), len(failures)))
-    sys.exit(1)
-shutil.rmtree(root, ignore_errors=True)
-print("smoke test passed")
+finish(root, failures, "smoke test passed")

@@ -9,13 +9,13 @@
 #include "pages/panel/home/PanelHomeModel.h"
 #include "shell/PageHelpers.h"
 
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
 using namespace vantorel;
 using namespace vantorel::test;
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -135,14 +135,15 @@ TEST_F(PanelHomeTest, CardRefreshToActiveClosesItAndTheNextTapStarts)
     // The service renews the plan; Refresh keeps "Syncing…" at least 800 ms.
     setPlan(u"Pro"_s, u"2099-12-31 23:59:59"_s);
     const int syncsBefore = m_server->count(u"sync"_s);
-    QElapsedTimer clock;
-    clock.start();
     click(u"refreshButton"_s);
     EXPECT_EQ(textOf(u"refreshLabel"_s), u"Syncing…"_s);
     // A second tap while syncing starts nothing.
     click(u"refreshButton"_s);
+    VT_WAIT_FOR(m_server->count(u"sync"_s) == syncsBefore + 1);
+    m_clock.advance(799ms);
+    EXPECT_EQ(m_scene->overlays->count(), 1) << "busy for the 800 ms";
+    m_clock.advance(1ms);
     VT_WAIT_FOR(!card());
-    EXPECT_GE(clock.elapsed(), 790);
     EXPECT_EQ(m_server->count(u"sync"_s), syncsBefore + 1);
     EXPECT_TRUE(m_runningCalls.isEmpty());
     VT_WAIT_FOR(!statusCardShowing(m_sync.get()));
@@ -163,6 +164,8 @@ TEST_F(PanelHomeTest, RefreshThatStaysInactiveShowsTheNewStateAndVisitStoreClose
 
     setPlan(u"Pro"_s, u"2020-01-01 00:00:00"_s);
     click(u"refreshButton"_s);
+    VT_WAIT_FOR(textOf(u"refreshLabel"_s) != u"Refresh"_s);
+    m_clock.advance(800ms);
     VT_WAIT_FOR(cardTitle() == u"Plan Expired"_s);
     EXPECT_TRUE(card());
     VT_WAIT_FOR(textOf(u"refreshLabel"_s) == u"Refresh"_s);
@@ -262,15 +265,18 @@ TEST_F(PanelHomeTest, AlertRulesOnTheClock)
     };
     const QDateTime now = QDateTime::currentDateTime();
 
-    // Dismissed today: no request at all.
+    // Dismissed today: no request at all (the next page's request would be the second).
     dismissAlertForDay(*m_session, now.date());
     showPage(u"home/PanelHomePage.qml"_s);
-    QTest::qWait(1100);
-    EXPECT_EQ(m_server->count(u"alert"_s), 0);
+    m_clock.advance(std::chrono::milliseconds(PanelHomeModel::kAlertDelayMs));
+    EXPECT_EQ(m_clock.pendingAlarms(), 0);
 
-    // The next day: asked, shown, and its time stored.
+    // The next day: asked after the delay, shown, and its time stored.
     m_now = now.addDays(1);
     showPage(u"home/PanelHomePage.qml"_s);
+    m_clock.advance(std::chrono::milliseconds(PanelHomeModel::kAlertDelayMs - 1));
+    EXPECT_EQ(m_clock.pendingAlarms(), 1) << "not asked yet";
+    m_clock.advance(std::chrono::milliseconds(1));
     VT_WAIT_FOR(inWindow(u"PanelAlertPopup"_s));
     EXPECT_EQ(m_server->count(u"alert"_s), 1);
     EXPECT_EQ(storedFetch(), m_now.toMSecsSinceEpoch());
@@ -282,12 +288,12 @@ TEST_F(PanelHomeTest, AlertRulesOnTheClock)
     const QDateTime shown = m_now;
     m_now = shown.addSecs(10 * 60);
     showPage(u"home/PanelHomePage.qml"_s);
-    QTest::qWait(1100);
-    EXPECT_EQ(m_server->count(u"alert"_s), 1);
+    m_clock.advance(std::chrono::milliseconds(PanelHomeModel::kAlertDelayMs));
 
     m_server->setAlert(Json { { "context", "{}" }, { "msg", "Good morning" } });
     m_now = shown.addSecs(16 * 60);
     showPage(u"home/PanelHomePage.qml"_s);
+    m_clock.advance(std::chrono::milliseconds(PanelHomeModel::kAlertDelayMs));
     VT_WAIT_FOR(inWindow(u"PanelAlertPopup"_s));
     EXPECT_EQ(m_server->count(u"alert"_s), 2);
     EXPECT_FALSE(inWindow(u"alertTitle"_s)->isVisible());
@@ -304,6 +310,7 @@ TEST_F(PanelHomeTest, AlertRulesOnTheClock)
     m_server->setAlert(Json { { "img", "https://x.test/a.png" } });
     m_now = shown.addDays(2);
     showPage(u"home/PanelHomePage.qml"_s);
+    m_clock.advance(std::chrono::milliseconds(PanelHomeModel::kAlertDelayMs));
     VT_WAIT_FOR(m_server->count(u"alert"_s) == 3);
     QTest::qWait(200);
     EXPECT_FALSE(inWindow(u"PanelAlertPopup"_s));

@@ -9,7 +9,6 @@
 #include "pages/panel/home/PanelNodeListModel.h"
 #include "profiles/ProfileList.h"
 
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -207,8 +206,6 @@ TEST_F(PanelNodeListTest, TwoQuickPicksAreBothRecordedTheCoreEndsOnTheSecondAndT
         findItem(row(u"Tokyo 1"_s), u"typeIcon"_s)->property("text"));
     saveScreenshot(u"panel_node_list"_s);
 
-    QElapsedTimer clock;
-    clock.start();
     m_scene->click(row(u"Osaka 2"_s));
     VT_WAIT_FOR(checked(u"Osaka 2"_s));
     EXPECT_FALSE(checked(u"Tokyo 1"_s));
@@ -218,11 +215,12 @@ TEST_F(PanelNodeListTest, TwoQuickPicksAreBothRecordedTheCoreEndsOnTheSecondAndT
     EXPECT_EQ(pick(u"Nodes"_s), u"Tokyo 1"_s);
     // The core is asked for the main group only, last for the second pick.
     EXPECT_EQ(m_switches, (QStringList { u"Nodes/Osaka 2"_s, u"Nodes/Tokyo 1"_s }));
-    VT_WAIT_FOR(m_closes == 1);
-    EXPECT_GE(clock.elapsed(), 390);
-    EXPECT_LT(clock.elapsed(), 1000);
-    QTest::qWait(500);
+    // 400 ms after the first pick, once.
+    m_clock.advance(std::chrono::milliseconds(PanelNodeListModel::kCloseDelayMs - 1));
+    EXPECT_EQ(m_closes, 0);
+    m_clock.advance(std::chrono::milliseconds(1));
     EXPECT_EQ(m_closes, 1);
+    EXPECT_EQ(m_clock.pendingAlarms(), 0);
 }
 
 TEST_F(PanelNodeListTest, InGlobalModeAPickGoesToGlobalAndTheSwitchCarriesTheNode)

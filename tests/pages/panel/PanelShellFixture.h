@@ -9,10 +9,12 @@
 
 #include "../../account/SessionSyncFixture.h"
 #include "ItemTree.h"
+#include "ManualClock.h"
 #include "PageHarness.h"
 #include "WaitFor.h"
 
 #include "components/OverlayRoute.h"
+#include "components/PageClock.h"
 #include "pages/panel/PanelPageServices.h"
 #include "pages/panel/more/SubscriptionStatusCard.h"
 #include "store/ProviderContainer.h"
@@ -88,6 +90,7 @@ protected:
     {
         m_scene = std::make_unique<PageScene>();
         installPanelPageServices(m_scene->engine, services());
+        installPageClock(m_scene->engine, m_clock);
         ASSERT_TRUE(m_scene->load(pageUnderLayer("import QtQuick", ""), QStringLiteral("qrc:/test/Scene.qml"), size));
         QQmlComponent component(&m_scene->engine, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/") + file));
         m_page.reset(qobject_cast<QQuickItem*>(component.create()));
@@ -140,6 +143,8 @@ protected:
     }
 
     ProviderContainer m_container { AppState {}, Config {}, std::nullopt };
+    // The pages' fixed delays (the alert, the card's busy minimum) wait on it.
+    ManualClock m_clock;
     std::unique_ptr<PageScene> m_scene;
     std::unique_ptr<QQuickItem> m_page;
     QList<bool> m_runningCalls;

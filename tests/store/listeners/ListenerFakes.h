@@ -18,6 +18,7 @@
 #include "store/state/AwaitValue.h"
 #include "store/view/ViewSelectors.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <memory>
@@ -202,6 +203,14 @@ protected:
     std::unique_ptr<ViewSelectors> views;
     std::unique_ptr<ListenerSelectors> selectors;
     std::unique_ptr<FakeFeed> feed;
+    // Runs what is due: every debounce window passes and the posted calls are
+    // delivered, so what has not happened by then never will.
+    void runEverythingDue()
+    {
+        clock.advance(std::chrono::hours(1));
+        QCoreApplication::processEvents();
+    }
+
     // The debounce windows pass when a test moves this clock.
     ManualClock clock;
     Debouncer debouncer { clock };

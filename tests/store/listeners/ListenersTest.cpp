@@ -203,7 +203,7 @@ TEST_F(AppStateListenerTest, NoDnsReactionWithoutTheDesktopWindowHelper)
     shell.desktop = false;
     AppStateListener app(controller, *selectors, &shell, options);
     setRealTunSession(*container, true, true);
-    QTest::qWait(20);
+    runEverythingDue();
     EXPECT_TRUE(shell.dnsCalls.isEmpty());
 }
 
@@ -212,7 +212,7 @@ TEST_F(AppStateListenerTest, BrightnessFollowsThePlatformOnceInitialised)
     AppStateListener app(controller, *selectors, &shell, options);
     shell.brightness = Brightness::dark;
     app.onSystemBrightnessChanged();
-    QTest::qWait(20);
+    runEverythingDue();
     EXPECT_EQ(container->systemBrightnessProvider.value(), Brightness::light) << "not initialised";
     controller.setInitialised();
     app.onSystemBrightnessChanged();
@@ -282,7 +282,7 @@ TEST_F(CoreStateListenerTest, NothingHappensWhileTheAppIsStarting)
     const CappedList<Log> logsBefore = container->logsProvider.value();
     CoreStateListener listener(controller, *selectors, feed.get(), options);
     container->currentProfileIdProvider.set(9);
-    QTest::qWait(10);
+    runEverythingDue();
     EXPECT_TRUE(core.applies.isEmpty());
     EXPECT_FALSE(container->delayDataSourceProvider.value().isEmpty());
     EXPECT_EQ(container->logsProvider.value().maxLength(), 1000);

@@ -4,6 +4,7 @@
 #include "common/Detached.h"
 #include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
+#include "components/PageClock.h"
 
 #include <QColor>
 #include <QUrl>
@@ -44,6 +45,7 @@ QCoro::Task<void> showApiHostDialog(HostRetryModel::Retry retry, OverlayStack* s
     if (!stack)
         co_return;
     auto* model = new HostRetryModel(std::move(retry));
+    model->action().setClock(pageClockOf(stack->engine()));
     OverlayRoute::Options options;
     options.kind = OverlayRoute::Kind::Dialog;
     options.barrierColor = QColor(0, 0, 0, qRound(0.55 * 255));

@@ -8,6 +8,7 @@
 #include "common/Formatting.h"
 #include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
+#include "components/PageClock.h"
 #include "components/RouteHelpers.h"
 #include "pages/panel/PanelPageServices.h"
 #include "pages/panel/home/PanelAlert.h"
@@ -65,7 +66,8 @@ void PanelHomeModel::componentComplete()
     Q_EMIT clockChanged();
     // After the first frame: the title at once, the alert 800 ms later.
     QTimer::singleShot(0, this, [this] { loadPanelHomeTitle(); });
-    QTimer::singleShot(kAlertDelayMs, this, [this] { runDetached(fetchAlert(), QStringLiteral("panel alert")); });
+    m_alertAlarm = pageClockOf(this).after(std::chrono::milliseconds(kAlertDelayMs),
+        [this] { runDetached(fetchAlert(), QStringLiteral("panel alert")); });
 }
 
 bool PanelHomeModel::running() const

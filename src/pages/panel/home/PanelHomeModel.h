@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Clock.h"
 #include "model/Enums.h"
 #include "store/state/Subscription.h"
 
@@ -12,6 +13,7 @@
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -93,6 +95,7 @@ private:
     Subscription m_nodeWatch;
     std::vector<Subscription> m_subscriptions;
     bool m_pressed = false;
+    std::unique_ptr<Clock::Alarm> m_alertAlarm;
 };
 
 } // namespace vantorel

@@ -2,6 +2,7 @@
 
 #include "account/SubscriptionSync.h"
 #include "common/Detached.h"
+#include "components/PageClock.h"
 #include "components/PanelToasts.h"
 #include "l10n/Localizer.h"
 #include "pages/panel/PanelPageServices.h"
@@ -279,7 +280,7 @@ void PanelNodeListModel::pick(int row)
     if (m_picked)
         return;
     m_picked = true;
-    QTimer::singleShot(kCloseDelayMs, this, [this] {
+    m_closeAlarm = pageClockOf(this).after(std::chrono::milliseconds(kCloseDelayMs), [this] {
         if (m_closing)
             return;
         m_closing = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Clock.h"
 #include "model/Enums.h"
 #include "model/protocol/Proxy.h"
 #include "store/state/Subscription.h"
@@ -11,6 +12,7 @@
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -125,6 +127,7 @@ private:
     bool m_autoTestDone = false;
     bool m_picked = false;
     bool m_closing = false;
+    std::unique_ptr<Clock::Alarm> m_closeAlarm;
 };
 
 } // namespace vantorel

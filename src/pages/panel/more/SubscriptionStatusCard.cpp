@@ -1,15 +1,14 @@
 #include "pages/panel/more/SubscriptionStatusCard.h"
 
 #include "account/SubscriptionSync.h"
+#include "common/ClockWait.h"
 #include "common/EnumInfo.h"
 #include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
+#include "components/PageClock.h"
 #include "pages/panel/home/PanelHelpers.h"
 
-#include <QTimer>
 #include <QUrl>
-
-#include <qcorotimer.h>
 
 namespace vantorel {
 
@@ -82,12 +81,8 @@ QCoro::Task<> SubscriptionStatusCardModel::runRefresh()
     try {
         // Started before the wait, so the answer and the 800 ms run together.
         QCoro::Task<SubscriptionStatus> refreshing = m_refresh ? m_refresh() : QCoro::Task<SubscriptionStatus> {};
-        QTimer wait;
-        wait.setSingleShot(true);
-        // A coarse timer may fire 5 % early: the 800 ms are a floor.
-        wait.setTimerType(Qt::PreciseTimer);
-        wait.start(m_minimum);
-        co_await wait;
+        ClockWait minimum(*m_clock, m_minimum);
+        co_await minimum;
         if (m_refresh)
             answer = co_await refreshing;
         else
@@ -132,6 +127,7 @@ QCoro::Task<void> showSubscriptionStatusCard(SubscriptionStatusCardModel::Refres
     if (!stack)
         co_return;
     auto* model = new SubscriptionStatusCardModel(status, std::move(onRefresh), std::move(onVisitStore));
+    model->setClock(pageClockOf(stack->engine()));
     OverlayRoute::Options options;
     options.kind = OverlayRoute::Kind::Dialog;
     options.barrierColor = QColor(0, 0, 0, qRound(0.5 * 255));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/UserInfo.h"
+#include "common/Clock.h"
 #include "model/Enums.h"
 
 #include <QColor>
@@ -60,6 +61,7 @@ public:
     bool busy() const { return m_busy; }
     void setRoute(OverlayRoute* route, OverlayStack* stack);
     void setMinimumBusy(std::chrono::milliseconds minimum) { m_minimum = minimum; }
+    void setClock(Clock& clock) { m_clock = &clock; }
 
     Q_INVOKABLE void refresh();
     // Closes the card first, then opens the store; nothing when another route lies above.
@@ -81,6 +83,7 @@ private:
     QPointer<OverlayRoute> m_route;
     QPointer<OverlayStack> m_stack;
     std::chrono::milliseconds m_minimum { 800 };
+    Clock* m_clock = &Clock::steady();
     bool m_busy = false;
 };
 
