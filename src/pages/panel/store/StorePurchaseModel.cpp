@@ -4,15 +4,15 @@
 #include "account/AccountLog.h"
 #include "account/AccountSession.h"
 #include "account/AnswerRecords.h"
+#include "common/ClockWait.h"
 #include "common/Detached.h"
 #include "common/JsonNumber.h"
 #include "components/Dialogs.h"
+#include "components/PageClock.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/panel/store/StoreRoutes.h"
 
-#include <QCoroTimer>
 #include <QPointer>
-#include <QTimer>
 
 namespace vantorel {
 
@@ -41,14 +41,6 @@ QCoro::Task<bool> askInDialog(QString message)
 {
     const std::optional<bool> answer = co_await showMessageDialog(message, texts().panelPurchaseConfirmTitle());
     co_return answer.value_or(false);
-}
-
-QCoro::Task<void> sleepFor(int milliseconds)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(milliseconds);
-    co_await timer;
 }
 
 } // namespace
@@ -428,7 +420,8 @@ QCoro::Task<void> StorePurchaseModel::finishPurchase(QString message)
     if (!self)
         co_return;
     toast(message, true);
-    co_await sleepFor(m_returnDelay);
+    ClockWait back(pageClockOf(this), std::chrono::milliseconds(m_returnDelay));
+    co_await back;
     if (!self)
         co_return;
     popToFirstRoute(this, m_services);
