@@ -60,6 +60,7 @@ protected:
     {
         m_server->setAlert(alert);
         showPage(u"home/PanelHomePage.qml"_s);
+        m_clock.advance(std::chrono::milliseconds(PanelHomeModel::kAlertDelayMs));
         VT_WAIT_FOR(inWindow(u"PanelAlertPopup"_s));
     }
     int alertImageStatus() const { return inWindow(u"alertImage"_s)->property("status").toInt(); }

@@ -6,6 +6,7 @@
 #include "PanelShellFixture.h"
 
 #include "pages/panel/account/PanelAccountModel.h"
+#include "pages/panel/home/PanelHomeModel.h"
 #include "profiles/ProfileList.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ TEST_F(ServerText, HomeAlertAndNodeChip)
     setMarkedNodes();
     m_server->setAlert(Json { { "title", m_trap.utf8(u"Alert"_s) }, { "context", "Plain words" } });
     showPage(u"home/PanelHomePage.qml"_s);
+    m_clock.advance(std::chrono::milliseconds(PanelHomeModel::kAlertDelayMs));
     VT_WAIT_FOR(inWindow(u"PanelAlertPopup"_s));
     VT_WAIT_FOR(textOf(u"nodeText"_s) == m_trap.text(u"Tokyo"_s));
     EXPECT_EQ(textOf(u"alertTitle"_s), m_trap.text(u"Alert"_s));
