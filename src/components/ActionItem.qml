@@ -31,7 +31,7 @@ AbstractButton {
             visible: root.avatar.length > 0
             text: root.avatar
             font.family: Theme.iconFont
-            font.pixelSize: 18
+            font.pixelSize: 18 * Theme.sizeScale
             color: Theme.primary
         }
         Text {
@@ -47,7 +47,7 @@ AbstractButton {
             visible: root.chipType === ActionItem.ChipType.Delete
             text: "\ue5cd"
             font.family: Theme.iconFont
-            font.pixelSize: 18
+            font.pixelSize: 18 * Theme.sizeScale
             color: Theme.onSurfaceVariant
             TapHandler { onTapped: root.chipPressed() }
         }

@@ -10,8 +10,8 @@ AbstractButton {
 
     leftPadding: 4
     rightPadding: 4
-    implicitWidth: Theme.scaleSize(40)
-    implicitHeight: Theme.scaleSize(40)
+    implicitWidth: 40 * Theme.sizeScale
+    implicitHeight: 40 * Theme.sizeScale
     background: Rectangle {
         radius: width / 2
         color: root.down ? Theme.alpha(Theme.onSurface, 0.12) : root.hovered ? Theme.alpha(Theme.onSurface, 0.08) : "transparent"
@@ -22,7 +22,7 @@ AbstractButton {
         verticalAlignment: Text.AlignVCenter
         text: root.iconText
         font.family: Theme.iconFont
-        font.pixelSize: Theme.scaleSize(22)
+        font.pixelSize: 22 * Theme.sizeScale
         color: Theme.onSurfaceVariant
     }
 }

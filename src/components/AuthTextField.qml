@@ -40,7 +40,7 @@ Rectangle {
         placeholderText: root.hintText
         placeholderTextColor: Theme.dark ? Qt.rgba(1, 1, 1, 138 / 255) : "#555555"
         color: Theme.dark ? "#ffffff" : "#1a1a1a"
-        font.pixelSize: 16
+        font.pixelSize: Theme.bodyLarge.pixelSize
         font.weight: Font.Medium
         echoMode: fieldState.obscured ? TextInput.Password : TextInput.Normal
         passwordCharacter: "•"
@@ -56,7 +56,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         visible: root.isPassword
         font.family: Theme.iconFont
-        font.pixelSize: 22
+        font.pixelSize: 22 * Theme.sizeScale
         text: fieldState.eyeGlyph
         palette.buttonText: Theme.primary
         onClicked: fieldState.toggle()

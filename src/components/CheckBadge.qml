@@ -12,7 +12,7 @@ Rectangle {
         anchors.centerIn: parent
         text: "\ue5ca"
         font.family: Theme.iconFont
-        font.pixelSize: 16
+        font.pixelSize: 16 * Theme.sizeScale
         color: Theme.onPrimaryContainer
     }
 }

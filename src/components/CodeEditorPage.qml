@@ -160,6 +160,7 @@ CommonPopScope {
                     checkable: true
                     checked: editorModel.caseSensitive
                     flat: !checked
+                    font: Theme.labelLarge
                     implicitWidth: 28
                     implicitHeight: 28
                     onToggled: editorModel.caseSensitive = checked
@@ -170,6 +171,7 @@ CommonPopScope {
                     checkable: true
                     checked: editorModel.regex
                     flat: !checked
+                    font: Theme.labelLarge
                     implicitWidth: 28
                     implicitHeight: 28
                     onToggled: editorModel.regex = checked
@@ -253,7 +255,7 @@ CommonPopScope {
                 color: "#383a42"
                 gutterColor: "#a0a1a7"
                 font.family: Theme.monoFont
-                font.pixelSize: Theme.scaleSize(Theme.bodyLarge.pixelSize > 0 ? Theme.bodyLarge.pixelSize : 16)
+                font.pixelSize: (Theme.bodyLarge.pixelSize > 0 ? Theme.bodyLarge.pixelSize : 16) * Theme.sizeScale
                 // The match stepped to stays out of any fold.
                 keepShownStart: editorModel.findOpen && editorModel.hasResult ? editorModel.matchStart : -1
                 keepShownEnd: editorModel.findOpen && editorModel.hasResult ? editorModel.matchEnd : -1
@@ -270,6 +272,7 @@ CommonPopScope {
     Menu {
         id: moreMenu
         objectName: "moreMenu"
+        font: Theme.bodyLarge
         // The import is fixed when the page starts: offered only with import allowed on an editable page.
         Component.onCompleted: if (!root.allowImport || root.readOnly) moreMenu.removeMenu(importMenu)
         MenuItem {
@@ -293,6 +296,7 @@ CommonPopScope {
             id: importMenu
             objectName: "externalFetch"
             title: L10n.text("externalFetch", L10n.revision)
+            font: Theme.bodyLarge
             MenuItem {
                 text: L10n.text("importUrl", L10n.revision)
                 onTriggered: editorModel.importFromUrl()
@@ -307,6 +311,7 @@ CommonPopScope {
     Menu {
         id: contextMenu
         objectName: "contextMenu"
+        font: Theme.bodyLarge
         property var entries: []
         function showAt(position: point) {
             entries = editorModel.contextMenuEntries(textArea.selectionStart, textArea.selectionEnd, root.readOnly)

@@ -32,7 +32,7 @@ AbstractButton {
             textFormat: Text.PlainText
             text: root.iconText
             font.family: Theme.iconFont
-            font.pixelSize: 24
+            font.pixelSize: 24 * Theme.sizeScale
             color: Theme.onPrimaryContainer
         }
         Item {

@@ -151,7 +151,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "\ue5cd"
                         font.family: Theme.iconFont
-                        font.pixelSize: 18
+                        font.pixelSize: 18 * Theme.sizeScale
                         color: Theme.onSecondaryContainer
                         TapHandler {
                             onTapped: scaffoldState.removeKeyword(chip.modelData)

@@ -45,7 +45,7 @@ Item {
         visible: picture.status === ThemedSvgPicture.Error
         text: "\ue000"
         font.family: Theme.iconFont
-        font.pixelSize: 48
+        font.pixelSize: 48 * Theme.sizeScale
         color: Theme.error
     }
 }

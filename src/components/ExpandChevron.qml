@@ -13,7 +13,7 @@ Text {
     readonly property real turn: 0.5 * Theme.curveAt(Theme.fastOutSlowIn, root.progress)
 
     font.family: Theme.iconFont
-    font.pixelSize: 24
+    font.pixelSize: 24 * Theme.sizeScale
     color: Theme.onSurfaceVariant
     text: "\ue5cf"
     rotation: root.turn * 360

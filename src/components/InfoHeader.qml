@@ -12,7 +12,7 @@ Item {
     property real bottomPaddingOverride: -1
     default property alias actions: actionRow.data
     readonly property bool hasActions: actionRow.children.length > 0
-    readonly property real verticalPadding: Theme.infoPadding - (root.hasActions ? Theme.shrinkByTextScale(8) : 0)
+    readonly property real verticalPadding: Theme.infoPadding - (root.hasActions ? 8 * Theme.shrinkScale : 0)
 
     implicitHeight: row.implicitHeight + root.verticalPadding
                     + (root.bottomPaddingOverride >= 0 ? root.bottomPaddingOverride : root.verticalPadding)
@@ -28,7 +28,7 @@ Item {
             visible: root.icon.length > 0
             text: root.icon
             font.family: Theme.iconFont
-            font.pixelSize: 20
+            font.pixelSize: 20 * Theme.sizeScale
             color: Theme.onSurfaceVariant
         }
         TooltipText {
@@ -40,7 +40,7 @@ Item {
         }
         Row {
             id: actionRow
-            Layout.preferredHeight: root.hasActions ? Theme.titleSmallHeight + Theme.scaleSize(32) : 0
+            Layout.preferredHeight: root.hasActions ? Theme.titleSmallHeight + 32 * Theme.sizeScale : 0
             spacing: 4
         }
     }

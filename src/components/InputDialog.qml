@@ -12,16 +12,14 @@ CommonDialog {
 
     title: root.model.title
     actions: [
-        Button {
+        TextButton {
             objectName: "reset"
-            flat: true
             visible: root.model.showReset
             text: L10n.text("reset", L10n.revision)
             onClicked: root.model.reset()
         },
-        Button {
+        TextButton {
             objectName: "submit"
-            flat: true
             text: L10n.text("submit", L10n.revision)
             onClicked: root.model.submit()
         }

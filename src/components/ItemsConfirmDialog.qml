@@ -13,9 +13,8 @@ CommonDialog {
     objectName: "itemsConfirmDialog"
     title: root.model.heading
     actions: [
-        Button {
+        TextButton {
             objectName: "confirm"
-            flat: true
             text: L10n.text("confirm", L10n.revision)
             onClicked: root.model.confirm()
         }

@@ -12,9 +12,8 @@ CommonDialog {
 
     title: root.model.title
     actions: [
-        Button {
+        TextButton {
             objectName: "confirm"
-            flat: true
             text: L10n.text("confirm", L10n.revision)
             onClicked: root.model.confirm()
         }

@@ -8,7 +8,7 @@ Item {
 
     property string title: ""
     property bool scaledTop: false
-    readonly property real topPadding: root.scaledTop ? Theme.scaleSize(16) : Theme.headerPaddingTop
+    readonly property real topPadding: root.scaledTop ? 16 * Theme.sizeScale : Theme.headerPaddingTop
 
     implicitHeight: label.implicitHeight + root.topPadding + Theme.headerPaddingBottom
 

@@ -56,7 +56,7 @@ ItemDelegate {
             visible: root.leadingGlyph.length > 0
             text: root.leadingGlyph
             font.family: Theme.iconFont
-            font.pixelSize: 24
+            font.pixelSize: 24 * Theme.sizeScale
             color: Theme.onSurfaceVariant
         }
         Loader {

@@ -12,16 +12,14 @@ CommonDialog {
 
     title: root.model.title
     actions: [
-        Button {
+        TextButton {
             objectName: "cancel"
-            flat: true
             visible: root.model.cancelable
             text: L10n.text("cancel", L10n.revision)
             onClicked: root.model.cancel()
         },
-        Button {
+        TextButton {
             objectName: "confirm"
-            flat: true
             text: L10n.text("confirm", L10n.revision)
             onClicked: root.model.confirm()
         }

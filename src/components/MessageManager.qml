@@ -111,12 +111,11 @@ Item {
                             elide: Text.ElideRight
                         }
 
-                        Button {
+                        TextButton {
                             id: actionButton
                             anchors.verticalCenter: parent.verticalCenter
                             visible: messageQueue.currentHasAction
                             text: messageQueue.currentActionLabel
-                            flat: true
                             onClicked: messageQueue.triggerAction(swipeLayer.messageId)
                         }
                     }

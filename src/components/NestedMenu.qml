@@ -46,30 +46,33 @@ Item {
 
                 Item {
                     objectName: "menuRow"
-                    implicitWidth: Math.max(200, label.implicitWidth + (icon.visible ? 35 : 0) + 80)
+                    implicitWidth: Math.max(200, label.implicitWidth + (icon.visible ? icon.width + 16 : 0) + 80)
                     implicitHeight: label.implicitHeight + 32
                     width: Math.max(implicitWidth, list.width)
                     opacity: rowItem.modelData.enabled ? 1 : 77 / 255
 
                     Text {
                         id: icon
+                        objectName: "menuIcon"
                         textFormat: Text.PlainText
                         x: 16
                         anchors.verticalCenter: parent.verticalCenter
                         visible: rowItem.modelData.icon !== ""
                         text: rowItem.modelData.icon
                         font.family: Theme.iconFont
-                        font.pixelSize: 19
+                        font.pixelSize: 19 * Theme.sizeScale
                         color: rowItem.modelData.isDanger ? Theme.error : Theme.onSurface
                     }
 
                     Text {
                         id: label
+                        objectName: "menuLabel"
                         textFormat: Text.PlainText
-                        x: icon.visible ? 16 + 19 + 16 : 16
+                        x: icon.visible ? icon.x + icon.width + 16 : 16
                         anchors.verticalCenter: parent.verticalCenter
                         text: rowItem.modelData.label
-                        font.pixelSize: 15
+                        // The menu's rows sit one point above the body text.
+                        font.pixelSize: Theme.bodyMedium.pixelSize + 1
                         color: rowItem.modelData.isDanger ? Theme.error : Theme.onSurface
                     }
 
@@ -104,7 +107,7 @@ Item {
                 objectName: "submenuBack"
                 padding: 8
                 font.family: Theme.iconFont
-                font.pixelSize: 18
+                font.pixelSize: 18 * Theme.sizeScale
                 text: "\ue5c4"
                 onClicked: menuLevel.back()
             }

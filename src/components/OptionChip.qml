@@ -17,7 +17,7 @@ CommonCard {
             visible: root.iconText.length > 0
             text: root.iconText
             font.family: Theme.iconFont
-            font.pixelSize: 20
+            font.pixelSize: 20 * Theme.sizeScale
             color: Theme.primary
         }
         Text {

@@ -25,8 +25,10 @@ CommonDialog {
         delegate: RadioDelegate {
             required property string modelData
             required property int index
+            objectName: "option" + index
             width: ListView.view.width
             text: modelData
+            font: Theme.bodyLarge
             checked: index === root.model.currentIndex
             onClicked: root.model.choose(index)
         }

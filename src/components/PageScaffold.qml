@@ -42,7 +42,7 @@ Item {
                     anchors.centerIn: parent
                     text: "\ue5c4"
                     font.family: Theme.iconFont
-                    font.pixelSize: 24
+                    font.pixelSize: 24 * Theme.sizeScale
                     color: Theme.primary
                 }
                 // Takes the tap, so that a page below never gets it too.

@@ -49,30 +49,33 @@ Item {
         spacing: 12
 
         Text {
+            id: typeIcon
+            objectName: "toastIcon"
             textFormat: Text.PlainText
             text: style.iconGlyph
             font.family: Theme.iconFont
-            font.pixelSize: 22
+            font.pixelSize: 22 * Theme.sizeScale
             color: style.accent
         }
 
         Text {
             objectName: "toastMessage"
             textFormat: Text.PlainText
-            width: row.width - 22 - 18 - 12 - 8
+            width: row.width - typeIcon.width - closeIcon.width - 2 * row.spacing
             text: root.message
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            font.pixelSize: Theme.bodyMedium.pixelSize
             font.weight: Font.Medium
             lineHeight: 1.45
             color: Theme.onSurface
         }
 
         Text {
+            id: closeIcon
             leftPadding: -4
             text: "\ue5cd"
             font.family: Theme.iconFont
-            font.pixelSize: 18
+            font.pixelSize: 18 * Theme.sizeScale
             color: Qt.alpha(Theme.onSurface, 0.6)
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Vantorel.Components
 
 // A "PRE" corner banner over the content while the pre-release flag is set.
 Item {
@@ -23,7 +24,7 @@ Item {
             anchors.centerIn: parent
             text: "PRE"
             color: "white"
-            font.pixelSize: 10
+            font.pixelSize: Theme.labelSmall.pixelSize - 1
             font.bold: true
         }
     }

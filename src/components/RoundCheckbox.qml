@@ -22,7 +22,7 @@ AbstractButton {
         visible: root.value
         text: "\ue5ca"
         font.family: Theme.iconFont
-        font.pixelSize: 18
+        font.pixelSize: 18 * Theme.sizeScale
         color: Theme.onPrimary
     }
 }

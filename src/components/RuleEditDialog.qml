@@ -12,9 +12,8 @@ CommonDialog {
 
     title: root.model.heading
     actions: [
-        Button {
+        TextButton {
             objectName: "confirm"
-            flat: true
             text: L10n.text("confirm", L10n.revision)
             onClicked: root.model.confirm()
         }
@@ -34,6 +33,7 @@ CommonDialog {
         visible: root.model.takesContent
         text: root.model.content
         placeholderText: L10n.text("content", L10n.revision)
+        font: Theme.bodyLarge
         focus: true
         onTextEdited: root.model.content = content.text
         onAccepted: root.model.confirm()
@@ -55,6 +55,7 @@ CommonDialog {
         objectName: "target"
         width: Math.min(200, parent.width)
         editable: true
+        font: Theme.bodyLarge
         model: root.model.targetChoices
         editText: root.model.target
         onActivated: (index) => root.model.target = root.model.targetChoices[index]

@@ -19,7 +19,7 @@ Item {
         ToolButton {
             objectName: "searchBack"
             font.family: Theme.iconFont
-            font.pixelSize: 24
+            font.pixelSize: 24 * Theme.sizeScale
             text: "\ue5c4"
             onClicked: bar.scaffold.closeAppBarSearch()
         }
@@ -50,7 +50,7 @@ Item {
         ToolButton {
             objectName: "searchClose"
             font.family: Theme.iconFont
-            font.pixelSize: 24
+            font.pixelSize: 24 * Theme.sizeScale
             text: "\ue5cd"
             onClicked: bar.scaffold.pressClose()
         }

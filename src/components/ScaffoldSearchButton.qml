@@ -6,7 +6,7 @@ import Vantorel.Components
 ToolButton {
     objectName: "searchButton"
     font.family: Theme.iconFont
-    font.pixelSize: 24
+    font.pixelSize: 24 * Theme.sizeScale
     text: "\ue8b6"
     onClicked: ScaffoldState.state.openSearch()
 }

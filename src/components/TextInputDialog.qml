@@ -12,16 +12,14 @@ CommonDialog {
 
     title: root.model.title
     actions: [
-        Button {
+        TextButton {
             objectName: "reset"
-            flat: true
             visible: root.model.showReset
             text: L10n.text("reset", L10n.revision)
             onClicked: root.model.reset()
         },
-        Button {
+        TextButton {
             objectName: "submit"
-            flat: true
             text: L10n.text("submit", L10n.revision)
             onClicked: root.model.submit()
         }
@@ -33,6 +31,7 @@ CommonDialog {
         width: parent.width
         text: root.model.value
         wrapMode: TextEdit.Wrap
+        font: Theme.bodyLarge
         focus: true
         onTextChanged: root.model.edit(area.text)
         background: Rectangle {

@@ -103,6 +103,10 @@ class Theme final : public QObject {
     Q_PROPERTY(double headerPaddingBottom READ headerPaddingBottom NOTIFY textScaleChanged)
     // The shared 16-point padding of card headers.
     Q_PROPERTY(double infoPadding READ infoPadding NOTIFY textScaleChanged)
+    // The factors of scaleSize and shrinkByTextScale, which bindings multiply
+    // by: a method called in a binding is not called again when the scale changes.
+    Q_PROPERTY(double sizeScale READ sizeScale NOTIFY textScaleChanged)
+    Q_PROPERTY(double shrinkScale READ shrinkScale NOTIFY textScaleChanged)
 
     Q_PROPERTY(QString iconFont READ iconFont CONSTANT)
     Q_PROPERTY(QString monoFont READ monoFont CONSTANT)
@@ -233,8 +237,10 @@ public:
     // opaque from 0.3 on, growing from 70 % along the decelerate curve.
     Q_INVOKABLE double popInOpacity(double t) const;
     Q_INVOKABLE double popInScale(double t) const;
-    Q_INVOKABLE double scaleSize(double size) const;
-    Q_INVOKABLE double shrinkByTextScale(double size) const;
+    double scaleSize(double size) const;
+    double shrinkByTextScale(double size) const;
+    double sizeScale() const { return scaleSize(1); }
+    double shrinkScale() const { return shrinkByTextScale(1); }
     // The colour with its alpha replaced (0..1).
     Q_INVOKABLE QColor alpha(const QColor& color, double alpha) const;
     Q_INVOKABLE QColor colorAt80Percent(const QColor& color) const;

@@ -156,7 +156,7 @@ FocusScope {
                             verticalAlignment: Text.AlignVCenter
                             text: button.icon
                             font.family: Theme.iconFont
-                            font.pixelSize: 20
+                            font.pixelSize: 20 * Theme.sizeScale
                             color: button.selected ? Theme.onPrimary : Theme.onSurfaceVariant
                         }
                     }

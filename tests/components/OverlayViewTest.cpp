@@ -7,6 +7,7 @@
 #include "components/Dialogs.h"
 #include "components/InputDialogModel.h"
 #include "components/MessageQueue.h"
+#include "components/OptionsDialogModel.h"
 #include "components/OverlayStack.h"
 #include "components/PanelToasts.h"
 #include "components/PopupBoxState.h"
@@ -373,6 +374,80 @@ TEST_F(OverlayView, DialogControlsTakeTheDarkThemeColours)
     EXPECT_TRUE(m_window.grabWindow().save(dir + u"/input-dialog-dark.png"_s));
     m_stack->top()->dismiss();
     WAIT_FOR(result->has_value());
+}
+
+// Open dialogs, menus and toasts follow a change of the text-scale setting:
+// texts by the type scale, icons at half strength.
+TEST_F(OverlayView, OpenOverlaysFollowTheTextScaleSetting)
+{
+    Theme* theme = m_engine.singletonInstance<Theme*>(qmlTypeId("Vantorel.Components", 1, 0, "Theme"));
+    ASSERT_TRUE(theme);
+    ThemeProps props = theme->themeProps();
+    props.textScale = TextScale { true, 1.0 };
+    StateProvider<ThemeProps> settings(u"themeSettingProvider"_s, props);
+    theme->follow(settings);
+
+    auto* options = new OptionsDialogModel;
+    options->setTitle(u"Mode"_s);
+    options->setOptions({ u"rule"_s, u"global"_s });
+    options->setValue(u"rule"_s);
+    auto chosen = capture(showAppDialog(options, true, m_stack));
+    auto confirmed = capture(showMessageDialog(u"Sure?"_s, std::nullopt, true, m_stack));
+    QQuickItem* trigger = create("import QtQuick\nItem { x: 300; y: 40; width: 24; height: 24 }");
+    trigger->setParentItem(m_root);
+    QQmlComponent* menu = component(R"(
+import QtQuick
+import Vantorel.Components
+PopupMenuItems {
+    items: [ PopupMenuItem { label: "Delete"; icon: "\ue872"; onPressed: {} } ]
+})");
+    PopupBoxState box;
+    box.setStack(m_stack);
+    box.openPopup(trigger, menu);
+    bool toastClosed = false;
+    flagWhenDone(showPanelToast(u"Saved"_s, PanelToastStyle::Type::Success, m_stack, 60000), &toastClosed);
+    QQuickItem* account = create("import QtQuick\nimport Vantorel.Components\nAuthTextField { hintText: \"Email\" }");
+    account->setParentItem(m_root);
+
+    struct Shown {
+        const char* name;
+        double size; // at text scale 1
+        bool icon;
+    };
+    const Shown shown[] = {
+        { "confirm", 14, false }, // a dialog's button
+        { "option0", 16, false }, // an option row
+        { "menuLabel", 15, false },
+        { "menuIcon", 19, true },
+        { "toastMessage", 14, false },
+        { "toastIcon", 22, true },
+        { "authField", 16, false },
+    };
+    auto pixelSizeOf = [&](const char* name) {
+        QQuickItem* item = test::findItem(m_window.contentItem(), QString::fromLatin1(name));
+        EXPECT_TRUE(item) << name;
+        return item ? item->property("font").value<QFont>().pixelSize() : -1;
+    };
+    for (const Shown& s : shown)
+        EXPECT_NEAR(pixelSizeOf(s.name), s.size, 0.5) << s.name;
+
+    settings.update([](ThemeProps p) {
+        p.textScale.scale = 1.4;
+        return p;
+    });
+    for (const Shown& s : shown)
+        EXPECT_NEAR(pixelSizeOf(s.name), s.size * (s.icon ? 1.2 : 1.4), 1.0) << s.name;
+
+    m_stack->top()->close();
+    WAIT_FOR(toastClosed);
+    m_stack->top()->dismiss();
+    WAIT_FOR(!box.isOpen());
+    m_stack->top()->dismiss();
+    WAIT_FOR(confirmed->has_value());
+    m_stack->top()->dismiss();
+    WAIT_FOR(chosen->has_value());
+    delete account;
+    delete trigger;
 }
 
 TEST_F(OverlayView, PopupMenuOpensAtItsTriggerAndClosesBeforeTheAction)

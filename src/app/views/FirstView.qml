@@ -1,4 +1,5 @@
 import QtQuick
+import Vantorel.Components
 
 // The app's first view, shown until the root view takes its place.
 Rectangle {
@@ -9,6 +10,6 @@ Rectangle {
         anchors.centerIn: parent
         text: Qt.application.name
         color: palette.windowText
-        font.pixelSize: 24
+        font: Theme.headlineSmall
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vantorel.Components
 
 // Shown instead of the app when start-up failed: what failed, with its trace,
 // a way to copy both for a report, and a way out. Fixed English texts.
@@ -16,6 +17,9 @@ Page {
     readonly property color errorColor: "#B3261E"
     readonly property color errorTextColor: "#FFFFFF"
 
+    // The labels and buttons take the body size from the page.
+    font: Theme.bodyMedium
+
     header: ToolBar {
         background: Rectangle { color: root.errorColor }
         // One child: the bar takes its height from it.
@@ -26,7 +30,7 @@ Page {
                 Layout.fillWidth: true
                 text: "Init Failed"
                 color: root.errorTextColor
-                font.pixelSize: 20
+                font: Theme.titleLarge
             }
             ToolButton {
                 objectName: "quitButton"
@@ -56,7 +60,7 @@ Page {
                 Label {
                     text: "\u26A0"
                     color: root.errorColor
-                    font.pixelSize: 32
+                    font.pixelSize: 32 * Theme.sizeScale
                 }
                 Label {
                     Layout.fillWidth: true
@@ -87,6 +91,7 @@ Page {
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.Wrap
+                    font: Theme.bodyMedium
                 }
             }
 
@@ -112,6 +117,7 @@ Page {
                     selectByMouse: true
                     wrapMode: TextEdit.WrapAnywhere
                     font.family: "monospace"
+                    font.pixelSize: Theme.bodyMedium.pixelSize
                 }
             }
 

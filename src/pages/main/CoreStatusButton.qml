@@ -29,7 +29,7 @@ FadeScaleSwitcher {
                 height: 32
                 padding: 0
                 font.family: Theme.iconFont
-                font.pixelSize: 20
+                font.pixelSize: 20 * Theme.sizeScale
                 font.weight: Font.Black
                 text: "\ue5ca"
                 palette.buttonText: "#69F0AE"

@@ -13,7 +13,7 @@ Item {
     required property DashboardViewModel page
     // The column span the card grids read.
     readonly property int span: root.page.spanOf(root.kind)
-    readonly property real padding: Theme.shrinkByTextScale(16)
+    readonly property real padding: 16 * Theme.shrinkScale
     readonly property color softText: Theme.alpha(Theme.onSurface, 0.8)
     // Derived colours of the outbound and traffic cards: 30 % and 20 % towards
     // black in a light theme, towards white in a dark one.
@@ -161,7 +161,7 @@ Item {
                         values: [root.cards.totalUp, root.cards.totalDown]
                         colors: [root.darken3PrimaryContainer, root.darken2SecondaryContainer]
                         duration: 300
-                        stroke: Theme.scaleSize(10)
+                        stroke: 10 * Theme.sizeScale
                     }
                     Column {
                         objectName: "trafficLegend"
@@ -210,7 +210,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             text: totalLine.up ? "\ue5d8" : "\ue5db"
                             font.family: Theme.iconFont
-                            font.pixelSize: 14
+                            font.pixelSize: 14 * Theme.sizeScale
                             color: totalLine.up ? root.darken3PrimaryContainer : root.darken2SecondaryContainer
                         }
                         Text {
@@ -329,7 +329,7 @@ Item {
                         required property int index
                         objectName: "segment-" + segment.modelData
                         width: bar.segmentWidth
-                        height: Math.max(root.page.cardHeight("outboundModeV2") - Theme.scaleSize(8) - 24, 0)
+                        height: Math.max(root.page.cardHeight("outboundModeV2") - 8 * Theme.sizeScale - 24, 0)
                         clip: true
                         Text {
                             textFormat: Text.PlainText
@@ -484,7 +484,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.headerIcon
                         font.family: Theme.iconFont
-                        font.pixelSize: 24
+                        font.pixelSize: 24 * Theme.sizeScale
                         color: Theme.onSurfaceVariant
                     }
                     Image {
@@ -513,7 +513,7 @@ Item {
                 Item { width: 8; height: 1 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - 32 - 8 - 2 - Theme.scaleSize(16)
+                    width: parent.width - 32 - 8 - 2 - 16 * Theme.sizeScale
                     text: L10n.text("networkDetection", L10n.revision)
                     font: Theme.titleSmall
                     color: Theme.onSurfaceVariant
@@ -524,14 +524,14 @@ Item {
                 AbstractButton {
                     objectName: "detectionInfo"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Theme.scaleSize(16)
-                    height: Theme.scaleSize(16)
+                    width: 16 * Theme.sizeScale
+                    height: 16 * Theme.sizeScale
                     padding: 0
                     onClicked: root.page.showDetectionTip()
                     contentItem: Text {
                         text: "\ue88e"
                         font.family: Theme.iconFont
-                        font.pixelSize: Theme.scaleSize(16)
+                        font.pixelSize: 16 * Theme.sizeScale
                         color: Theme.onSurfaceVariant
                     }
                 }

@@ -41,7 +41,7 @@ Item {
         y: -8
         padding: 0
         font.family: Theme.iconFont
-        font.pixelSize: 20
+        font.pixelSize: 20 * Theme.sizeScale
         text: "\ue5cd"
         palette.buttonText: Theme.onPrimary
         background: Rectangle { radius: 12; color: Theme.primary }

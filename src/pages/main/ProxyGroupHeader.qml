@@ -19,7 +19,7 @@ CommonCard {
     // As a plain list, whose indexOf QML knows.
     readonly property var testingList: root.page.testingGroups
     readonly property bool testing: root.testingList.indexOf(root.groupName + "\n" + root.headerKey) >= 0
-    readonly property real damped: Theme.shrinkByTextScale(1)
+    readonly property real damped: Theme.shrinkScale
     signal fold(string name)
     signal locate(string name)
 
@@ -139,7 +139,7 @@ CommonCard {
                     verticalAlignment: Text.AlignVCenter
                     text: root.unfolded ? "\ue316" : "\ue313"
                     font.family: Theme.iconFont
-                    font.pixelSize: 24
+                    font.pixelSize: 24 * Theme.sizeScale
                     color: Theme.onSecondaryContainer
                 }
                 onClicked: root.fold(root.groupName)

@@ -31,7 +31,7 @@ BackEaseSwitcher {
                 verticalAlignment: Text.AlignVCenter
                 text: root.following ? "\ue14b" : "\ue25a"
                 font.family: Theme.iconFont
-                font.pixelSize: 24
+                font.pixelSize: 24 * Theme.sizeScale
                 color: Theme.onPrimaryContainer
             }
         }

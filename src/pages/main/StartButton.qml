@@ -47,7 +47,7 @@ AbstractButton {
                 anchors.centerIn: parent
                 text: "\ue037"
                 font.family: Theme.iconFont
-                font.pixelSize: 24
+                font.pixelSize: 24 * Theme.sizeScale
                 color: Theme.onPrimaryContainer
                 opacity: 1 - Math.min(Math.max(root.progress, 0), 1)
                 rotation: 90 * root.progress
@@ -57,7 +57,7 @@ AbstractButton {
                 anchors.centerIn: parent
                 text: "\ue034"
                 font.family: Theme.iconFont
-                font.pixelSize: 24
+                font.pixelSize: 24 * Theme.sizeScale
                 color: Theme.onPrimaryContainer
                 opacity: Math.min(Math.max(root.progress, 0), 1)
                 rotation: 90 * root.progress - 90

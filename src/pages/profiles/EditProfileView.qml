@@ -70,6 +70,7 @@ CommonPopScope {
                         width: parent.width
                         placeholderText: L10n.text("name", L10n.revision)
                         text: form.name
+                        font: Theme.bodyLarge
                         onTextEdited: form.name = nameField.text
                         onAccepted: urlField.visible ? urlField.forceActiveFocus() : nameField.focus = false
                     }
@@ -98,6 +99,7 @@ CommonPopScope {
                         placeholderText: L10n.text("url", L10n.revision)
                         inputMethodHints: Qt.ImhUrlCharactersOnly
                         text: form.url
+                        font: Theme.bodyLarge
                         onTextEdited: form.url = urlField.text
                         onAccepted: intervalField.visible ? intervalField.forceActiveFocus() : urlField.focus = false
                     }
@@ -143,6 +145,7 @@ CommonPopScope {
                         placeholderText: L10n.text("autoUpdateInterval", L10n.revision)
                         inputMethodHints: Qt.ImhDigitsOnly
                         text: form.interval
+                        font: Theme.bodyLarge
                         onTextEdited: form.interval = intervalField.text
                         onAccepted: intervalField.focus = false
                     }
@@ -179,6 +182,7 @@ CommonPopScope {
                             Button {
                                 objectName: "editContentButton"
                                 text: L10n.text("edit", L10n.revision)
+                                font: Theme.labelLarge
                                 icon.name: "edit"
                                 enabled: form.hasFileInfo
                                 onClicked: form.editContent()
@@ -186,6 +190,7 @@ CommonPopScope {
                             Button {
                                 objectName: "uploadButton"
                                 text: L10n.text("upload", L10n.revision)
+                                font: Theme.labelLarge
                                 enabled: form.hasFileInfo
                                 onClicked: uploadPicker.open()
                             }

@@ -53,7 +53,7 @@ Item {
                     text: row.modelData
                     textFormat: Text.PlainText
                     font.family: Theme.monoFont
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.bodyMedium.pixelSize
                     color: row.foreground
                     wrapMode: Text.WrapAnywhere
                 }

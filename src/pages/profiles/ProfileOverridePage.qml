@@ -88,7 +88,7 @@ CommonPopScope {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: modeCard.modelData.icon
                                     font.family: Theme.iconFont
-                                    font.pixelSize: 20
+                                    font.pixelSize: 20 * Theme.sizeScale
                                     color: modeCard.foreground
                                 }
                                 Text {
@@ -171,7 +171,7 @@ CommonPopScope {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "arrow_forward"
                             font.family: Theme.iconFont
-                            font.pixelSize: 20
+                            font.pixelSize: 20 * Theme.sizeScale
                             color: Theme.onSurfaceVariant
                         }
                     }
@@ -237,7 +237,7 @@ CommonPopScope {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "arrow_forward"
                             font.family: Theme.iconFont
-                            font.pixelSize: 20
+                            font.pixelSize: 20 * Theme.sizeScale
                             color: Theme.onSurfaceVariant
                         }
                     }

@@ -53,7 +53,7 @@ CommonScaffold {
         Grid {
             id: grid
             objectName: "profilesGrid"
-            readonly property real spacingScaled: Theme.shrinkByTextScale(14)
+            readonly property real spacingScaled: 14 * Theme.shrinkScale
             x: 16
             y: 16
             width: scroll.width - 32

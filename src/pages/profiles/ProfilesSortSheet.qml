@@ -54,7 +54,7 @@ SheetScaffold {
                     Text {
                         text: "drag_handle"
                         font.family: Theme.iconFont
-                        font.pixelSize: 24
+                        font.pixelSize: 24 * Theme.sizeScale
                         color: Theme.onSurfaceVariant
                     }
                 }

@@ -67,6 +67,7 @@ SettingsPageFrame {
                 Button {
                     objectName: "bindButton"
                     text: L10n.text("bind", L10n.revision)
+                    font: Theme.labelLarge
                     onClicked: backup.openForm()
                 }
             }
@@ -131,6 +132,7 @@ SettingsPageFrame {
                 Button {
                     objectName: "editButton"
                     text: L10n.text("edit", L10n.revision)
+                    font: Theme.labelLarge
                     onClicked: backup.openForm()
                 }
             }
@@ -210,7 +212,7 @@ SettingsPageFrame {
         textFormat: Text.PlainText
         text: "account_circle"
         font.family: Theme.iconFont
-        font.pixelSize: 24
+        font.pixelSize: 24 * Theme.sizeScale
         color: Theme.onSurfaceVariant
     }
 }

@@ -24,7 +24,7 @@ SettingsPageFrame {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.glyph
                 font.family: Theme.iconFont
-                font.pixelSize: 18
+                font.pixelSize: 18 * Theme.sizeScale
                 color: Theme.primary
             }
             Text {
@@ -71,7 +71,7 @@ SettingsPageFrame {
                     Text {
                         textFormat: Text.PlainText
                         text: block.modelData.label
-                        font.pixelSize: Theme.scaleSize(18)
+                        font.pixelSize: 18 * Theme.sizeScale
                         font.bold: true
                         color: Theme.onSurface
                     }
@@ -91,7 +91,7 @@ SettingsPageFrame {
                         visible: block.modelData.address !== ""
                         width: block.width
                         text: block.modelData.address
-                        font.pixelSize: Theme.scaleSize(12)
+                        font.pixelSize: 12 * Theme.sizeScale
                         color: Theme.alpha(Theme.onSurface, 0.6)
                         wrapMode: Text.WrapAnywhere
                     }

@@ -16,16 +16,14 @@ CommonDialog {
     // Hosted on the overlay layer after it is made: the focus comes then.
     onParentChanged: recorder.forceActiveFocus()
     actions: [
-        Button {
+        TextButton {
             objectName: "remove"
-            flat: true
             focusPolicy: Qt.NoFocus
             text: L10n.text("remove", L10n.revision)
             onClicked: root.model.remove()
         },
-        Button {
+        TextButton {
             objectName: "confirm"
-            flat: true
             focusPolicy: Qt.NoFocus
             text: L10n.text("confirm", L10n.revision)
             onClicked: root.model.confirm()
@@ -73,7 +71,7 @@ CommonDialog {
                 height: 40
                 verticalAlignment: Text.AlignVCenter
                 text: "+"
-                font.pixelSize: 16
+                font: Theme.bodyLarge
                 color: Theme.onSurface
             }
             KeyCap {
@@ -96,7 +94,7 @@ CommonDialog {
             textFormat: Text.PlainText
             anchors.centerIn: parent
             text: cap.label
-            font.pixelSize: 16
+            font: Theme.bodyLarge
             color: Theme.onSecondaryContainer
         }
     }

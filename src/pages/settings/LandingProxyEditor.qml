@@ -83,7 +83,7 @@ Item {
             textFormat: Text.PlainText
             width: column.width
             text: L10n.text(root.editing ? "landingEdit" : "landingAdd", L10n.revision)
-            font.pixelSize: Theme.scaleSize(18)
+            font.pixelSize: 18 * Theme.sizeScale
             font.bold: true
             color: Theme.onSurface
         }
@@ -143,7 +143,7 @@ Item {
                     textFormat: Text.PlainText
                     text: form.passwordHidden ? "visibility_off" : "visibility"
                     font.family: Theme.iconFont
-                    font.pixelSize: 20
+                    font.pixelSize: 20 * Theme.sizeScale
                     color: Theme.onSurfaceVariant
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
@@ -157,6 +157,7 @@ Item {
                 objectName: "cancelButton"
                 width: (column.width - 12) / 2
                 text: L10n.text("cancel", L10n.revision)
+                font: Theme.labelLarge
                 onClicked: form.cancel(root)
             }
             Button {
@@ -164,6 +165,7 @@ Item {
                 width: (column.width - 12) / 2
                 highlighted: true
                 text: L10n.text("save", L10n.revision)
+                font: Theme.labelLarge
                 onClicked: form.save(root)
             }
         }

@@ -101,7 +101,7 @@ CommonPopScope {
                     y: 14
                     text: "info"
                     font.family: Theme.iconFont
-                    font.pixelSize: 20
+                    font.pixelSize: 20 * Theme.sizeScale
                     color: Theme.tertiary
                 }
                 Column {
@@ -155,7 +155,7 @@ CommonPopScope {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "dns"
                     font.family: Theme.iconFont
-                    font.pixelSize: 48
+                    font.pixelSize: 48 * Theme.sizeScale
                     color: Theme.onSurfaceVariant
                 }
                 Text {
@@ -195,7 +195,7 @@ CommonPopScope {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "add"
                             font.family: Theme.iconFont
-                            font.pixelSize: 20
+                            font.pixelSize: 20 * Theme.sizeScale
                             color: Theme.primary
                         }
                         Text {

@@ -52,7 +52,7 @@ CommonPopScope {
                         anchors.centerIn: parent
                         text: "route"
                         font.family: Theme.iconFont
-                        font.pixelSize: 22
+                        font.pixelSize: 22 * Theme.sizeScale
                         color: Theme.onPrimaryContainer
                     }
                 }
@@ -85,7 +85,7 @@ CommonPopScope {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "chevron_right"
                     font.family: Theme.iconFont
-                    font.pixelSize: 24
+                    font.pixelSize: 24 * Theme.sizeScale
                     color: Theme.onSurfaceVariant
                 }
             }

@@ -28,7 +28,7 @@ Item {
         contentItem: Text {
             text: "arrow_back"
             font.family: Theme.iconFont
-            font.pixelSize: 22
+            font.pixelSize: 22 * Theme.sizeScale
             color: Theme.onSurface
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
@@ -44,7 +44,7 @@ Item {
         anchors.verticalCenter: backButton.verticalCenter
         horizontalAlignment: Text.AlignHCenter
         text: root.title
-        font.pixelSize: Theme.scaleSize(18)
+        font.pixelSize: 18 * Theme.sizeScale
         font.bold: true
         color: Theme.onSurface
         elide: Text.ElideRight

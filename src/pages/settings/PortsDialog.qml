@@ -37,16 +37,14 @@ CommonDialog {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
-                Button {
+                TextButton {
                     objectName: "reset"
-                    flat: true
                     text: L10n.text("reset", L10n.revision)
                     onClicked: root.model.reset()
                 }
-                Button {
+                TextButton {
                     id: submitButton
                     objectName: "submit"
-                    flat: true
                     text: L10n.text("submit", L10n.revision)
                     onClicked: root.model.submit()
                 }

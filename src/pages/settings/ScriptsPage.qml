@@ -46,7 +46,7 @@ CommonPopScope {
                 contentItem: Text {
                     text: "\ue872"
                     font.family: Theme.iconFont
-                    font.pixelSize: 22
+                    font.pixelSize: 22 * Theme.sizeScale
                     color: Theme.onSecondaryContainer
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -41,7 +41,7 @@ SettingsPageFrame {
                     Text {
                         width: parent.width
                         text: L10n.text("themeMode", L10n.revision)
-                        font.pixelSize: Theme.scaleSize(18)
+                        font.pixelSize: 18 * Theme.sizeScale
                         font.bold: true
                         color: Theme.onSurface
                         wrapMode: Text.Wrap
@@ -49,7 +49,7 @@ SettingsPageFrame {
                     Text {
                         width: parent.width
                         text: L10n.text("themeDesc", L10n.revision)
-                        font.pixelSize: Theme.scaleSize(14)
+                        font.pixelSize: 14 * Theme.sizeScale
                         color: Theme.onSurfaceVariant
                         wrapMode: Text.Wrap
                     }
@@ -88,7 +88,7 @@ SettingsPageFrame {
                                     textFormat: Text.PlainText
                                     text: modeButton.modelData.glyph
                                     font.family: Theme.iconFont
-                                    font.pixelSize: 20
+                                    font.pixelSize: 20 * Theme.sizeScale
                                     color: modeButton.checked ? Theme.primary : Theme.onSurfaceVariant
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
@@ -130,7 +130,7 @@ SettingsPageFrame {
                                 textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: chip.modelData.name
-                                font.pixelSize: Theme.scaleSize(14)
+                                font.pixelSize: 14 * Theme.sizeScale
                                 font.weight: Font.DemiBold
                                 color: "white"
                             }
@@ -140,7 +140,7 @@ SettingsPageFrame {
                                 visible: chip.checked
                                 text: "\ue5ca"
                                 font.family: Theme.iconFont
-                                font.pixelSize: 18
+                                font.pixelSize: 18 * Theme.sizeScale
                                 color: "white"
                             }
                         }
@@ -155,7 +155,7 @@ SettingsPageFrame {
             Text {
                 width: body.width
                 text: L10n.text("language", L10n.revision)
-                font.pixelSize: Theme.scaleSize(18)
+                font.pixelSize: 18 * Theme.sizeScale
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -163,7 +163,7 @@ SettingsPageFrame {
                 width: body.width
                 // Fixed, as the language names are: readable in any language.
                 text: "Select your preferred language"
-                font.pixelSize: Theme.scaleSize(14)
+                font.pixelSize: 14 * Theme.sizeScale
                 color: Theme.onSurfaceVariant
                 wrapMode: Text.Wrap
             }
@@ -210,14 +210,14 @@ SettingsPageFrame {
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: option.modelData.flagImage === ""
                                     plainText: option.modelData.flag
-                                    font.pixelSize: 22
+                                    font.pixelSize: 22 * Theme.sizeScale
                                 }
                                 Text {
                                     objectName: "languageName"
                                     textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: option.modelData.name
-                                    font.pixelSize: Theme.scaleSize(16)
+                                    font.pixelSize: 16 * Theme.sizeScale
                                     font.weight: option.checked ? Font.Bold : Font.Medium
                                     color: Theme.onSurface
                                 }

@@ -13,16 +13,14 @@ CommonDialog {
 
     title: root.model.heading
     actions: [
-        Button {
+        TextButton {
             objectName: "delete"
-            flat: true
             visible: root.model.canDelete
             text: L10n.text("delete", L10n.revision)
             onClicked: root.model.remove()
         },
-        Button {
+        TextButton {
             objectName: "save"
-            flat: true
             text: L10n.text("save", L10n.revision)
             onClicked: root.model.save()
         }
@@ -48,7 +46,7 @@ CommonDialog {
                 anchors.verticalCenter: parent.verticalCenter
                 text: field.icon
                 font.family: Theme.iconFont
-                font.pixelSize: 20
+                font.pixelSize: 20 * Theme.sizeScale
                 color: Theme.onSurfaceVariant
             }
             TextField {
@@ -56,6 +54,7 @@ CommonDialog {
                 width: parent.width - 28
                 text: field.value
                 placeholderText: field.label
+                font: Theme.bodyLarge
                 echoMode: field.secret ? TextInput.Password : TextInput.Normal
                 inputMethodHints: field.secret ? Qt.ImhSensitiveData : Qt.ImhUrlCharactersOnly
                 onTextEdited: field.edited(text)
