@@ -1,5 +1,7 @@
 #include "components/ThemeChoices.h"
 
+#include "l10n/AppLocalizations.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vantorel {
@@ -34,6 +36,11 @@ const QList<LanguageOption>& languageOptions()
         { u"ru"_s, u"🇷🇺"_s, u"Русский"_s, u"RU"_s },
     };
     return options;
+}
+
+QString LanguageOption::label() const
+{
+    return code ? name : l10n::AppLocalizations::current().auto_();
 }
 
 const QList<ThemeModeOption>& themeModeOptions()

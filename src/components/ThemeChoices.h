@@ -25,9 +25,12 @@ struct LanguageOption {
     // None is Auto: the system's language.
     std::optional<QString> code;
     QString flag;
+    // The language's own name; Auto's is English, label() says it in the current language.
     QString name;
     // Whose flag the option shows; empty for Auto.
     QString country;
+
+    QString label() const;
 };
 
 struct ThemeModeOption {

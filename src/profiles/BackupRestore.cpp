@@ -33,11 +33,11 @@ void removePath(const QString& path)
         QDir(path).removeRecursively();
 }
 
-void makeFreshFolder(const QString& path)
+void makeFreshFolder(const QString& path, const RestoreTexts& texts)
 {
     removePath(path);
     if (QFileInfo::exists(path) || !QDir().mkpath(path))
-        throw FileError(QString(QStringLiteral("Cannot make the folder ") + path).toStdString());
+        throw FileError(texts.cannotMakeFolder.arg(path).toStdString());
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
@@ -113,8 +113,9 @@ private:
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n <= 0) {
+                    const QString reason = qt_error_string(n < 0 ? errno : ENOSPC);
                     ::close(fd);
-                    throw FileError(QString(QStringLiteral("Cannot write ") + target).toStdString());
+                    throw FileError(m_texts.cannotWrite.arg(target, reason).toStdString());
                 }
                 done += n;
             }
@@ -133,20 +134,20 @@ private:
     std::unique_ptr<ZipReading> m_zip;
 };
 
-std::optional<QByteArray> readRegularFile(const QString& path)
+std::optional<QByteArray> readRegularFile(const QString& path, const RestoreTexts& texts)
 {
     struct stat info { };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QString(QStringLiteral("Cannot read ") + path).toStdString());
+        throw FileError(texts.cannotRead.arg(path, file.errorString()).toStdString());
     return file.readAll();
 }
 
 std::optional<Json> readConfig(const QString& path, const RestoreTexts& texts)
 {
-    const std::optional<QByteArray> bytes = readRegularFile(path);
+    const std::optional<QByteArray> bytes = readRegularFile(path, texts);
     if (!bytes)
         throw RestoreError(texts.invalidBackupFile.toStdString());
     Json json;
@@ -215,7 +216,11 @@ MigrationData readDatabase(const QString& path, std::optional<Json> config)
 RestoreTexts RestoreTexts::current()
 {
     const l10n::AppLocalizations texts = l10n::AppLocalizations::current();
-    return { texts.invalidBackupFile(), texts.backupTooLarge() };
+    const QString path = QStringLiteral("%1");
+    const QString second = QStringLiteral("%2");
+    return { texts.invalidBackupFile(), texts.backupTooLarge(), texts.fileCannotRead(path, second),
+        texts.fileCannotWrite(path, second), texts.folderCannotMake(path),
+        texts.fileCannotMove(path, second, QStringLiteral("%3")) };
 }
 
 std::optional<QString> normalisedEntryName(const QString& name)
@@ -245,7 +250,7 @@ StagedRestore readBackupArchive(const QString& zipPath, const QString& restoreDi
     const QByteArray& key, const RestoreTexts& texts, const UnpackLimits& limits, const ZipArchiveLoad& zipLibrary)
 {
     const ZipArchivePlugin& library = zipArchiveOf(zipLibrary);
-    makeFreshFolder(restoreDir);
+    makeFreshFolder(restoreDir, texts);
     const QDir restore(restoreDir);
     const QString unpacked = restore.filePath(QStringLiteral("unpacked"));
     const QString staged = restore.filePath(QStringLiteral("staged"));
@@ -276,7 +281,7 @@ StagedRestore readBackupArchive(const QString& zipPath, const QString& restoreDi
     const QDir home(homeDir);
     for (const Profile& profile : std::as_const(result.data.profiles)) {
         const QString name = QStringLiteral("profiles/%1.yaml").arg(profile.id);
-        std::optional<QByteArray> bytes = readRegularFile(from.filePath(name));
+        std::optional<QByteArray> bytes = readRegularFile(from.filePath(name), texts);
         if (!bytes)
             continue;
         if (DataCodec::isEncoded(*bytes)) {
@@ -293,7 +298,7 @@ StagedRestore readBackupArchive(const QString& zipPath, const QString& restoreDi
         QFile out(target);
         const QByteArray encoded = DataCodec::encodeWithKey(*bytes, key);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(encoded) != encoded.size())
-            throw FileError(QString(QStringLiteral("Cannot write ") + target).toStdString());
+            throw FileError(texts.cannotWrite.arg(target, out.errorString()).toStdString());
         result.files.append({ target, home.filePath(name) });
     }
     for (const Script& script : std::as_const(result.data.scripts)) {

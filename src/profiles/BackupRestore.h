@@ -30,10 +30,15 @@ struct UnpackLimits {
     qint64 maxBytes = qint64(4) << 30;
 };
 
-// The user's texts of the failures, taken on the user-interface thread.
+// The user's texts of the failures, taken on the user-interface thread; the
+// workers fill in the paths and reasons.
 struct RestoreTexts {
     QString invalidBackupFile;
     QString backupTooLarge;
+    QString cannotRead; // %1 the path, %2 the reason
+    QString cannotWrite; // %1 the path, %2 the reason
+    QString cannotMakeFolder; // %1 the path
+    QString cannotMove; // %1 the path, %2 where to, %3 the reason
     static RestoreTexts current();
 };
 

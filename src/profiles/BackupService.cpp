@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace vantorel {
@@ -65,13 +66,12 @@ private:
     bool m_handedOff = false;
 };
 
-void moveInto(const StagedFile& file)
+void moveInto(const StagedFile& file, const RestoreTexts& texts)
 {
     QDir().mkpath(QFileInfo(file.target).absolutePath());
     // rename() replaces the target in one step; both lie in the home folder.
     if (std::rename(QFile::encodeName(file.staged).constData(), QFile::encodeName(file.target).constData()) != 0)
-        throw FileError(
-            QString(QStringLiteral("Cannot move ") + file.staged + QStringLiteral(" to ") + file.target).toStdString());
+        throw FileError(texts.cannotMove.arg(file.staged, file.target, qt_error_string(errno)).toStdString());
 }
 
 } // namespace
@@ -154,9 +154,9 @@ QCoro::Task<RestoreOutcome> BackupService::restoreStaged(RestoreOption option, Q
     MigrationData& data = staged.data;
     QFuture<void> writing = m_database.restoreDatabase(data.profiles, data.scripts, data.rules, data.links, override);
     co_await writing;
-    QFuture<void> moving = runInBackground([files = staged.files] {
+    QFuture<void> moving = runInBackground([files = staged.files, texts] {
         for (const StagedFile& file : files)
-            moveInto(file);
+            moveInto(file, texts);
     });
     co_await moving;
     if (config)

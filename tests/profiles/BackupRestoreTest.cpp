@@ -418,6 +418,22 @@ TEST_F(BackupRestoreTest, DatabaseOfAnotherVersionIsRefusedInTheUserLanguage)
     EXPECT_EQ(failure, u"备份中的数据库版本为 7，当前版本的应用无法读取"_s);
 }
 
+// The restore's own failures are said in the user's language.
+TEST_F(BackupRestoreTest, RestoreFolderThatCannotBeMadeIsSaidInTheUserLanguage)
+{
+    seedSource();
+    const BackupArchive archive = backup();
+    writeTextFile(path(u"blocker"_s), u"a file where the folder must go"_s);
+    const QString restoreDir = path(u"blocker/restore"_s);
+    ScopedLanguage language(u"ja"_s);
+    try {
+        readBackupArchive(archive.path, restoreDir, target->paths.getHomeDirPath(), "key", RestoreTexts::current());
+        ADD_FAILURE() << "the restore folder was made";
+    } catch (const FileError& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), u"フォルダー "_s + restoreDir + u" を作成できません"_s);
+    }
+}
+
 TEST_F(BackupRestoreTest, ArchiveWithoutDatabaseRestoresSettingsAndLeavesTablesAlone)
 {
     target->addProfile(500, u"local"_s, "proxies: []\n");

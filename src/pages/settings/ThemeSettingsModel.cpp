@@ -15,6 +15,7 @@ namespace vantorel {
 ThemeSettingsModel::ThemeSettingsModel(QObject* parent)
     : SettingsPageModel(parent)
 {
+    connect(this, &SettingsPageModel::revisionChanged, this, &ThemeSettingsModel::languagesChanged);
 }
 
 ThemeSettingsModel::~ThemeSettingsModel() = default;
@@ -61,7 +62,7 @@ QVariantList ThemeSettingsModel::languages() const
     QVariantList list;
     for (const LanguageOption& option : languageOptions()) {
         list.append(QVariantMap { { u"flag"_s, option.flag }, { u"flagImage"_s, flagAssetFor(option.country) },
-            { u"name"_s, option.name },
+            { u"name"_s, option.label() },
             { u"selected"_s, attached() && isLanguageSelected(stored, option.code) } });
     }
     return list;

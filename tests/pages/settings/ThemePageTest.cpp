@@ -1,6 +1,7 @@
 // The theme page offscreen: which mode, chip and language show selected for
 // a stored configuration, and what a tap or a key on a focused button stores,
 // over a real preferences file.
+#include "ScopedLanguage.h"
 #include "SettingsPageFixture.h"
 
 #include "components/ThemeChoices.h"
@@ -103,6 +104,22 @@ TEST_F(ThemePage, AFreshConfigurationShowsSystemDefaultAndAuto)
     EXPECT_GT(item(u"language_2"_s)->y(), item(u"language_1"_s)->y());
     EXPECT_EQ(item(u"language_4"_s)->x(), item(u"language_0"_s)->x());
     saveScreenshot(scene->window, u"theme-page.png"_s);
+}
+
+TEST_F(ThemePage, AutoIsNamedInTheLanguageShownAndFollowsAChange)
+{
+    ScopedLanguage language(u"en"_s);
+    open();
+    auto nameOf = [&](const QString& option) {
+        QQuickItem* name = findItem(item(option), u"languageName"_s);
+        EXPECT_TRUE(name) << option.toStdString();
+        return name ? name->property("text").toString() : QString();
+    };
+    EXPECT_EQ(nameOf(u"language_0"_s), u"Auto"_s);
+    language.load(u"ja"_s);
+    VT_WAIT_FOR(nameOf(u"language_0"_s) == u"自動"_s);
+    // The languages keep their own names.
+    EXPECT_EQ(nameOf(u"language_4"_s), u"Русский"_s);
 }
 
 TEST_F(ThemePage, TapsStoreTheirFieldAloneAndMoveTheMarks)

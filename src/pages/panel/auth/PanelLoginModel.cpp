@@ -38,6 +38,7 @@ QString textForm(const Json& value)
 PanelLoginModel::PanelLoginModel(QObject* parent)
     : AuthPageModel(parent)
 {
+    connect(&m_localizer, &l10n::Localizer::languageChanged, this, &PanelLoginModel::languageItemsChanged);
 }
 
 PanelLoginModel::~PanelLoginModel() = default;
@@ -84,14 +85,14 @@ void PanelLoginModel::setDescription(const QString& text)
     Q_EMIT descriptionTextChanged();
 }
 
-QVariantList PanelLoginModel::languageItems()
+QVariantList PanelLoginModel::languageItems() const
 {
     // The same choices, and flag images, as the other language pickers.
     QVariantList items;
     for (const LanguageOption& option : languageOptions()) {
         items.append(QVariantMap { { QStringLiteral("value"), option.code.value_or(QStringLiteral("auto")) },
             { QStringLiteral("flag"), option.flag }, { QStringLiteral("flagImage"), flagAssetFor(option.country) },
-            { QStringLiteral("label"), option.name } });
+            { QStringLiteral("label"), option.label() } });
     }
     return items;
 }

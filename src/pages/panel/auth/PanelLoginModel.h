@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/Localizer.h"
 #include "pages/panel/auth/AuthPageModel.h"
 #include "store/state/Subscription.h"
 
@@ -24,7 +25,7 @@ class PanelLoginModel : public vantorel::AuthPageModel {
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY descriptionTextChanged)
     // The menu's entries: value, flag and label, in menu order.
-    Q_PROPERTY(QVariantList languageItems READ languageItems CONSTANT)
+    Q_PROPERTY(QVariantList languageItems READ languageItems NOTIFY languageItemsChanged)
     // The stored locale, or "auto".
     Q_PROPERTY(QString currentLanguage READ currentLanguage NOTIFY currentLanguageChanged)
 
@@ -40,7 +41,7 @@ public:
     void setPassword(const QString& password);
     bool loading() const { return m_loading; }
     QString descriptionText() const { return m_description; }
-    static QVariantList languageItems();
+    QVariantList languageItems() const;
     QString currentLanguage() const;
 
     // The sign-in button and Enter in the password field; nothing while one runs.
@@ -61,6 +62,7 @@ Q_SIGNALS:
     void loadingChanged();
     void descriptionTextChanged();
     void currentLanguageChanged();
+    void languageItemsChanged();
 
 protected:
     void started() override;
@@ -74,6 +76,7 @@ private:
     bool m_loading = false;
     QString m_description;
     Subscription m_settings;
+    l10n::Localizer m_localizer;
 };
 
 } // namespace vantorel
