@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Vantorel.Components
 
 // The failures of an update-all run: one row per failed item under the title.

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Vantorel.Components
 
 // The toast host around the app's content: one toast at a time just below

@@ -256,6 +256,7 @@ QCoro::Task<> ProfileOverrideModel::deleteSelectedProfileRules()
     const OrderedSet<qint64> ids = c->selectedItemsProvider(m_selectionKey).value();
     c->deleteProfileRules(*m_profileId, QList<qint64>(ids.begin(), ids.end()));
     setSelection({});
+    scheduleApply();
 }
 
 void ProfileOverrideModel::editRule(int row)
@@ -275,8 +276,10 @@ QCoro::Task<> ProfileOverrideModel::editProfileAddedRule(std::optional<Rule> rul
     if (!self || !edited)
         co_return;
     // An edited rule keeps its link and its key; a new one comes first.
-    if (ProviderContainer* c = container(); c && m_profileId)
+    if (ProviderContainer* c = container(); c && m_profileId) {
         c->putProfileRule(*m_profileId, *edited);
+        scheduleApply();
+    }
 }
 
 void ProfileOverrideModel::moveRule(int from, int to)
@@ -294,9 +297,19 @@ QCoro::Task<> ProfileOverrideModel::reorderProfileAddedRule(int from, int to)
     const qint64 profileId = *m_profileId;
     GuardedTaskOptions options;
     options.stack = m_stack;
+    QPointer<ProfileOverrideModel> self(this);
     QCoro::Task<bool> moving = runSafely([c, profileId, from, drop] { return vantorel::moveRule(*c, profileId, from, drop); },
         options);
-    co_await moving;
+    const bool moved = co_await moving;
+    if (self && moved)
+        scheduleApply();
+}
+
+void ProfileOverrideModel::scheduleApply() const
+{
+    // The profile's added rules are part of its setup: a running core gets them.
+    if (m_services.scheduleApplyProfile)
+        m_services.scheduleApplyProfile();
 }
 
 bool ProfileOverrideModel::back()
@@ -331,13 +344,15 @@ void ProfileDisabledRulesModel::componentComplete()
     const ProfilesPageServices& services = ProfilesPageServices::defaults();
     if (!m_container && attachedController(services)) {
         if (const std::optional<qint64> id = idOfKey(m_key))
-            attach(services.controller->container(), *id);
+            attach(services, *id);
     }
 }
 
-void ProfileDisabledRulesModel::attach(ProviderContainer& container, qint64 profileId)
+void ProfileDisabledRulesModel::attach(const ProfilesPageServices& services, qint64 profileId)
 {
+    ProviderContainer& container = services.controller->container();
     m_container = &container;
+    m_scheduleApply = services.scheduleApplyProfile;
     m_profileId = profileId;
     m_key = QString::number(profileId);
     m_subscriptions.clear();
@@ -390,6 +405,9 @@ void ProfileDisabledRulesModel::setEnabled(int row, bool on)
     if (row < 0 || row >= list.size())
         return;
     m_container->setRuleDisabled(*m_profileId, list.at(row).id, !on);
+    // Which global rules apply is part of the profile's setup.
+    if (m_scheduleApply)
+        m_scheduleApply();
 }
 
 } // namespace vantorel

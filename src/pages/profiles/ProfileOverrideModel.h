@@ -99,6 +99,7 @@ private:
     QList<Rule> ruleList() const;
     QList<Script> scripts() const;
     void setSelection(const OrderedSet<qint64>& ids);
+    void scheduleApply() const;
 
     ProfilesPageServices m_services;
     std::optional<qint64> m_profileId;
@@ -125,7 +126,7 @@ class ProfileDisabledRulesModel : public QObject, public QQmlParserStatus {
 public:
     explicit ProfileDisabledRulesModel(QObject* parent = nullptr);
 
-    void attach(ProviderContainer& container, qint64 profileId);
+    void attach(const ProfilesPageServices& services, qint64 profileId);
     QString profileKey() const { return m_key; }
     void setProfileKey(const QString& key);
     QStringList rules() const;
@@ -146,6 +147,7 @@ Q_SIGNALS:
 private:
     l10n::Localizer m_localizer;
     ProviderContainer* m_container = nullptr;
+    std::function<void()> m_scheduleApply;
     std::optional<qint64> m_profileId;
     QString m_key;
     std::vector<Subscription> m_subscriptions;

@@ -5,10 +5,13 @@
 #include "l10n/AppLocalizations.h"
 #include "model/config/ClashConfig.h"
 #include "pages/settings/MapInputModel.h"
+#include "pages/settings/SettingsPageServices.h"
 #include "store/ProviderContainer.h"
 #include "store/state/Announce.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace vantorel {
 
@@ -74,10 +77,17 @@ DnsSettingsModel::DnsSettingsModel(QObject* parent)
 {
 }
 
-DnsSettingsModel::~DnsSettingsModel() = default;
+DnsSettingsModel::~DnsSettingsModel()
+{
+    // What was edited reaches a running core; the apply itself skips an unchanged setup.
+    if (m_scheduleApply)
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(m_scheduleApply));
+}
 
 void DnsSettingsModel::subscribe(ProviderContainer& c)
 {
+    if (const SettingsPageServices* services = settingsPageServices(this))
+        m_scheduleApply = services->scheduleApplyProfile;
     keep(c.patchClashConfigProvider.listen(
         [this](const ClashConfig& a, const ClashConfig& b) { announceChanges(a.dns, b.dns); }));
     keep(announce(c.overrideDnsProvider, this, &DnsSettingsModel::overrideDnsChanged));

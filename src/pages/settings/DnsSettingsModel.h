@@ -4,13 +4,15 @@
 // configuration patch, fallback filter included. Each row reads one field and
 // writes a copy with only that field changed (Dns inside ClashConfig,
 // FallbackFilter inside Dns inside ClashConfig); nothing is sent to the core
-// before the next profile apply.
+// before the next profile apply, which the page asks for when it closes.
 
 #include "model/config/Dns.h"
 #include "pages/settings/SettingsPageModel.h"
 
 #include <QStringList>
 #include <QVariantList>
+
+#include <functional>
 
 namespace vantorel {
 
@@ -150,6 +152,8 @@ private:
     template <class T> void writeDns(T Dns::*field, T value);
     template <class T> void writeFilter(T FallbackFilter::*field, T value);
     void announceChanges(const Dns& a, const Dns& b);
+
+    std::function<void()> m_scheduleApply;
 };
 
 } // namespace vantorel

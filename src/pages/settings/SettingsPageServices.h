@@ -27,7 +27,7 @@ struct SettingsPageServices {
     // Applies the current profile again, skipping the setup-state comparison.
     std::function<QCoro::Task<>()> reapplyProfile;
     // Applies the current profile again soon (debounced) when its setup
-    // state has changed: after an edit of the rules it takes.
+    // state has changed: after an edit of the rules or the DNS it takes.
     std::function<void()> scheduleApplyProfile;
     // A key event's physical key as a hot-key code, from the platform's scan
     // code where it gives one, else from the Qt key; and its held modifiers.

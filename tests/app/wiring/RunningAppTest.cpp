@@ -21,10 +21,14 @@
 #include "components/OverlayStack.h"
 #include "components/Sheets.h"
 #include "core/CoreLifecycle.h"
+#include "core/DataCodec.h"
 #include "profiles/ProfileAutoUpdater.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/ProfileList.h"
 #include "profiles/ProfilesHost.h"
+#include "pages/profiles/ProfileOverrideModel.h"
+#include "pages/settings/DnsSettingsModel.h"
+#include "pages/settings/RuleEditDialogModel.h"
 #include "profiles/ProfileOperations.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
@@ -275,6 +279,81 @@ TEST_F(RunningApp, TheDebouncedApplyIsSilent)
     VT_WAIT_FOR_MS(QFileInfo(config).lastModified() != before, 10000);
     QTest::qWait(300);
     EXPECT_FALSE(raised);
+}
+
+// Edits that change what the current profile's setup takes reach the running
+// core: the profile's own rules, the global rules it leaves out, and the DNS
+// page's values once the page closes.
+TEST_F(RunningApp, ProfileRuleAndDnsEditsReachTheCore)
+{
+    SecureStore* store = nullptr;
+    startApp([&store](AppRuntimeOptions& options) {
+        useStandInCore(options);
+        options.makeSecureStore = [&store] {
+            auto made = std::make_unique<MemorySecureStore>();
+            store = made.get();
+            return made;
+        };
+    });
+    ASSERT_TRUE(m_app->isStartupDone()) << qPrintable(m_app->initError());
+    DataCodec codec(store);
+    waitForTask(codec.ensureKey());
+    ProviderContainer& c = *m_app->container();
+    AppServices& services = *m_app->services();
+    const Profile saved = waitForTask(services.profileFiles().saveProfileContent(newProfile(u"P"_s),
+        QByteArrayLiteral("proxies: []\nrules:\n  - MATCH,DIRECT\n")));
+    services.profileOperations().addProfileAndSelect(saved);
+    const auto coreConfig = [&] {
+        // Written encrypted, as the core reads it.
+        QFile file(QDir(dataDir()).filePath(u"config.yaml"_s));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(DataCodec::decodeWithKey(file.readAll(), codec.key()))
+                                              : QString();
+    };
+    VT_WAIT_FOR_MS(coreConfig().contains(u"MATCH,DIRECT"_s), 10000) << qPrintable(coreConfig());
+    c.putGlobalRule(Rule { 78, u"DOMAIN,global.test,DIRECT"_s, std::nullopt });
+    services.profileOperations().host().scheduleApplyProfile();
+    VT_WAIT_FOR_MS(coreConfig().contains(u"global.test"_s), 10000);
+
+    // The views as their pages make them, in the app's engine.
+    const auto make = [&](const QString& qml) {
+        QQmlComponent component(m_app->engine());
+        component.setData(qml.toUtf8(), QUrl(u"qrc:/test/View.qml"_s));
+        std::unique_ptr<QObject> made(component.create());
+        EXPECT_TRUE(made) << qPrintable(component.errorString());
+        return made;
+    };
+    const QString key = QString::number(saved.id);
+
+    // A rule added to the profile through its dialog.
+    const std::unique_ptr<QObject> rules
+        = make(u"import Vantorel.Pages.Profiles\nProfileOverrideModel { profileKey: \"%1\" }"_s.arg(key));
+    ASSERT_TRUE(rules);
+    QMetaObject::invokeMethod(rules.get(), "editRule", Q_ARG(int, -1));
+    const auto ruleDialog = [] {
+        OverlayRoute* top = OverlayStack::app() ? OverlayStack::app()->top() : nullptr;
+        return top ? qobject_cast<RuleEditDialogModel*>(top->model()) : nullptr;
+    };
+    VT_WAIT_FOR(ruleDialog());
+    ruleDialog()->setContent(u"added.test"_s);
+    ruleDialog()->setTarget(u"DIRECT"_s);
+    ruleDialog()->confirm();
+    VT_WAIT_FOR_MS(coreConfig().contains(u"added.test"_s), 10000);
+
+    // A global rule switched off for this profile.
+    const std::unique_ptr<QObject> globals
+        = make(u"import Vantorel.Pages.Profiles\nProfileDisabledRulesModel { profileKey: \"%1\" }"_s.arg(key));
+    ASSERT_TRUE(globals);
+    QMetaObject::invokeMethod(globals.get(), "setEnabled", Q_ARG(int, 0), Q_ARG(bool, false));
+    VT_WAIT_FOR_MS(!coreConfig().contains(u"global.test"_s), 10000);
+
+    // The DNS page's own servers, laid over the profile's once it closes.
+    std::unique_ptr<QObject> dns = make(u"import Vantorel.Pages.Settings\nDnsSettingsModel {}"_s);
+    auto* settings = qobject_cast<DnsSettingsModel*>(dns.get());
+    ASSERT_TRUE(settings);
+    settings->setOverrideDns(true);
+    settings->setNameserver({ u"https://dns.example.test/dns-query"_s });
+    dns.reset();
+    VT_WAIT_FOR_MS(coreConfig().contains(u"dns.example.test"_s), 10000);
 }
 
 // A data folder the core cannot be given: one dialog in the run, and the app
