@@ -28,7 +28,7 @@
 #include "profiles/ProfilesHost.h"
 #include "pages/profiles/ProfileOverrideModel.h"
 #include "pages/settings/DnsSettingsModel.h"
-#include "pages/settings/RuleEditDialogModel.h"
+#include "components/RuleEditDialogModel.h"
 #include "profiles/ProfileOperations.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
