@@ -15,7 +15,7 @@ namespace vantorel {
 ThemeSettingsModel::ThemeSettingsModel(QObject* parent)
     : SettingsPageModel(parent)
 {
-    connect(this, &SettingsPageModel::revisionChanged, this, &ThemeSettingsModel::languagesChanged);
+    connect(this, &SettingsPageModel::languageChanged, this, &ThemeSettingsModel::languagesChanged);
 }
 
 ThemeSettingsModel::~ThemeSettingsModel() = default;
