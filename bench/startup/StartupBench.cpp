@@ -12,14 +12,10 @@
 // Offscreen always, on the X display too when DISPLAY is set. More samples:
 // --benchmark_repetitions=5.
 #include "AccountServer.h"
-#include "AwaitTask.h"
+#include "ProgramHome.h"
 #include "SampleConfig.h"
 
-#include "account/AccountApi.h"
-#include "account/AccountHttpClient.h"
-#include "account/ApiHelper.h"
 #include "account/HiddenText.h"
-#include "account/RequestCodec.h"
 #include "common/AppPaths.h"
 #include "common/AppVersion.h"
 #include "common/Json.h"
@@ -48,6 +44,9 @@
 #include <utility>
 
 using namespace vantorel;
+using vantorel::bench::alive;
+using vantorel::bench::procFile;
+using vantorel::bench::waitUntil;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -58,34 +57,6 @@ constexpr int kIdleMs = 5000;
 constexpr quint16 kAccountPort = 47800;
 const QString kEmail = u"bench@example.com"_s;
 const QString kPassword = u"bench-password"_s;
-const QString kKeyringPassword = u"bench-keyring"_s;
-
-// Runs the event loop (the account stand-in answers meanwhile) until the
-// condition holds or the time is up; polls every millisecond.
-bool waitUntil(const std::function<bool()>& done, int limitMs)
-{
-    if (done())
-        return true;
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() > limitMs)
-            loop.quit();
-    });
-    tick.start();
-    loop.exec();
-    return done();
-}
-
-QString procFile(qint64 pid, const QString& name)
-{
-    QFile file(u"/proc/%1/%2"_s.arg(pid).arg(name));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // A "VmRSS:   1234 kB" line of /proc/<pid>/status, in MiB.
 double statusMiB(const QString& status, QLatin1StringView field)
@@ -94,13 +65,6 @@ double statusMiB(const QString& status, QLatin1StringView field)
         if (line.startsWith(field))
             return line.mid(field.size()).trimmed().split(u' ').first().toDouble() / 1024.0;
     return 0;
-}
-
-bool alive(qint64 pid)
-{
-    const QString stat = procFile(pid, u"stat"_s);
-    const qsizetype end = stat.lastIndexOf(u')');
-    return end > 0 && stat.mid(end + 2, 1) != u"Z"_s;
 }
 
 // The running cores the program started.
@@ -115,42 +79,6 @@ QList<qint64> coresOf(qint64 pid)
     }
     return cores;
 }
-
-// A session bus of our own with an unlocked keyring on it, as a desktop
-// session gives the program; ends with the bus.
-class PrivateKeyring {
-public:
-    bool start(QProcessEnvironment& env)
-    {
-        QProcess bus;
-        bus.setProcessEnvironment(env);
-        bus.start(u"dbus-daemon"_s, { u"--session"_s, u"--fork"_s, u"--print-address=1"_s, u"--print-pid=1"_s });
-        if (!bus.waitForFinished(10000) || bus.exitCode() != 0)
-            return false;
-        const QStringList lines = QString::fromUtf8(bus.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        if (lines.size() < 2)
-            return false;
-        m_busPid = lines[1].trimmed().toLongLong();
-        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, lines[0].trimmed());
-        QProcess keyring;
-        keyring.setProcessEnvironment(env);
-        keyring.start(u"gnome-keyring-daemon"_s, { u"--unlock"_s, u"--components=secrets"_s });
-        if (!keyring.waitForStarted(10000))
-            return false;
-        keyring.write(kKeyringPassword.toUtf8());
-        keyring.closeWriteChannel();
-        return keyring.waitForFinished(10000) && keyring.exitCode() == 0;
-    }
-    ~PrivateKeyring()
-    {
-        // The keyring daemon leaves with its bus.
-        if (m_busPid > 0)
-            ::kill(pid_t(m_busPid), SIGTERM);
-    }
-
-private:
-    qint64 m_busPid = 0;
-};
 
 struct Figures {
     double firstFrameMs = 0;
@@ -196,7 +124,8 @@ public:
         QElapsedTimer clock;
         QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
             errors += process.readAllStandardError();
-            if (!frameAt && errors.contains("Frame rendered"))
+            // "Frame rendered" from the basic and software loops, "frame rendered" from the threaded one (xcb).
+            if (!frameAt && errors.toLower().contains("frame rendered"))
                 frameAt = clock.nsecsElapsed();
         });
         clock.start();
@@ -290,20 +219,11 @@ private:
             return;
         }
         const QString root = m_root.path();
-        m_env = QProcessEnvironment::systemEnvironment();
-        for (const auto& [name, folder] : { std::pair { u"HOME"_s, QString() }, { u"XDG_DATA_HOME"_s, u"/data"_s },
-                 { u"XDG_CONFIG_HOME"_s, u"/config"_s }, { u"XDG_CACHE_HOME"_s, u"/cache"_s },
-                 { u"XDG_RUNTIME_DIR"_s, u"/run"_s } }) {
-            QDir().mkpath(root + folder);
-            m_env.insert(name, root + folder);
-        }
-        QFile::setPermissions(root + u"/run"_s, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_env.insert(u"QT_LOGGING_RULES"_s, u"qt.scenegraph.time.renderloop=true"_s);
-        m_env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
-        if (!m_keyring.start(m_env)) {
+        if (!bench::prepareProgramHome(root, m_env, m_keyring)) {
             m_error = u"no private keyring (dbus-daemon, gnome-keyring: see scripts/setup)"_s;
             return;
         }
+        m_env.insert(u"QT_LOGGING_RULES"_s, u"qt.scenegraph.time.renderloop=true"_s);
 
         const QByteArray codecKey = QByteArray::fromHex(HiddenText::codecKeyText().toLatin1());
         m_server = std::make_unique<standin::AccountServer>(codecKey);
@@ -315,7 +235,7 @@ private:
         // The account's subscription is the large profile, so the sync at start keeps it.
         m_server->setClashConfig(QString::fromStdString(large));
         m_server->addUser(kEmail, kPassword);
-        const std::optional<QString> token = signIn();
+        const std::optional<QString> token = bench::signInAt(m_server->baseUrl(), kEmail, kPassword);
         if (!token) {
             m_error = u"signing in at the account stand-in failed"_s;
             return;
@@ -360,22 +280,9 @@ private:
             m_error = u"the first start failed: "_s + first.error;
     }
 
-    std::optional<QString> signIn()
-    {
-        RequestCodec::setCodecKey(HiddenText::codecKeyText());
-        ApiHelper::setBaseURL(m_server->baseUrl());
-        AccountHttpClient client(AccountHttpClient::Kind::Login);
-        AccountApi api(client, &client);
-        try {
-            return AccountApi::loginTokenOf(test::waitForTask(api.login(kEmail, kPassword)));
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
-
     QTemporaryDir m_root;
     QProcessEnvironment m_env;
-    PrivateKeyring m_keyring;
+    bench::PrivateKeyring m_keyring;
     std::unique_ptr<standin::AccountServer> m_server;
     QString m_error;
 };

@@ -7,6 +7,7 @@
 #include "common/Detached.h"
 #include "pages/panel/home/PanelHelpers.h"
 #include "pages/panel/home/PanelHomeModel.h"
+#include "pages/panel/home/SteppedPulse.h"
 #include "shell/PageHelpers.h"
 
 
@@ -78,6 +79,31 @@ TEST(PanelHomeTables, StatusCardContents)
         EXPECT_EQ(content.messageKey, QString::fromLatin1(c.message));
         EXPECT_FALSE(content.icon.isEmpty());
     }
+}
+
+// The rings' breathing: up over 1.2 s, down over 1.2 s, eased at both ends,
+// the same from cycle to cycle; a stop keeps its place for the restart.
+TEST(PanelHomeTables, BreathingCycle)
+{
+    const struct {
+        qint64 ms;
+        double value;
+    } cases[] = { { 0, 0 }, { 600, 0.5 }, { 1200, 1 }, { 1800, 0.5 }, { 2400, 0 }, { 4800 + 600, 0.5 }, { -600, 0.5 } };
+    for (const auto& c : cases)
+        EXPECT_NEAR(SteppedPulse::valueAt(c.ms), c.value, 0.01) << c.ms;
+    EXPECT_LT(SteppedPulse::valueAt(120), 0.05) << "eased in";
+    EXPECT_GT(SteppedPulse::valueAt(1080), 0.95) << "eased out";
+
+    SteppedPulse pulse;
+    pulse.setRunning(true);
+    VT_WAIT_FOR(pulse.value() > 0.05);
+    pulse.setRunning(false);
+    const double stopped = pulse.value();
+    QTest::qWait(3 * SteppedPulse::kStepMs);
+    EXPECT_EQ(pulse.value(), stopped);
+    pulse.setRunning(true);
+    VT_WAIT_FOR(pulse.value() != stopped);
+    EXPECT_LT(std::abs(pulse.value() - stopped), 0.2) << "went on from where it stopped";
 }
 
 TEST_F(PanelHomeTest, ATapStartsTheSessionOnlyWithAnActivePlan)

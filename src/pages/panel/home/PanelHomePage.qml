@@ -15,17 +15,16 @@ Item {
     property real glowValue: glow
     property real pressScale: home.pressed ? 0.94 : 1.0
     // The breathing of the rings, back and forth over 1.2 s.
-    property real pulse
+    readonly property real pulse: breathing.value
 
     PanelHomeModel { id: home }
 
     Behavior on glowValue { NumberAnimation { duration: 400; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
     Behavior on pressScale { NumberAnimation { duration: 150; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
-    SequentialAnimation on pulse {
-        loops: Animation.Infinite
+    SteppedPulse {
+        id: breathing
+        objectName: "breathing"
         running: root.visible
-        NumberAnimation { from: 0; to: 1; duration: 1200; easing.type: Easing.Bezier; easing.bezierCurve: [0.445, 0.05, 0.55, 0.95, 1, 1] }
-        NumberAnimation { from: 1; to: 0; duration: 1200; easing.type: Easing.Bezier; easing.bezierCurve: [0.445, 0.05, 0.55, 0.95, 1, 1] }
     }
 
     Item {
