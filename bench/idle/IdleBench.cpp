@@ -1,5 +1,5 @@
-// A window at rest, as users leave it: the program signed in, offline (the
-// account service unreachable), on each page of the bar, on the dashboard
+// A window at rest, as users leave it: the program signed in, offline (no
+// account service answers, none is started), on each page of the bar, on the dashboard
 // and, signed out, on the sign-in page; beside a bare Qt Quick window of the
 // same size and the breathing floor, one with only the Home page's three
 // circles breathing. Each runs as a child process (the probe of RestProbe.h
@@ -12,12 +12,11 @@
 // breathing floor. Offscreen always, on the X display too when DISPLAY is
 // set. The animations running when the count starts are listed with
 // VT_BENCH_TRACE=1; VT_REST_STDERR=<path> keeps each child's standard error
-// (with QSG_RENDERER_DEBUG=render: what each frame draws). Needs
-// 127.0.0.1:47800 (flock /tmp/vantorel-47800.lock).
-#include "AccountServer.h"
+// (with QSG_RENDERER_DEBUG=render: what each frame draws). Nothing may
+// listen on 127.0.0.1:47800, where the build's discovery asks (flock
+// /tmp/vantorel-47800.lock).
 #include "ProgramHome.h"
 
-#include "account/HiddenText.h"
 #include "common/AppVersion.h"
 #include "common/Json.h"
 #include "model/config/Config.h"
@@ -42,12 +41,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr quint16 kAccountPort = 47800;
 constexpr int kSettleMs = 12000;
 constexpr int kRestMs = 5000;
 constexpr double kBreathingBudget = 1.5;
-const QString kEmail = u"bench@example.com"_s;
-const QString kPassword = u"bench-password"_s;
 
 struct Rest {
     int frames = 0;
@@ -156,25 +152,9 @@ private:
     }
     void prepare()
     {
-        standin::AccountServer server(QByteArray::fromHex(HiddenText::codecKeyText().toLatin1()));
-        if (!server.listen(kAccountPort)) {
-            m_error = u"127.0.0.1:%1 is taken; the account stand-in needs it"_s.arg(kAccountPort);
-            return;
-        }
-        server.addUser(kEmail, kPassword);
-        const std::optional<QString> token = bench::signInAt(server.baseUrl(), kEmail, kPassword);
-        if (!token) {
-            m_error = u"signing in at the account stand-in failed"_s;
-            return;
-        }
-        if (!m_signedIn.prepare(token, m_error) || !m_signedOut.prepare(std::nullopt, m_error))
-            return;
-        // One start online that is not measured: the token goes into the
-        // keyring and the account's data are cached. Then the service goes.
-        const Rest first = measure(QCoreApplication::applicationDirPath() + u"/VantorelAtRest"_s, {},
-            m_signedIn.env(), u"offscreen"_s, u"panel"_s, 4000);
-        if (!first.error.isEmpty())
-            m_error = u"the first start failed: "_s + first.error;
+        // A session token as the sign-in leaves it; no service ever answers.
+        if (m_signedIn.prepare(QStringLiteral("rest-session-token"), m_error))
+            m_signedOut.prepare(std::nullopt, m_error);
     }
 
     ProgramHome m_signedIn;
