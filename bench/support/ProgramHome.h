@@ -2,8 +2,10 @@
 
 // What the benchmarks that start the program as a child process share: a home
 // folder of their own with a private session bus and unlocked keyring, as a
-// desktop session gives the program, waiting on the event loop, and /proc.
+// desktop session gives the program, and /proc; waiting on the event loop is
+// LoopWatch.h's waitUntil.
 #include "AwaitTask.h"
+#include "LoopWatch.h"
 
 #include "account/AccountApi.h"
 #include "account/AccountHttpClient.h"
@@ -12,40 +14,15 @@
 #include "account/RequestCodec.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTimer>
 
 #include <csignal>
-#include <functional>
 #include <optional>
 #include <utility>
 
 namespace vantorel::bench {
-
-// Runs the event loop (an account stand-in answers meanwhile) until the
-// condition holds or the time is up; polls every millisecond.
-inline bool waitUntil(const std::function<bool()>& done, int limitMs)
-{
-    if (done())
-        return true;
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() > limitMs)
-            loop.quit();
-    });
-    tick.start();
-    loop.exec();
-    return done();
-}
 
 inline QString procFile(qint64 pid, const QString& name)
 {

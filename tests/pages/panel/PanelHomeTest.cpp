@@ -10,6 +10,7 @@
 #include "pages/panel/home/SteppedPulse.h"
 #include "shell/PageHelpers.h"
 
+#include "ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -94,16 +95,19 @@ TEST(PanelHomeTables, BreathingCycle)
     EXPECT_LT(SteppedPulse::valueAt(120), 0.05) << "eased in";
     EXPECT_GT(SteppedPulse::valueAt(1080), 0.95) << "eased out";
 
-    SteppedPulse pulse;
+    test::ManualClock clock;
+    SteppedPulse pulse(nullptr, &clock);
     pulse.setRunning(true);
-    VT_WAIT_FOR(pulse.value() > 0.05);
+    clock.advance(std::chrono::milliseconds(600));
+    EXPECT_NEAR(pulse.value(), 0.5, 0.01);
+    clock.advance(std::chrono::milliseconds(600));
+    EXPECT_NEAR(pulse.value(), 1, 0.01);
     pulse.setRunning(false);
-    const double stopped = pulse.value();
-    QTest::qWait(3 * SteppedPulse::kStepMs);
-    EXPECT_EQ(pulse.value(), stopped);
+    EXPECT_EQ(clock.pendingAlarms(), 0) << "nothing steps while stopped";
+    clock.advance(std::chrono::milliseconds(5000));
     pulse.setRunning(true);
-    VT_WAIT_FOR(pulse.value() != stopped);
-    EXPECT_LT(std::abs(pulse.value() - stopped), 0.2) << "went on from where it stopped";
+    clock.advance(std::chrono::milliseconds(600));
+    EXPECT_NEAR(pulse.value(), 0.5, 0.01) << "went on from where it stopped";
 }
 
 TEST_F(PanelHomeTest, ATapStartsTheSessionOnlyWithAnActivePlan)

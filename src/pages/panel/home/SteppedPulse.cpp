@@ -20,23 +20,30 @@ const QEasingCurve& halfCurve()
 
 } // namespace
 
-SteppedPulse::SteppedPulse(QObject* parent)
+SteppedPulse::SteppedPulse(QObject* parent, Clock* clock)
     : QObject(parent)
+    , m_clock(clock ? *clock : Clock::steady())
 {
-    m_timer.setInterval(kStepMs);
-    connect(&m_timer, &QTimer::timeout, this, &SteppedPulse::step);
+}
+
+SteppedPulse::~SteppedPulse() = default;
+
+qint64 SteppedPulse::phaseNow() const
+{
+    return m_phaseMs + (m_clock.now() - m_startedAt).count();
 }
 
 void SteppedPulse::setRunning(bool running)
 {
-    if (running == this->running())
+    if (running == m_running)
         return;
+    m_running = running;
     if (running) {
-        m_clock.start();
-        m_timer.start();
+        m_startedAt = m_clock.now();
+        m_alarm = m_clock.after(Clock::Duration(kStepMs), [this] { step(); });
     } else {
-        m_phaseMs += m_clock.elapsed();
-        m_timer.stop();
+        m_phaseMs = phaseNow();
+        m_alarm.reset();
     }
     Q_EMIT runningChanged();
 }
@@ -51,7 +58,8 @@ double SteppedPulse::valueAt(qint64 ms)
 
 void SteppedPulse::step()
 {
-    const double next = valueAt(m_phaseMs + m_clock.elapsed());
+    m_alarm = m_clock.after(Clock::Duration(kStepMs), [this] { step(); });
+    const double next = valueAt(phaseNow());
     if (qFuzzyCompare(next + 1.0, m_value + 1.0))
         return;
     m_value = next;

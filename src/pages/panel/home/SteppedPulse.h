@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "common/Clock.h"
+
 #include <QObject>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 namespace vantorel {
 
@@ -22,9 +24,11 @@ public:
     static constexpr int kHalfPeriodMs = 1200;
     static constexpr int kStepMs = 50;
 
-    explicit SteppedPulse(QObject* parent = nullptr);
+    // clock: nullptr for the app's own.
+    explicit SteppedPulse(QObject* parent = nullptr, Clock* clock = nullptr);
+    ~SteppedPulse() override;
 
-    bool running() const { return m_timer.isActive(); }
+    bool running() const { return m_running; }
     void setRunning(bool running);
     double value() const { return m_value; }
 
@@ -37,10 +41,14 @@ Q_SIGNALS:
 
 private:
     void step();
+    qint64 phaseNow() const;
 
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    // Where in the cycle the last run stopped, so that a restart goes on from there.
+    Clock& m_clock;
+    std::unique_ptr<Clock::Alarm> m_alarm;
+    bool m_running = false;
+    // The clock's time the run started at, and where in the cycle the last
+    // run stopped, so that a restart goes on from there.
+    Clock::Duration m_startedAt {};
     qint64 m_phaseMs = 0;
     double m_value = 0;
 };
