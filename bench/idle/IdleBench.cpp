@@ -212,8 +212,8 @@ void registerRests()
         Target target;
     };
     const Run runs[] = {
-        { "BareWindow", u"RestingQuickWindow"_s, {}, {}, Target::noFrame },
-        { "BreathingFloor", u"RestingQuickWindow"_s, u"breathing"_s, {}, Target::floor },
+        { "BareWindow", u"BareQuickWindow"_s, {}, {}, Target::noFrame },
+        { "BreathingFloor", u"BareQuickWindow"_s, u"breathing"_s, {}, Target::floor },
         { "SignIn", u"VantorelAtRest"_s, {}, u"signin"_s, Target::noFrame },
         { "Home", u"VantorelAtRest"_s, {}, u"panel"_s, Target::breathing },
         { "Account", u"VantorelAtRest"_s, {}, u"account"_s, Target::noFrame },

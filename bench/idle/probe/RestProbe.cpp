@@ -8,7 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <atomic>
@@ -92,8 +92,12 @@ private:
         QQuickItem* button = shown(root, QStringLiteral("navButton:") + m_page);
         if (!button)
             return false;
-        QTest::mouseClick(window, Qt::LeftButton, {},
-            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        const QPointF at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, at, window->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+            QCoreApplication::sendEvent(window, &event);
+        }
         return true;
     }
     void step()
