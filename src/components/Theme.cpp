@@ -56,6 +56,23 @@ TypeSpec typeSpec(Theme::TypeStyle style)
         return { 12, QFont::Medium };
     case S::labelSmall:
         return { 11, QFont::Medium };
+    // The account pages' sizes that fall between the steps above.
+    case S::labelTiny:
+        return { 10, QFont::Medium };
+    case S::bodyCompact:
+        return { 13, QFont::Normal };
+    case S::bodyProminent:
+        return { 15, QFont::Normal };
+    case S::titleCompact:
+        return { 17, QFont::Bold };
+    case S::titleProminent:
+        return { 18, QFont::Bold };
+    case S::titleDialog:
+        return { 19, QFont::Bold };
+    case S::titlePage:
+        return { 20, QFont::Bold };
+    case S::headlineCompact:
+        return { 26, QFont::Bold };
     }
     return { 14, QFont::Normal };
 }

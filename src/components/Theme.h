@@ -93,6 +93,15 @@ class Theme final : public QObject {
     Q_PROPERTY(QFont labelLarge READ labelLarge NOTIFY textScaleChanged)
     Q_PROPERTY(QFont labelMedium READ labelMedium NOTIFY textScaleChanged)
     Q_PROPERTY(QFont labelSmall READ labelSmall NOTIFY textScaleChanged)
+    // The account pages' steps between those of the scale above.
+    Q_PROPERTY(QFont labelTiny READ labelTiny NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont bodyCompact READ bodyCompact NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont bodyProminent READ bodyProminent NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont titleCompact READ titleCompact NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont titleProminent READ titleProminent NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont titleDialog READ titleDialog NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont titlePage READ titlePage NOTIFY textScaleChanged)
+    Q_PROPERTY(QFont headlineCompact READ headlineCompact NOTIFY textScaleChanged)
     Q_PROPERTY(double bodyMediumHeight READ bodyMediumHeight NOTIFY textScaleChanged)
     Q_PROPERTY(double titleMediumHeight READ titleMediumHeight NOTIFY textScaleChanged)
     Q_PROPERTY(double titleSmallHeight READ titleSmallHeight NOTIFY textScaleChanged)
@@ -123,7 +132,8 @@ class Theme final : public QObject {
 
 public:
     enum class TypeStyle {
-        displayLarge, displayMedium, displaySmall, headlineLarge, headlineMedium, headlineSmall, titleLarge, titleMedium, titleSmall, bodyLarge, bodyMedium, bodySmall, labelLarge, labelMedium, labelSmall
+        displayLarge, displayMedium, displaySmall, headlineLarge, headlineMedium, headlineSmall, titleLarge, titleMedium, titleSmall, bodyLarge, bodyMedium, bodySmall, labelLarge, labelMedium, labelSmall,
+        labelTiny, bodyCompact, bodyProminent, titleCompact, titleProminent, titleDialog, titlePage, headlineCompact
     };
     Q_ENUM(TypeStyle)
 
@@ -210,6 +220,14 @@ public:
     QFont labelLarge() const { return typeFont(TypeStyle::labelLarge); }
     QFont labelMedium() const { return typeFont(TypeStyle::labelMedium); }
     QFont labelSmall() const { return typeFont(TypeStyle::labelSmall); }
+    QFont labelTiny() const { return typeFont(TypeStyle::labelTiny); }
+    QFont bodyCompact() const { return typeFont(TypeStyle::bodyCompact); }
+    QFont bodyProminent() const { return typeFont(TypeStyle::bodyProminent); }
+    QFont titleCompact() const { return typeFont(TypeStyle::titleCompact); }
+    QFont titleProminent() const { return typeFont(TypeStyle::titleProminent); }
+    QFont titleDialog() const { return typeFont(TypeStyle::titleDialog); }
+    QFont titlePage() const { return typeFont(TypeStyle::titlePage); }
+    QFont headlineCompact() const { return typeFont(TypeStyle::headlineCompact); }
     double bodyMediumHeight() const;
     double titleMediumHeight() const;
     double titleSmallHeight() const;
