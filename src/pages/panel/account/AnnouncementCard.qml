@@ -45,7 +45,7 @@ Rectangle {
             wrapMode: Text.Wrap
             lineHeight: 1.4
             text: root.title
-            font.pixelSize: 17
+            font.pixelSize: Theme.titleCompact.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -58,7 +58,7 @@ Rectangle {
             objectName: "announcementDate"
             textFormat: Text.PlainText
             text: root.date
-            font.pixelSize: 12
+            font.pixelSize: Theme.bodySmall.pixelSize
             color: Qt.rgba(Theme.onSurfaceVariant.r, Theme.onSurfaceVariant.g, Theme.onSurfaceVariant.b, 0.6)
         }
     }

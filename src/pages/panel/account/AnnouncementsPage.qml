@@ -52,7 +52,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: L10n.text("panelAnnouncementTitle", L10n.revision)
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleProminent.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -69,7 +69,7 @@ Item {
                 text: refreshButton.glyph
                 rotation: root.spinAngle
                 font.family: Theme.iconFont
-                font.pixelSize: 22
+                font.pixelSize: 22 * Theme.sizeScale
                 color: Theme.onSurface
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

@@ -36,7 +36,7 @@ Item {
         Text {
             anchors.centerIn: parent
             text: L10n.text("panelOrderHistory", L10n.revision)
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleProminent.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -65,7 +65,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: "\ue8b6"
             font.family: Theme.iconFont
-            font.pixelSize: 20
+            font.pixelSize: 20 * Theme.sizeScale
             color: Theme.onSurfaceVariant
         }
         ToolButton {
@@ -106,7 +106,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "\ue000"
                 font.family: Theme.iconFont
-                font.pixelSize: 44
+                font.pixelSize: 44 * Theme.sizeScale
                 color: Theme.error
             }
             Text {
@@ -134,7 +134,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "\ue156"
                 font.family: Theme.iconFont
-                font.pixelSize: 44
+                font.pixelSize: 44 * Theme.sizeScale
                 color: Theme.onSurfaceVariant
             }
             Text {
@@ -180,7 +180,7 @@ Item {
             Text {
                 text: "\ue8b0"
                 font.family: Theme.iconFont
-                font.pixelSize: 18
+                font.pixelSize: 18 * Theme.sizeScale
                 color: Theme.onSurfaceVariant
             }
             Text {

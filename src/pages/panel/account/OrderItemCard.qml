@@ -37,7 +37,7 @@ Rectangle {
                 Text {
                     text: "\ue8b0"
                     font.family: Theme.iconFont
-                    font.pixelSize: 18
+                    font.pixelSize: 18 * Theme.sizeScale
                     color: Theme.onSurfaceVariant
                 }
                 Text {
@@ -74,7 +74,7 @@ Rectangle {
                         objectName: "statusText"
                         textFormat: Text.PlainText
                         text: root.order.status ?? ""
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.bodySmall.pixelSize
                         color: chip.tone
                     }
                 }
@@ -90,7 +90,7 @@ Rectangle {
                 Text {
                     text: "\ue1a1"
                     font.family: Theme.iconFont
-                    font.pixelSize: 18
+                    font.pixelSize: 18 * Theme.sizeScale
                     color: Theme.onSurfaceVariant
                 }
                 Text {
@@ -114,7 +114,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: root.order.period ?? ""
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.bodySmall.pixelSize
                         color: Theme.onSurfaceVariant
                     }
                 }
@@ -126,7 +126,7 @@ Rectangle {
                 anchors.right: parent.right
                 text: root.order.amount ?? ""
                 font.weight: Font.ExtraBold
-                font.pixelSize: 16
+                font.pixelSize: Theme.bodyLarge.pixelSize
                 color: root.order.free ? "#22C55E" : Theme.onSurface
             }
         }
@@ -138,14 +138,14 @@ Rectangle {
                 Text {
                     text: "\ue8b5"
                     font.family: Theme.iconFont
-                    font.pixelSize: 16
+                    font.pixelSize: 16 * Theme.sizeScale
                     color: Theme.onSurfaceVariant
                 }
                 Text {
                     objectName: "dateText"
                     textFormat: Text.PlainText
                     text: root.order.date ?? ""
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.bodyCompact.pixelSize
                     color: Theme.onSurfaceVariant
                 }
             }
@@ -155,13 +155,13 @@ Rectangle {
                 Text {
                     text: "\ue14d"
                     font.family: Theme.iconFont
-                    font.pixelSize: 14
+                    font.pixelSize: 14 * Theme.sizeScale
                     color: Theme.onSurfaceVariant
                 }
                 Text {
                     objectName: "copyHint"
                     text: L10n.text("panelClickToCopyOrderNum", L10n.revision)
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.bodySmall.pixelSize
                     color: Theme.onSurfaceVariant
                 }
             }

@@ -20,7 +20,7 @@ Rectangle {
         anchors.centerIn: parent
         text: root.glyph
         font.family: Theme.iconFont
-        font.pixelSize: 20
+        font.pixelSize: 20 * Theme.sizeScale
         color: root.active ? Theme.primary : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.35)
     }
     TapHandler {

@@ -37,7 +37,7 @@ Item {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: L10n.text("panelAccount", L10n.revision)
-            font.pixelSize: 28
+            font.pixelSize: Theme.headlineMedium.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -53,7 +53,7 @@ Item {
                 text: refreshButton.glyph
                 rotation: root.spinAngle
                 font.family: Theme.iconFont
-                font.pixelSize: 22
+                font.pixelSize: 22 * Theme.sizeScale
                 color: Theme.onSurface
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
@@ -84,7 +84,7 @@ Item {
                 width: parent.width
                 elide: Text.ElideRight
                 text: account.greeting
-                font.pixelSize: 17
+                font.pixelSize: Theme.titleCompact.pixelSize
                 color: Theme.onSurfaceVariant
             }
             PlanCardSkeleton {
@@ -130,7 +130,7 @@ Item {
                 }
                 contentItem: Text {
                     text: L10n.text("panelLogout", L10n.revision)
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.titleMedium.pixelSize
                     font.weight: Font.DemiBold
                     color: "white"
                     horizontalAlignment: Text.AlignHCenter

@@ -41,7 +41,7 @@ Rectangle {
                 width: parent.width - chip.width - 8
                 elide: Text.ElideRight
                 text: root.account.planName
-                font.pixelSize: 18
+                font.pixelSize: Theme.titleProminent.pixelSize
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -64,7 +64,7 @@ Rectangle {
                         objectName: "planChipLabel"
                         textFormat: Text.PlainText
                         text: root.account.planActive ? L10n.text("panelPlanActive", L10n.revision) : L10n.text("panelPlanExpired", L10n.revision)
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.labelMedium.pixelSize
                         font.weight: Font.DemiBold
                         color: "white"
                     }
@@ -76,19 +76,19 @@ Rectangle {
             textFormat: Text.PlainText
             visible: root.account.expiry.length > 0
             text: L10n.text("panelExpiry", L10n.revision) + "：" + root.account.expiry
-            font.pixelSize: 13
+            font.pixelSize: Theme.bodyCompact.pixelSize
             color: Theme.onSurfaceVariant
         }
         Item {
             width: parent.width
             height: 20
-            Text { text: L10n.text("panelSubscriptionPlan", L10n.revision); font.pixelSize: 13; color: Theme.onSurfaceVariant }
+            Text { text: L10n.text("panelSubscriptionPlan", L10n.revision); font.pixelSize: Theme.bodyCompact.pixelSize; color: Theme.onSurfaceVariant }
             Text {
                 objectName: "trafficLine"
                 textFormat: Text.PlainText
                 anchors.right: parent.right
                 text: L10n.text("panelTrafficUsed", L10n.revision) + " " + root.account.used + " / " + L10n.text("panelTrafficTotal", L10n.revision) + " " + root.account.total
-                font.pixelSize: 13
+                font.pixelSize: Theme.bodyCompact.pixelSize
                 color: Theme.onSurface
             }
         }
@@ -116,7 +116,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 text: root.account.resetDays > 0 ? L10n.format("panelTrafficResetDays", [root.account.resetDays], L10n.revision)
                     : root.account.planExpired ? L10n.text("panelPlanExpiredTip", L10n.revision) : ""
-                font.pixelSize: 12
+                font.pixelSize: Theme.bodySmall.pixelSize
                 color: root.account.planExpired ? "#EF4444" : "#F59E0B"
             }
             Text {
@@ -125,7 +125,7 @@ Rectangle {
                 anchors.right: parent.right
                 visible: root.account.residue.length > 0
                 text: L10n.text("panelTrafficRemaining", L10n.revision) + " " + root.account.residue
-                font.pixelSize: 12
+                font.pixelSize: Theme.bodySmall.pixelSize
                 color: root.account.barColor
             }
         }
@@ -138,7 +138,7 @@ Rectangle {
             background: Rectangle { radius: 14; color: Theme.primary }
             contentItem: Text {
                 text: L10n.text("panelRenewPlan", L10n.revision)
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodyProminent.pixelSize
                 font.weight: Font.DemiBold
                 color: "white"
                 horizontalAlignment: Text.AlignHCenter
@@ -155,9 +155,9 @@ Rectangle {
         y: 20
         width: root.width - 40
         spacing: 10
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\ueb9b"; font.family: Theme.iconFont; font.pixelSize: 40; color: Theme.primary }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: L10n.text("panelNoPlan", L10n.revision); font.pixelSize: 17; font.bold: true; color: Theme.onSurface }
-        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: L10n.text("panelNoPlanDesc", L10n.revision); font.pixelSize: 13; color: Theme.onSurfaceVariant }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\ueb9b"; font.family: Theme.iconFont; font.pixelSize: 40 * Theme.sizeScale; color: Theme.primary }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: L10n.text("panelNoPlan", L10n.revision); font.pixelSize: Theme.titleCompact.pixelSize; font.bold: true; color: Theme.onSurface }
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: L10n.text("panelNoPlanDesc", L10n.revision); font.pixelSize: Theme.bodyCompact.pixelSize; color: Theme.onSurfaceVariant }
         Button {
             objectName: "buyButton"
             width: parent.width
@@ -166,7 +166,7 @@ Rectangle {
             background: Rectangle { radius: 14; color: Theme.primary }
             contentItem: Text {
                 text: L10n.text("panelBuyNow", L10n.revision)
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodyProminent.pixelSize
                 font.weight: Font.DemiBold
                 color: "white"
                 horizontalAlignment: Text.AlignHCenter

@@ -30,17 +30,17 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 56; height: 56; radius: 28
             color: Qt.rgba(0xEF / 255, 0x44 / 255, 0x44 / 255, 0.12)
-            Text { anchors.centerIn: parent; text: "\ue897"; font.family: Theme.iconFont; font.pixelSize: 28; color: "#EF4444" }
+            Text { anchors.centerIn: parent; text: "\ue897"; font.family: Theme.iconFont; font.pixelSize: 28 * Theme.sizeScale; color: "#EF4444" }
         }
-        Text { objectName: "expiredTitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; text: root.model.title; font.pixelSize: 18; font.bold: true; color: Theme.onSurface; textFormat: Text.PlainText }
-        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: root.model.text; font.pixelSize: 14; color: Theme.onSurfaceVariant; textFormat: Text.PlainText }
+        Text { objectName: "expiredTitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; text: root.model.title; font.pixelSize: Theme.titleProminent.pixelSize; font.bold: true; color: Theme.onSurface; textFormat: Text.PlainText }
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: root.model.text; font.pixelSize: Theme.bodyMedium.pixelSize; color: Theme.onSurfaceVariant; textFormat: Text.PlainText }
         Button {
             objectName: "reloginButton"
             width: parent.width
             height: 46
             onClicked: root.model.answer(true)
             background: Rectangle { radius: 14; color: Theme.primary }
-            contentItem: Text { text: root.model.button; font.pixelSize: 15; font.weight: Font.DemiBold; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; textFormat: Text.PlainText }
+            contentItem: Text { text: root.model.button; font.pixelSize: Theme.bodyProminent.pixelSize; font.weight: Font.DemiBold; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; textFormat: Text.PlainText }
         }
     }
 }

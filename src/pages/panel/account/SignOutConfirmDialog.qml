@@ -26,8 +26,8 @@ Rectangle {
         y: 24
         width: root.width - 48
         spacing: 12
-        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: L10n.text("panelLogoutConfirm", L10n.revision); font.pixelSize: 18; font.bold: true; color: Theme.onSurface }
-        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: L10n.text("panelLogoutConfirmDesc", L10n.revision); font.pixelSize: 14; color: Theme.onSurfaceVariant }
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: L10n.text("panelLogoutConfirm", L10n.revision); font.pixelSize: Theme.titleProminent.pixelSize; font.bold: true; color: Theme.onSurface }
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: L10n.text("panelLogoutConfirmDesc", L10n.revision); font.pixelSize: Theme.bodyMedium.pixelSize; color: Theme.onSurfaceVariant }
         Item { width: 1; height: 8 }
         Row {
             width: parent.width
@@ -38,7 +38,7 @@ Rectangle {
                 height: 46
                 onClicked: root.model.answer(false)
                 background: Rectangle { radius: 14; color: "transparent"; border.width: 1.5; border.color: Theme.outline }
-                contentItem: Text { text: L10n.text("cancel", L10n.revision); font.pixelSize: 15; color: Theme.onSurface; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                contentItem: Text { text: L10n.text("cancel", L10n.revision); font.pixelSize: Theme.bodyProminent.pixelSize; color: Theme.onSurface; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
             }
             Button {
                 objectName: "confirmSignOutButton"
@@ -53,7 +53,7 @@ Rectangle {
                         GradientStop { position: 1; color: Qt.rgba(0xEF / 255, 0x44 / 255, 0x44 / 255, 0.75) }
                     }
                 }
-                contentItem: Text { text: L10n.text("panelLogout", L10n.revision); font.pixelSize: 15; font.weight: Font.DemiBold; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                contentItem: Text { text: L10n.text("panelLogout", L10n.revision); font.pixelSize: Theme.bodyProminent.pixelSize; font.weight: Font.DemiBold; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
             }
         }
     }

@@ -12,7 +12,7 @@ Button {
 
     implicitHeight: 56
     enabled: !root.busy
-    font.pixelSize: 16
+    font.pixelSize: Theme.titleMedium.pixelSize
     font.weight: Font.DemiBold
 
     background: Rectangle {

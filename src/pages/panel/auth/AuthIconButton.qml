@@ -20,7 +20,7 @@ Button {
         textFormat: Text.PlainText
         text: root.glyph
         font.family: Theme.iconFont
-        font.pixelSize: 22
+        font.pixelSize: 22 * Theme.sizeScale
         color: Theme.onSurface
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

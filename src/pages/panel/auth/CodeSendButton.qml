@@ -25,7 +25,7 @@ Button {
             anchors.centerIn: parent
             visible: !root.sender.sendingCode
             text: root.text
-            font.pixelSize: 14
+            font.pixelSize: Theme.labelLarge.pixelSize
             font.weight: Font.DemiBold
             color: Theme.onPrimary
         }

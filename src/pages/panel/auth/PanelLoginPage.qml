@@ -45,7 +45,7 @@ AuthPage {
                         anchors.centerIn: parent
                         text: "\ue62f"
                         font.family: Theme.iconFont
-                        font.pixelSize: 68
+                        font.pixelSize: 68 * Theme.sizeScale
                         color: Theme.primary
                     }
                 }
@@ -57,7 +57,7 @@ AuthPage {
                     text: login.descriptionText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.bodyProminent.pixelSize
                     color: Theme.onSurfaceVariant
                 }
                 AuthTextField {
@@ -166,14 +166,14 @@ AuthPage {
                                         anchors.verticalCenter: parent.verticalCenter
                                         visible: entry.modelData.flagImage === ""
                                         plainText: entry.modelData.flag
-                                        font.pixelSize: 18
+                                        font.pixelSize: Theme.titleProminent.pixelSize
                                     }
                                     Text {
                                         textFormat: Text.PlainText
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: 130
                                         text: entry.modelData.label
-                                        font.pixelSize: 15
+                                        font.pixelSize: Theme.bodyProminent.pixelSize
                                         color: Theme.onSurface
                                     }
                                     Text {
@@ -182,7 +182,7 @@ AuthPage {
                                         visible: entry.current
                                         text: "\ue5ca"
                                         font.family: Theme.iconFont
-                                        font.pixelSize: 20
+                                        font.pixelSize: 20 * Theme.sizeScale
                                         color: Theme.primary
                                     }
                                 }

@@ -41,13 +41,13 @@ AuthPage {
                 }
                 Text {
                     text: L10n.text("panelRegisterAccount", L10n.revision)
-                    font.pixelSize: 28
+                    font.pixelSize: Theme.headlineMedium.pixelSize
                     font.bold: true
                     color: Theme.onSurface
                 }
                 Text {
                     text: L10n.text("panelFillInfoToCreate", L10n.revision)
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.bodyProminent.pixelSize
                     color: Theme.onSurfaceVariant
                 }
                 AuthTextField {
@@ -107,7 +107,7 @@ AuthPage {
                         visible: registration.mismatch
                         text: L10n.text("panelPasswordMismatch", L10n.revision)
                         color: Theme.error
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.bodyCompact.pixelSize
                     }
                 }
                 AuthTextField {
@@ -133,12 +133,12 @@ AuthPage {
                     contentItem: Row {
                         Text {
                             text: "已有账号？"
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.bodyMedium.pixelSize
                             color: Theme.onSurfaceVariant
                         }
                         Text {
                             text: L10n.text("panelLoginNow", L10n.revision)
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.bodyMedium.pixelSize
                             font.underline: true
                             color: Theme.primary
                         }

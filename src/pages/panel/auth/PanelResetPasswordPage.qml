@@ -30,7 +30,7 @@ AuthPage {
             }
             Text {
                 text: L10n.text("panelResetPassword", L10n.revision)
-                font.pixelSize: 28
+                font.pixelSize: Theme.headlineMedium.pixelSize
                 font.bold: true
                 color: Theme.onSurface
             }

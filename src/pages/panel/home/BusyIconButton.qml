@@ -17,7 +17,7 @@ AuthIconButton {
             visible: !root.busy
             text: root.glyph
             font.family: Theme.iconFont
-            font.pixelSize: 22
+            font.pixelSize: 22 * Theme.sizeScale
             color: Theme.onSurface
         }
         BusyIndicator {

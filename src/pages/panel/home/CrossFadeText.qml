@@ -8,7 +8,7 @@ Item {
 
     property string key
     property string text
-    property int pixelSize: 15
+    property int pixelSize: Theme.bodyProminent.pixelSize
     property bool bold: false
     property real letterSpacing: 0
     property color textColor: Theme.onSurface

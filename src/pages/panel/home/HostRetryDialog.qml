@@ -52,7 +52,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: "\ue648"
                 font.family: Theme.iconFont
-                font.pixelSize: 28
+                font.pixelSize: 28 * Theme.sizeScale
                 color: "#F59E0B"
             }
         }
@@ -62,7 +62,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: L10n.text("panelHostDiscoveryFailed", L10n.revision)
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleProminent.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -94,14 +94,14 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "\ue5d5"
                         font.family: Theme.iconFont
-                        font.pixelSize: 16
+                        font.pixelSize: 16 * Theme.sizeScale
                         color: Theme.onPrimary
                         rotation: root.spinAngle
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: L10n.text("panelHostDiscoveryRetry", L10n.revision)
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.labelLarge.pixelSize
                         font.weight: Font.DemiBold
                         color: Theme.onPrimary
                     }
@@ -120,7 +120,7 @@ Rectangle {
                 }
                 contentItem: Text {
                     text: L10n.text("panelHostDiscoveryCancel", L10n.revision)
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.labelLarge.pixelSize
                     font.weight: Font.Medium
                     color: Theme.onSurface
                     horizontalAlignment: Text.AlignHCenter

@@ -47,7 +47,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.model.title
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleProminent.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -85,7 +85,7 @@ Rectangle {
             background: Rectangle { radius: 14; color: Theme.primary }
             contentItem: Text {
                 text: L10n.text("panelIKnow", L10n.revision)
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodyProminent.pixelSize
                 font.weight: Font.DemiBold
                 color: "white"
                 horizontalAlignment: Text.AlignHCenter
@@ -99,7 +99,7 @@ Rectangle {
             onClicked: root.model.dismissForToday()
             contentItem: Text {
                 text: L10n.text("panelDontShowToday", L10n.revision)
-                font.pixelSize: 13
+                font.pixelSize: Theme.bodyCompact.pixelSize
                 color: Theme.onSurfaceVariant
             }
             background: Item { }

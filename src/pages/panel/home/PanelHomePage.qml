@@ -40,7 +40,7 @@ Item {
             width: parent.width - 60
             elide: Text.ElideRight
             text: home.title
-            font.pixelSize: 26
+            font.pixelSize: Theme.headlineCompact.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -70,7 +70,7 @@ Item {
         }
         contentItem: Row {
             spacing: 8
-            Text { anchors.verticalCenter: parent.verticalCenter; text: "\ue80b"; font.family: Theme.iconFont; font.pixelSize: 18; color: Theme.primary }
+            Text { anchors.verticalCenter: parent.verticalCenter; text: "\ue80b"; font.family: Theme.iconFont; font.pixelSize: 18 * Theme.sizeScale; color: Theme.primary }
             Text {
                 objectName: "nodeText"
                 textFormat: Text.PlainText
@@ -78,11 +78,11 @@ Item {
                 width: Math.min(implicitWidth, root.width - 140)
                 elide: Text.ElideRight
                 text: home.nodeName.length > 0 ? home.nodeName : "Auto Select"
-                font.pixelSize: 14
+                font.pixelSize: Theme.labelLarge.pixelSize
                 font.weight: Font.Medium
                 color: Theme.onSurface
             }
-            Text { anchors.verticalCenter: parent.verticalCenter; text: "\ue5cc"; font.family: Theme.iconFont; font.pixelSize: 18; color: Theme.onSurfaceVariant }
+            Text { anchors.verticalCenter: parent.verticalCenter; text: "\ue5cc"; font.family: Theme.iconFont; font.pixelSize: 18 * Theme.sizeScale; color: Theme.onSurfaceVariant }
         }
     }
 
@@ -129,7 +129,7 @@ Item {
                     anchors.centerIn: parent
                     text: "\ue8ac"
                     font.family: Theme.iconFont
-                    font.pixelSize: 38
+                    font.pixelSize: 38 * Theme.sizeScale
                     color: "white"
                     opacity: home.running ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: 400 } }
@@ -138,7 +138,7 @@ Item {
                     anchors.centerIn: parent
                     text: "\ue8ac"
                     font.family: Theme.iconFont
-                    font.pixelSize: 38
+                    font.pixelSize: 38 * Theme.sizeScale
                     color: Theme.primary
                     opacity: home.running ? 0 : 1
                     Behavior on opacity { NumberAnimation { duration: 400 } }
@@ -167,7 +167,7 @@ Item {
             height: 34
             key: home.statusKey
             text: L10n.text(home.statusKey, L10n.revision)
-            pixelSize: 24
+            pixelSize: Theme.headlineSmall.pixelSize
             bold: true
         }
         CrossFadeText {
@@ -177,7 +177,7 @@ Item {
             // The clock's ticks replace the text at once; only a start or stop fades.
             key: home.running && !home.connecting ? "timer" : "sub"
             text: home.subKey.length > 0 ? L10n.text(home.subKey, L10n.revision) : home.clock
-            pixelSize: 15
+            pixelSize: Theme.bodyProminent.pixelSize
             letterSpacing: home.subKey.length > 0 ? 0 : 1.5
             textColor: Theme.onSurfaceVariant
         }

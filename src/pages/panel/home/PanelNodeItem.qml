@@ -57,7 +57,7 @@ Rectangle {
             visible: !flagImage.visible
             text: root.glyph
             font.family: Theme.iconFont
-            font.pixelSize: 26
+            font.pixelSize: 26 * Theme.sizeScale
             color: Theme.primary
         }
     }
@@ -74,7 +74,7 @@ Rectangle {
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             text: root.name
-            font.pixelSize: 14
+            font.pixelSize: Theme.labelLarge.pixelSize
             font.weight: Font.Medium
             color: Theme.onSurface
         }
@@ -97,12 +97,12 @@ Rectangle {
                 id: chipRow
                 anchors.centerIn: parent
                 spacing: 3
-                Text { visible: root.delayKind === "testing"; text: "\ue627"; font.family: Theme.iconFont; font.pixelSize: 12; color: chip.tone; anchors.verticalCenter: parent.verticalCenter }
+                Text { visible: root.delayKind === "testing"; text: "\ue627"; font.family: Theme.iconFont; font.pixelSize: 12 * Theme.sizeScale; color: chip.tone; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     objectName: "delayText"
                     textFormat: Text.PlainText
                     text: root.delayText
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.labelSmall.pixelSize
                     font.weight: Font.DemiBold
                     color: chip.tone
                 }
@@ -116,7 +116,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         text: "\ue86c"
         font.family: Theme.iconFont
-        font.pixelSize: 24
+        font.pixelSize: 24 * Theme.sizeScale
         color: "#22C55E"
         opacity: root.selected ? 1 : 0
         visible: opacity > 0

@@ -48,7 +48,7 @@ Item {
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             text: L10n.text("panelNodeListTitle", L10n.revision)
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleProminent.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -90,7 +90,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: "\ue80b"
             font.family: Theme.iconFont
-            font.pixelSize: 24
+            font.pixelSize: 24 * Theme.sizeScale
             color: Theme.primary
         }
         Column {
@@ -99,7 +99,7 @@ Item {
             width: parent.width - 52 - 76
             Text {
                 text: L10n.text("panelGlobalMode", L10n.revision)
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodyProminent.pixelSize
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
             }
@@ -109,7 +109,7 @@ Item {
                 width: parent.width
                 elide: Text.ElideRight
                 text: nodes.globalMode ? L10n.text("panelGlobalModeDesc", L10n.revision) : L10n.text("panelRulesModeDesc", L10n.revision)
-                font.pixelSize: 12
+                font.pixelSize: Theme.bodySmall.pixelSize
                 color: Theme.onSurfaceVariant
             }
         }
@@ -128,9 +128,9 @@ Item {
         visible: nodes.count === 0
         anchors.centerIn: list
         spacing: 10
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\ue2c1"; font.family: Theme.iconFont; font.pixelSize: 56; color: Theme.onSurfaceVariant }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: L10n.text("panelNoNodes", L10n.revision); font.pixelSize: 16; font.weight: Font.DemiBold; color: Theme.onSurface }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: L10n.text("panelNoNodesDesc", L10n.revision); font.pixelSize: 13; color: Theme.onSurfaceVariant }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\ue2c1"; font.family: Theme.iconFont; font.pixelSize: 56 * Theme.sizeScale; color: Theme.onSurfaceVariant }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: L10n.text("panelNoNodes", L10n.revision); font.pixelSize: Theme.titleMedium.pixelSize; font.weight: Font.DemiBold; color: Theme.onSurface }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: L10n.text("panelNoNodesDesc", L10n.revision); font.pixelSize: Theme.bodyCompact.pixelSize; color: Theme.onSurfaceVariant }
     }
 
     ListView {

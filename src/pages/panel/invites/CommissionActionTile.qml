@@ -31,7 +31,7 @@ AbstractButton {
                 anchors.centerIn: parent
                 text: root.glyph
                 font.family: Theme.iconFont
-                font.pixelSize: 22
+                font.pixelSize: 22 * Theme.sizeScale
                 color: root.tint
             }
         }
@@ -42,7 +42,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             text: root.label
-            font.pixelSize: 16
+            font.pixelSize: Theme.titleMedium.pixelSize
             font.bold: true
             color: root.tint
         }
@@ -51,7 +51,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             text: "\ue5e1"
             font.family: Theme.iconFont
-            font.pixelSize: 16
+            font.pixelSize: 16 * Theme.sizeScale
             color: root.tint
         }
     }

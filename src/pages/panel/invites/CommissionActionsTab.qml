@@ -36,7 +36,7 @@ Flickable {
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
                     text: L10n.text("panelAvailableBalance", L10n.revision)
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.bodyCompact.pixelSize
                     font.weight: Font.Medium
                     color: Theme.primary
                 }
@@ -45,7 +45,7 @@ Flickable {
                     objectName: "availableBalance"
                     textFormat: Text.PlainText
                     text: root.invites.balanceText
-                    font.pixelSize: 32
+                    font.pixelSize: Theme.headlineLarge.pixelSize
                     font.bold: true
                     color: Theme.primary
                 }
@@ -54,7 +54,7 @@ Flickable {
                     objectName: "pendingLine"
                     textFormat: Text.PlainText
                     text: L10n.text("panelPendingCommission", L10n.revision) + ": " + root.invites.pendingCommissionText
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.bodySmall.pixelSize
                     color: Theme.alpha(Theme.primary, 0.7)
                 }
             }
@@ -70,7 +70,7 @@ Flickable {
                     anchors.centerIn: parent
                     text: "\ue84f"
                     font.family: Theme.iconFont
-                    font.pixelSize: 28
+                    font.pixelSize: 28 * Theme.sizeScale
                     color: Theme.primary
                 }
             }
@@ -79,7 +79,7 @@ Flickable {
         Item { width: 1; height: 20 }
         Text {
             text: L10n.text("panelTransfer", L10n.revision)
-            font.pixelSize: 16
+            font.pixelSize: Theme.titleMedium.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -88,7 +88,7 @@ Flickable {
             width: parent.width
             wrapMode: Text.Wrap
             text: L10n.text("panelTransferDesc", L10n.revision)
-            font.pixelSize: 13
+            font.pixelSize: Theme.bodyCompact.pixelSize
             color: Theme.onSurfaceVariant
         }
         Item { width: 1; height: 12 }
@@ -107,7 +107,7 @@ Flickable {
             Item { width: 1; height: 24 }
             Text {
                 text: L10n.text("panelWithdraw", L10n.revision)
-                font.pixelSize: 16
+                font.pixelSize: Theme.titleMedium.pixelSize
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -116,7 +116,7 @@ Flickable {
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: L10n.text("panelWithdrawDesc", L10n.revision)
-                font.pixelSize: 13
+                font.pixelSize: Theme.bodyCompact.pixelSize
                 color: Theme.onSurfaceVariant
             }
             Item { width: 1; height: 12 }
@@ -141,7 +141,7 @@ Flickable {
                     y: 10
                     text: "\ue88e"
                     font.family: Theme.iconFont
-                    font.pixelSize: 16
+                    font.pixelSize: 16 * Theme.sizeScale
                     color: Theme.onSurfaceVariant
                 }
                 Text {
@@ -151,7 +151,7 @@ Flickable {
                     width: parent.width - 48
                     wrapMode: Text.Wrap
                     text: L10n.text("panelWithdrawMethodNotConfigured", L10n.revision)
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.bodySmall.pixelSize
                     color: Theme.onSurfaceVariant
                 }
             }

@@ -41,7 +41,7 @@ Rectangle {
             anchors.centerIn: parent
             text: "\ue8e5"
             font.family: Theme.iconFont
-            font.pixelSize: 22
+            font.pixelSize: 22 * Theme.sizeScale
             color: "#10B981"
         }
     }
@@ -56,7 +56,7 @@ Rectangle {
             textFormat: Text.PlainText
             text: root.tradeNo
             font.family: Theme.monoFont
-            font.pixelSize: 13
+            font.pixelSize: Theme.bodyCompact.pixelSize
             font.bold: true
             color: Theme.primary
         }
@@ -65,14 +65,14 @@ Rectangle {
             Text {
                 text: "\ue8b5"
                 font.family: Theme.iconFont
-                font.pixelSize: 12
+                font.pixelSize: 12 * Theme.sizeScale
                 color: Theme.onSurfaceVariant
             }
             Text {
                 objectName: "logDate"
                 textFormat: Text.PlainText
                 text: root.dateText
-                font.pixelSize: 12
+                font.pixelSize: Theme.bodySmall.pixelSize
                 color: Theme.onSurfaceVariant
             }
         }
@@ -88,7 +88,7 @@ Rectangle {
             textFormat: Text.PlainText
             anchors.right: parent.right
             text: "+" + root.currencySymbol + root.commissionText
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodyLarge.pixelSize
             font.weight: Font.ExtraBold
             color: "#10B981"
         }
@@ -96,7 +96,7 @@ Rectangle {
             textFormat: Text.PlainText
             anchors.right: parent.right
             text: L10n.text("panelOrderAmountPrefix", L10n.revision) + " " + root.currencySymbol + root.orderText
-            font.pixelSize: 11
+            font.pixelSize: Theme.labelSmall.pixelSize
             color: Theme.onSurfaceVariant
         }
     }

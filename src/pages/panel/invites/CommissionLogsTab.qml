@@ -51,13 +51,13 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "\ue8b0"
                 font.family: Theme.iconFont
-                font.pixelSize: 52
+                font.pixelSize: 52 * Theme.sizeScale
                 color: Theme.alpha(Theme.onSurfaceVariant, 0.35)
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: L10n.text("panelNoCommissionLogs", L10n.revision)
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodyProminent.pixelSize
                 color: Theme.onSurfaceVariant
             }
             PanelTextButton {
@@ -83,7 +83,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: "\ue263"
             font.family: Theme.iconFont
-            font.pixelSize: 14
+            font.pixelSize: 14 * Theme.sizeScale
             color: Theme.onSurfaceVariant
         }
         Text {
@@ -96,7 +96,7 @@ Item {
             elide: Text.ElideRight
             text: L10n.text("panelTotalRecordsPrefix", L10n.revision) + " " + root.invites.recordsTotal + " "
                 + L10n.text("panelRecordsSuffix", L10n.revision)
-            font.pixelSize: 13
+            font.pixelSize: Theme.bodyCompact.pixelSize
             color: Theme.onSurfaceVariant
         }
         Row {
@@ -117,7 +117,7 @@ Item {
                 textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.invites.recordsPage + " / " + root.invites.totalPages
-                font.pixelSize: 13
+                font.pixelSize: Theme.bodyCompact.pixelSize
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
             }

@@ -44,7 +44,7 @@ Rectangle {
         x: 24
         y: 36
         text: root.title
-        font.pixelSize: 20
+        font.pixelSize: Theme.titlePage.pixelSize
         font.bold: true
         color: Theme.onSurface
     }

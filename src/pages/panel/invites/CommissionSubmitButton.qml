@@ -31,7 +31,7 @@ Button {
             anchors.centerIn: parent
             visible: !root.busy
             text: root.label
-            font.pixelSize: 15
+            font.pixelSize: Theme.bodyProminent.pixelSize
             font.bold: true
             color: "white"
         }

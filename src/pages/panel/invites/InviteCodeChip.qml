@@ -55,7 +55,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: "\ue86c"
             font.family: Theme.iconFont
-            font.pixelSize: 14
+            font.pixelSize: 14 * Theme.sizeScale
             color: Theme.primary
             width: root.selected ? implicitWidth : 0
             opacity: root.selected ? 1 : 0
@@ -73,7 +73,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: root.code
             font.family: Theme.monoFont
-            font.pixelSize: 14
+            font.pixelSize: Theme.labelLarge.pixelSize
             font.weight: root.selected ? Font.Bold : Font.Medium
             color: root.selected ? Theme.primary : Theme.onSurface
         }

@@ -35,14 +35,14 @@ Flickable {
 
             Text {
                 text: L10n.text("panelInviteCode", L10n.revision)
-                font.pixelSize: 17
+                font.pixelSize: Theme.titleCompact.pixelSize
                 font.bold: true
                 color: Theme.onSurface
             }
             Item { width: 1; height: 4 }
             Text {
                 text: L10n.text("panelCodeTapHint", L10n.revision)
-                font.pixelSize: 12
+                font.pixelSize: Theme.bodySmall.pixelSize
                 color: Theme.onSurfaceVariant
             }
             Item { width: 1; height: 16 }
@@ -70,7 +70,7 @@ Flickable {
                 visible: root.invites.codes.length === 0
                 wrapMode: Text.Wrap
                 text: L10n.text("panelNoInviteCodes", L10n.revision)
-                font.pixelSize: 14
+                font.pixelSize: Theme.bodyMedium.pixelSize
                 color: Theme.onSurfaceVariant
             }
             Item { width: 1; height: 20 }
@@ -104,7 +104,7 @@ Flickable {
                             visible: !root.invites.generatingCode
                             text: "\ue145"
                             font.family: Theme.iconFont
-                            font.pixelSize: 20
+                            font.pixelSize: 20 * Theme.sizeScale
                             color: "white"
                         }
                         Text {
@@ -113,7 +113,7 @@ Flickable {
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.invites.generatingCode ? L10n.text("panelGenerating", L10n.revision)
                                 : L10n.text("panelGenerateCode", L10n.revision)
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.bodyProminent.pixelSize
                             font.bold: true
                             color: "white"
                         }
@@ -129,7 +129,7 @@ Flickable {
             Item { width: 1; height: 20 }
             Text {
                 text: L10n.text("panelInviteLink", L10n.revision)
-                font.pixelSize: 17
+                font.pixelSize: Theme.titleCompact.pixelSize
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -150,7 +150,7 @@ Flickable {
                     wrapMode: Text.WrapAnywhere
                     text: root.invites.inviteLink
                     font.family: Theme.monoFont
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.bodyCompact.pixelSize
                     color: Theme.onSurface
                 }
             }
@@ -169,7 +169,7 @@ Flickable {
                 visible: root.invites.inviteLink === ""
                 wrapMode: Text.Wrap
                 text: L10n.text("panelInviteLinkHint", L10n.revision)
-                font.pixelSize: 14
+                font.pixelSize: Theme.bodyMedium.pixelSize
                 color: Theme.onSurfaceVariant
             }
         }

@@ -51,7 +51,7 @@ Flickable {
                         anchors.centerIn: parent
                         text: card.modelData.glyph
                         font.family: Theme.iconFont
-                        font.pixelSize: 26
+                        font.pixelSize: 26 * Theme.sizeScale
                         color: Theme.primary
                     }
                 }
@@ -62,7 +62,7 @@ Flickable {
                     Text {
                         textFormat: Text.PlainText
                         text: L10n.text(card.modelData.key, L10n.revision)
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.bodyCompact.pixelSize
                         font.weight: Font.Medium
                         color: Theme.onSurfaceVariant
                     }
@@ -70,7 +70,7 @@ Flickable {
                         objectName: card.modelData.name
                         textFormat: Text.PlainText
                         text: card.modelData.value
-                        font.pixelSize: 22
+                        font.pixelSize: Theme.titleLarge.pixelSize
                         font.bold: true
                         color: Theme.onSurface
                     }

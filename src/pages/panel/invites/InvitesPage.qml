@@ -48,7 +48,7 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: L10n.text("panelReferralTitle", L10n.revision)
-            font.pixelSize: 20
+            font.pixelSize: Theme.titlePage.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -100,7 +100,7 @@ FocusScope {
                             horizontalAlignment: Text.AlignHCenter
                             elide: Text.ElideRight
                             text: L10n.text(tab.modelData, L10n.revision)
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.bodyCompact.pixelSize
                             font.weight: tab.selected ? Font.Bold : Font.Medium
                             color: tab.selected ? Theme.primary : Theme.onSurfaceVariant
                             Behavior on color { ColorAnimation { duration: 200 } }
@@ -149,7 +149,7 @@ FocusScope {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "\ue000"
                 font.family: Theme.iconFont
-                font.pixelSize: 48
+                font.pixelSize: 48 * Theme.sizeScale
                 color: Theme.error
             }
             Text {
@@ -159,7 +159,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: invites.errorText
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodyProminent.pixelSize
                 color: Theme.error
             }
             PanelTextButton {

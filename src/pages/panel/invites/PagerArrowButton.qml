@@ -19,7 +19,7 @@ AbstractButton {
         textFormat: Text.PlainText
         text: root.glyph
         font.family: Theme.iconFont
-        font.pixelSize: 20
+        font.pixelSize: 20 * Theme.sizeScale
         color: root.enabled ? Theme.primary : Theme.alpha(Theme.onSurfaceVariant, 0.35)
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

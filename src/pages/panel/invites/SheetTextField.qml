@@ -12,7 +12,7 @@ TextField {
     implicitHeight: 52
     leftPadding: 16 + (root.prefixText === "" ? 0 : prefixMetrics.advanceWidth(root.prefixText))
     rightPadding: 16
-    font.pixelSize: 16
+    font.pixelSize: Theme.titleMedium.pixelSize
     font.weight: Font.Medium
     color: Theme.onSurface
     placeholderText: root.hintText
@@ -29,7 +29,7 @@ TextField {
             anchors.verticalCenter: parent.verticalCenter
             visible: root.prefixText !== ""
             text: root.prefixText
-            font.pixelSize: 16
+            font.pixelSize: Theme.titleMedium.pixelSize
             font.weight: Font.DemiBold
             color: Theme.onSurface
         }
@@ -37,7 +37,7 @@ TextField {
 
     FontMetrics {
         id: prefixMetrics
-        font.pixelSize: 16
+        font.pixelSize: Theme.titleMedium.pixelSize
         font.weight: Font.DemiBold
     }
 }

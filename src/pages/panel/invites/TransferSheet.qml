@@ -19,7 +19,7 @@ CommissionSheetFrame {
             objectName: "sheetBalance"
             textFormat: Text.PlainText
             text: L10n.text("panelAvailableBalance", L10n.revision) + ": " + root.model.availableBalanceText
-            font.pixelSize: 13
+            font.pixelSize: Theme.bodyCompact.pixelSize
             color: Theme.onSurfaceVariant
         }
         Item { width: 1; height: 20 }

@@ -21,7 +21,7 @@ CommissionSheetFrame {
             visible: root.model.methods.length > 0
             Text {
                 text: L10n.text("panelWithdrawMethod", L10n.revision)
-                font.pixelSize: 14
+                font.pixelSize: Theme.labelLarge.pixelSize
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
             }
@@ -55,7 +55,7 @@ CommissionSheetFrame {
                         contentItem: Text {
                             textFormat: Text.PlainText
                             text: chip.modelData
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.bodyCompact.pixelSize
                             font.weight: Font.DemiBold
                             color: chip.selected ? Theme.primary : Theme.onSurfaceVariant
                             Behavior on color { ColorAnimation { duration: 180 } }

@@ -47,7 +47,7 @@ Item {
             }
             Text {
                 text: L10n.text("panelAboutUs", L10n.revision)
-                font.pixelSize: 28
+                font.pixelSize: Theme.headlineMedium.pixelSize
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -79,7 +79,7 @@ Item {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: "Vantorel"
-                        font.pixelSize: 22
+                        font.pixelSize: Theme.titleLarge.pixelSize
                         font.bold: true
                         color: Theme.onSurface
                     }
@@ -88,7 +88,7 @@ Item {
                         textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: about.versionText
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.bodyLarge.pixelSize
                         color: Theme.onSurfaceVariant
                     }
                     Rectangle {
@@ -100,7 +100,7 @@ Item {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: L10n.text("panelAcknowledgements", L10n.revision)
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.titleProminent.pixelSize
                         font.weight: Font.DemiBold
                         color: Theme.onSurface
                     }
@@ -110,7 +110,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: L10n.text("panelBasedOnOmbrix", L10n.revision)
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.bodyProminent.pixelSize
                         color: Theme.alpha(Theme.onSurfaceVariant, 0.55)
                     }
                 }

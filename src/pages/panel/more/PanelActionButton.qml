@@ -35,7 +35,7 @@ Button {
                     visible: !root.busy
                     text: root.glyph
                     font.family: Theme.iconFont
-                    font.pixelSize: 22
+                    font.pixelSize: 22 * Theme.sizeScale
                     color: root.tint
                 }
                 BusyIndicator {
@@ -51,7 +51,7 @@ Button {
                 textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.text
-                font.pixelSize: 16
+                font.pixelSize: Theme.titleMedium.pixelSize
                 font.bold: true
                 color: root.tint
             }

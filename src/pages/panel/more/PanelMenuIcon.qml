@@ -22,7 +22,7 @@ Rectangle {
         anchors.centerIn: parent
         text: root.glyph
         font.family: Theme.iconFont
-        font.pixelSize: 26
+        font.pixelSize: 26 * Theme.sizeScale
         color: root.tint
     }
 }

@@ -51,7 +51,7 @@ Item {
             width: parent.width
             text: root.title
             elide: Text.ElideRight
-            font.pixelSize: 16
+            font.pixelSize: Theme.titleMedium.pixelSize
             font.weight: Font.DemiBold
             color: Theme.onSurface
         }
@@ -62,7 +62,7 @@ Item {
             visible: root.subtitle !== ""
             text: root.subtitle
             elide: Text.ElideRight
-            font.pixelSize: 13
+            font.pixelSize: Theme.bodyCompact.pixelSize
             color: Theme.onSurfaceVariant
         }
     }
@@ -74,7 +74,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: "\ue5cc"
         font.family: Theme.iconFont
-        font.pixelSize: 22
+        font.pixelSize: 22 * Theme.sizeScale
         color: Theme.primary
     }
 

@@ -34,7 +34,7 @@ Item {
         Text {
             objectName: "moreTitle"
             text: L10n.text("panelMore", L10n.revision)
-            font.pixelSize: 28
+            font.pixelSize: Theme.headlineMedium.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -42,7 +42,7 @@ Item {
             width: parent.width
             text: L10n.text("panelSupportTeamDesc", L10n.revision)
             wrapMode: Text.Wrap
-            font.pixelSize: 15
+            font.pixelSize: Theme.bodyProminent.pixelSize
             color: Theme.onSurfaceVariant
         }
     }

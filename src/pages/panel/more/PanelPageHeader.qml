@@ -29,7 +29,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: root.title
-        font.pixelSize: 20
+        font.pixelSize: Theme.titlePage.pixelSize
         font.bold: true
         color: Theme.onSurface
     }

@@ -80,7 +80,7 @@ Item {
                         Text {
                             width: parent.width
                             text: L10n.text("themeMode", L10n.revision)
-                            font.pixelSize: 17
+                            font.pixelSize: Theme.titleCompact.pixelSize
                             font.bold: true
                             color: Theme.onSurface
                             wrapMode: Text.Wrap
@@ -88,7 +88,7 @@ Item {
                         Text {
                             width: parent.width
                             text: L10n.text("themeDesc", L10n.revision)
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.bodyCompact.pixelSize
                             color: Theme.onSurfaceVariant
                             wrapMode: Text.Wrap
                         }
@@ -129,7 +129,7 @@ Item {
                                         textFormat: Text.PlainText
                                         text: modeButton.modelData.glyph
                                         font.family: Theme.iconFont
-                                        font.pixelSize: 20
+                                        font.pixelSize: 20 * Theme.sizeScale
                                         color: modeButton.checked ? Theme.primary : Theme.onSurfaceVariant
                                         horizontalAlignment: Text.AlignHCenter
                                         verticalAlignment: Text.AlignVCenter
@@ -160,7 +160,7 @@ Item {
                     spacing: 16
                     Text {
                         text: L10n.text("themeColor", L10n.revision)
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.titleCompact.pixelSize
                         font.bold: true
                         color: Theme.onSurface
                     }
@@ -194,7 +194,7 @@ Item {
                                         textFormat: Text.PlainText
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: chip.modelData.name
-                                        font.pixelSize: 14
+                                        font.pixelSize: Theme.labelLarge.pixelSize
                                         font.weight: Font.DemiBold
                                         color: "white"
                                     }
@@ -204,7 +204,7 @@ Item {
                                         visible: chip.checked
                                         text: "\ue5ca"
                                         font.family: Theme.iconFont
-                                        font.pixelSize: 18
+                                        font.pixelSize: 18 * Theme.sizeScale
                                         color: "white"
                                     }
                                 }
@@ -232,7 +232,7 @@ Item {
                     spacing: 18
                     Text {
                         text: L10n.text("language", L10n.revision)
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.titleCompact.pixelSize
                         font.bold: true
                         color: Theme.onSurface
                     }
@@ -278,14 +278,14 @@ Item {
                                             anchors.verticalCenter: parent.verticalCenter
                                             visible: option.modelData.flagImage === ""
                                             plainText: option.modelData.flag
-                                            font.pixelSize: 22
+                                            font.pixelSize: Theme.titleLarge.pixelSize
                                         }
                                         Text {
                                             objectName: "languageName"
                                             textFormat: Text.PlainText
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: option.modelData.name
-                                            font.pixelSize: 15
+                                            font.pixelSize: Theme.bodyProminent.pixelSize
                                             font.bold: option.checked
                                             color: option.checked ? Theme.primary : Theme.onSurface
                                             Behavior on color { ColorAnimation { duration: 200 } }

@@ -58,7 +58,7 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: root.title
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleProminent.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -87,7 +87,7 @@ FocusScope {
         anchors.centerIn: parent
         visible: !web.engineAvailable
         text: L10n.text("panelCannotOpenLink", L10n.revision)
-        font.pixelSize: 16
+        font.pixelSize: Theme.bodyLarge.pixelSize
         color: Theme.onSurfaceVariant
     }
 

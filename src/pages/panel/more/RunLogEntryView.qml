@@ -35,7 +35,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.WrapAnywhere
             font.family: "monospace"
-            font.pixelSize: 12
+            font.pixelSize: Theme.labelMedium.pixelSize
             font.weight: root.issue ? Font.DemiBold : Font.Normal
             color: root.levelColor
         }
@@ -47,7 +47,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.WrapAnywhere
             font.family: "monospace"
-            font.pixelSize: 11
+            font.pixelSize: Theme.labelSmall.pixelSize
             color: Theme.alpha(Theme.onSurfaceVariant, 0.85)
         }
     }

@@ -82,7 +82,7 @@ Item {
         anchors.top: header.bottom
         anchors.topMargin: 16
         text: L10n.text("panelRunLog", L10n.revision)
-        font.pixelSize: 28
+        font.pixelSize: Theme.headlineMedium.pixelSize
         font.bold: true
         color: Theme.onSurface
     }
@@ -115,7 +115,7 @@ Item {
         anchors.rightMargin: 24
         anchors.verticalCenter: filters.verticalCenter
         text: runLog.count
-        font.pixelSize: 12
+        font.pixelSize: Theme.bodySmall.pixelSize
         color: Theme.onSurfaceVariant
     }
 
@@ -188,7 +188,7 @@ Item {
             textFormat: Text.PlainText
             anchors.centerIn: parent
             text: chip.label
-            font.pixelSize: 14
+            font.pixelSize: Theme.bodyMedium.pixelSize
             color: chip.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
         }
         MouseArea {

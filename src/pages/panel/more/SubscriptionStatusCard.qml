@@ -52,7 +52,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: root.model.icon
                 font.family: Theme.iconFont
-                font.pixelSize: 28
+                font.pixelSize: 28 * Theme.sizeScale
                 color: root.model.color
             }
         }
@@ -64,7 +64,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: L10n.text(root.model.titleKey, L10n.revision)
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleProminent.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -79,7 +79,7 @@ Rectangle {
             wrapMode: Text.Wrap
             lineHeight: 1.55
             text: root.model.messageKey.length > 0 ? L10n.text(root.model.messageKey, L10n.revision) : ""
-            font.pixelSize: 14
+            font.pixelSize: Theme.bodyMedium.pixelSize
             color: Theme.onSurfaceVariant
         }
         Item { width: 1; height: 28 }
@@ -93,11 +93,11 @@ Rectangle {
             contentItem: Row {
                 spacing: 6
                 leftPadding: (storeButton.width - width) / 2 - storeButton.leftPadding
-                Text { anchors.verticalCenter: parent.verticalCenter; text: "\ue8d1"; font.family: Theme.iconFont; font.pixelSize: 18; color: "white" }
+                Text { anchors.verticalCenter: parent.verticalCenter; text: "\ue8d1"; font.family: Theme.iconFont; font.pixelSize: 18 * Theme.sizeScale; color: "white" }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: L10n.text("subGoToStore", L10n.revision)
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.bodyProminent.pixelSize
                     font.weight: Font.DemiBold
                     color: "white"
                 }
@@ -123,7 +123,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "\ue5d5"
                         font.family: Theme.iconFont
-                        font.pixelSize: 16
+                        font.pixelSize: 16 * Theme.sizeScale
                         color: Theme.onSurface
                         rotation: root.spinAngle
                     }
@@ -132,7 +132,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.model.busy ? L10n.text("subSyncing", L10n.revision) : L10n.text("subRefreshData", L10n.revision)
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.bodyMedium.pixelSize
                         color: Theme.onSurface
                     }
                 }
@@ -147,11 +147,11 @@ Rectangle {
                 contentItem: Row {
                     spacing: 6
                     leftPadding: (closeButton.width - width) / 2 - closeButton.leftPadding
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: "\ue5cd"; font.family: Theme.iconFont; font.pixelSize: 16; color: Theme.onSurface }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: "\ue5cd"; font.family: Theme.iconFont; font.pixelSize: 16 * Theme.sizeScale; color: Theme.onSurface }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: L10n.text("subClose", L10n.revision)
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.bodyMedium.pixelSize
                         color: Theme.onSurface
                     }
                 }

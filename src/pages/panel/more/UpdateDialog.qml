@@ -68,13 +68,13 @@ Item {
                     anchors.centerIn: parent
                     text: "\ue62a"
                     font.family: Theme.iconFont
-                    font.pixelSize: 28
+                    font.pixelSize: 28 * Theme.sizeScale
                     color: "white"
                 }
             }
             Text {
                 text: L10n.text("panelUpdateAvailable", L10n.revision)
-                font.pixelSize: 19
+                font.pixelSize: Theme.titleDialog.pixelSize
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -84,7 +84,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 text: dialog.shownMessage
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodyProminent.pixelSize
                 color: Theme.onSurfaceVariant
             }
             Row {
@@ -107,7 +107,7 @@ Item {
                         text: laterButton.text
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.bodyProminent.pixelSize
                         font.weight: Font.DemiBold
                         color: Theme.onSurface
                     }
@@ -132,7 +132,7 @@ Item {
                         text: updateNowButton.text
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.bodyProminent.pixelSize
                         font.weight: Font.DemiBold
                         color: Theme.onPrimary
                     }

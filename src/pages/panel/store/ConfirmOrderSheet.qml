@@ -70,14 +70,14 @@ Item {
                     Text {
                         text: "\ue8b0"
                         font.family: Theme.iconFont
-                        font.pixelSize: 26
+                        font.pixelSize: 26 * Theme.sizeScale
                         color: Theme.primary
                     }
                     Column {
                         width: parent.width - 36
                         Text {
                             text: L10n.text("panelConfirmOrder", L10n.revision)
-                            font.pixelSize: 17
+                            font.pixelSize: Theme.titleCompact.pixelSize
                             font.bold: true
                             color: Theme.onSurface
                         }
@@ -89,7 +89,7 @@ Item {
                             maximumLineCount: 2
                             wrapMode: Text.Wrap
                             elide: Text.ElideRight
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.bodyCompact.pixelSize
                             color: Theme.onSurfaceVariant
                         }
                     }
@@ -102,14 +102,14 @@ Item {
                         textFormat: Text.PlainText
                         anchors.right: parent.right
                         text: root.sheet.amount ?? ""
-                        font.pixelSize: 20
+                        font.pixelSize: Theme.titlePage.pixelSize
                         font.weight: Font.ExtraBold
                         color: Theme.onSurface
                     }
                     Text {
                         anchors.right: parent.right
                         text: L10n.text("panelStatusPending", L10n.revision)
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.bodySmall.pixelSize
                         color: "#F59E0B"
                     }
                 }
@@ -126,7 +126,7 @@ Item {
                     Text {
                         textFormat: Text.PlainText
                         text: amountRow.modelData.label
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.bodyMedium.pixelSize
                         color: Theme.onSurfaceVariant
                     }
                     Text {
@@ -134,7 +134,7 @@ Item {
                         textFormat: Text.PlainText
                         anchors.right: parent.right
                         text: amountRow.modelData.value
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.labelLarge.pixelSize
                         font.bold: true
                         color: amountRow.modelData.tone === "saving" ? "#10B981"
                             : amountRow.modelData.tone === "fee" ? Theme.error : Theme.onSurface
@@ -159,7 +159,7 @@ Item {
                         anchors.centerIn: parent
                         visible: !root.paying
                         text: "\ue89e " + (root.sheet.payText ?? "")
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.bodyProminent.pixelSize
                         font.bold: true
                         color: "white"
                     }

@@ -31,7 +31,7 @@ Item {
             objectName: "title"
             anchors.centerIn: parent
             text: L10n.text("panelOnlineStore", L10n.revision)
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleProminent.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -79,7 +79,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "\ue000"
                 font.family: Theme.iconFont
-                font.pixelSize: 44
+                font.pixelSize: 44 * Theme.sizeScale
                 color: Theme.error
             }
             Text {
@@ -89,7 +89,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: store.errorText
-                font.pixelSize: 14
+                font.pixelSize: Theme.bodyMedium.pixelSize
                 color: Theme.error
             }
             Button {

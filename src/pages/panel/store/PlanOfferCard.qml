@@ -54,7 +54,7 @@ Rectangle {
                     id: badgeText
                     anchors.centerIn: parent
                     text: L10n.text("panelPlanCurrent", L10n.revision)
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.labelMedium.pixelSize
                     font.bold: true
                     color: Theme.primary
                 }
@@ -66,7 +66,7 @@ Rectangle {
             width: parent.width
             text: root.name
             wrapMode: Text.Wrap
-            font.pixelSize: 20
+            font.pixelSize: Theme.titlePage.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -84,7 +84,7 @@ Rectangle {
                 text: root.current ? L10n.text("panelPlanRenew2", L10n.revision) : L10n.text("panelPlanSelect", L10n.revision)
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodyProminent.pixelSize
                 font.bold: true
                 color: root.current ? Theme.primary : "white"
             }
@@ -98,7 +98,7 @@ Rectangle {
                 text: modelData
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                font.pixelSize: 14
+                font.pixelSize: Theme.bodyMedium.pixelSize
                 color: Theme.onSurfaceVariant
             }
         }

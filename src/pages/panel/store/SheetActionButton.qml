@@ -24,7 +24,7 @@ Button {
             anchors.centerIn: parent
             visible: !root.busy
             text: root.label
-            font.pixelSize: 14
+            font.pixelSize: Theme.labelLarge.pixelSize
             font.bold: true
             color: root.tint
         }

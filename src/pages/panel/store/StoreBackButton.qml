@@ -25,7 +25,7 @@ Button {
         text: root.glyph
         rotation: root.turn
         font.family: Theme.iconFont
-        font.pixelSize: 22
+        font.pixelSize: 22 * Theme.sizeScale
         color: root.iconColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -38,7 +38,7 @@ Item {
             Text {
                 anchors.centerIn: parent
                 text: L10n.text("panelPlaceOrder", L10n.revision)
-                font.pixelSize: 18
+                font.pixelSize: Theme.titleProminent.pixelSize
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -64,7 +64,7 @@ Item {
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: purchase.title
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.titleProminent.pixelSize
                     font.bold: true
                     color: Theme.onSurface
                 }
@@ -95,7 +95,7 @@ Item {
                                     textFormat: Text.PlainText
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: tile.modelData.label
-                                    font.pixelSize: 13
+                                    font.pixelSize: Theme.bodyCompact.pixelSize
                                     color: tile.modelData.selected ? "white" : Theme.onSurfaceVariant
                                 }
                                 Text {
@@ -103,7 +103,7 @@ Item {
                                     textFormat: Text.PlainText
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: tile.modelData.price
-                                    font.pixelSize: 16
+                                    font.pixelSize: Theme.titleMedium.pixelSize
                                     font.bold: true
                                     color: tile.modelData.selected ? "white" : Theme.onSurface
                                 }
@@ -115,13 +115,13 @@ Item {
                     objectName: "noPeriods"
                     visible: purchase.periods.length === 0
                     text: L10n.text("panelNoAvailablePeriods", L10n.revision)
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.bodyMedium.pixelSize
                     color: Theme.onSurfaceVariant
                 }
 
                 Text {
                     text: L10n.text("panelHaveCoupon", L10n.revision)
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.bodyProminent.pixelSize
                     font.bold: true
                     color: Theme.onSurface
                 }
@@ -155,7 +155,7 @@ Item {
                         textFormat: Text.PlainText
                         visible: purchase.couponSavedText === ""
                         text: "*" + L10n.text("panelDeductBalanceDefault", L10n.revision)
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.bodyCompact.pixelSize
                         color: Theme.primary
                     }
                     Rectangle {
@@ -173,14 +173,14 @@ Item {
                             Text {
                                 text: "\ue54e"
                                 font.family: Theme.iconFont
-                                font.pixelSize: 18
+                                font.pixelSize: 18 * Theme.sizeScale
                                 color: "#10B981"
                             }
                             Text {
                                 objectName: "couponSaved"
                                 textFormat: Text.PlainText
                                 text: purchase.couponSavedText
-                                font.pixelSize: 14
+                                font.pixelSize: Theme.bodyMedium.pixelSize
                                 color: "#10B981"
                             }
                         }
@@ -212,7 +212,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: purchase.methodsError
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.bodyMedium.pixelSize
                         color: Theme.error
                     }
                     Button {
@@ -226,7 +226,7 @@ Item {
                     objectName: "noMethods"
                     visible: !purchase.methodsLoading && purchase.methodsError === "" && purchase.methods.length === 0
                     text: L10n.text("panelNoAvailablePayments", L10n.revision)
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.bodyMedium.pixelSize
                     color: Theme.onSurfaceVariant
                 }
                 Rectangle {
@@ -259,7 +259,7 @@ Item {
                                     anchors.centerIn: parent
                                     text: "\ue86c"
                                     font.family: Theme.iconFont
-                                    font.pixelSize: 22
+                                    font.pixelSize: 22 * Theme.sizeScale
                                     color: "white"
                                 }
                             }
@@ -271,7 +271,7 @@ Item {
                                     objectName: "methodName"
                                     textFormat: Text.PlainText
                                     text: methodRow.modelData.name
-                                    font.pixelSize: 15
+                                    font.pixelSize: Theme.bodyProminent.pixelSize
                                     font.bold: true
                                     color: Theme.onSurface
                                 }
@@ -279,7 +279,7 @@ Item {
                                     objectName: "methodFee"
                                     textFormat: Text.PlainText
                                     text: methodRow.modelData.feeText
-                                    font.pixelSize: 12
+                                    font.pixelSize: Theme.bodySmall.pixelSize
                                     color: Theme.onSurfaceVariant
                                 }
                             }

@@ -46,7 +46,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "\ue000"
                 font.family: Theme.iconFont
-                font.pixelSize: 44
+                font.pixelSize: 44 * Theme.sizeScale
                 color: Theme.error
             }
             Text {
@@ -56,7 +56,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: web.errorText
-                font.pixelSize: 14
+                font.pixelSize: Theme.bodyMedium.pixelSize
                 color: Theme.error
             }
             Item { width: 1; height: 4 }

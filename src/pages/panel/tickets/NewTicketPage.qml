@@ -44,7 +44,7 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: L10n.text("panelNewTicket", L10n.revision)
-            font.pixelSize: 20
+            font.pixelSize: Theme.titlePage.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -81,7 +81,7 @@ FocusScope {
 
                 Text {
                     text: L10n.text("panelTicketSubjectHint", L10n.revision)
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.labelLarge.pixelSize
                     font.weight: Font.DemiBold
                     color: Theme.onSurface
                 }
@@ -97,7 +97,7 @@ FocusScope {
                 Item { width: 1; height: 4 }
                 Text {
                     text: L10n.text("panelTicketLevel", L10n.revision)
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.labelLarge.pixelSize
                     font.weight: Font.DemiBold
                     color: Theme.onSurface
                 }
@@ -131,7 +131,7 @@ FocusScope {
                             contentItem: Text {
                                 textFormat: Text.PlainText
                                 text: L10n.text(chip.modelData.key, L10n.revision)
-                                font.pixelSize: 13
+                                font.pixelSize: Theme.bodyCompact.pixelSize
                                 font.weight: Font.DemiBold
                                 color: chip.selected ? chip.tint : Theme.onSurfaceVariant
                                 horizontalAlignment: Text.AlignHCenter
@@ -144,7 +144,7 @@ FocusScope {
                 Item { width: 1; height: 4 }
                 Text {
                     text: L10n.text("panelTicketMessageHint", L10n.revision)
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.labelLarge.pixelSize
                     font.weight: Font.DemiBold
                     color: Theme.onSurface
                 }
@@ -188,7 +188,7 @@ FocusScope {
                                 visible: !form.submitting
                                 text: "\ue163"
                                 font.family: Theme.iconFont
-                                font.pixelSize: 18
+                                font.pixelSize: 18 * Theme.sizeScale
                                 color: "white"
                             }
                             Text {
@@ -197,7 +197,7 @@ FocusScope {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: form.submitting ? L10n.text("panelTicketSubmitting", L10n.revision)
                                     : L10n.text("panelTicketSubmit", L10n.revision)
-                                font.pixelSize: 15
+                                font.pixelSize: Theme.bodyProminent.pixelSize
                                 font.bold: true
                                 color: "white"
                             }

@@ -25,7 +25,7 @@ AbstractButton {
         textFormat: Text.PlainText
         text: root.glyph
         font.family: Theme.iconFont
-        font.pixelSize: 22
+        font.pixelSize: 22 * Theme.sizeScale
         color: root.iconColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

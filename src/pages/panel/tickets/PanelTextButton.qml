@@ -26,14 +26,14 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             text: root.glyph
             font.family: Theme.iconFont
-            font.pixelSize: 18
+            font.pixelSize: 18 * Theme.sizeScale
             color: root.tint
         }
         Text {
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
-            font.pixelSize: 14
+            font.pixelSize: Theme.labelLarge.pixelSize
             font.weight: Font.Medium
             color: root.tint
         }

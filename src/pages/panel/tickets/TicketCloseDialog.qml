@@ -27,7 +27,7 @@ Rectangle {
             width: parent.width
             wrapMode: Text.Wrap
             text: L10n.text("panelTicketCloseConfirm", L10n.revision)
-            font.pixelSize: 18
+            font.pixelSize: Theme.titleProminent.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -35,7 +35,7 @@ Rectangle {
             width: parent.width
             wrapMode: Text.Wrap
             text: L10n.text("panelTicketCloseConfirmDesc", L10n.revision)
-            font.pixelSize: 14
+            font.pixelSize: Theme.bodyMedium.pixelSize
             color: Theme.onSurfaceVariant
         }
         Row {
@@ -58,7 +58,7 @@ Rectangle {
                 }
                 contentItem: Text {
                     text: L10n.text("panelTicketClose", L10n.revision)
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.labelLarge.pixelSize
                     font.weight: Font.DemiBold
                     color: "white"
                     horizontalAlignment: Text.AlignHCenter

@@ -52,7 +52,7 @@ FocusScope {
             maximumLineCount: 2
             elide: Text.ElideRight
             text: detail.subject
-            font.pixelSize: 17
+            font.pixelSize: Theme.titleCompact.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -86,7 +86,7 @@ FocusScope {
             anchors.centerIn: parent
             text: detail.open ? L10n.text("panelTicketStatusOpen", L10n.revision)
                 : L10n.text("panelTicketStatusClosed", L10n.revision)
-            font.pixelSize: 12
+            font.pixelSize: Theme.labelMedium.pixelSize
             font.weight: Font.DemiBold
             color: detail.open ? "#10B981" : Theme.onSurfaceVariant
         }
@@ -174,7 +174,7 @@ FocusScope {
 
                 FontMetrics {
                     id: replyMetrics
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.bodyMedium.pixelSize
                 }
 
                 Flickable {
@@ -192,7 +192,7 @@ FocusScope {
                         objectName: "replyField"
                         padding: 0
                         wrapMode: TextEdit.Wrap
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.bodyMedium.pixelSize
                         color: Theme.onSurface
                         placeholderText: L10n.text("panelTicketReplyHint", L10n.revision)
                         placeholderTextColor: Theme.onSurfaceVariant
@@ -223,7 +223,7 @@ FocusScope {
                         visible: !detail.sending
                         text: "\ue163"
                         font.family: Theme.iconFont
-                        font.pixelSize: 22
+                        font.pixelSize: 22 * Theme.sizeScale
                         color: "white"
                     }
                     BusyIndicator {

@@ -63,7 +63,7 @@ AbstractButton {
                 textFormat: Text.PlainText
                 width: parent.width
                 text: root.subject
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodyProminent.pixelSize
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
                 maximumLineCount: 2
@@ -76,7 +76,7 @@ AbstractButton {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "\ue8b5"
                     font.family: Theme.iconFont
-                    font.pixelSize: 12
+                    font.pixelSize: 12 * Theme.sizeScale
                     color: Theme.onSurfaceVariant
                 }
                 Text {
@@ -84,7 +84,7 @@ AbstractButton {
                     textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.dateText
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.bodySmall.pixelSize
                     color: Theme.onSurfaceVariant
                 }
                 Item { width: 6; height: 1 }
@@ -97,7 +97,7 @@ AbstractButton {
                     topPadding: 2
                     bottomPadding: 2
                     text: L10n.text(root.badgeKey, L10n.revision)
-                    font.pixelSize: 10
+                    font.pixelSize: Theme.labelTiny.pixelSize
                     font.weight: Font.DemiBold
                     color: root.badgeColor
                     background: Rectangle {
@@ -111,7 +111,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             text: "\ue5cc"
             font.family: Theme.iconFont
-            font.pixelSize: 22
+            font.pixelSize: 22 * Theme.sizeScale
             color: Theme.primary
         }
     }

@@ -18,7 +18,7 @@ Item {
         textFormat: Text.PlainText
         x: root.mine ? root.width - width - 40 : 40
         text: root.mine ? L10n.text("panelMe", L10n.revision) : L10n.text("panelStaff", L10n.revision)
-        font.pixelSize: 12
+        font.pixelSize: Theme.labelMedium.pixelSize
         font.weight: Font.Medium
         color: Theme.onSurfaceVariant
     }
@@ -37,7 +37,7 @@ Item {
             anchors.centerIn: parent
             text: root.mine ? "\ue7fd" : "\uf0e2"
             font.family: Theme.iconFont
-            font.pixelSize: 16
+            font.pixelSize: 16 * Theme.sizeScale
             color: Theme.primary
         }
     }
@@ -93,7 +93,7 @@ Item {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignRight
             lineHeight: 1.5
-            font.pixelSize: 14
+            font.pixelSize: Theme.bodyMedium.pixelSize
             color: root.mine ? "white" : Theme.onSurface
         }
         Text {
@@ -104,7 +104,7 @@ Item {
             anchors.rightMargin: 14
             y: body.y + body.height + 4
             text: root.timeText
-            font.pixelSize: 10
+            font.pixelSize: Theme.labelTiny.pixelSize
             color: root.mine ? Qt.rgba(1, 1, 1, 0.7) : Theme.onSurfaceVariant
         }
     }

@@ -29,7 +29,7 @@ Rectangle {
 
     FontMetrics {
         id: fontMetrics
-        font.pixelSize: 15
+        font.pixelSize: Theme.bodyProminent.pixelSize
     }
 
     Flickable {
@@ -49,7 +49,7 @@ Rectangle {
             padding: 0
             enabled: root.enabledInput
             wrapMode: root.maximumLines === 1 ? TextEdit.NoWrap : TextEdit.Wrap
-            font.pixelSize: 15
+            font.pixelSize: Theme.bodyProminent.pixelSize
             color: Theme.onSurface
             placeholderText: root.hintText
             placeholderTextColor: Theme.onSurfaceVariant

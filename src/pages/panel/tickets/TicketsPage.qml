@@ -40,7 +40,7 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: L10n.text("panelTicketCenter", L10n.revision)
-            font.pixelSize: 20
+            font.pixelSize: Theme.titlePage.pixelSize
             font.bold: true
             color: Theme.onSurface
         }
@@ -75,13 +75,13 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "\ue145"
                 font.family: Theme.iconFont
-                font.pixelSize: 20
+                font.pixelSize: 20 * Theme.sizeScale
                 color: "white"
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: L10n.text("panelNewTicket", L10n.revision)
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodyProminent.pixelSize
                 font.bold: true
                 color: "white"
             }
@@ -135,7 +135,7 @@ FocusScope {
                 opacity: Math.min(1, -list.verticalOvershoot / 72)
                 text: "\ue5d5"
                 font.family: Theme.iconFont
-                font.pixelSize: 24
+                font.pixelSize: 24 * Theme.sizeScale
                 color: Theme.primary
             }
         }
@@ -150,14 +150,14 @@ FocusScope {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "\ue156"
                 font.family: Theme.iconFont
-                font.pixelSize: 56
+                font.pixelSize: 56 * Theme.sizeScale
                 color: Theme.alpha(Theme.onSurfaceVariant, 0.35)
             }
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: L10n.text("panelNoTickets", L10n.revision)
-                font.pixelSize: 16
+                font.pixelSize: Theme.titleMedium.pixelSize
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
             }
@@ -166,7 +166,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: L10n.text("panelNoTicketsDesc", L10n.revision)
-                font.pixelSize: 13
+                font.pixelSize: Theme.bodyCompact.pixelSize
                 color: Theme.onSurfaceVariant
             }
             PanelTextButton {
@@ -188,7 +188,7 @@ FocusScope {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "\ue000"
                 font.family: Theme.iconFont
-                font.pixelSize: 48
+                font.pixelSize: 48 * Theme.sizeScale
                 color: Theme.error
             }
             Text {
@@ -198,7 +198,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: tickets.errorText
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodyProminent.pixelSize
                 color: Theme.error
             }
             PanelTextButton {
