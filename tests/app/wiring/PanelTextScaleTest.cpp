@@ -131,7 +131,7 @@ TEST_F(PanelTextScale, EveryShownPanelTextFollowsTheSetting)
     checkPushed(u"nodeChip"_s, u"PanelNodeListPage"_s);
 
     clickShown(u"navButton:account"_s);
-    expectFollowsTheScale(waitShown(u"PanelAccountPage"_s), "the account page");
+    expectFollowsTheScale(waitShown(u"AccountTabView"_s), "the account page");
     checkPushed(u"ordersRow"_s, u"OrderHistoryPage"_s);
     checkPushed(u"invitesRow"_s, u"InvitesPage"_s);
     checkPushed(u"storeRow"_s, u"OnlineStorePage"_s);
@@ -141,7 +141,7 @@ TEST_F(PanelTextScale, EveryShownPanelTextFollowsTheSetting)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"SignOutConfirmDialog"_s) == nullptr; }, 5000));
 
     clickShown(u"navButton:more"_s);
-    expectFollowsTheScale(waitShown(u"PanelMorePage"_s), "the More page");
+    expectFollowsTheScale(waitShown(u"PanelMoreView"_s), "the More page");
     checkPushed(u"ticketsButton"_s, u"TicketsPage"_s);
     checkPushed(u"preferencesTile"_s, u"PanelPreferencesPage"_s);
     checkPushed(u"basicSettingsTile"_s, u"PanelBasicSettingsPage"_s);
