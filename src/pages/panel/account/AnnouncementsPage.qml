@@ -35,33 +35,17 @@ Item {
         color: Theme.surface
     }
 
-    Item {
+    PanelPageHeader {
         id: header
-        width: parent.width
+        x: 12
+        width: parent.width - 24
         height: 64
-        AuthIconButton {
-            objectName: "backButton"
-            x: 12
-            anchors.verticalCenter: parent.verticalCenter
-            glyph: "\ue5c4"
-            onClicked: root.close()
-        }
-        Text {
-            anchors.centerIn: parent
-            width: parent.width - 2 * (12 + 44 + 8)
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: L10n.text("panelAnnouncementTitle", L10n.revision)
-            font.pixelSize: Theme.titleProminent.pixelSize
-            font.bold: true
-            color: Theme.onSurface
-        }
+        plainButtons: true
+        title: L10n.text("panelAnnouncementTitle", L10n.revision)
+        onBack: root.close()
         AuthIconButton {
             id: refreshButton
             objectName: "refreshButton"
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
             glyph: "\ue5d5"
             onClicked: notices.refresh()
             contentItem: Text {

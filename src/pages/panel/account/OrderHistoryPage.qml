@@ -22,29 +22,16 @@ Item {
         }
     }
 
-    Item {
+    PanelPageHeader {
         id: header
-        width: parent.width
+        x: 16
+        width: parent.width - 32
         height: 68
-        AuthIconButton {
-            objectName: "backButton"
-            x: 16
-            anchors.verticalCenter: parent.verticalCenter
-            glyph: "\ue5c4"
-            onClicked: root.closeRoute?.close()
-        }
-        Text {
-            anchors.centerIn: parent
-            text: L10n.text("panelOrderHistory", L10n.revision)
-            font.pixelSize: Theme.titleProminent.pixelSize
-            font.bold: true
-            color: Theme.onSurface
-        }
+        plainButtons: true
+        title: L10n.text("panelOrderHistory", L10n.revision)
+        onBack: root.closeRoute?.close()
         AuthIconButton {
             objectName: "refreshButton"
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
             glyph: "\ue5d5"
             onClicked: history.fetchOrderList()
         }

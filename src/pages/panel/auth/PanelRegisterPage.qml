@@ -34,10 +34,10 @@ AuthPage {
                 width: scroller.width - 48
                 spacing: 14
 
-                AuthIconButton {
-                    objectName: "backButton"
-                    glyph: "\ue5c4"
-                    onClicked: root.backRequested()
+                PanelPageHeader {
+                    width: parent.width
+                    plainButtons: true
+                    onBack: root.backRequested()
                 }
                 Text {
                     text: L10n.text("panelRegisterAccount", L10n.revision)

@@ -23,10 +23,10 @@ AuthPage {
             x: 24
             y: 16
             spacing: 14
-            AuthIconButton {
-                objectName: "backButton"
-                glyph: "\ue5c4"
-                onClicked: root.backRequested()
+            PanelPageHeader {
+                width: 44
+                plainButtons: true
+                onBack: root.backRequested()
             }
             Text {
                 text: L10n.text("panelResetPassword", L10n.revision)

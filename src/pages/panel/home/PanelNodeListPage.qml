@@ -29,46 +29,26 @@ Item {
         color: Theme.surface
     }
 
-    Item {
+    PanelPageHeader {
         id: header
-        width: parent.width
+        x: 12
+        width: parent.width - 24
         height: 64
-        AuthIconButton {
-            objectName: "backButton"
-            x: 12
-            anchors.verticalCenter: parent.verticalCenter
-            glyph: "\ue5c4"
-            onClicked: root.close()
+        plainButtons: true
+        titleLines: 2
+        title: L10n.text("panelNodeListTitle", L10n.revision)
+        onBack: root.close()
+        BusyIconButton {
+            objectName: "syncButton"
+            glyph: "\ue627"
+            busy: nodes.syncing
+            onClicked: nodes.sync()
         }
-        Text {
-            anchors.centerIn: parent
-            width: parent.width - 2 * (12 + 44 + 8 + 52)
-            horizontalAlignment: Text.AlignHCenter
-            maximumLineCount: 2
-            wrapMode: Text.Wrap
-            elide: Text.ElideRight
-            text: L10n.text("panelNodeListTitle", L10n.revision)
-            font.pixelSize: Theme.titleProminent.pixelSize
-            font.bold: true
-            color: Theme.onSurface
-        }
-        Row {
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            BusyIconButton {
-                objectName: "syncButton"
-                glyph: "\ue627"
-                busy: nodes.syncing
-                onClicked: nodes.sync()
-            }
-            BusyIconButton {
-                objectName: "testButton"
-                glyph: "\ue9e4"
-                busy: nodes.testing
-                onClicked: nodes.runDelayTest()
-            }
+        BusyIconButton {
+            objectName: "testButton"
+            glyph: "\ue9e4"
+            busy: nodes.testing
+            onClicked: nodes.runDelayTest()
         }
     }
 

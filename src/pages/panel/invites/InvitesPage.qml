@@ -28,34 +28,17 @@ FocusScope {
         }
     }
 
-    Item {
+    PanelPageHeader {
         id: header
         x: 16
         y: 8
         width: parent.width - 32
         height: 52
-        PanelHeaderIconButton {
-            objectName: "backButton"
-            anchors.verticalCenter: parent.verticalCenter
-            glyph: "\ue5c4"
-            backgroundColor: root.cardColor
-            borderColor: root.cardBorder
-            onClicked: if (root.closeRoute) root.closeRoute.close()
-        }
-        Text {
-            anchors.centerIn: parent
-            width: parent.width - 2 * (44 + 8)
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: L10n.text("panelReferralTitle", L10n.revision)
-            font.pixelSize: Theme.titlePage.pixelSize
-            font.bold: true
-            color: Theme.onSurface
-        }
+        title: L10n.text("panelReferralTitle", L10n.revision)
+        titleFont: Theme.titlePage
+        onBack: if (root.closeRoute) root.closeRoute.close()
         PanelHeaderIconButton {
             objectName: "refreshButton"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
             glyph: "\ue5d5"
             backgroundColor: root.cardColor
             borderColor: root.cardBorder

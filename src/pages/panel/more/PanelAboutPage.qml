@@ -40,10 +40,9 @@ Item {
             width: scroller.width - 48
             spacing: 16
 
-            PanelHeaderIconButton {
-                objectName: "backButton"
-                glyph: "\ue5c4"
-                onClicked: root.closeRoute?.close()
+            PanelPageHeader {
+                width: parent.width
+                onBack: root.closeRoute?.close()
             }
             Text {
                 text: L10n.text("panelAboutUs", L10n.revision)

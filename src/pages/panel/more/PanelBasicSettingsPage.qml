@@ -23,6 +23,7 @@ Item {
         y: 16
         width: parent.width - 32
         title: L10n.text("panelBasicSettings", L10n.revision)
+        titleFont: Theme.titlePage
         onBack: root.closeRoute?.close()
     }
 

@@ -31,6 +31,7 @@ Item {
         y: 16
         width: parent.width - 32
         title: L10n.text("panelPreferences", L10n.revision)
+        titleFont: Theme.titlePage
         onBack: root.closeRoute?.close()
     }
 

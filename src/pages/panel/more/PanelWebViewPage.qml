@@ -39,29 +39,14 @@ FocusScope {
         color: Theme.surface
     }
 
-    Item {
+    PanelPageHeader {
         id: header
-        width: parent.width
+        x: 12
+        width: parent.width - 24
         height: 60
-        AuthIconButton {
-            objectName: "backButton"
-            x: 12
-            anchors.verticalCenter: parent.verticalCenter
-            glyph: "\ue5c4"
-            onClicked: root.close()
-        }
-        Text {
-            objectName: "title"
-            textFormat: Text.PlainText
-            anchors.centerIn: parent
-            width: parent.width - 2 * (12 + 44 + 8)
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: root.title
-            font.pixelSize: Theme.titleProminent.pixelSize
-            font.bold: true
-            color: Theme.onSurface
-        }
+        plainButtons: true
+        title: root.title
+        onBack: root.close()
     }
 
     Item {

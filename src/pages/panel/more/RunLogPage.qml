@@ -23,56 +23,44 @@ Item {
         color: Theme.surface
     }
 
-    Row {
+    PanelPageHeader {
         id: header
         x: 24
         y: 16
         width: parent.width - 48
         height: 44
+        onBack: root.closeRoute?.close()
 
         PanelHeaderIconButton {
-            objectName: "backButton"
-            glyph: "\ue5c4"
-            onClicked: root.closeRoute?.close()
+            objectName: "reloadButton"
+            glyph: "\ue5d5"
+            ToolTip.visible: hovered
+            ToolTip.text: L10n.text("panelRetry", L10n.revision)
+            onClicked: runLog.reload()
         }
-        Item {
-            width: header.width - 44 * 5 - 8 * 3
-            height: 1
+        PanelHeaderIconButton {
+            objectName: "copyButton"
+            glyph: "\ue14d"
+            ToolTip.visible: hovered
+            ToolTip.text: L10n.text("copy", L10n.revision)
+            onClicked: runLog.copy()
         }
-        Row {
-            spacing: 8
-
-            PanelHeaderIconButton {
-                objectName: "reloadButton"
-                glyph: "\ue5d5"
-                ToolTip.visible: hovered
-                ToolTip.text: L10n.text("panelRetry", L10n.revision)
-                onClicked: runLog.reload()
-            }
-            PanelHeaderIconButton {
-                objectName: "copyButton"
-                glyph: "\ue14d"
-                ToolTip.visible: hovered
-                ToolTip.text: L10n.text("copy", L10n.revision)
-                onClicked: runLog.copy()
-            }
-            PanelHeaderIconButton {
-                objectName: "exportButton"
-                glyph: "\ue9fc"
-                enabled: !runLog.busy
-                ToolTip.visible: hovered
-                ToolTip.text: L10n.text("exportDebugLog", L10n.revision)
-                onClicked: runLog.exportLog()
-            }
-            PanelHeaderIconButton {
-                objectName: "clearButton"
-                glyph: "\ue872"
-                enabled: !runLog.busy
-                ToolTip.visible: hovered
-                ToolTip.text: L10n.text("clearDebugLog", L10n.revision)
-                iconColor: Theme.error
-                onClicked: runLog.clear()
-            }
+        PanelHeaderIconButton {
+            objectName: "exportButton"
+            glyph: "\ue9fc"
+            enabled: !runLog.busy
+            ToolTip.visible: hovered
+            ToolTip.text: L10n.text("exportDebugLog", L10n.revision)
+            onClicked: runLog.exportLog()
+        }
+        PanelHeaderIconButton {
+            objectName: "clearButton"
+            glyph: "\ue872"
+            enabled: !runLog.busy
+            ToolTip.visible: hovered
+            ToolTip.text: L10n.text("clearDebugLog", L10n.revision)
+            iconColor: Theme.error
+            onClicked: runLog.clear()
         }
     }
 

@@ -17,30 +17,17 @@ Item {
         id: store
     }
 
-    Item {
+    PanelPageHeader {
         id: header
-        width: parent.width
+        x: 16
+        width: parent.width - 32
         height: 68
-        StoreBackButton {
-            objectName: "backButton"
-            x: 16
-            anchors.verticalCenter: parent.verticalCenter
-            onClicked: root.closeRoute?.close()
-        }
-        Text {
-            objectName: "title"
-            anchors.centerIn: parent
-            text: L10n.text("panelOnlineStore", L10n.revision)
-            font.pixelSize: Theme.titleProminent.pixelSize
-            font.bold: true
-            color: Theme.onSurface
-        }
+        plainButtons: true
+        title: L10n.text("panelOnlineStore", L10n.revision)
+        onBack: root.closeRoute?.close()
         StoreBackButton {
             id: refresh
             objectName: "refreshButton"
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
             glyph: "\ue5d5"
             onClicked: store.load()
             RotationAnimation on turn {

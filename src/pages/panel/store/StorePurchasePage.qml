@@ -25,23 +25,14 @@ Item {
         id: page
         anchors.fill: parent
 
-        Item {
+        PanelPageHeader {
             id: header
-            width: parent.width
+            x: 16
+            width: parent.width - 32
             height: 68
-            StoreBackButton {
-                objectName: "backButton"
-                x: 16
-                anchors.verticalCenter: parent.verticalCenter
-                onClicked: root.closeRoute?.close()
-            }
-            Text {
-                anchors.centerIn: parent
-                text: L10n.text("panelPlaceOrder", L10n.revision)
-                font.pixelSize: Theme.titleProminent.pixelSize
-                font.bold: true
-                color: Theme.onSurface
-            }
+            plainButtons: true
+            title: L10n.text("panelPlaceOrder", L10n.revision)
+            onBack: root.closeRoute?.close()
         }
 
         Flickable {

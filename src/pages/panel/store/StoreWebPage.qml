@@ -23,12 +23,12 @@ Item {
         anchors.fill: parent
         visible: web.url === ""
 
-        AuthIconButton {
-            objectName: "backButton"
+        PanelPageHeader {
             x: 8
             y: 8
-            glyph: "\ue5c4"
-            onClicked: root.closeRoute?.close()
+            width: parent.width - 16
+            plainButtons: true
+            onBack: root.closeRoute?.close()
         }
         BusyIndicator {
             objectName: "spinner"

@@ -28,38 +28,18 @@ FocusScope {
         onScrollToLatestRequested: scrollToEnd.restart()
     }
 
-    Item {
+    PanelPageHeader {
         id: header
         x: 16
         y: 8
         width: parent.width - 32
         height: 56
-        PanelHeaderIconButton {
-            objectName: "backButton"
-            anchors.verticalCenter: parent.verticalCenter
-            glyph: "\ue5c4"
-            backgroundColor: root.cardColor
-            borderColor: root.cardBorder
-            onClicked: if (root.closeRoute) root.closeRoute.close()
-        }
-        Text {
-            objectName: "title"
-            textFormat: Text.PlainText
-            anchors.centerIn: parent
-            width: parent.width - 2 * (44 + 8)
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            text: detail.subject
-            font.pixelSize: Theme.titleCompact.pixelSize
-            font.bold: true
-            color: Theme.onSurface
-        }
+        title: detail.subject
+        titleFont: Theme.titleCompact
+        titleLines: 2
+        onBack: if (root.closeRoute) root.closeRoute.close()
         PanelHeaderIconButton {
             objectName: "closeTicketButton"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
             visible: detail.open
             glyph: detail.closing ? "\ue88b" : "\ue5cd"
             iconColor: Theme.error
