@@ -36,7 +36,7 @@ Item {
         onClicked: root.back()
     }
     Text {
-        objectName: "pageTitle"
+        objectName: "title"
         textFormat: Text.PlainText
         anchors.centerIn: parent
         width: Math.max(0, parent.width - 2 * (Math.max(backButton.width, actionRow.width) + 8))

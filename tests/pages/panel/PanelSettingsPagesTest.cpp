@@ -89,7 +89,7 @@ protected:
 TEST_F(PanelSettingsPages, PreferencesStoreTheChoicesAndFollowOtherChanges)
 {
     show(MorePage::preferences);
-    EXPECT_EQ(in(u"pageTitle"_s)->property("text").toString(), u"Preferences"_s);
+    EXPECT_EQ(in(u"title"_s)->property("text").toString(), u"Preferences"_s);
     // Nothing stored: Default and Auto show selected.
     EXPECT_EQ(checkedChips(), QStringList { u"Default"_s });
     EXPECT_TRUE(checked(u"language_0"_s));
@@ -144,7 +144,7 @@ TEST_F(PanelSettingsPages, PreferencesStoreTheChoicesAndFollowOtherChanges)
 TEST_F(PanelSettingsPages, BasicSettingsShowTheSevenRowsAndWriteThem)
 {
     show(MorePage::basicSettings);
-    EXPECT_EQ(in(u"pageTitle"_s)->property("text").toString(), u"Basic Settings"_s);
+    EXPECT_EQ(in(u"title"_s)->property("text").toString(), u"Basic Settings"_s);
     const QStringList order = { u"tunItem"_s, u"testUrlItem"_s, u"portItem"_s, u"ipv6Item"_s, u"allowLanItem"_s,
         u"unifiedDelayItem"_s, u"tcpConcurrentItem"_s };
     double y = -1;
