@@ -78,9 +78,6 @@ class Theme final : public QObject {
     Q_PROPERTY(QColor surfaceTint READ surfaceTint NOTIFY colorsChanged)
 
     Q_PROPERTY(double textScale READ textScale NOTIFY textScaleChanged)
-    // The factor of scaleSize, for icons and paddings: a binding on this
-    // property follows a change of the scale, one calling scaleSize does not.
-    Q_PROPERTY(double sizeScale READ sizeScale NOTIFY textScaleChanged)
     Q_PROPERTY(QFont displayLarge READ displayLarge NOTIFY textScaleChanged)
     Q_PROPERTY(QFont displayMedium READ displayMedium NOTIFY textScaleChanged)
     Q_PROPERTY(QFont displaySmall READ displaySmall NOTIFY textScaleChanged)
@@ -207,7 +204,6 @@ public:
     QColor surfaceTint() const { return color(color::Role::surfaceTint); }
 
     double textScale() const { return m_textScale; }
-    double sizeScale() const { return scaleSize(1); }
     QFont typeFont(TypeStyle style) const;
     QFont displayLarge() const { return typeFont(TypeStyle::displayLarge); }
     QFont displayMedium() const { return typeFont(TypeStyle::displayMedium); }
