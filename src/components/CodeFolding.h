@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Enums.h"
+#include "components/CodeLanguage.h"
 
 #include <QList>
 #include <QString>

@@ -33,7 +33,7 @@ inline constexpr double kSideSheetMaxWidth = 360;
 bool readIsMobileView();
 
 // The content is made from the component with `route` set (its kind tells
-// which SheetType it got) and the given properties. `mobile` overrides
+// which kind of sheet it got) and the given properties. `mobile` overrides
 // readIsMobileView (tests).
 QCoro::Task<QVariant> showSheet(QQmlComponent* builder, SheetProps props = {}, OverlayStack* stack = nullptr,
     std::optional<bool> mobile = std::nullopt, QVariantMap properties = {});

@@ -1,13 +1,16 @@
 #pragma once
 
-// The app's closed vocabularies (header-only, so common/ may use them too). Values are declared in their binding order
+// The closed vocabularies of the core's protocol, the account service, the
+// stored files and the state's keys (header-only, so common/ may use them
+// too); one that only the views use lives with them (model/view/ViewEnums.h,
+// or beside its component). Values are declared in their binding order
 // (index = position). Each enumeration has EnumInfo (common/EnumInfo.h): its
 // name, the value names and the wire names under which values are stored or
 // sent. Use enumText() for the text form ("Mode.rule"), enumValueName() for the
 // bare name, enumWireName()/enumFromWireName() for JSON and storage (exact match).
 //
 // C++ names: a value named like a keyword gets a trailing underscore
-// (ChipType::delete_); enumerations whose name starts with "_" drop it in C++
+// (delete_); enumerations whose name starts with "_" drop it in C++
 // (OrderStatus) but keep it in their text form ("_OrderStatus.pending").
 
 #include "common/EnumInfo.h"
@@ -535,18 +538,6 @@ inline size_t qHash(AppLogLevel value, size_t seed = 0)
     return ::qHash(int(value), seed);
 }
 
-// The unit of a traffic figure is chosen by index.
-enum class TrafficUnit { B, KB, MB, GB, TB };
-template <> struct EnumInfo<TrafficUnit> {
-    static constexpr std::string_view typeName = "TrafficUnit";
-    static constexpr std::array<std::string_view, 5> names = { "B", "KB", "MB", "GB", "TB" };
-    static constexpr std::array<std::string_view, 5> wireNames = names;
-};
-inline size_t qHash(TrafficUnit value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
 // Outcome of taking the single-instance lock.
 enum class InstanceLockResult { acquired, failed, heldByOther };
 template <> struct EnumInfo<InstanceLockResult> {
@@ -583,139 +574,6 @@ inline size_t qHash(LoadingTag value, size_t seed = 0)
     return ::qHash(int(value), seed);
 }
 
-// The platform check.
-enum class SupportPlatform { MacOS };
-template <> struct EnumInfo<SupportPlatform> {
-    static constexpr std::string_view typeName = "SupportPlatform";
-    static constexpr std::array<std::string_view, 1> names = { "MacOS" };
-    static constexpr std::array<std::string_view, 1> wireNames = names;
-};
-inline size_t qHash(SupportPlatform value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
-// Pages of the home shell; never written to disk.
-enum class PageLabel {
-    account,
-    connections,
-    dashboard,
-    logs,
-    more,
-    panel,
-    profiles,
-    proxies,
-    requests,
-    resources,
-    tools
-};
-template <> struct EnumInfo<PageLabel> {
-    static constexpr std::string_view typeName = "PageLabel";
-    static constexpr std::array<std::string_view, 11> names = { "account", "connections", "dashboard", "logs", "more",
-        "panel", "profiles", "proxies", "requests", "resources", "tools" };
-    static constexpr std::array<std::string_view, 11> wireNames = names;
-};
-inline size_t qHash(PageLabel value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
-// The width class of the window.
-enum class ViewMode { desktop, laptop, mobile };
-template <> struct EnumInfo<ViewMode> {
-    static constexpr std::string_view typeName = "ViewMode";
-    static constexpr std::array<std::string_view, 3> names = { "desktop", "laptop", "mobile" };
-    static constexpr std::array<std::string_view, 3> wireNames = names;
-};
-inline size_t qHash(ViewMode value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
-// Where a navigation item is shown.
-enum class NavigationItemMode { desktop, mobile, more };
-template <> struct EnumInfo<NavigationItemMode> {
-    static constexpr std::string_view typeName = "NavigationItemMode";
-    static constexpr std::array<std::string_view, 3> names = { "desktop", "mobile", "more" };
-    static constexpr std::array<std::string_view, 3> wireNames = names;
-};
-inline size_t qHash(NavigationItemMode value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
-// Kinds of chips in lists.
-enum class ChipType { action, delete_ };
-template <> struct EnumInfo<ChipType> {
-    static constexpr std::string_view typeName = "ChipType";
-    static constexpr std::array<std::string_view, 2> names = { "action", "delete" };
-    static constexpr std::array<std::string_view, 2> wireNames = names;
-};
-inline size_t qHash(ChipType value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
-// Card styles.
-enum class CommonCardType { filled, plain };
-template <> struct EnumInfo<CommonCardType> {
-    static constexpr std::string_view typeName = "CommonCardType";
-    static constexpr std::array<std::string_view, 2> names = { "filled", "plain" };
-    static constexpr std::array<std::string_view, 2> wireNames = names;
-};
-inline size_t qHash(CommonCardType value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
-// How a sheet is presented.
-enum class SheetType { bottomSheet, page, sideSheet };
-template <> struct EnumInfo<SheetType> {
-    static constexpr std::string_view typeName = "SheetType";
-    static constexpr std::array<std::string_view, 3> names = { "bottomSheet", "page", "sideSheet" };
-    static constexpr std::array<std::string_view, 3> wireNames = names;
-};
-inline size_t qHash(SheetType value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
-// Which of two children a sliding switcher shows.
-enum class CrossSlideState { showFirst, showSecond };
-template <> struct EnumInfo<CrossSlideState> {
-    static constexpr std::string_view typeName = "CrossSlideState";
-    static constexpr std::array<std::string_view, 2> names = { "showFirst", "showSecond" };
-    static constexpr std::array<std::string_view, 2> wireNames = names;
-};
-inline size_t qHash(CrossSlideState value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
-// The page-opening transition.
-enum class ContainerTransitionType { fade };
-template <> struct EnumInfo<ContainerTransitionType> {
-    static constexpr std::string_view typeName = "ContainerTransitionType";
-    static constexpr std::array<std::string_view, 1> names = { "fade" };
-    static constexpr std::array<std::string_view, 1> wireNames = names;
-};
-inline size_t qHash(ContainerTransitionType value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
-// The account's plan state.
-enum class SubscriptionStatus { active, expired, noPlan, noTraffic };
-template <> struct EnumInfo<SubscriptionStatus> {
-    static constexpr std::string_view typeName = "SubscriptionStatus";
-    static constexpr std::array<std::string_view, 4> names = { "active", "expired", "noPlan", "noTraffic" };
-    static constexpr std::array<std::string_view, 4> wireNames = names;
-};
-inline size_t qHash(SubscriptionStatus value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
 // Order states of the account API; status numbers 0 to 4 map to the first five values, any other to unknown.
 enum class OrderStatus { pending, processing, cancelled, completed, discounted, unknown };
 template <> struct EnumInfo<OrderStatus> {
@@ -725,42 +583,6 @@ template <> struct EnumInfo<OrderStatus> {
     static constexpr std::array<std::string_view, 6> wireNames = names;
 };
 inline size_t qHash(OrderStatus value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
-// Styles of the panel pages' toasts.
-enum class ToastType { error, success };
-template <> struct EnumInfo<ToastType> {
-    static constexpr std::string_view typeName = "_ToastType";
-    static constexpr std::array<std::string_view, 2> names = { "error", "success" };
-    static constexpr std::array<std::string_view, 2> wireNames = names;
-};
-inline size_t qHash(ToastType value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
-// How an announcement or notice text is rendered.
-enum class ContentType { html, markdown, plain };
-template <> struct EnumInfo<ContentType> {
-    static constexpr std::string_view typeName = "_ContentType";
-    static constexpr std::array<std::string_view, 3> names = { "html", "markdown", "plain" };
-    static constexpr std::array<std::string_view, 3> wireNames = names;
-};
-inline size_t qHash(ContentType value, size_t seed = 0)
-{
-    return ::qHash(int(value), seed);
-}
-
-// The syntax the code editor highlights.
-enum class Language { javaScript, json, yaml };
-template <> struct EnumInfo<Language> {
-    static constexpr std::string_view typeName = "Language";
-    static constexpr std::array<std::string_view, 3> names = { "javaScript", "json", "yaml" };
-    static constexpr std::array<std::string_view, 3> wireNames = names;
-};
-inline size_t qHash(Language value, size_t seed = 0)
 {
     return ::qHash(int(value), seed);
 }

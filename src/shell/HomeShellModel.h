@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/state/NavigationState.h"
+#include "model/view/ViewEnums.h"
 #include "shell/ShellContext.h"
 #include "store/state/Subscription.h"
 

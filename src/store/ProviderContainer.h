@@ -19,6 +19,7 @@
 #include "model/state/AppState.h"
 #include "model/state/ProfilesState.h"
 #include "model/state/SetupState.h"
+#include "model/view/ViewEnums.h"
 #include "store/StoredConfigLoader.h"
 #include "store/state/AsyncValue.h"
 #include "store/state/Family.h"

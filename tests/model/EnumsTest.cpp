@@ -12,7 +12,6 @@ TEST(Enums, TextFormIsTypeDotName)
     EXPECT_EQ(enumText(Mode::rule), u"Mode.rule"_s);
     EXPECT_EQ(enumText(LogLevel::warning), u"LogLevel.warning"_s);
     EXPECT_EQ(enumText(DnsMode::fakeIp), u"DnsMode.fakeIp"_s);
-    EXPECT_EQ(enumText(ChipType::delete_), u"ChipType.delete"_s);
     EXPECT_EQ(enumText(OrderStatus::pending), u"_OrderStatus.pending"_s);
     EXPECT_EQ(enumValueName(RuleAction::IP_CIDR6), u"IP_CIDR6"_s);
     for (const auto value : enumValues<ActionMethod>())
@@ -31,7 +30,6 @@ TEST(Enums, OrderOfTheBindingLists)
     EXPECT_EQ(enumIndex(CoreStatus::disconnected), 2);
     EXPECT_EQ(enumIndex(AuthorizeCode::error), 2);
     EXPECT_EQ(enumIndex(KeyboardModifier::shift), 5);
-    EXPECT_EQ(enumIndex(TrafficUnit::TB), 4);
     EXPECT_EQ(enumCount<DashboardWidget>(), 10);
     EXPECT_EQ(enumValueName(enumValues<LogLevel>()[4]), u"silent"_s);
 }

@@ -11,6 +11,7 @@
 #include "model/state/Brightness.h"
 #include "model/state/SystemUiOverlayStyle.h"
 #include "model/state/ViewSize.h"
+#include "model/view/ViewEnums.h"
 
 #include <optional>
 

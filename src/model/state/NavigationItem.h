@@ -2,6 +2,7 @@
 
 #include "model/RecordSupport.h"
 #include "model/state/FunctionValue.h"
+#include "model/view/ViewEnums.h"
 
 #include <optional>
 

@@ -22,6 +22,7 @@
 #include "model/state/NetworkDetectionState.h"
 #include "model/state/SystemUiOverlayStyle.h"
 #include "model/state/ViewSize.h"
+#include "model/view/ViewEnums.h"
 
 #include <optional>
 

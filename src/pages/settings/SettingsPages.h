@@ -10,7 +10,7 @@
 // "dns", "addedRules", "script"; the account layer's "panelAdvancedConfig"
 // and the "landingProxy" page it opens.
 
-#include "model/Enums.h"
+#include "model/view/ViewEnums.h"
 #include "pages/settings/SettingsPageModel.h"
 
 #include <QUrl>

@@ -6,6 +6,7 @@
 // that every builder calls.
 
 #include "model/state/NavigationItem.h"
+#include "model/view/ViewEnums.h"
 
 #include <QHash>
 

@@ -16,6 +16,7 @@
 #include "model/state/TrayTitleState.h"
 #include "model/state/VM2.h"
 #include "model/state/VM3.h"
+#include "model/view/ViewEnums.h"
 #include "store/state/Family.h"
 #include "store/state/Selector.h"
 #include "store/view/ColorSchemeSeed.h"

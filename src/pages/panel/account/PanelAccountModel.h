@@ -5,6 +5,7 @@
 #include "components/OverlayStack.h"
 #include "model/Enums.h"
 #include "pages/panel/account/PlanCard.h"
+#include "pages/panel/home/PanelHelpers.h"
 
 #include <QColor>
 #include <QCoroTask>

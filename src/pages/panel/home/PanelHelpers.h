@@ -3,16 +3,31 @@
 // Small pieces that the panel pages share.
 
 #include "account/UserInfo.h"
-#include "model/Enums.h"
+#include "common/EnumInfo.h"
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QUrl>
 #include <QVariantMap>
 
+#include <array>
 #include <optional>
+#include <string_view>
 
 namespace vantorel {
+
+// The account's plan state.
+enum class SubscriptionStatus { active, expired, noPlan, noTraffic };
+template <> struct EnumInfo<SubscriptionStatus> {
+    static constexpr std::string_view typeName = "SubscriptionStatus";
+    static constexpr std::array<std::string_view, 4> names = { "active", "expired", "noPlan", "noTraffic" };
+    static constexpr std::array<std::string_view, 4> wireNames = names;
+};
+inline size_t qHash(SubscriptionStatus value, size_t seed = 0)
+{
+    return ::qHash(int(value), seed);
+}
 
 // The plan state of the cached account data: no data or no plan name (or
 // "无订阅"), then a past expiry, then no traffic left, else active. An expiry

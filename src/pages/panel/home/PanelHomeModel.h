@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "model/Enums.h"
+#include "pages/panel/home/PanelHelpers.h"
 #include "store/state/Subscription.h"
 
 #include "components/OverlayRoute.h"

@@ -7,6 +7,7 @@
 #include <QColor>
 #include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
+#include "pages/panel/home/PanelHelpers.h"
 
 #include <QCoroTask>
 #include <QObject>
