@@ -19,6 +19,14 @@ namespace {
 // of large profiles several seconds for a few per cent of size.
 constexpr int kDeflateLevel = 6;
 
+// The text of a libzip error, which is then let go.
+std::string takeErrorText(zip_error_t& error)
+{
+    std::string reason = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return reason;
+}
+
 // The bytes of a file deflated beforehand, handed to the archive unchanged:
 // the stat names them deflated, so the library copies instead of compressing.
 struct DeflatedSource {
@@ -119,16 +127,11 @@ public:
         zip_error_t error;
         zip_error_init(&error);
         zip_source_t* data = zip_source_file_create(source.c_str(), 0, -1, &error);
-        if (!data) {
-            std::string reason = zip_error_strerror(&error);
-            zip_error_fini(&error);
-            return { Added::Failure::read, std::move(reason) };
-        }
-        const zip_int64_t index = zip_file_add(m_zip, entry.c_str(), data, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(data);
+        if (!data)
+            return { Added::Failure::read, takeErrorText(error) };
+        const zip_int64_t index = addSource(entry, data);
+        if (index < 0)
             return { Added::Failure::add, lastError() };
-        }
         if (zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) < 0)
             return { Added::Failure::describe, lastError() };
         return describe(index, mtime, mode);
@@ -152,15 +155,11 @@ public:
         if (!data) {
             zip_error_fini(&state->error);
             delete state;
-            std::string reason = zip_error_strerror(&error);
-            zip_error_fini(&error);
-            return { Added::Failure::read, std::move(reason) };
+            return { Added::Failure::read, takeErrorText(error) };
         }
-        const zip_int64_t index = zip_file_add(m_zip, entry.c_str(), data, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(data);
+        const zip_int64_t index = addSource(entry, data);
+        if (index < 0)
             return { Added::Failure::add, lastError() };
-        }
         return describe(index, mtime, mode);
     }
 
@@ -173,6 +172,16 @@ public:
     }
 
 private:
+    // The entry's index, or -1 with the source freed: the archive took it only
+    // on success.
+    zip_int64_t addSource(const std::string& entry, zip_source_t* data)
+    {
+        const zip_int64_t index = zip_file_add(m_zip, entry.c_str(), data, ZIP_FL_ENC_UTF_8);
+        if (index < 0)
+            zip_source_free(data);
+        return index;
+    }
+
     Added describe(zip_int64_t index, std::int64_t mtime, std::uint32_t mode)
     {
         const zip_uint32_t attributes = zip_uint32_t(S_IFREG | (mode & 07777)) << 16;
@@ -279,8 +288,7 @@ std::unique_ptr<ZipWriting> LibZipArchivePlugin::create(const std::string& path,
     if (!zip) {
         zip_error_t failure;
         zip_error_init_with_code(&failure, error);
-        reason = zip_error_strerror(&failure);
-        zip_error_fini(&failure);
+        reason = takeErrorText(failure);
         return nullptr;
     }
     return std::make_unique<LibZipWriting>(zip);
