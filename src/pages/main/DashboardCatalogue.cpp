@@ -11,17 +11,17 @@ const QList<DashboardCardKind>& dashboardCardKinds()
 {
     // The desktop grid has 8 columns at its narrowest: a full-width card spans 8.
     static const QList<DashboardCardKind> kinds {
-        { DashboardWidget::networkSpeed, 8, 2, true },
-        { DashboardWidget::outboundModeV2, 8, 1, true },
-        { DashboardWidget::outboundMode, 4, 2, true },
-        { DashboardWidget::trafficUsage, 4, 2, true },
-        { DashboardWidget::networkDetection, 4, 1, true },
-        { DashboardWidget::tunButton, 4, 1, true },
+        { DashboardWidget::networkSpeed, 8, 2, true, "NetworkSpeedCard.qml" },
+        { DashboardWidget::outboundModeV2, 8, 1, true, "OutboundModeBarCard.qml" },
+        { DashboardWidget::outboundMode, 4, 2, true, "OutboundModeCard.qml" },
+        { DashboardWidget::trafficUsage, 4, 2, true, "TrafficUsageCard.qml" },
+        { DashboardWidget::networkDetection, 4, 1, true, "NetworkDetectionCard.qml" },
+        { DashboardWidget::tunButton, 4, 1, true, "SwitchCard.qml" },
         // The VPN service of the mobile platforms has no desktop counterpart.
-        { DashboardWidget::vpnButton, 4, 1, false },
-        { DashboardWidget::systemProxyButton, 4, 1, true },
-        { DashboardWidget::intranetIp, 4, 1, true },
-        { DashboardWidget::memoryInfo, 4, 1, true },
+        { DashboardWidget::vpnButton, 4, 1, false, "SwitchCard.qml" },
+        { DashboardWidget::systemProxyButton, 4, 1, true, "SwitchCard.qml" },
+        { DashboardWidget::intranetIp, 4, 1, true, "IntranetIpCard.qml" },
+        { DashboardWidget::memoryInfo, 4, 1, true, "MemoryInfoCard.qml" },
     };
     return kinds;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the dashboard knows of each card kind: its column span, its height in
-// rows and where it is offered; and the layout numbers of the page.
+// rows, where it is offered and the view that draws it; and the layout
+// numbers of the page.
 
 #include "model/Enums.h"
 
@@ -17,6 +18,8 @@ struct DashboardCardKind final {
     // Height in rows of dashboardCardHeight.
     int rows;
     bool offeredOnMac;
+    // The QML file of this module that draws the card.
+    const char* view;
 };
 
 const QList<DashboardCardKind>& dashboardCardKinds();

@@ -115,6 +115,14 @@ double DashboardViewModel::cardHeight(const QString& name) const
         rowsOf(name), textscale::scaleSize(80, m_textScale), textscale::shrinkByTextScale(14, m_textScale));
 }
 
+QUrl DashboardViewModel::cardSource(const QString& name) const
+{
+    const auto widget = enumFromName<DashboardWidget>(name);
+    if (!widget)
+        return {};
+    return QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/") + QString::fromLatin1(dashboardCardKind(*widget).view));
+}
+
 void DashboardViewModel::openSheet(const QString& kind)
 {
     QQmlEngine* engine = qmlEngine(this);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QStringList>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantorel {
@@ -56,6 +57,8 @@ public:
     Q_INVOKABLE int rowsOf(const QString& name) const;
     // dashboardCardHeight of the card's rows at the current text scale.
     Q_INVOKABLE double cardHeight(const QString& name) const;
+    // The view that draws the card; empty for a name that is no card.
+    Q_INVOKABLE QUrl cardSource(const QString& name) const;
 
     // Opens the options sheet of a switch card ("tunButton", "vpnButton",
     // "systemProxyButton") or, for "add", the add-card sheet.

@@ -7,11 +7,13 @@
 
 #include "components/BackBlockCounter.h"
 #include "model/config/AppSettingProps.h"
+#include "pages/main/DashboardCatalogue.h"
 #include "pages/main/MemoryMonitor.h"
 #include "pages/main/NetworkDetector.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
+#include <QQmlComponent>
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -215,7 +217,7 @@ TEST_F(DashboardPageView, SwitchCardsOpenTheirSheets)
         SCOPED_TRACE(c.card.toStdString());
         QQuickItem* card = view->item(u"card-"_s + c.card);
         ASSERT_TRUE(card);
-        auto* button = findItemOfType(card, "CommonCard");
+        auto* button = findItemOfType(card, "SwitchCard");
         DashboardView::click(button);
         VT_WAIT_FOR(view->sheet() != nullptr);
         QQuickItem* sheet = view->sheet();
@@ -405,6 +407,18 @@ TEST_F(DashboardPageView, DetectionInfoButtonShowsTheTipWithoutCancel)
     EXPECT_EQ(dialog->property("title").toString(), u"tip"_s);
     EXPECT_EQ(dialog->property("message").toString(), u"Relying on third-party api is for reference only"_s);
     EXPECT_FALSE(dialog->property("cancelable").toBool());
+}
+
+// Each kind draws in a file of its own: a name in the catalogue that does not
+// lead to a view would leave its card empty.
+TEST_F(DashboardPageView, EveryCardKindHasAViewThatLoads)
+{
+    for (const DashboardCardKind& kind : dashboardCardKinds()) {
+        const QString name = enumValueName(kind.widget);
+        QQmlComponent component(&view->engine, view->model->cardSource(name));
+        EXPECT_TRUE(component.isReady()) << name.toStdString() << ": " << component.errorString().toStdString();
+    }
+    EXPECT_TRUE(view->model->cardSource(u"noSuchCard"_s).isEmpty());
 }
 
 TEST_F(DashboardPageView, ColumnsFollowTheContentWidth)
