@@ -57,7 +57,6 @@ struct PageFixture {
     ~PageFixture()
     {
         page.reset();
-        MonitorPageServices::setDefault({});
     }
     MonitorPageServices services()
     {
@@ -68,7 +67,7 @@ struct PageFixture {
     }
     void show(const QString& file, const MonitorPageServices& s)
     {
-        MonitorPageServices::setDefault(s);
+        installMonitorPageServices(engine, s);
         QQmlComponent component(&engine, QUrl(u"qrc:/qt/qml/Vantorel/Pages/Main/"_s + file));
         page.reset(qobject_cast<QQuickItem*>(component.create()));
         if (!page)

@@ -98,7 +98,7 @@ struct PageFixture {
         services.controller = &controller;
         services.buildProfileConfig = std::move(build);
         services.encodeToYaml = [](Json config) { return encodeToYaml(std::move(config)); };
-        ProfilesPageServices::setDefault(services);
+        installProfilesPageServices(engine, services);
         window.resize(kWindow);
         // As the app's engine: what is made asynchronously is made between the window's frames.
         engine.setIncubationController(window.incubationController());
@@ -106,7 +106,6 @@ struct PageFixture {
     ~PageFixture()
     {
         root.reset();
-        ProfilesPageServices::setDefault({});
     }
 
     // Builds the page under an app-wide overlay layer and renders its first frame.
@@ -232,7 +231,7 @@ void BM_PreviewLargeProfile(benchmark::State& state)
         QPointer<CodeEditorView> view;
         {
             const bench::WatchedStretch stretch(first ? firstOpen : laterOpen);
-            QCoro::Task<> showing = showProfilePreview(ProfilesPageServices::defaults(), 1000, fixture->stack);
+            QCoro::Task<> showing = showProfilePreview(*profilesPageServices(fixture->engine), 1000, fixture->stack);
             if (!bench::waitUntil([&] { return fixture->stack->count() > before; }, 60000)) {
                 state.SkipWithError("the preview was not shown");
                 break;

@@ -73,13 +73,12 @@ struct PageFixture {
         container->groupsProvider.set(makeGroups());
         ProxiesPageServices services;
         services.controller = &controller;
-        ProxiesViewModel::setDefaultServices(services);
+        installProxiesPageServices(engine, services);
         window.resize(720, 720);
     }
     ~PageFixture()
     {
         page.reset();
-        ProxiesViewModel::setDefaultServices({});
     }
 
     void setStyle(ProxiesType type)

@@ -24,21 +24,13 @@ public:
     void acquire();
     void release();
     int holders() const { return m_holders; }
-
-    // The counter of the app's backBlockProvider (made on first use once the
-    // app controller is attached), unless one was installed.
-    static BackBlockCounter* app();
-    // Tests and the root view install their own; nullptr goes back to the default.
-    static void install(BackBlockCounter* counter);
+    // Gone with the counter: a hold that outlives it releases nothing.
+    QObject* lifetime() const { return m_context.get(); }
 
 private:
-    BackBlockCounter() = default;
     void schedule();
-    // The flag to write now: the attached container's for the app's counter.
-    StateProvider<bool>* target() const;
 
-    // None for the app's counter.
-    StateProvider<bool>* m_flag = nullptr;
+    StateProvider<bool>* m_flag;
     int m_holders = 0;
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };
@@ -47,7 +39,6 @@ private:
 // releases when destroyed, so a hold can never be released twice.
 class BackBlockHold final {
 public:
-    BackBlockHold();
     explicit BackBlockHold(BackBlockCounter* counter);
     ~BackBlockHold();
     BackBlockHold(const BackBlockHold&) = delete;
@@ -55,6 +46,7 @@ public:
 
 private:
     BackBlockCounter* m_counter;
+    QPointer<QObject> m_alive;
 };
 
 } // namespace vantorel

@@ -1,14 +1,31 @@
 #include "components/BackBlockGuard.h"
 
+#include "components/OverlayServices.h"
+
 namespace vantorel {
 
 BackBlockGuard::BackBlockGuard(QObject* parent)
     : QObject(parent)
-    , m_hold(std::make_unique<BackBlockHold>())
+{
+}
+
+BackBlockGuard::BackBlockGuard(BackBlockCounter* counter, QObject* parent)
+    : QObject(parent)
+    , m_counter(counter)
+    , m_hold(std::make_unique<BackBlockHold>(counter))
 {
 }
 
 BackBlockGuard::~BackBlockGuard() = default;
+
+void BackBlockGuard::classBegin()
+{
+    // The engine is known from here on.
+    const OverlayServices* services = overlayServices(this);
+    m_counter = services ? services->backBlock : nullptr;
+    if (m_active)
+        m_hold = std::make_unique<BackBlockHold>(m_counter);
+}
 
 void BackBlockGuard::setActive(bool active)
 {
@@ -16,7 +33,7 @@ void BackBlockGuard::setActive(bool active)
         return;
     m_active = active;
     if (active)
-        m_hold = std::make_unique<BackBlockHold>();
+        m_hold = std::make_unique<BackBlockHold>(m_counter);
     else
         m_hold.reset();
     Q_EMIT activeChanged();

@@ -2,6 +2,7 @@
 
 #include "components/CodeEditorView.h"
 #include "components/Dialogs.h"
+#include "components/EngineScoped.h"
 #include "components/InputDialogModel.h"
 #include "components/MessageQueue.h"
 #include "components/Validation.h"
@@ -19,16 +20,6 @@
 #include <QTextDocument>
 
 namespace vantorel {
-
-namespace {
-
-CodeEditorModel::Download& downloadService()
-{
-    static CodeEditorModel::Download download;
-    return download;
-}
-
-} // namespace
 
 CodeEditorModel::CodeEditorModel(QObject* parent)
     : QObject(parent)
@@ -382,9 +373,14 @@ QStringList CodeEditorModel::contextMenuEntries(int selectionStart, int selectio
     return out;
 }
 
-void CodeEditorModel::setDownload(Download download)
+void installCodeEditorServices(QQmlEngine& engine, CodeEditorServices services)
 {
-    downloadService() = std::move(download);
+    EngineScoped<CodeEditorServices>::install(engine, std::move(services));
+}
+
+const CodeEditorServices* codeEditorServices(const QObject* object)
+{
+    return EngineScoped<CodeEditorServices>::of(object);
 }
 
 QUrl CodeEditorModel::downloadsFolder() const
@@ -433,6 +429,8 @@ void CodeEditorModel::importFromUrl()
 QCoro::Task<> CodeEditorModel::runUrlImport()
 {
     QPointer<CodeEditorModel> self(this);
+    const CodeEditorServices* services = codeEditorServices(this);
+    const Download download = services ? services->download : Download();
     auto* dialog = new InputDialogModel();
     dialog->setTitle(m_localizer.text(QStringLiteral("import")));
     dialog->setLabelText(m_localizer.text(QStringLiteral("url")));
@@ -444,7 +442,6 @@ QCoro::Task<> CodeEditorModel::runUrlImport()
     if (!self || !answer.isValid())
         co_return;
     const QString url = answer.toString();
-    const Download download = downloadService();
     try {
         if (!download)
             throw std::runtime_error("no download service");

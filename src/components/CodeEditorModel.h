@@ -14,6 +14,7 @@
 #include <functional>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
 class QTextDocument;
 
 namespace vantorel {
@@ -97,8 +98,6 @@ public:
     // The context menu's entries for the selection: "copy", "paste", "cut", "selectAll".
     Q_INVOKABLE QStringList contextMenuEntries(int selectionStart, int selectionEnd, bool readOnly) const;
 
-    // The app's download for the URL import (the composition root sets it).
-    static void setDownload(Download download);
     QUrl downloadsFolder() const;
     // Asks for a URL, downloads it and hands its text to `imported`.
     Q_INVOKABLE void importFromUrl();
@@ -160,5 +159,15 @@ private:
     QTimer m_researchTimer;
     l10n::Localizer m_localizer;
 };
+
+// What the editor's URL import uses, handed to a QML engine by the
+// composition root (or a test) before an editor is made.
+struct CodeEditorServices {
+    CodeEditorModel::Download download;
+};
+
+void installCodeEditorServices(QQmlEngine& engine, CodeEditorServices services);
+// The services of the engine that created the object; none outside QML.
+const CodeEditorServices* codeEditorServices(const QObject* object);
 
 } // namespace vantorel

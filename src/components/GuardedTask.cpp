@@ -62,16 +62,14 @@ QCoro::Task<> reportGuardedFailureAwaited(std::exception_ptr error, GuardedTaskO
 
 void beginGuardedLoading(AppController* controller, std::optional<LoadingTag> tag)
 {
-    AppController& target = controller ? *controller : AppController::instance();
-    if (target.isAttached())
-        target.beginLoading(tag);
+    if (controller && controller->isAttached())
+        controller->beginLoading(tag);
 }
 
 void finishGuardedLoading(AppController* controller, std::optional<LoadingTag> tag)
 {
-    AppController& target = controller ? *controller : AppController::instance();
-    if (target.isAttached())
-        target.finishLoadingAfterMinimum(tag);
+    if (controller && controller->isAttached())
+        controller->finishLoadingAfterMinimum(tag);
 }
 
 } // namespace detail

@@ -35,7 +35,7 @@ struct GuardedTaskOptions {
     std::function<void()> onEnd;
     // Where the dialog opens; the app-wide stack when none.
     OverlayStack* stack = nullptr;
-    // Whose loading flags runWithLoadingState raises; the app's when none.
+    // Whose loading flags runWithLoadingState raises; none are raised without one.
     AppController* controller = nullptr;
     // With `silent` false: the task ends once the failure dialog is answered,
     // its loading state ended before the dialog opens.
@@ -57,7 +57,7 @@ namespace detail {
 void reportGuardedFailure(const std::exception_ptr& error, const GuardedTaskOptions& options);
 // The same for `awaitDialog`: the dialog is awaited.
 QCoro::Task<> reportGuardedFailureAwaited(std::exception_ptr error, GuardedTaskOptions options);
-// The app controller's loading operations; nothing before it is attached.
+// The controller's loading operations; nothing without one or before it is attached.
 void beginGuardedLoading(AppController* controller, std::optional<LoadingTag> tag);
 void finishGuardedLoading(AppController* controller, std::optional<LoadingTag> tag);
 } // namespace detail

@@ -1,9 +1,10 @@
 #include "components/Sheets.h"
 
 #include "components/OverlayStack.h"
-#include "store/AppController.h"
+#include "components/OverlayServices.h"
 
 #include <QQmlComponent>
+#include <QQmlEngine>
 
 namespace vantorel {
 
@@ -48,10 +49,10 @@ OverlayRoute::Options pageRoute()
 
 } // namespace
 
-bool readIsMobileView()
+bool readIsMobileView(const QQmlEngine* engine)
 {
-    AppController& controller = AppController::instance();
-    return controller.isAttached() && controller.container().isMobileViewProvider.value();
+    const OverlayServices* services = overlayServices(engine);
+    return services && services->narrowLayout && services->narrowLayout->value();
 }
 
 QCoro::Task<QVariant> showSheet(
@@ -61,7 +62,7 @@ QCoro::Task<QVariant> showSheet(
         stack = OverlayStack::app();
     if (!stack || !builder)
         co_return QVariant();
-    const OverlayRoute::Options options = mobile.value_or(readIsMobileView())
+    const OverlayRoute::Options options = mobile.value_or(readIsMobileView(builder->engine()))
         ? bottomSheet(props.isScrollControlled)
         : sideSheet(kSideSheetMaxWidth, true, props.isScrollControlled);
     // Bound to a local: a temporary inside co_await is destroyed twice by GCC 12.
@@ -76,7 +77,7 @@ QCoro::Task<QVariant> openResponsiveSheet(QQmlComponent* builder, ResponsiveShee
         stack = OverlayStack::app();
     if (!stack || !builder)
         co_return QVariant();
-    const OverlayRoute::Options options = (props.asPage || mobile.value_or(readIsMobileView()))
+    const OverlayRoute::Options options = (props.asPage || mobile.value_or(readIsMobileView(builder->engine())))
         ? pageRoute()
         : sideSheet(props.width.value_or(kSideSheetMaxWidth), props.blur, false);
     QCoro::Task<QVariant> shown = stack->openComponent(new OverlayRoute(options, nullptr), builder, std::move(properties));
@@ -90,8 +91,9 @@ QCoro::Task<QVariant> showAdaptiveSheet(QQuickItem* content, OverlayStack* stack
     if (!stack || !content)
         co_return QVariant();
     // The full-page editors shown here need the height a bottom sheet may take.
+    const QQmlEngine* engine = qmlEngine(content) ? qmlEngine(content) : qmlEngine(stack);
     const OverlayRoute::Options options
-        = mobile.value_or(readIsMobileView()) ? bottomSheet(true) : sideSheet(kSideSheetMaxWidth, true, false);
+        = mobile.value_or(readIsMobileView(engine)) ? bottomSheet(true) : sideSheet(kSideSheetMaxWidth, true, false);
     co_return co_await stack->openItem(new OverlayRoute(options, nullptr), content);
 }
 

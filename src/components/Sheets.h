@@ -10,6 +10,7 @@
 #include <optional>
 
 class QQmlComponent;
+class QQmlEngine;
 #include <QQuickItem>
 
 namespace vantorel {
@@ -28,9 +29,9 @@ struct ResponsiveSheetProps {
 
 inline constexpr double kSideSheetMaxWidth = 360;
 
-// True on the narrow layout (isMobileViewProvider), false before the app
-// controller is attached.
-bool readIsMobileView();
+// True on the narrow layout, as the engine's overlay services say; false
+// without them.
+bool readIsMobileView(const QQmlEngine* engine);
 
 // The content is made from the component with `route` set (its kind tells
 // which kind of sheet it got) and the given properties. `mobile` overrides

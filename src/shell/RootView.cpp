@@ -1,6 +1,7 @@
 #include "shell/RootView.h"
 
 #include "components/ComponentsModule.h"
+#include "components/OverlayServices.h"
 #include "components/TextScaling.h"
 #include "components/Theme.h"
 #include "shell/AppGradient.h"
@@ -29,8 +30,12 @@ void registerShellModule(QQmlEngine& engine, const ShellServices& given)
         services.theme = theme;
     }
     registerComponentsModule(engine, services.theme);
-    if (!ShellContext::of(&engine))
-        ShellContext::install(engine, new ShellContext(services, &engine));
+    ShellContext* context = ShellContext::of(&engine);
+    if (!context) {
+        context = new ShellContext(services, &engine);
+        ShellContext::install(engine, context);
+    }
+    installOverlayServices(engine, OverlayServices { &services.container->isMobileViewProvider, &context->backBlock() });
 }
 
 std::unique_ptr<QQmlComponent> RootView::preload(QQmlEngine& engine)

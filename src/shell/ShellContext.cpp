@@ -1,5 +1,6 @@
 #include "shell/ShellContext.h"
 
+#include "components/BackBlockCounter.h"
 #include "components/Theme.h"
 #include "common/AppLog.h"
 #include "common/Detached.h"
@@ -39,6 +40,7 @@ ShellContext::ShellContext(const ShellServices& services, QObject* parent)
     , m_services(services)
     , m_theme(services.theme)
     , m_views(std::make_unique<ViewSelectors>(*services.container))
+    , m_backBlock(std::make_unique<BackBlockCounter>(services.container->backBlockProvider))
 {
     auto& c = *m_services.container;
     m_signedIn = hasToken(c.authTokenProvider.value());

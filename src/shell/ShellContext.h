@@ -21,6 +21,7 @@ class QJSEngine;
 
 namespace vantorel {
 
+class BackBlockCounter;
 class ConnectivityHandler;
 class ViewSelectors;
 
@@ -54,6 +55,8 @@ public:
     ViewSelectors& views() const { return *m_views; }
     Theme* theme() const { return m_theme; }
     ConnectivityHandler& connectivity() const { return *m_connectivity; }
+    // The window's back block, held by the back block scopes of the engine.
+    BackBlockCounter& backBlock() const { return *m_backBlock; }
 
     bool signedIn() const { return m_signedIn; }
     // What signedIn starts as for this state.
@@ -117,6 +120,7 @@ private:
     QPointer<Theme> m_theme;
     std::unique_ptr<ViewSelectors> m_views;
     std::unique_ptr<ConnectivityHandler> m_connectivity;
+    std::unique_ptr<BackBlockCounter> m_backBlock;
     std::vector<Subscription> m_subscriptions;
     QPointer<QObject> m_rootNavigator;
     // The route the root view made for the push under way.

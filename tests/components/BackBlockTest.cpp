@@ -16,12 +16,11 @@ TEST(BackBlock, TwoScopesHoldTheBlockUntilTheLastCloses)
 {
     StateProvider<bool> flag(QStringLiteral("backBlockProvider"), false);
     BackBlockCounter counter(flag);
-    BackBlockCounter::install(&counter);
 
-    auto first = std::make_unique<BackBlockGuard>();
+    auto first = std::make_unique<BackBlockGuard>(&counter);
     EXPECT_FALSE(flag.value()); // written after the frame
     WAIT_FOR(flag.value());
-    auto second = std::make_unique<BackBlockGuard>();
+    auto second = std::make_unique<BackBlockGuard>(&counter);
     EXPECT_EQ(counter.holders(), 2);
 
     first.reset();
@@ -34,15 +33,13 @@ TEST(BackBlock, TwoScopesHoldTheBlockUntilTheLastCloses)
     EXPECT_TRUE(flag.value()); // a close request before the next frame is still ignored
     WAIT_FOR(!flag.value());
     EXPECT_EQ(counter.holders(), 0);
-    BackBlockCounter::install(nullptr);
 }
 
 TEST(BackBlock, InactiveScopeHoldsNothingAndReleasesOnce)
 {
     StateProvider<bool> flag(QStringLiteral("backBlockProvider"), false);
     BackBlockCounter counter(flag);
-    BackBlockCounter::install(&counter);
-    BackBlockGuard guard;
+    BackBlockGuard guard(&counter);
     EXPECT_EQ(counter.holders(), 1);
     guard.setActive(false);
     guard.setActive(false);
@@ -54,5 +51,4 @@ TEST(BackBlock, InactiveScopeHoldsNothingAndReleasesOnce)
     // More releases than holds never go below zero.
     counter.release();
     EXPECT_EQ(counter.holders(), 0);
-    BackBlockCounter::install(nullptr);
 }

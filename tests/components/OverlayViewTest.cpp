@@ -3,6 +3,7 @@
 #include "ItemTree.h"
 #include "MarkupTrap.h"
 #include "components/BackBlockCounter.h"
+#include "components/OverlayServices.h"
 #include "components/ComponentsModule.h"
 #include "components/Dialogs.h"
 #include "components/InputDialogModel.h"
@@ -542,7 +543,7 @@ TEST_F(OverlayView, ScaffoldSearchBlocksTheWindowCloseUntilItCloses)
 {
     StateProvider<bool> flag(u"backBlockProvider"_s, false);
     BackBlockCounter counter(flag);
-    BackBlockCounter::install(&counter);
+    installOverlayServices(m_engine, OverlayServices { nullptr, &counter });
     QQuickItem* scaffold = create(R"(
 import QtQuick
 import Vantorel.Components
@@ -586,7 +587,7 @@ CommonScaffold {
     EXPECT_TRUE(button->isVisible());
     WAIT_FOR(!flag.value());
     delete scaffold;
-    BackBlockCounter::install(nullptr);
+    installOverlayServices(m_engine, {});
 }
 
 TEST_F(OverlayView, AuthTextFieldRevealsOnlyPasswords)

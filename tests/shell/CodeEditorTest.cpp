@@ -703,7 +703,6 @@ Item {
         m_queue = qvariant_cast<MessageQueue*>(m_root->findChild<QQuickItem*>(u"host"_s)->property("queue"));
         ASSERT_TRUE(m_model && m_editor && m_queue);
     }
-    void TearDown() override { CodeEditorModel::setDownload({}); }
 
     QString text() const { return m_editor->property("text").toString(); }
     // Answers the URL dialog with the text.
@@ -762,12 +761,12 @@ TEST_F(CodeEditorImportTest, UrlDownloadsThroughTheServiceAndFailuresAreShown)
 {
     QStringList asked;
     bool fail = false;
-    CodeEditorModel::setDownload([&](QString url) -> QCoro::Task<QByteArray> {
+    installCodeEditorServices(m_engine, CodeEditorServices { [&](QString url) -> QCoro::Task<QByteArray> {
         asked << url;
         if (fail)
             throw std::runtime_error("Network error 404");
         co_return QByteArray("rules:\n  - MATCH,DIRECT\n");
-    });
+    } });
     m_model->importFromUrl();
     answer(u"https://example.org/config.yaml"_s);
     VT_WAIT_FOR(text() == u"rules:\n  - MATCH,DIRECT\n"_s);
@@ -785,10 +784,10 @@ TEST_F(CodeEditorImportTest, UrlDownloadsThroughTheServiceAndFailuresAreShown)
 TEST_F(CodeEditorImportTest, UrlDialogRejectsTextsThatAreNotUrls)
 {
     bool downloaded = false;
-    CodeEditorModel::setDownload([&](QString) -> QCoro::Task<QByteArray> {
+    installCodeEditorServices(m_engine, CodeEditorServices { [&](QString) -> QCoro::Task<QByteArray> {
         downloaded = true;
         co_return QByteArray();
-    });
+    } });
     m_model->importFromUrl();
     OverlayStack* stack = OverlayStack::app();
     VT_WAIT_FOR(stack->top() && stack->top()->content());

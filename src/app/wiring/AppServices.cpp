@@ -37,31 +37,19 @@
 #include "core/ProxySession.h"
 #include "core/SetupPipeline.h"
 #include "core/TunAuthorization.h"
-#include "core/YamlWriter.h"
 #include "l10n/Localizer.h"
-#include "model/protocol/ChangeProxyParams.h"
 #include "components/Dialogs.h"
-#include "components/CodeEditorModel.h"
 #include "components/MessageQueue.h"
-#include "pages/main/MainPageServices.h"
 #include "pages/main/MemoryMonitor.h"
+#include "pages/main/MainPagesInstaller.h"
 #include "pages/main/NetworkDetector.h"
-#include "pages/main/monitors/MonitorPageServices.h"
 #include "pages/main/proxies/DelayTester.h"
-#include "pages/panel/home/ExitCountryCache.h"
 #include "components/ItemsConfirmDialogModel.h"
-#include "pages/main/proxies/ProvidersViewModel.h"
-#include "pages/main/proxies/ProxiesViewModel.h"
-#include "pages/panel/PanelPageServices.h"
-#include "pages/panel/auth/AuthRoutes.h"
-#include "pages/panel/home/PanelHelpers.h"
-#include "pages/panel/more/SubscriptionStatusCard.h"
+#include "pages/panel/PanelPagesInstaller.h"
 #include "pages/profiles/ProfileRoads.h"
 #include "pages/profiles/ProfilesPageServices.h"
-#include "pages/settings/BackupViewModel.h"
-#include "pages/settings/NetworkSettingsModel.h"
-#include "pages/settings/SettingsPageServices.h"
-#include "pages/settings/SettingsPages.h"
+#include "pages/profiles/ProfilesPagesInstaller.h"
+#include "pages/settings/SettingsPagesInstaller.h"
 #include "profiles/BackupService.h"
 #include "profiles/CoreProfileCore.h"
 #include "profiles/AppLinkHandler.h"
@@ -73,9 +61,6 @@
 #include "profiles/ProfileOperations.h"
 #include "profiles/StateProfilesHost.h"
 #include "profiles/SubscriptionDownloader.h"
-#include "shell/HomeShellModel.h"
-#include "shell/PageRoutes.h"
-#include "shell/ShellContext.h"
 #include "store/AppController.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
@@ -90,7 +75,6 @@
 #include "store/selectors/CoreFacingState.h"
 #include "store/view/ViewSelectors.h"
 
-#include <QClipboard>
 #include <QCoroFuture>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -107,30 +91,11 @@ namespace {
 // The account sync waits this long after the start-up steps.
 constexpr std::chrono::seconds kStartupSyncDelay { 3 };
 
-// The debounced apply: silent (no loading indicator), with the setup-state check.
-QCoro::Task<> applyProfileDetached()
-{
-    QCoro::Task<QString> applying = AppController::instance().applyProfile(false, true);
-    co_await applying;
-}
-
-QCoro::Task<> reapplyProfileForced()
-{
-    QCoro::Task<QString> applying = AppController::instance().applyProfile(true);
-    co_await applying;
-}
-
 QCoro::Task<> closeDatabaseOf(ProviderContainer* container, db::AppDatabase* database)
 {
     container->detachDatabase();
     QFuture<void> closing = database->close();
     co_await closing;
-}
-
-QCoro::Task<> stopSession()
-{
-    QCoro::Task<> stopping = AppController::instance().updateRunningStatus(false);
-    co_await stopping;
 }
 
 QCoro::Task<std::optional<Profile>> downloadIfMissing(ProfileFetcher* fetcher, ProfileOperations* operations, Profile profile)
@@ -140,54 +105,6 @@ QCoro::Task<std::optional<Profile>> downloadIfMissing(ProfileFetcher* fetcher, P
     if (downloaded)
         downloaded = operations->putProfile(*downloaded);
     co_return downloaded;
-}
-
-QCoro::Task<QByteArray> encodeWith(DataCodec* codec, QByteArray plain)
-{
-    QCoro::Task<QByteArray> encoding = codec->encode(std::move(plain));
-    co_return co_await encoding;
-}
-
-QCoro::Task<Result<bool>> authorizeWith(TunAuthorization* tun, bool wanted, bool startSession)
-{
-    QCoro::Task<Result<bool>> authorizing = tun->authorizeCore(wanted, startSession);
-    co_return co_await authorizing;
-}
-
-QCoro::Task<> injectLanding(Json& config, LandingConfig* landing)
-{
-    QCoro::Task<> injecting = injectLandingProxy(config, *landing);
-    co_await injecting;
-}
-
-QCoro::Task<> restartWith(CoreLifecycle* lifecycle, bool start)
-{
-    QCoro::Task<> restarting = lifecycle->restartCore(start);
-    co_await restarting;
-}
-
-QCoro::Task<> restartWithinApplyWith(CoreLifecycle* lifecycle, bool start)
-{
-    QCoro::Task<> restarting = lifecycle->restartCoreWithinApply(start);
-    co_await restarting;
-}
-
-QCoro::Task<> recoverWith(CoreLifecycle* lifecycle, QString reason, bool restoreStart)
-{
-    QCoro::Task<> recovering = lifecycle->autoRecoverCore(std::move(reason), restoreStart);
-    co_await recovering;
-}
-
-QCoro::Task<QString> applyWith(SetupPipeline* pipeline, bool silence, bool force, std::function<void()> sent)
-{
-    QCoro::Task<QString> applying = pipeline->applyProfile(silence, force, std::move(sent));
-    co_return co_await applying;
-}
-
-QCoro::Task<> stopTickWith(ProxySession* session)
-{
-    QCoro::Task<> stopping = session->stopCoreSession();
-    co_await stopping;
 }
 
 // After a successful setup: the groups of the new configuration, the
@@ -206,24 +123,12 @@ QCoro::Task<> afterSetupWith(CoreService* service, ProviderContainer* container,
     session->switchGlobalToLanding();
 }
 
-QCoro::Task<> loadLanding(LandingConfig* landing)
-{
-    QCoro::Task<> loading = landing->loadLandingConfig();
-    co_await loading;
-}
-
 QCoro::Task<> startupSync(SubscriptionSync* sync)
 {
     QCoro::Task<> syncing = sync->runStartupSync();
     co_await syncing;
     // The last of start-up: the account's answer (the whole subscription) is decoded and stored.
     returnFreedMemory();
-}
-
-QCoro::Task<> backgroundSync(SubscriptionSync* sync)
-{
-    QCoro::Task<> syncing = sync->runBackgroundSync();
-    co_await syncing;
 }
 
 QCoro::Task<std::optional<qint64>> coreMemoryOf(CoreService* service)
@@ -236,28 +141,11 @@ QCoro::Task<std::optional<qint64>> coreMemoryOf(CoreService* service)
     }
 }
 
-QCoro::Task<bool> confirmTip(QString message)
-{
-    QCoro::Task<std::optional<bool>> asking = showMessageDialog(message, l10n::Localizer().text(QStringLiteral("tip")));
-    const std::optional<bool> answer = co_await asking;
-    co_return answer.value_or(false);
-}
-
-QCoro::Task<> ignoreTruth(QCoro::Task<bool> task)
-{
-    co_await task;
-}
-
-QCoro::Task<QString> yamlOf(Json config)
-{
-    QCoro::Task<QString> encoding = encodeToYaml(std::move(config));
-    co_return co_await encoding;
-}
-
 void scheduleApply()
 {
-    Debouncer::instance().debounce(
-        FunctionTag::applyProfile, [] { runDetached(applyProfileDetached(), QStringLiteral("apply profile")); });
+    // Silent (no loading indicator), with the setup-state check.
+    Debouncer::instance().debounce(FunctionTag::applyProfile,
+        [] { runDetached(AppController::instance().applyProfile(false, true), QStringLiteral("apply profile")); });
 }
 
 // The app-wide toast host; the queue writes the text to the in-app log.
@@ -275,7 +163,7 @@ AppServices::AppServices(AppServicesInputs inputs)
     m_paths = std::make_unique<AppPaths>(m_in.homeDir, app.getTemporaryDirPath(), app.getDownloadsDirPath());
     m_network = std::make_unique<QNetworkAccessManager>();
     m_landing = std::make_unique<LandingConfig>(m_in.secureStore);
-    runDetached(loadLanding(m_landing.get()), QStringLiteral("landing config"));
+    runDetached(m_landing->loadLandingConfig(), QStringLiteral("landing config"));
 
     ProviderContainer* c = &m_in.container;
     CoreLifecycle* lifecycle = &m_in.lifecycle;
@@ -290,7 +178,7 @@ AppServices::AppServices(AppServicesInputs inputs)
         });
     };
     // The consent comes in a profile apply, possibly a restart's own.
-    tunHooks.restartCore = [lifecycle](bool start) { return restartWithinApplyWith(lifecycle, start); };
+    tunHooks.restartCore = [lifecycle](bool start) { return lifecycle->restartCoreWithinApply(start); };
     m_tun = std::make_unique<TunAuthorization>(m_in.coreExecutablePath, std::move(tunHooks));
 
     buildProfiles();
@@ -315,7 +203,8 @@ void AppServices::buildProfiles()
 {
     ProviderContainer& c = m_in.container;
     StateProfilesHost::Actions actions;
-    actions.stopProxySession = [] { runDetached(stopSession(), QStringLiteral("stop session")); };
+    actions.stopProxySession
+        = [] { runDetached(AppController::instance().updateRunningStatus(false), QStringLiteral("stop session")); };
     actions.scheduleApplyProfile = scheduleApply;
     m_profilesHost = std::make_unique<StateProfilesHost>(c.profilesProvider, c.currentProfileIdProvider,
         c.isUpdatingProvider, &m_in.database.profilesDao(), std::move(actions));
@@ -348,9 +237,9 @@ void AppServices::buildCoreSide()
     hooks.isCoreRestarting = [lifecycle] { return lifecycle->isRestarting(); };
     hooks.downloadProfileIfMissing
         = [fetcher, operations](Profile profile) { return downloadIfMissing(fetcher, operations, std::move(profile)); };
-    hooks.authorizeCore = [tun](bool wanted, bool startSession) { return authorizeWith(tun, wanted, startSession); };
-    hooks.injectLandingProxy = [landing](Json& config) { return injectLanding(config, landing); };
-    hooks.encode = [codec](QByteArray plain) { return encodeWith(codec, std::move(plain)); };
+    hooks.authorizeCore = [tun](bool wanted, bool startSession) { return tun->authorizeCore(wanted, startSession); };
+    hooks.injectLandingProxy = [landing](Json& config) { return injectLandingProxy(config, *landing); };
+    hooks.encode = [codec](QByteArray plain) { return codec->encode(std::move(plain)); };
     hooks.apiBaseUrl = []() -> std::optional<QString> {
         const QString base = ApiHelper::baseURL();
         if (base.isEmpty())
@@ -365,7 +254,7 @@ void AppServices::buildCoreSide()
     hooks.configFilePath = [paths] { return paths->getConfigFilePath(); };
     hooks.isCoreFailure = [lifecycle](const QString& text) { return lifecycle->isCoreFailure(text); };
     hooks.startAutoRecovery = [lifecycle](QString reason, bool restoreStart) {
-        runDetached(recoverWith(lifecycle, std::move(reason), restoreStart), QStringLiteral("auto recover"));
+        runDetached(lifecycle->autoRecoverCore(std::move(reason), restoreStart), QStringLiteral("auto recover"));
     };
     hooks.showMessage = toast;
     // The session and the pipeline call each other: the session reads the
@@ -373,15 +262,15 @@ void AppServices::buildCoreSide()
     ProxySessionHooks sessionHooks;
     sessionHooks.isInitialised = [] { return AppController::instance().isInitialised(); };
     sessionHooks.isRestartInFlight = [lifecycle] { return lifecycle->isRestartInFlight(); };
-    sessionHooks.restartCore = [lifecycle](bool start) { return restartWith(lifecycle, start); };
+    sessionHooks.restartCore = [lifecycle](bool start) { return lifecycle->restartCore(start); };
     sessionHooks.applyProfile = [this](bool silence, bool force, std::function<void()> sent) {
-        return applyWith(m_pipeline.get(), silence, force, std::move(sent));
+        return m_pipeline->applyProfile(silence, force, std::move(sent));
     };
     sessionHooks.activeLandingProxy = [landing] { return landing->activeLandingProxy(); };
     m_session = std::make_unique<ProxySession>(*c, *service, std::move(sessionHooks));
 
     ProxySession* session = m_session.get();
-    hooks.stopCoreSession = [session] { return stopTickWith(session); };
+    hooks.stopCoreSession = [session] { return session->stopCoreSession(); };
     hooks.afterSetup = [service, c, session] { return afterSetupWith(service, c, session); };
     m_pipeline = std::make_unique<SetupPipeline>(*c, *service, std::move(hooks));
     m_coreControl = std::make_unique<CoreControl>(*m_pipeline, *m_session);
@@ -400,7 +289,7 @@ void AppServices::buildCoreSide()
     ListenerSelectors* selectors = m_listenerSelectors.get();
     ConfigUpdateInputs updates { c->coreStatusProvider, [selectors] { return selectors->updateParamsProvider.value(); },
         [] { return AppController::instance().isInitialised(); },
-        [tun](bool wanted) { return authorizeWith(tun, wanted, false); }, [c] { return c->realTunEnableProvider.value(); },
+        [tun](bool wanted) { return tun->authorizeCore(wanted, false); }, [c] { return c->realTunEnableProvider.value(); },
         [](const QString& text) {
             logWarning(QStringLiteral("[core] update config failed: ") + text);
             toast(text);
@@ -462,6 +351,8 @@ void AppServices::buildPages()
     memory.coreConnected = [c] { return c->coreStatusProvider.value() == CoreStatus::connected; };
     memory.coreMemory = [service] { return coreMemoryOf(service); };
     m_memory = std::make_unique<MemoryMonitor>(std::move(memory));
+    m_panelDelays = std::make_unique<DelayTester>(
+        *c, [service](QString proxy, QString url) { return service->asyncTestDelay(std::move(proxy), std::move(url)); });
 
     ProxySession* session = m_session.get();
     ExternalProviders::Hooks providerHooks;
@@ -478,170 +369,81 @@ void AppServices::buildPages()
 
 void AppServices::installPageServices(QQmlEngine& engine, HostDiscovery* discovery)
 {
-    CoreService* service = &m_in.service;
-    CoreLifecycle* lifecycle = &m_in.lifecycle;
-    ProxySession* session = m_session.get();
+    AppController* controller = &AppController::instance();
+    const QString downloads = m_paths->getDownloadsDirPath().value_or(QString());
+    const FileSaver saver(platformSaveDialog(), downloads);
+    auto saveFile = [saver](QString name, QString source) { return saver.saveFileWithDialog(std::move(name), std::move(source)); };
 
-    MainPageServices main;
-    main.controller = &AppController::instance();
-    main.restartCore = [lifecycle] { runDetached(restartWith(lifecycle, false), QStringLiteral("restart core")); };
-    main.confirm = confirmTip;
+    MainPagesInputs main;
+    main.controller = controller;
+    main.service = &m_in.service;
+    main.lifecycle = &m_in.lifecycle;
+    main.session = m_session.get();
+    main.providers = m_externalProviders.get();
     main.networkDetector = m_networkDetector.get();
     main.memory = m_memory.get();
-    main.forceGc = [service] { runDetached(ignoreTruth(service->forceGc()), QStringLiteral("force gc")); };
-    installMainPageServices(engine, main);
+    main.saveFile = saveFile;
+    main.temporaryFolder = m_paths->getTemporaryDirPath();
+    installMainPages(engine, main);
 
-    ProxiesPageServices proxies;
-    proxies.controller = &AppController::instance();
-    proxies.testDelay = [service](QString proxy, QString url) { return service->asyncTestDelay(std::move(proxy), std::move(url)); };
-    proxies.changeProxy = [service](QString group, QString proxy) {
-        return service->changeProxy(ChangeProxyParams { std::move(group), std::move(proxy) });
-    };
-    proxies.afterChange = [service](bool close) {
-        runDetached(ignoreTruth(close ? service->closeConnections() : service->resetConnections()),
-            QStringLiteral("connections after a proxy change"));
-    };
-    proxies.scheduleUpdateGroups = [session] { session->scheduleUpdateGroups(); };
-    proxies.showMessage = [](QString text) { showMessage(text); };
-    ProxiesViewModel::setDefaultServices(proxies);
-
-    ExternalProviders* providers = m_externalProviders.get();
-    ProvidersViewServices providerActions;
-    providerActions.controller = &AppController::instance();
-    providerActions.updateAllProviders = [providers] { return providers->updateAllProviders(); };
-    providerActions.syncProvider = [providers](ExternalProvider provider) {
-        return providers->syncProviderItem(std::move(provider));
-    };
-    providerActions.sideLoadProvider = [providers](ExternalProvider provider, QByteArray bytes) {
-        return providers->sideLoadProviderItem(std::move(provider), std::move(bytes));
-    };
-    ProvidersViewModel::setDefaultServices(providerActions);
-    ExitCountryCache::instance().setLoader(
-        [service](QString proxyName) { return service->getProxyExitCountry(std::move(proxyName)); });
-
-    installSettingsPageController(engine, &AppController::instance());
-    SettingsPageServices settings;
+    if (!m_backup) {
+        m_backupConfig = std::make_unique<StoredConfigLoader>(m_in.preferences, m_in.secureStore, m_in.homeDir);
+        m_backup = std::make_unique<BackupService>(m_in.container, m_in.database, *m_backupConfig, m_in.codec, *m_paths);
+    }
+    SettingsPagesInputs settings;
+    settings.controller = controller;
+    settings.service = &m_in.service;
     settings.landing = m_landing.get();
-    settings.reapplyProfile = reapplyProfileForced;
+    settings.prune = m_pruneCache.get();
+    settings.backup = m_backup.get();
     settings.scheduleApplyProfile = scheduleApply;
     settings.hotKeyCode = hotKeyCodeOf;
     settings.heldModifiers = keyboardModifiersOf;
-    settings.updateGeoData = [service](UpdateGeoDataParams params) { return service->updateGeoData(std::move(params)); };
-    settings.homeDir = m_in.homeDir;
-    settings.crashCore = [service] { runDetached(ignoreTruth(service->crash()), QStringLiteral("crash test")); };
-    PruneCache* prune = m_pruneCache.get();
-    settings.pruneUnusedData = [prune] { return prune->pruneUnusedFiles(); };
     settings.clearAllAppData = [this] { return clearAllAppData(dataClearing()); };
-    installSettingsPageServices(engine, std::move(settings));
+    settings.homeDir = m_in.homeDir;
+    settings.saveFile = saveFile;
+    if (const OpenDialog open = platformOpenDialog())
+        settings.pickFile = [open, downloads] { return open(downloads); };
+    installSettingsPages(engine, settings);
 
-    // The editor's URL import goes through the proxied download client.
-    SubscriptionDownloader* downloader = m_downloader.get();
-    CodeEditorModel::setDownload([downloader](QString url) -> QCoro::Task<QByteArray> {
-        QCoro::Task<SubscriptionResponse> fetching = downloader->downloadProfileFile(std::move(url));
-        const SubscriptionResponse response = co_await fetching;
-        co_return response.body;
-    });
-
-    ProfilesPageServices profiles;
-    profiles.controller = &AppController::instance();
+    ProfilesPagesInputs profiles;
+    profiles.controller = controller;
+    profiles.container = &m_in.container;
     profiles.operations = m_operations.get();
     profiles.fetcher = m_fetcher.get();
     profiles.updater = m_autoUpdater.get();
-    SetupPipeline* pipeline = m_pipeline.get();
-    ProviderContainer* container = &m_in.container;
-    profiles.buildProfileConfig = [pipeline, container](qint64 id) { return buildProfilePreview(*pipeline, *container, id); };
-    profiles.encodeToYaml = yamlOf;
-    profiles.copyText = [](QString text) { QGuiApplication::clipboard()->setText(text); };
+    profiles.pipeline = m_pipeline.get();
+    profiles.downloader = m_downloader.get();
     profiles.scheduleApplyProfile = scheduleApply;
-    profiles.downloadsDir = m_paths->getDownloadsDirPath().value_or(QString());
-    ProfilesPageServices::setDefault(profiles);
+    profiles.downloadsDir = downloads;
+    installProfilesPages(engine, profiles);
+    m_pageEngine = &engine;
 
-    MonitorPageServices monitors;
-    monitors.controller = &AppController::instance();
-    monitors.getConnections = [service] { return service->getConnections(); };
-    monitors.closeConnection = [service](QString id) { return service->closeConnection(std::move(id)); };
-    monitors.closeConnections = [service] { return service->closeConnections(); };
-    const FileSaver saver(platformSaveDialog(), m_paths->getDownloadsDirPath().value_or(QString()));
-    monitors.saveFile = [saver](QString name, QString source) {
-        return saver.saveFileWithDialog(std::move(name), std::move(source));
-    };
-    monitors.temporaryFolder = m_paths->getTemporaryDirPath();
-    MonitorPageServices::setDefault(monitors);
-
-    m_backupConfig = std::make_unique<StoredConfigLoader>(m_in.preferences, m_in.secureStore, m_in.homeDir);
-    m_backup = std::make_unique<BackupService>(m_in.container, m_in.database, *m_backupConfig, m_in.codec, *m_paths);
-    BackupPageServices backup;
-    backup.backup = m_backup.get();
-    backup.saveFile = monitors.saveFile;
-    const OpenDialog open = platformOpenDialog();
-    const QString downloads = m_paths->getDownloadsDirPath().value_or(QString());
-    if (open)
-        backup.pickFile = [open, downloads] { return open(downloads); };
-    BackupViewModel::setDefaultServices(std::move(backup));
-
-    HomeShellModel::setPageSource(PageLabel::dashboard, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/DashboardPage.qml")));
-    HomeShellModel::setPageSource(PageLabel::proxies, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ProxiesPage.qml")));
-    HomeShellModel::setPageSource(PageLabel::logs, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/LogsPage.qml")));
-    HomeShellModel::setPageSource(PageLabel::connections, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/ConnectionsPage.qml")));
-    HomeShellModel::setPageSource(PageLabel::requests, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Main/RequestsPage.qml")));
-    HomeShellModel::setPageSource(
-        PageLabel::profiles, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Profiles/ProfilesPage.qml")));
-    HomeShellModel::setPageSource(PageLabel::tools, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Settings/ToolsPage.qml")));
-    HomeShellModel::setPageSource(
-        PageLabel::resources, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Settings/ExternalResourcesPage.qml")));
-    // The tools page's cards open the shell's page of their label.
-    setNavigationPageSources(&HomeShellModel::pageSource);
-
-    PanelPageServices panel;
+    PanelPagesInputs panel;
+    panel.controller = controller;
     panel.container = &m_in.container;
+    panel.service = &m_in.service;
     panel.api = m_accountApi.get();
     panel.session = m_accountSession.get();
-    if (discovery) {
-        panel.waitForBaseUrl = [discovery](std::chrono::milliseconds wait) { return discovery->getApiBaseUrl(3, wait); };
-    }
-    SubscriptionSync* sync = m_subscriptionSync.get();
-    panel.finishLogin = [sync](QString token) { return sync->finishLogin(std::move(token)); };
-    panel.openUrl = [](const QUrl& url) { return LinkOpener().openUrlInBrowser(url); };
-    panel.syncAfterPayment = [sync] { return sync->syncAfterPayment(); };
-    panel.syncAndRequestPanelRefresh = [sync] { runDetached(sync->syncAndRequestPanelRefresh(), QStringLiteral("store sync")); };
-    panel.sync = sync;
+    panel.discovery = discovery;
+    panel.sync = m_subscriptionSync.get();
     panel.signOut = m_signOut.get();
-    panel.updateRunningStatus = [](bool running, bool isInit) {
-        return AppController::instance().updateRunningStatus(running, isInit);
-    };
-    panel.restartCore = [lifecycle] { return restartWith(lifecycle, false); };
-    panel.switchGlobalToLanding = [session](const QString& group, const QString& proxy) {
-        session->selectGroupProxy(group, proxy);
-    };
-    if (!m_panelDelays)
-        m_panelDelays = std::make_unique<DelayTester>(m_in.container, proxies.testDelay);
+    panel.lifecycle = &m_in.lifecycle;
+    panel.proxySession = m_session.get();
     DelayTester* delays = m_panelDelays.get();
     panel.delayTestProxies = [delays](QList<Proxy> nodes, std::optional<QString> testUrl) {
         return delays->delayTestProxies(std::move(nodes), std::move(testUrl));
     };
-    panel.changeMode = [](Mode mode) { AppController::instance().changeMode(mode); };
-    installPanelPageServices(engine, std::move(panel));
-    // The start-up sync's status card; its Visit Store is the shell's store.
-    QPointer<QQmlEngine> cardEngine(&engine);
-    sync->setStatusCardHooks([](const UserInfo& info) { return subscriptionStatusOf(info) == SubscriptionStatus::active; },
-        [sync, cardEngine](UserInfo info) {
-            auto visitStore = [cardEngine] {
-                if (ShellContext* shell = ShellContext::of(cardEngine.data()))
-                    shell->openStoreFromStatusCard();
-            };
-            return showStartupStatusCard(sync, visitStore, std::move(info));
-        });
-    HomeShellModel::setPageSource(
-        PageLabel::panel, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/home/PanelHomePage.qml")));
-    HomeShellModel::setPageSource(
-        PageLabel::account, QUrl(QStringLiteral("qrc:/qt/qml/Vantorel/Pages/Panel/account/AccountTabView.qml")));
-    setShellRouteSource(ShellRoute::authNavigator, AuthRoutes::navigatorSource());
+    panel.openUrl = [](const QUrl& url) { return LinkOpener().openUrlInBrowser(url); };
+    panel.saveFile = saveFile;
+    panel.temporaryFolder = m_paths->getTemporaryDirPath();
+    installPanelPages(engine, panel);
 }
 
 AppDataClearing AppServices::dataClearing()
 {
     AppDataClearing steps;
-    steps.stopSession = stopSession;
+    steps.stopSession = [] { return AppController::instance().updateRunningStatus(false); };
     steps.stopSaving = [] { return AppController::instance().stopSavingConfig(); };
     steps.preferences = &m_in.preferences;
     ProviderContainer* c = &m_in.container;
@@ -709,8 +511,11 @@ void AppServices::onStartupFinished()
     if (m_shutDown)
         return;
     m_autoUpdater->scheduleProfileAutoUpdate();
-    m_appLinks->listenAppLinks([](const QString& url) {
-        runDetached(confirmInstallConfig(ProfilesPageServices::defaults(), url), QStringLiteral("install link"));
+    QPointer<QQmlEngine> engine = m_pageEngine;
+    m_appLinks->listenAppLinks([engine](const QString& url) {
+        const ProfilesPageServices* services = engine ? profilesPageServices(*engine) : nullptr;
+        if (services)
+            runDetached(confirmInstallConfig(*services, url), QStringLiteral("install link"));
     });
     SubscriptionSync* sync = m_subscriptionSync.get();
     QTimer::singleShot(kStartupSyncDelay, m_subscriptionSync.get(), [sync, this] {
@@ -735,7 +540,7 @@ void AppServices::onAppResumed()
         if (m_shutDown)
             return;
         detector->retryIpCheckIfIdle();
-        runDetached(backgroundSync(sync), QStringLiteral("background sync"));
+        runDetached(sync->runBackgroundSync(), QStringLiteral("background sync"));
     });
 }
 

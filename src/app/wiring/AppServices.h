@@ -11,6 +11,7 @@
 #include "store/state/Subscription.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -203,6 +204,8 @@ private:
     std::unique_ptr<BackupService> m_backup;
     std::unique_ptr<DelayTester> m_panelDelays;
 
+    // The engine of the pages, whose profiles services confirm install links.
+    QPointer<QQmlEngine> m_pageEngine;
     Subscription m_firstConnection;
     bool m_profilePassStarted = false;
     bool m_shutDown = false;

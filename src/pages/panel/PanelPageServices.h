@@ -77,10 +77,9 @@ struct PanelPageServices {
     // The update dialog with the update's message and link; the shell's when not given.
     std::function<void(const QString&, const QString&)> showUpdateDialog;
     // The save dialog over a prepared file, which it removes: the chosen
-    // path, none when cancelled; throws when the copy fails. The monitor
-    // pages' when not given.
+    // path, none when cancelled; throws when the copy fails.
     std::function<QCoro::Task<std::optional<QString>>(QString, QString)> saveFile;
-    // Where prepared files are made (the monitor pages' folder when empty).
+    // Where prepared files are made (the system's temporary folder when empty).
     QString temporaryFolder;
     // The clipboard's text; the application's clipboard when not given.
     std::function<void(const QString&)> copyText;

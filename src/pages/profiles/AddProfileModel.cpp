@@ -43,9 +43,15 @@ AddProfileModel::AddProfileModel(QObject* parent)
     connect(&m_localizer, &l10n::Localizer::languageChanged, this, &AddProfileModel::languageChanged);
 }
 
+ProfilesPageServices AddProfileModel::services() const
+{
+    const ProfilesPageServices* found = profilesPageServices(this);
+    return found ? *found : ProfilesPageServices {};
+}
+
 QUrl AddProfileModel::downloadsFolder() const
 {
-    const QString folder = ProfilesPageServices::defaults().downloadsDir;
+    const QString folder = services().downloadsDir;
     return QUrl::fromLocalFile(
         folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) : folder);
 }
@@ -70,7 +76,7 @@ QString AddProfileModel::title() const
 
 void AddProfileModel::openSheet(QQmlComponent* sheet)
 {
-    const AppController* controller = ProfilesPageServices::defaults().controller;
+    const AppController* controller = services().controller;
     const bool mobile = controller && controller->isAttached() && controller->container().isMobileViewProvider.value();
     runDetached(openResponsiveSheet(sheet, {}, m_stack, mobile), u"add profile sheet"_s);
 }
@@ -83,6 +89,8 @@ void AddProfileModel::promptUrl()
 QCoro::Task<> AddProfileModel::promptProfileUrl()
 {
     const QPointer<OverlayStack> stack = m_stack;
+    // Read before the dialog: the model may be gone when it answers.
+    const ProfilesPageServices pageServices = services();
     auto* dialog = new InputDialogModel;
     dialog->setTitle(texts().importFromURL());
     dialog->setValue(QString());
@@ -94,19 +102,19 @@ QCoro::Task<> AddProfileModel::promptProfileUrl()
     if (!answer.isValid())
         co_return;
     QCoro::Task<std::optional<Profile>> adding
-        = addProfileFromUrl(ProfilesPageServices::defaults(), answer.toString(), stack);
+        = addProfileFromUrl(pageServices, answer.toString(), stack);
     co_await adding;
 }
 
 void AddProfileModel::addFile(const QUrl& file)
 {
-    runDetached(addProfileFromFile(ProfilesPageServices::defaults(), file.toLocalFile(), m_stack), u"profile file"_s);
+    runDetached(addProfileFromFile(services(), file.toLocalFile(), m_stack), u"profile file"_s);
 }
 
 void AddProfileModel::addQrImage(const QUrl& image)
 {
     runDetached(
-        addProfileFromQrImage(ProfilesPageServices::defaults(), image.toLocalFile(), m_stack), u"profile QR code"_s);
+        addProfileFromQrImage(services(), image.toLocalFile(), m_stack), u"profile QR code"_s);
 }
 
 } // namespace vantorel

@@ -4,6 +4,7 @@
 // dialogs; what they pick comes here.
 
 #include "components/OverlayStack.h"
+#include "pages/profiles/ProfilesPageServices.h"
 
 #include <QCoroTask>
 #include "l10n/Localizer.h"
@@ -51,6 +52,9 @@ Q_SIGNALS:
     void overlayStackChanged();
 
 private:
+    // Its engine's; none outside QML.
+    ProfilesPageServices services() const;
+
     l10n::Localizer m_localizer;
     QPointer<OverlayStack> m_stack;
 };

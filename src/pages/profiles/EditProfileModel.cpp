@@ -149,15 +149,15 @@ EditProfileModel::~EditProfileModel()
 
 void EditProfileModel::componentComplete()
 {
-    const ProfilesPageServices& services = ProfilesPageServices::defaults();
-    if (m_profile || !services.controller || !services.controller->isAttached())
+    const ProfilesPageServices* services = profilesPageServices(this);
+    if (m_profile || !services || !services->controller || !services->controller->isAttached())
         return;
     bool ok = false;
     const qint64 id = m_key.toLongLong(&ok);
     if (!ok)
         return;
-    if (const std::optional<Profile> profile = services.controller->container().profileProvider(id).value())
-        attach(services, *profile);
+    if (const std::optional<Profile> profile = services->controller->container().profileProvider(id).value())
+        attach(*services, *profile);
 }
 
 void EditProfileModel::attach(const ProfilesPageServices& services, const Profile& profile)

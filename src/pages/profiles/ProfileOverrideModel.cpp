@@ -50,10 +50,10 @@ ProfileOverrideModel::~ProfileOverrideModel() = default;
 
 void ProfileOverrideModel::componentComplete()
 {
-    const ProfilesPageServices& services = ProfilesPageServices::defaults();
-    if (!m_profileId && attachedController(services)) {
+    const ProfilesPageServices* services = profilesPageServices(this);
+    if (!m_profileId && services && attachedController(*services)) {
         if (const std::optional<qint64> id = idOfKey(m_key))
-            attach(services, *id);
+            attach(*services, *id);
     }
 }
 
@@ -341,10 +341,10 @@ ProfileDisabledRulesModel::ProfileDisabledRulesModel(QObject* parent)
 
 void ProfileDisabledRulesModel::componentComplete()
 {
-    const ProfilesPageServices& services = ProfilesPageServices::defaults();
-    if (!m_container && attachedController(services)) {
+    const ProfilesPageServices* services = profilesPageServices(this);
+    if (!m_container && services && attachedController(*services)) {
         if (const std::optional<qint64> id = idOfKey(m_key))
-            attach(services, *id);
+            attach(*services, *id);
     }
 }
 

@@ -1,25 +1,22 @@
 #include "pages/profiles/ProfilesPageServices.h"
 
+#include "components/EngineScoped.h"
+
 namespace vantorel {
 
-namespace {
-
-ProfilesPageServices& stored()
+void installProfilesPageServices(QQmlEngine& engine, ProfilesPageServices services)
 {
-    static ProfilesPageServices services;
-    return services;
+    EngineScoped<ProfilesPageServices>::install(engine, std::move(services));
 }
 
-} // namespace
-
-void ProfilesPageServices::setDefault(const ProfilesPageServices& services)
+const ProfilesPageServices* profilesPageServices(const QObject* object)
 {
-    stored() = services;
+    return EngineScoped<ProfilesPageServices>::of(object);
 }
 
-const ProfilesPageServices& ProfilesPageServices::defaults()
+const ProfilesPageServices* profilesPageServices(const QQmlEngine& engine)
 {
-    return stored();
+    return EngineScoped<ProfilesPageServices>::of(engine);
 }
 
 } // namespace vantorel

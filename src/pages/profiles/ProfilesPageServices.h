@@ -1,7 +1,8 @@
 #pragma once
 
-// What the profiles pages use beyond the providers, given by the composition
-// root (or a test) before a page is created. A missing call is skipped.
+// What the profiles pages use beyond the providers, handed to a QML engine by
+// the composition root (or a test) before a page is created. A missing call
+// is skipped.
 
 #include "common/Json.h"
 #include "model/profile/Profile.h"
@@ -10,6 +11,9 @@
 #include <QString>
 
 #include <functional>
+
+class QObject;
+class QQmlEngine;
 
 namespace vantorel {
 
@@ -35,10 +39,12 @@ struct ProfilesPageServices {
     std::function<void()> scheduleApplyProfile;
     // Where the open-file dialogs start.
     QString downloadsDir;
-
-    // Where the profiles pages find them when QML creates a view.
-    static void setDefault(const ProfilesPageServices& services);
-    static const ProfilesPageServices& defaults();
 };
+
+void installProfilesPageServices(QQmlEngine& engine, ProfilesPageServices services);
+// The services of the engine that created the object, or of the engine; none
+// outside QML.
+const ProfilesPageServices* profilesPageServices(const QObject* object);
+const ProfilesPageServices* profilesPageServices(const QQmlEngine& engine);
 
 } // namespace vantorel

@@ -33,9 +33,13 @@ ProfilesSortModel::ProfilesSortModel(QObject* parent)
     : QObject(parent)
 {
     connect(&m_localizer, &l10n::Localizer::languageChanged, this, &ProfilesSortModel::titleChanged);
-    AppController* controller = ProfilesPageServices::defaults().controller;
-    if (controller && controller->isAttached())
-        attach(*controller);
+}
+
+void ProfilesSortModel::componentComplete()
+{
+    const ProfilesPageServices* services = profilesPageServices(this);
+    if (!m_controller && services && services->controller && services->controller->isAttached())
+        attach(*services->controller);
 }
 
 void ProfilesSortModel::attach(AppController& controller)

@@ -10,6 +10,7 @@
 #include "l10n/Localizer.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,9 +23,10 @@ class AppController;
 QList<Profile> profilesInOrder(const QList<Profile>& stored, const QList<qint64>& order);
 
 // Not final: QML derives from element types.
-class ProfilesSortModel : public QObject {
+class ProfilesSortModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_DISABLE_COPY_MOVE(ProfilesSortModel)
     Q_PROPERTY(QStringList labels READ labels NOTIFY orderChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
@@ -32,7 +34,8 @@ class ProfilesSortModel : public QObject {
 public:
     explicit ProfilesSortModel(QObject* parent = nullptr);
 
-    // Takes the working copy from the controller's profiles (the app's controller by default).
+    // Takes the working copy from the controller's profiles; made by QML, from
+    // the controller of its engine's profiles page services.
     void attach(AppController& controller);
 
     QStringList labels() const;
@@ -47,6 +50,10 @@ public:
 Q_SIGNALS:
     void orderChanged();
     void titleChanged();
+
+protected:
+    void classBegin() override { }
+    void componentComplete() override;
 
 private:
     AppController* m_controller = nullptr;

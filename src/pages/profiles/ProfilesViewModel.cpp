@@ -53,8 +53,9 @@ ProfilesViewModel::~ProfilesViewModel() = default;
 
 void ProfilesViewModel::componentComplete()
 {
-    if (!m_services.controller && ProfilesPageServices::defaults().controller)
-        attach(ProfilesPageServices::defaults());
+    const ProfilesPageServices* services = profilesPageServices(this);
+    if (!m_services.controller && services && services->controller)
+        attach(*services);
 }
 
 void ProfilesViewModel::attach(const ProfilesPageServices& services)

@@ -5,10 +5,12 @@
 #include "common/Formatting.h"
 #include "common/Detached.h"
 #include "components/Dialogs.h"
+#include "components/EngineScoped.h"
 #include "components/GuardedTask.h"
 #include "components/InputDialogModel.h"
 #include "components/OptionsDialogModel.h"
 #include "l10n/AppLocalizations.h"
+#include "pages/settings/SettingsPageServices.h"
 #include "pages/settings/WebDAVFormModel.h"
 #include "profiles/BackupService.h"
 #include "profiles/LegacyMigration.h"
@@ -25,12 +27,6 @@ namespace {
 l10n::AppLocalizations texts()
 {
     return l10n::AppLocalizations::current();
-}
-
-BackupPageServices& defaultServices()
-{
-    static BackupPageServices services;
-    return services;
 }
 
 QString strategyText(RestoreStrategy strategy)
@@ -63,16 +59,23 @@ BackupViewModel::BackupViewModel(QObject* parent)
 
 BackupViewModel::~BackupViewModel() = default;
 
-void BackupViewModel::setDefaultServices(BackupPageServices services)
+void installBackupPageServices(QQmlEngine& engine, BackupPageServices services)
 {
-    defaultServices() = std::move(services);
+    EngineScoped<BackupPageServices>::install(engine, std::move(services));
+}
+
+const BackupPageServices* backupPageServices(const QObject* object)
+{
+    return EngineScoped<BackupPageServices>::of(object);
 }
 
 void BackupViewModel::componentComplete()
 {
-    AppController& controller = AppController::instance();
-    if (!m_controller && controller.isAttached())
-        attach(controller, defaultServices());
+    AppController* controller = settingsPageController(qmlEngine(this));
+    if (m_controller || !controller || !controller->isAttached())
+        return;
+    const BackupPageServices* services = backupPageServices(this);
+    attach(*controller, services ? *services : BackupPageServices {});
 }
 
 void BackupViewModel::attach(AppController& controller, BackupPageServices services)

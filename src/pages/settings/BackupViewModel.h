@@ -23,6 +23,8 @@
 #include <memory>
 #include <optional>
 
+class QQmlEngine;
+
 namespace vantorel {
 
 class AppController;
@@ -41,6 +43,10 @@ struct BackupPageServices {
     std::function<QCoro::Task<std::optional<QString>>()> pickFile;
     DavTimeouts timeouts;
 };
+
+void installBackupPageServices(QQmlEngine& engine, BackupPageServices services);
+// The services of the engine that created the object; none outside QML.
+const BackupPageServices* backupPageServices(const QObject* object);
 
 // Not final: QML derives from element types.
 class BackupViewModel : public QObject, public QQmlParserStatus {
@@ -61,8 +67,7 @@ public:
     explicit BackupViewModel(QObject* parent = nullptr);
     ~BackupViewModel() override;
 
-    // What pages made by QML use; set by the composition root.
-    static void setDefaultServices(BackupPageServices services);
+    // Made by QML, it attaches to its engine's settings controller and backup services.
     void attach(AppController& controller, BackupPageServices services);
 
     bool bound() const;

@@ -9,7 +9,6 @@
 #include "store/NetworkWriters.h"
 #include "store/state/Announce.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -17,29 +16,6 @@
 #include <QQuickItem>
 
 namespace vantorel {
-
-namespace {
-
-QHash<const QQmlEngine*, AppController*>& controllers()
-{
-    static QHash<const QQmlEngine*, AppController*> map;
-    return map;
-}
-
-} // namespace
-
-void installSettingsPageController(QQmlEngine& engine, AppController* controller)
-{
-    const bool fresh = !controllers().contains(&engine);
-    controllers().insert(&engine, controller);
-    if (fresh)
-        QObject::connect(&engine, &QObject::destroyed, [key = &engine]() { controllers().remove(key); });
-}
-
-AppController* settingsPageController(const QQmlEngine* engine)
-{
-    return engine ? controllers().value(engine) : nullptr;
-}
 
 NetworkSettingsModel::NetworkSettingsModel(QObject* parent)
     : QObject(parent)
@@ -50,10 +26,8 @@ NetworkSettingsModel::~NetworkSettingsModel() = default;
 
 void NetworkSettingsModel::componentComplete()
 {
-    if (const QQmlEngine* engine = qmlEngine(this)) {
-        if (AppController* controller = controllers().value(engine))
-            attach(*controller);
-    }
+    if (AppController* controller = settingsPageController(qmlEngine(this)))
+        attach(*controller);
 }
 
 void NetworkSettingsModel::attach(AppController& controller)

@@ -4,6 +4,7 @@
 // automatic system DNS, and the two VPN rows of the dashboard's VPN sheet.
 // Each reads one field and writes it back as a copy with only that field changed.
 
+#include "pages/settings/SettingsPageServices.h"
 #include "store/state/Subscription.h"
 
 #include <QCoroTask>
@@ -20,11 +21,6 @@ class QQmlEngine;
 namespace vantorel {
 
 class AppController;
-
-// The controller the settings rows of an engine's pages use.
-void installSettingsPageController(QQmlEngine& engine, AppController* controller);
-// The controller installed for the engine, or none.
-AppController* settingsPageController(const QQmlEngine* engine);
 
 // Not final: QML derives from element types.
 class NetworkSettingsModel : public QObject, public QQmlParserStatus {

@@ -14,6 +14,7 @@
 #include "components/Sheets.h"
 #include "core/ScriptFiles.h"
 #include "l10n/AppLocalizations.h"
+#include "pages/settings/SettingsPageServices.h"
 #include "store/AppController.h"
 #include "store/ProviderContainer.h"
 #include "store/state/Announce.h"
@@ -179,9 +180,9 @@ ScriptsViewModel::~ScriptsViewModel() = default;
 
 void ScriptsViewModel::componentComplete()
 {
-    AppController& controller = AppController::instance();
-    if (!m_controller && controller.isAttached())
-        attach(controller);
+    AppController* controller = settingsPageController(qmlEngine(this));
+    if (!m_controller && controller && controller->isAttached())
+        attach(*controller);
 }
 
 void ScriptsViewModel::attach(AppController& controller, std::optional<QString> scriptsDir)

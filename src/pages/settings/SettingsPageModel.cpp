@@ -4,7 +4,7 @@
 #include "components/InputDialogModel.h"
 #include "components/OptionsDialogModel.h"
 #include "components/Sheets.h"
-#include "pages/settings/NetworkSettingsModel.h"
+#include "pages/settings/SettingsPageServices.h"
 #include "store/AppController.h"
 
 #include <QQmlContext>

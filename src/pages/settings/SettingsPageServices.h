@@ -19,7 +19,13 @@ class QQmlEngine;
 
 namespace vantorel {
 
+class AppController;
 class LandingConfig;
+
+// The controller the settings rows of an engine's pages use.
+void installSettingsPageController(QQmlEngine& engine, AppController* controller);
+// The controller installed for the engine, or none.
+AppController* settingsPageController(const QQmlEngine* engine);
 
 struct SettingsPageServices {
     // The app's one landing configuration, shared with the configuration build.

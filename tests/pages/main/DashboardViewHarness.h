@@ -5,6 +5,7 @@
 
 #include "components/ComponentsModule.h"
 #include "components/OverlayRoute.h"
+#include "components/OverlayServices.h"
 #include "components/OverlayStack.h"
 #include "pages/main/DashboardViewModel.h"
 #include "pages/main/MainPageServices.h"
@@ -38,10 +39,12 @@ inline QQuickItem* findItemOfType(QQuickItem* item, const char* type)
 
 class DashboardView : public PageScene {
 public:
-    DashboardView(const MainPageServices& services, double width = 720, double height = 720)
+    DashboardView(
+        const MainPageServices& services, double width = 720, double height = 720, OverlayServices overlays = {})
     {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         installMainPageServices(engine, services);
+        installOverlayServices(engine, overlays);
         installSettingsPageController(engine, services.controller);
         stack.setEngine(&engine);
         stack.setAppWide(true);

@@ -33,11 +33,10 @@ protected:
         container->viewSizeProvider.set(ViewSize { 720, 720 });
         container->sideWidthProvider.set(0);
         backBlock = std::make_unique<BackBlockCounter>(container->backBlockProvider);
-        BackBlockCounter::install(backBlock.get());
         services.controller = &controller;
         services.debouncer = &debouncer;
         services.changeMode = [this](Mode mode) { modes.append(mode); };
-        view = std::make_unique<DashboardView>(services);
+        view = std::make_unique<DashboardView>(services, 720, 720, overlays());
         ASSERT_TRUE(view->page);
         ASSERT_TRUE(view->model);
         ASSERT_TRUE(view->grid);
@@ -46,8 +45,9 @@ protected:
     void TearDown() override
     {
         view.reset();
-        BackBlockCounter::install(nullptr);
     }
+
+    OverlayServices overlays() const { return OverlayServices { nullptr, backBlock.get() }; }
 
     QStringList stored() const
     {
@@ -246,7 +246,7 @@ TEST_F(DashboardPageView, SwitchOnTheCardWritesTheSetting)
 TEST_F(DashboardPageView, HoldingACardPastTheBottomEdgeScrollsThePage)
 {
     view.reset();
-    view = std::make_unique<DashboardView>(services, 720, 300);
+    view = std::make_unique<DashboardView>(services, 720, 300, overlays());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view->window));
     enterEditMode();
     QQuickItem* scroll = view->item(u"dashboardScroll"_s);
@@ -347,7 +347,7 @@ TEST_F(DashboardPageView, MemoryPollingRunsWhileAMemoryCardIsShownInEitherGrid)
     container->appSettingProvider.updateState([](const AppSettingProps& props) {
         return props.withDashboardWidgets({ DashboardWidget::memoryInfo, DashboardWidget::tunButton });
     });
-    view = std::make_unique<DashboardView>(services);
+    view = std::make_unique<DashboardView>(services, 720, 720, overlays());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view->window));
     VT_WAIT_FOR(monitor.isPolling());
     VT_WAIT_FOR(view->item(u"memoryValue"_s) && view->item(u"memoryValue"_s)->property("text").toString() == u"3"_s);
@@ -369,7 +369,7 @@ TEST_F(DashboardPageView, DetectionCardDrawsTheCountryAsAFlagImageOrItsCode)
     NetworkDetector detector(*container, network);
     services.networkDetector = &detector;
     view.reset();
-    view = std::make_unique<DashboardView>(services);
+    view = std::make_unique<DashboardView>(services, 720, 720, overlays());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view->window));
     QQuickItem* flag = view->item(u"countryFlag"_s);
     QQuickItem* code = view->item(u"countryCode"_s);

@@ -28,14 +28,13 @@ protected:
     void TearDown() override
     {
         m_scene.reset();
-        MonitorPageServices::setDefault({});
         MonitorTest::TearDown();
     }
 
     void showPage(const QByteArray& type, MonitorPageServices services)
     {
-        MonitorPageServices::setDefault(services);
         m_scene = std::make_unique<PageScene>();
+        installMonitorPageServices(m_scene->engine, std::move(services));
         const QByteArray page = "        " + type + " { id: shown; objectName: \"page\"; anchors.fill: parent }";
         ASSERT_TRUE(m_scene->load(pageUnderLayer("import QtQuick\nimport Vantorel.Pages.Main", page),
             u"qrc:/test/MonitorHost.qml"_s, QSizeF(720, 720)));

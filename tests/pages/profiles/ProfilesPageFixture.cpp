@@ -44,7 +44,6 @@ void ProfilesPageFixture::SetUp()
     m_services.copyText = [this](QString text) { m_copied.append(text); };
     m_services.scheduleApplyProfile = [this] { ++m_scheduledApplies; };
     m_services.downloadsDir = path(u"Downloads"_s);
-    ProfilesPageServices::setDefault(m_services);
     m_toasts = std::make_unique<MessageQueue>();
     m_toasts->setAppWide(true);
 }
@@ -55,7 +54,6 @@ void ProfilesPageFixture::TearDown()
     // What the closed views queued (the apply after a form closes) runs while the fixture lives.
     QTest::qWait(20);
     m_toasts.reset();
-    ProfilesPageServices::setDefault({});
     m_server.reset();
     m_updater.reset();
     m_fetcher.reset();
@@ -74,6 +72,7 @@ void ProfilesPageFixture::TearDown()
 void ProfilesPageFixture::showPage(QSizeF size)
 {
     m_scene = std::make_unique<PageScene>();
+    installProfilesPageServices(m_scene->engine, m_services);
     m_container->viewSizeProvider.set(ViewSize { size.width(), size.height() });
     ASSERT_TRUE(m_scene->load(pageUnderLayer("import QtQuick\nimport Vantorel.Pages.Profiles",
                                   "ProfilesPage { objectName: \"profilesPage\"; anchors.fill: parent }"),

@@ -99,7 +99,6 @@ protected:
 
     void TearDown() override
     {
-        ProvidersViewModel::setDefaultServices({});
         m_scene.reset();
         m_providers.reset();
         CoreLinkTest::TearDown();
@@ -302,8 +301,8 @@ TEST_F(ProvidersViewTest, RefusedSideLoadKeepsTheOldFile)
 TEST_F(ProvidersViewTest, ViewShowsRowsAndTheFailureDialogOfUpdateAll)
 {
     m_showDialogs = true;
-    ProvidersViewModel::setDefaultServices(m_services);
     m_scene = std::make_unique<PageScene>();
+    installProvidersViewServices(m_scene->engine, m_services);
     ASSERT_TRUE(m_scene->load(pageUnderLayer("import QtQuick\nimport Vantorel.Pages.Main",
                                   R"(ProvidersView { objectName: "view"; width: 400; height: 720 })"),
         u"qrc:/test/ProvidersHost.qml"_s, QSizeF(720, 720)));

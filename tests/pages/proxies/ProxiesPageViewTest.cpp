@@ -43,7 +43,6 @@ protected:
     {
         delete m_host;
         m_host = nullptr;
-        ProxiesViewModel::setDefaultServices({});
         ProxiesCoreTest::TearDown();
     }
 
@@ -62,7 +61,7 @@ protected:
         startCore(profileYaml(count, kMoreGroups));
         makeCurrentProfile();
         m_container->currentPageLabelProvider.set(PageLabel::proxies);
-        ProxiesViewModel::setDefaultServices(pageServices());
+        installProxiesPageServices(m_engine, pageServices());
         QQmlComponent component(&m_engine);
         component.setData(R"(
 import QtQuick

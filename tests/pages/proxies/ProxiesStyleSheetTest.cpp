@@ -8,6 +8,7 @@
 #include "WaitFor.h"
 
 #include "components/ComponentsModule.h"
+#include "pages/main/proxies/ProxiesPageServices.h"
 #include "pages/main/proxies/ProxiesStyleSheetModel.h"
 #include "store/AppController.h"
 #include "store/Preferences.h"
@@ -37,8 +38,10 @@ protected:
     {
         TempHome::SetUp();
         m_state = std::make_unique<StoredPageState>(home());
-        ProxiesStyleSheetModel::setDefaultController(&m_state->controller);
         m_scene = std::make_unique<PageScene>();
+        ProxiesPageServices services;
+        services.controller = &m_state->controller;
+        installProxiesPageServices(m_scene->engine, services);
         ASSERT_TRUE(m_scene->load(R"(
 import QtQuick
 import Vantorel.Pages.Main
@@ -50,7 +53,6 @@ ProxiesStyleSheet {}
     void TearDown() override
     {
         m_scene.reset();
-        ProxiesStyleSheetModel::setDefaultController(nullptr);
         m_state.reset();
         TempHome::TearDown();
     }

@@ -33,8 +33,9 @@ LogsViewModel::~LogsViewModel() = default;
 
 void LogsViewModel::componentComplete()
 {
-    if (!m_container && MonitorPageServices::defaults().controller)
-        attach(MonitorPageServices::defaults());
+    const MonitorPageServices* services = monitorPageServices(this);
+    if (!m_container && services && services->controller)
+        attach(*services);
 }
 
 void LogsViewModel::attach(const MonitorPageServices& services)

@@ -1,26 +1,17 @@
 #include "pages/main/monitors/MonitorPageServices.h"
 
+#include "components/EngineScoped.h"
 
 namespace vantorel {
 
-namespace {
-
-MonitorPageServices& stored()
+void installMonitorPageServices(QQmlEngine& engine, MonitorPageServices services)
 {
-    static MonitorPageServices services;
-    return services;
+    EngineScoped<MonitorPageServices>::install(engine, std::move(services));
 }
 
-} // namespace
-
-void MonitorPageServices::setDefault(const MonitorPageServices& services)
+const MonitorPageServices* monitorPageServices(const QObject* object)
 {
-    stored() = services;
-}
-
-const MonitorPageServices& MonitorPageServices::defaults()
-{
-    return stored();
+    return EngineScoped<MonitorPageServices>::of(object);
 }
 
 } // namespace vantorel

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the connections, requests and logs pages use beyond the providers,
-// given to their view models by the composition root (or a test). A missing
-// call is skipped.
+// handed to a QML engine by the composition root (or a test) before a page is
+// made. A missing call is skipped.
 
 #include "model/protocol/TrackerInfo.h"
 
@@ -12,6 +12,9 @@
 
 #include <functional>
 #include <optional>
+
+class QObject;
+class QQmlEngine;
 
 namespace vantorel {
 
@@ -33,10 +36,10 @@ struct MonitorPageServices {
     QString temporaryFolder;
     // The message dialog (title, text); the app's when none.
     std::function<QCoro::Task<>(QString title, QString text)> showMessageDialog;
-
-    // What the pages made from QML take.
-    static void setDefault(const MonitorPageServices& services);
-    static const MonitorPageServices& defaults();
 };
+
+void installMonitorPageServices(QQmlEngine& engine, MonitorPageServices services);
+// The services of the engine that created the object; none outside QML.
+const MonitorPageServices* monitorPageServices(const QObject* object);
 
 } // namespace vantorel

@@ -24,8 +24,9 @@ TrackerPageModel::~TrackerPageModel() = default;
 
 void TrackerPageModel::componentComplete()
 {
-    if (!m_container && MonitorPageServices::defaults().controller)
-        attach(MonitorPageServices::defaults());
+    const MonitorPageServices* services = monitorPageServices(this);
+    if (!m_container && services && services->controller)
+        attach(*services);
 }
 
 void TrackerPageModel::attach(const MonitorPageServices& services)

@@ -4,6 +4,7 @@
 #include "common/Detached.h"
 #include "common/Formatting.h"
 #include "components/Dialogs.h"
+#include "components/EngineScoped.h"
 #include "core/CoreError.h"
 #include "components/MessageQueue.h"
 #include "l10n/AppLocalizations.h"
@@ -20,12 +21,6 @@
 namespace vantorel {
 
 namespace {
-
-ProvidersViewServices& defaultServices()
-{
-    static ProvidersViewServices services;
-    return services;
-}
 
 QVariantMap rowOf(const ExternalProvider& provider, bool updating, const QDateTime& now)
 {
@@ -52,15 +47,21 @@ ProvidersViewModel::ProvidersViewModel(QObject* parent)
 
 ProvidersViewModel::~ProvidersViewModel() = default;
 
-void ProvidersViewModel::setDefaultServices(const ProvidersViewServices& services)
+void installProvidersViewServices(QQmlEngine& engine, ProvidersViewServices services)
 {
-    defaultServices() = services;
+    EngineScoped<ProvidersViewServices>::install(engine, std::move(services));
+}
+
+const ProvidersViewServices* providersViewServices(const QObject* object)
+{
+    return EngineScoped<ProvidersViewServices>::of(object);
 }
 
 void ProvidersViewModel::componentComplete()
 {
-    if (!m_services.controller && defaultServices().controller)
-        attach(defaultServices());
+    const ProvidersViewServices* services = providersViewServices(this);
+    if (!m_services.controller && services && services->controller)
+        attach(*services);
 }
 
 void ProvidersViewModel::attach(const ProvidersViewServices& services)

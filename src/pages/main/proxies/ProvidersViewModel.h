@@ -19,6 +19,8 @@
 #include <functional>
 #include <vector>
 
+class QQmlEngine;
+
 namespace vantorel {
 
 class AppController;
@@ -38,6 +40,10 @@ struct ProvidersViewServices {
     std::function<void(QString)> showErrorDialog;
 };
 
+void installProvidersViewServices(QQmlEngine& engine, ProvidersViewServices services);
+// The services of the engine that created the object; none outside QML.
+const ProvidersViewServices* providersViewServices(const QObject* object);
+
 // Not final: QML derives from element types.
 class ProvidersViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -56,9 +62,8 @@ public:
     explicit ProvidersViewModel(QObject* parent = nullptr);
     ~ProvidersViewModel() override;
 
+    // Made by QML, it attaches to its engine's services (installProvidersViewServices).
     void attach(const ProvidersViewServices& services);
-    // Where the view finds its services when QML makes it.
-    static void setDefaultServices(const ProvidersViewServices& services);
 
     QString title() const;
     QVariantList sections() const;

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+class QObject;
+class QQmlEngine;
+
 namespace vantorel {
 
 class AppController;
@@ -28,5 +31,9 @@ struct ProxiesPageServices {
     // A general toast.
     std::function<void(QString)> showMessage;
 };
+
+void installProxiesPageServices(QQmlEngine& engine, ProxiesPageServices services);
+// The services of the engine that created the object; none outside QML.
+const ProxiesPageServices* proxiesPageServices(const QObject* object);
 
 } // namespace vantorel

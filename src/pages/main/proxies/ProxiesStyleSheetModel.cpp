@@ -2,18 +2,13 @@
 
 #include "common/EnumInfo.h"
 #include "l10n/AppLocalizations.h"
+#include "pages/main/proxies/ProxiesPageServices.h"
 #include "store/AppController.h"
 #include "store/state/Announce.h"
 
 namespace vantorel {
 
 namespace {
-
-AppController*& defaultController()
-{
-    static AppController* controller = nullptr;
-    return controller;
-}
 
 struct Option {
     const char* name;
@@ -64,19 +59,11 @@ ProxiesStyleSheetModel::ProxiesStyleSheetModel(QObject* parent)
 
 ProxiesStyleSheetModel::~ProxiesStyleSheetModel() = default;
 
-void ProxiesStyleSheetModel::setDefaultController(AppController* controller)
-{
-    defaultController() = controller;
-}
-
 void ProxiesStyleSheetModel::componentComplete()
 {
-    if (m_controller)
-        return;
-    if (AppController* controller = defaultController())
-        attach(*controller);
-    else if (AppController::instance().isAttached())
-        attach(AppController::instance());
+    const ProxiesPageServices* services = proxiesPageServices(this);
+    if (!m_controller && services && services->controller)
+        attach(*services->controller);
 }
 
 void ProxiesStyleSheetModel::attach(AppController& controller)

@@ -33,10 +33,8 @@ public:
     explicit ProxiesStyleSheetModel(QObject* parent = nullptr);
     ~ProxiesStyleSheetModel() override;
 
+    // Made by QML, it attaches to the controller of its engine's proxies page services.
     void attach(AppController& controller);
-    // Where the sheet finds its controller when QML makes it; the app's
-    // controller, once attached, otherwise.
-    static void setDefaultController(AppController* controller);
 
     QString title() const;
     QVariantList sections() const;

@@ -19,12 +19,6 @@ namespace vantorel {
 
 namespace {
 
-ProxiesPageServices& defaultServices()
-{
-    static ProxiesPageServices services;
-    return services;
-}
-
 QHash<QString, double>& storedPositions()
 {
     static QHash<QString, double> positions;
@@ -41,15 +35,11 @@ ProxiesViewModel::ProxiesViewModel(QObject* parent)
 
 ProxiesViewModel::~ProxiesViewModel() = default;
 
-void ProxiesViewModel::setDefaultServices(const ProxiesPageServices& services)
-{
-    defaultServices() = services;
-}
-
 void ProxiesViewModel::componentComplete()
 {
-    if (!m_container && defaultServices().controller)
-        attach(defaultServices());
+    const ProxiesPageServices* services = proxiesPageServices(this);
+    if (!m_container && services && services->controller)
+        attach(*services);
 }
 
 void ProxiesViewModel::attach(const ProxiesPageServices& services)

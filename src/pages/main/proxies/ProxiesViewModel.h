@@ -60,9 +60,8 @@ public:
     explicit ProxiesViewModel(QObject* parent = nullptr);
     ~ProxiesViewModel() override;
 
+    // Made by QML, it attaches to its engine's services (installProxiesPageServices).
     void attach(const ProxiesPageServices& services);
-    // Where the page finds its services when QML creates it.
-    static void setDefaultServices(const ProxiesPageServices& services);
 
     bool isList() const;
     int cardType() const;

@@ -5,7 +5,6 @@
 #include "common/DebugLogFile.h"
 #include "common/PrivateTempFile.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/main/monitors/MonitorPageServices.h"
 #include "store/ProviderContainer.h"
 
 #include <QCoroFuture>
@@ -233,9 +232,7 @@ QCoro::Task<bool> RunLogModel::exportDebugLogFile()
             co_return false;
     }
     const PanelPageServices services = m_services;
-    // The app's save dialog and scratch folder are the monitor pages' ones.
-    const MonitorPageServices& monitors = MonitorPageServices::defaults();
-    const auto saveFile = services.saveFile ? services.saveFile : monitors.saveFile;
+    const auto saveFile = services.saveFile;
     if (!saveFile)
         throw std::runtime_error("no save dialog");
     const QString token = currentToken();
@@ -244,7 +241,7 @@ QCoro::Task<bool> RunLogModel::exportDebugLogFile()
     if (!text)
         throw std::runtime_error("the debug log cannot be read");
     // The save removes the file it is given: a private masked copy, never the log.
-    QString folder = services.temporaryFolder.isEmpty() ? monitors.temporaryFolder : services.temporaryFolder;
+    QString folder = services.temporaryFolder;
     if (folder.isEmpty())
         folder = QDir::tempPath();
     PrivateTempFile copy(folder, debugLogExportName());
