@@ -1,10 +1,12 @@
 #include "pages/profiles/EditProfileModel.h"
 
+#include "common/ClockWait.h"
 #include "common/Detached.h"
 #include "common/Formatting.h"
 #include "components/Dialogs.h"
 #include "components/GuardedTask.h"
 #include "components/OverlayStack.h"
+#include "components/PageClock.h"
 #include "components/RouteHelpers.h"
 #include "components/Sheets.h"
 #include "components/Validation.h"
@@ -23,7 +25,6 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
-#include <qcorotimer.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -94,9 +95,10 @@ QCoro::Task<Profile> saveContent(ProfileOperations* operations, Profile profile,
 
 // The URL change: downloaded from the new URL after the form has closed; the
 // edited fields go onto the record as the download left it.
-QCoro::Task<> refreshAfterUrlChange(ProfilesPageServices services, Profile edited)
+QCoro::Task<> refreshAfterUrlChange(ProfilesPageServices services, Profile edited, Clock& clock)
 {
-    co_await QCoro::sleepFor(300ms);
+    ClockWait closing(clock, 300ms);
+    co_await closing;
     ProfileAutoUpdater* updater = services.updater;
     ProfileOperations* operations = services.operations;
     if (!updater || !operations)
@@ -318,7 +320,7 @@ QCoro::Task<> EditProfileModel::saveEditedProfile()
     if (!m_pending) {
         const std::optional<Profile> edited = editedFromStored(autoUpdate);
         if (edited && urlChanged)
-            runDetached(refreshAfterUrlChange(services, *edited), u"profile URL change"_s);
+            runDetached(refreshAfterUrlChange(services, *edited, pageClockOf(this)), u"profile URL change"_s);
         else if (edited)
             services.operations->addProfileAndSelect(*edited);
         m_busy = false;

@@ -220,6 +220,12 @@ TEST_F(EditProfileForm, ANewUrlIsStoredOnlyOnceItsDownloadSucceeds)
         // Nothing stored before the download: not the URL, not the name.
         EXPECT_EQ(storedProfile(profile.id)->url, profile.url);
         EXPECT_EQ(storedProfile(profile.id)->label, u"moving"_s);
+        // The download starts once the form has had its time to close.
+        ASSERT_EQ(m_clock.pendingAlarms(), 1);
+        m_clock.advance(299ms);
+        EXPECT_EQ(m_server->received().size(), before);
+        m_clock.advance(1ms);
+        EXPECT_EQ(m_clock.pendingAlarms(), 0);
         VT_WAIT_FOR(m_server->received().size() > before);
         if (c.served) {
             VT_WAIT_FOR(storedProfile(profile.id)->url == m_server->url(u"/sub/new"_s));

@@ -1,6 +1,7 @@
 #include "ProfilesPageFixture.h"
 
 #include "components/ComponentsModule.h"
+#include "components/PageClock.h"
 #include "store/db/ProfilesDao.h"
 
 #include <QNetworkAccessManager>
@@ -73,6 +74,7 @@ void ProfilesPageFixture::showPage(QSizeF size)
 {
     m_scene = std::make_unique<PageScene>();
     installProfilesPageServices(m_scene->engine, m_services);
+    installPageClock(m_scene->engine, m_clock);
     m_container->viewSizeProvider.set(ViewSize { size.width(), size.height() });
     ASSERT_TRUE(m_scene->load(pageUnderLayer("import QtQuick\nimport Vantorel.Pages.Profiles",
                                   "ProfilesPage { objectName: \"profilesPage\"; anchors.fill: parent }"),

@@ -6,6 +6,7 @@
 // page shown offscreen under an app-wide overlay layer.
 
 #include "AwaitTask.h"
+#include "ManualClock.h"
 #include "PageHarness.h"
 #include "ProfilesFixture.h"
 #include "TempHome.h"
@@ -92,6 +93,8 @@ protected:
     // The apply a closed edit form asks for.
     int m_scheduledApplies = 0;
     std::unique_ptr<MessageQueue> m_toasts;
+    // The pages' fixed delays wait on it; it outlives the scene.
+    ManualClock m_clock;
     std::unique_ptr<PageScene> m_scene;
 };
 
