@@ -8,6 +8,7 @@
 #include "QmlWarnings.h"
 
 #include "components/ComponentsModule.h"
+#include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
 #include "store/AppController.h"
 #include "store/Preferences.h"
@@ -16,6 +17,7 @@
 #include "store/StoredConfigLoader.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -166,6 +168,64 @@ inline bool waitUntilSettled(QQuickItem* item, int timeout = 5000)
             return still;
         },
         timeout);
+}
+
+// Waits until what was queued on the event loop before the call (queued
+// calls, zero-time single shots) has run: a call queued now comes after them.
+inline bool runQueuedCalls(int timeout = 5000)
+{
+    auto ran = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [ran] { *ran = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([ran] { return *ran; }, timeout);
+}
+
+// Waits until the item shows in full, no fade still playing on it or on any
+// item above it (each at its end value, full opacity), and stands still.
+inline bool waitUntilShown(QQuickItem* item, int timeout = 5000)
+{
+    const QPointer<QQuickItem> watched(item);
+    const bool opaque = QTest::qWaitFor(
+        [&] {
+            for (QQuickItem* up = watched; up; up = up->parentItem()) {
+                if (!up->isVisible() || up->opacity() != 1.0)
+                    return false;
+            }
+            return !watched.isNull();
+        },
+        timeout);
+    return opaque && watched && waitUntilSettled(watched, timeout);
+}
+
+// The frame that shows the route (its OverlayFrame), once the layer has made it.
+inline QQuickItem* overlayFrameOf(const OverlayRoute* route)
+{
+    QQuickItem* content = route ? route->content() : nullptr;
+    for (QQuickItem* up = content ? content->parentItem() : nullptr; up; up = up->parentItem()) {
+        if (up->property("route").value<QObject*>() == route)
+            return up;
+    }
+    return nullptr;
+}
+
+// Waits until the route's entrance has played to its end (its frame's
+// progress at 1, where the animation stops) and its content stands still.
+inline bool waitUntilEntered(OverlayRoute* route, int timeout = 5000)
+{
+    const QPointer<OverlayRoute> watched(route);
+    const bool entered = QTest::qWaitFor(
+        [&] {
+            QQuickItem* frame = overlayFrameOf(watched);
+            return frame && frame->property("progress").toDouble() == 1.0;
+        },
+        timeout);
+    return entered && watched && waitUntilSettled(watched->content(), timeout);
+}
+
+// Waits until no closed route of the stack still plays its exit: every frame
+// left belongs to an open route.
+inline bool waitUntilExited(OverlayStack* stack, int timeout = 5000)
+{
+    return QTest::qWaitFor([stack] { return stack->rowCount() == stack->count(); }, timeout);
 }
 
 // The page's QML under an app-wide overlay layer (named "layer") with the page as its backdrop.

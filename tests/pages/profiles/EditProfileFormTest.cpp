@@ -2,6 +2,7 @@
 // their messages, Save with and without new content, the code editor with the
 // core's check, the upload, and leaving with unsaved content.
 #include "ProfilesPageFixture.h"
+#include "WatchedQueries.h"
 
 #include "components/MessageDialogModel.h"
 
@@ -114,7 +115,10 @@ TEST_F(EditProfileForm, EveryFieldIsCheckedOnlyOnSaveAndAFailureStoresNothing)
         form->setAutoUpdate(c.autoUpdate);
         form->setInterval(c.interval);
         save();
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return shownText(u"nameError"_s) == c.nameError && shownText(u"urlError"_s) == c.urlError
+                && shownText(u"intervalError"_s) == c.intervalError;
+        }));
         EXPECT_EQ(shownText(u"nameError"_s), c.nameError);
         EXPECT_EQ(shownText(u"urlError"_s), c.urlError);
         EXPECT_EQ(shownText(u"intervalError"_s), c.intervalError);
@@ -186,7 +190,8 @@ TEST_F(EditProfileForm, SaveWritesOnlyTheFormsFieldsOntoTheProfileAsStoredNow)
     m_operations->deleteProfile(profile.id);
     VT_WAIT_FOR(stored().isEmpty());
     waitForTask(form->saveEditedProfile());
-    QTest::qWait(100);
+    // A write of the save would be answered before these reads.
+    ASSERT_TRUE(waitForWatchedRuns(m_database->database()));
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_TRUE(listed().isEmpty());
 }
@@ -232,8 +237,9 @@ TEST_F(EditProfileForm, ANewUrlIsStoredOnlyOnceItsDownloadSucceeds)
             VT_WAIT_FOR(storedProfile(profile.id)->label == u"moved"_s);
             VT_WAIT_FOR(storedText(profile.id) == QString::fromUtf8(sampleConfiguration(5)));
         } else {
+            // The failed download's toast is the refresh's last step.
             VT_WAIT_FOR(m_toasts->hasMessage());
-            QTest::qWait(200);
+            ASSERT_TRUE(waitForWatchedRuns(m_database->database()));
             EXPECT_EQ(storedProfile(profile.id)->url, profile.url);
             EXPECT_EQ(storedText(profile.id), QString::fromUtf8(sampleConfiguration()));
         }
@@ -250,7 +256,7 @@ TEST_F(EditProfileForm, AProfileWithoutItsFileCanBeGivenContentAgain)
     settle();
     EditProfileModel* form = openForm(profile.id);
     ASSERT_TRUE(form);
-    QTest::qWait(400);
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_FALSE(QFileInfo::exists(m_files->profileFilePath(profile.id)));
     ASSERT_TRUE(inTop(u"fileBlock"_s)->isVisible());
     EXPECT_TRUE(inTop(u"editContentButton"_s)->isEnabled());

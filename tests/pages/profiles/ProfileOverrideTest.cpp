@@ -88,17 +88,17 @@ protected:
         QTest::mousePress(&m_scene->window, Qt::LeftButton, {}, start);
         const int steps = 20;
         for (int i = 1; i <= steps; ++i) {
-            QTest::mouseMove(&m_scene->window, start + QPoint(0, int(dy * i / steps)));
-            QTest::qWait(10);
+            QTest::mouseMove(&m_scene->window, start + QPoint(0, int(dy * i / steps)), 16);
         }
         QTest::mouseRelease(&m_scene->window, Qt::LeftButton, {}, start + QPoint(0, int(dy)));
     }
+    // Until the list is the table's and stays so: each check reads the table,
+    // a job answered after the watched runs queued before it.
     void settleRules(qint64 profileId)
     {
         const auto same = [&] { return shownRules(profileId) == storedRules(added(profileId)); };
         for (int quiet = 0; quiet < 3;) {
             ASSERT_TRUE(QTest::qWaitFor(same, 5000));
-            QTest::qWait(50);
             quiet = same() ? quiet + 1 : 0;
         }
     }
@@ -215,7 +215,8 @@ TEST_F(ProfileOverride, RulesAreSelectedDeletedAndEditedFromTheirRows)
     VT_WAIT_FOR(page->hasSelection());
     m_scene->click(inTop(u"backButton"_s));
     VT_WAIT_FOR(!page->hasSelection());
-    QTest::qWait(200);
+    // A close would have finished the route with the same click.
+    EXPECT_FALSE(overlays()->top()->isFinished());
     EXPECT_TRUE(inTop(u"ProfileOverridePage"_s));
 
     // An edit from a tap on the row: the text changes, the key and the place stay.
@@ -248,7 +249,8 @@ TEST_F(ProfileOverride, RulesAreSelectedDeletedAndEditedFromTheirRows)
     m_scene->click(findItem(rows(u"ruleRow"_s).at(3), u"rowCheckbox"_s));
     VT_WAIT_FOR(page->selected() == (QVariantList { false, true, false, true }));
     const QList<qint64> doomed { shownRules(profile.id).at(1).id, shownRules(profile.id).at(3).id };
-    QTest::qWait(100); // the header lays out its new actions
+    VT_WAIT_FOR(inTop(u"deleteRulesButton"_s));
+    ASSERT_TRUE(waitUntilShown(inTop(u"deleteRulesButton"_s))); // the header lays out its new actions
     m_scene->click(inTop(u"deleteRulesButton"_s));
     VT_WAIT_FOR(messageDialog());
     EXPECT_EQ(messageDialog()->message(), u"Are you sure you want to delete the selected Rule?"_s);
@@ -340,8 +342,8 @@ TEST_F(ProfileOverride, GlobalRulesAreSwitchedForThisProfileOnly)
     // No global rules: the empty state.
     m_scene->click(inTop(u"globalRulesLink"_s));
     VT_WAIT_FOR(inTop(u"ProfileDisabledRulesPage"_s));
-    QTest::qWait(300);
-    EXPECT_TRUE(inTop(u"emptyState"_s)->isVisible());
+    ASSERT_TRUE(waitUntilEntered(overlays()->top()));
+    VT_WAIT_FOR(inTop(u"emptyState"_s)->isVisible());
     EXPECT_EQ(inTop(u"emptyState"_s)->property("text").toString(), u"No Rule yet"_s);
 
     for (qint64 id : { 50, 51 })

@@ -4,6 +4,7 @@
 #include "PageHarness.h"
 #include "PipelineFixture.h"
 #include "WaitFor.h"
+#include "WatchedQueries.h"
 
 #include "components/MessageQueue.h"
 #include "components/OverlayRoute.h"
@@ -109,6 +110,7 @@ protected:
             return nullptr;
         return m_scene->overlays->top()->content();
     }
+    void settleDatabase() { ASSERT_TRUE(waitForWatchedRuns(m_db->database())); }
     QByteArray storedFile() const
     {
         QFile file(profilePath(kProfileId));
@@ -137,7 +139,7 @@ TEST_F(ProfilePreview, StandardModeShowsTheProfilesRulesAndThePortInEffect)
     m_container->sessionMixedPortProvider.set(17890);
     const QByteArray fileBefore = storedFile();
 
-    QTest::qWait(300); // the rule writes reach the watched queries
+    settleDatabase(); // the rule writes reach the watched queries
     QQuickItem* editor = openPreview(kProfileId);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->property("title").toString(), u"Office"_s);
@@ -165,7 +167,7 @@ TEST_F(ProfilePreview, ScriptModeShowsTheConfigurationAfterTheScript)
     addScript("const main = (config) => ({ ...config, rules: ['DOMAIN,script.test,DIRECT', ...config.rules] });");
     m_container->putProfileRule(kProfileId, Rule { 12, u"DOMAIN,standard-only.test,DIRECT"_s, std::nullopt });
     setMode(OverwriteType::script, kScriptId);
-    QTest::qWait(300);
+    settleDatabase();
     QQuickItem* editor = openPreview(kProfileId);
     ASSERT_TRUE(editor);
     const std::vector<std::string> rules = rulesOf(YAML::Load(editor->property("content").toString().toStdString()));
@@ -177,7 +179,7 @@ TEST_F(ProfilePreview, ScriptModeShowsTheConfigurationAfterTheScript)
 
     // A script that fails: its error as a toast, then the preview of an empty map.
     addScript("function main() { throw new Error('broken override'); }");
-    QTest::qWait(100);
+    settleDatabase();
     editor = openPreview(kProfileId);
     ASSERT_TRUE(editor);
     EXPECT_TRUE(m_toasts->hasMessage());
@@ -187,7 +189,7 @@ TEST_F(ProfilePreview, ScriptModeShowsTheConfigurationAfterTheScript)
 
     // An id without a profile opens nothing.
     m_showing.emplace(showProfilePreview(m_services, 999, m_scene->overlays));
-    QTest::qWait(300);
+    VT_WAIT_FOR(m_showing->isReady() || m_scene->overlays->count() > 0);
     EXPECT_EQ(m_scene->overlays->count(), 0);
 }
 

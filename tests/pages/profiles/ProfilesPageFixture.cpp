@@ -53,7 +53,7 @@ void ProfilesPageFixture::TearDown()
 {
     m_scene.reset();
     // What the closed views queued (the apply after a form closes) runs while the fixture lives.
-    QTest::qWait(20);
+    EXPECT_TRUE(runQueuedCalls());
     m_toasts.reset();
     m_server.reset();
     m_updater.reset();
@@ -107,7 +107,11 @@ Profile ProfilesPageFixture::seedProfile(const QString& label, const QString& ur
 
 void ProfilesPageFixture::screenshot(const QString& name)
 {
-    QTest::qWait(100);
+    // What the window shows once its overlays have come in or gone.
+    if (OverlayRoute* top = overlays()->top()) {
+        EXPECT_TRUE(waitUntilEntered(top));
+    }
+    EXPECT_TRUE(waitUntilExited(overlays()));
     const QString dir = QStringLiteral(VANTOREL_BINARY_DIR) + u"/screenshots";
     QDir().mkpath(dir);
     const QImage image = m_scene->window.grabWindow();
@@ -124,7 +128,13 @@ void ProfilesPageFixture::settle()
         return out;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return ids(listed()) == ids(stored()); }, 5000));
-    QTest::qWait(50);
+    if (!m_scene)
+        return;
+    // Each card placed where the list lays it out.
+    for (const Profile& profile : listed()) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return card(profile.id); }, 5000)) << profile.id;
+        EXPECT_TRUE(waitUntilSettled(card(profile.id)));
+    }
 }
 
 QString ProfilesPageFixture::serve(const QByteArray& path, const QByteArray& body)
@@ -185,9 +195,11 @@ void ProfilesPageFixture::chooseFromMenu(qint64 id, const QStringList& labels)
     const int before = overlays()->count();
     m_scene->click(findItem(card(id), u"profileMenuButton"_s));
     VT_WAIT_FOR(overlays()->count() == before + 1);
+    ASSERT_TRUE(waitUntilEntered(overlays()->top()));
     for (const QString& label : labels) {
-        VT_WAIT_FOR(textInTop(label) && textInTop(label)->opacity() > 0.99);
-        QTest::qWait(300); // the menu or its submenu fades in
+        VT_WAIT_FOR(textInTop(label));
+        // The menu or its submenu has faded in.
+        ASSERT_TRUE(waitUntilShown(textInTop(label))) << label.toStdString();
         m_scene->click(textInTop(label));
     }
 }
@@ -197,7 +209,7 @@ EditProfileModel* ProfilesPageFixture::openForm(qint64 id)
     chooseFromMenu(id, { u"Edit"_s });
     EXPECT_TRUE(QTest::qWaitFor([&] { return inTop(u"EditProfileView"_s); }, 5000));
     QQuickItem* view = inTop(u"EditProfileView"_s);
-    QTest::qWait(400); // the side sheet slides in
+    EXPECT_TRUE(waitUntilEntered(overlays()->top())); // the side sheet slides in
     return view ? view->property("model").value<EditProfileModel*>() : nullptr;
 }
 
@@ -206,7 +218,7 @@ ProfileOverrideModel* ProfilesPageFixture::openOverride(qint64 id)
     chooseFromMenu(id, { u"More"_s, u"Override"_s });
     EXPECT_TRUE(QTest::qWaitFor([&] { return inTop(u"ProfileOverridePage"_s); }, 5000));
     QQuickItem* view = inTop(u"ProfileOverridePage"_s);
-    QTest::qWait(400);
+    EXPECT_TRUE(waitUntilEntered(overlays()->top()));
     return view ? view->property("model").value<ProfileOverrideModel*>() : nullptr;
 }
 

@@ -70,7 +70,7 @@ TEST_F(ProfilesPage, ANewUserAddsAProfileByUrlThroughTheSheet)
 
     clickName(u"addProfileButton"_s);
     VT_WAIT_FOR(inTop(u"urlRow"_s));
-    QTest::qWait(400); // the side sheet slides in
+    ASSERT_TRUE(waitUntilEntered(overlays()->top())); // the side sheet slides in
     m_scene->click(inTop(u"urlRow"_s));
     VT_WAIT_FOR(overlays()->top() && qobject_cast<InputDialogModel*>(overlays()->top()->model()));
     auto* dialog = qobject_cast<InputDialogModel*>(overlays()->top()->model());
@@ -78,7 +78,7 @@ TEST_F(ProfilesPage, ANewUserAddsAProfileByUrlThroughTheSheet)
 
     // A capitalised scheme is refused when the field loses focus.
     VT_WAIT_FOR(inTop(u"field"_s));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitUntilEntered(overlays()->top()));
     m_scene->click(inTop(u"field"_s));
     m_scene->typeText(u"HTTP://a.test"_s);
     dialog->leaveField();
@@ -441,8 +441,7 @@ TEST_F(ProfilesPage, TheGridIsBackWhereItWasLeftWhenThePageIsShownAgain)
     const QPoint start(200, 400);
     QTest::mousePress(&m_scene->window, Qt::LeftButton, {}, start);
     for (int i = 1; i <= 20; ++i) {
-        QTest::mouseMove(&m_scene->window, start - QPoint(0, 15 * i));
-        QTest::qWait(10);
+        QTest::mouseMove(&m_scene->window, start - QPoint(0, 15 * i), 16);
     }
     QTest::mouseRelease(&m_scene->window, Qt::LeftButton, {}, start - QPoint(0, 300));
     VT_WAIT_FOR(!scroll->property("moving").toBool());
