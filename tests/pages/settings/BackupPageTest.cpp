@@ -111,8 +111,20 @@ Item {
         model->attach(m_state->controller, std::move(services));
         QMetaObject::invokeMethod(
             m_scene->root.get(), "pushPage", Q_ARG(QVariant, QVariant::fromValue<QObject*>(m_page)));
-        QTest::qWait(50);
+        waitForTransitions();
         return model;
+    }
+    // Until the page has slid in and the overlays have come in or gone.
+    void waitForTransitions()
+    {
+        QQuickItem* navigator = m_scene->find(u"navigator"_s);
+        ASSERT_TRUE(navigator);
+        EXPECT_TRUE(QTest::qWaitFor([navigator] { return !navigator->property("busy").toBool(); }, 5000));
+        EXPECT_TRUE(waitUntilSettled(m_page));
+        if (OverlayRoute* top = m_stack->top()) {
+            EXPECT_TRUE(waitUntilEntered(top));
+        }
+        EXPECT_TRUE(waitUntilExited(m_stack));
     }
 
     QQuickItem* inPage(const QString& name) const { return findItem(m_page, name); }
@@ -163,7 +175,7 @@ Item {
     }
     void screenshot(const QString& name)
     {
-        QTest::qWait(400);
+        waitForTransitions();
         const QImage image = m_scene->window.grabWindow();
         ASSERT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(QDir(QStringLiteral(VANTOREL_BIN_DIR)).filePath(u"../"_s + name)));

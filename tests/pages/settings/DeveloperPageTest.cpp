@@ -32,6 +32,14 @@ QCoro::Task<QString> removeAndRecord(QString path, QStringList* asked)
     co_return QString();
 }
 
+// The prune, with a count of the runs that have ended.
+QCoro::Task<> countedPrune(PruneCache* prune, int* ended)
+{
+    QCoro::Task<> running = prune->pruneUnusedFiles();
+    co_await running;
+    ++*ended;
+}
+
 class DeveloperPage : public SettingsPage {
 protected:
     void openPage()
@@ -43,7 +51,7 @@ protected:
                                     "DeveloperPage { anchors.fill: parent }"),
             u"qrc:/test/DeveloperPage.qml"_s, QSizeF(720, 720)));
         stack = scene->overlays;
-        QTest::qWait(50);
+        ASSERT_TRUE(waitUntilSettled(scene->root.get()));
     }
     QStringList optionNames() const
     {
@@ -59,7 +67,7 @@ protected:
         QQuickItem* card = item(u"option_"_s + name);
         ASSERT_TRUE(card);
         scrollIntoView(card);
-        QTest::qWait(30);
+        ASSERT_TRUE(waitUntilSettled(card));
         scene->click(card);
     }
     void touch(const QString& relative)
@@ -150,12 +158,17 @@ TEST_F(DeveloperPage, PruneFromThePageWaitsForTheListsAndDeletesNothingWithoutPr
     PruneCache prune(
         *container, paths, [&deleted](QString p) { return removeAndRecord(std::move(p), &deleted); },
         [&profilesLoaded] { return profilesLoaded; });
-    services.pruneUnusedData = [&prune] { return prune.pruneUnusedFiles(); };
+    int started = 0;
+    int ended = 0;
+    services.pruneUnusedData = [&prune, &started, &ended] {
+        ++started;
+        return countedPrune(&prune, &ended);
+    };
     openPage();
 
     // The profile list never read: nothing goes.
     tapOption(u"pruneCache"_s);
-    QTest::qWait(300);
+    VT_WAIT_FOR(ended == 1);
     EXPECT_TRUE(deleted.isEmpty());
 
     // Read, with the script list still loading: the prune waits for it.
@@ -166,12 +179,15 @@ TEST_F(DeveloperPage, PruneFromThePageWaitsForTheListsAndDeletesNothingWithoutPr
     container->scriptsProvider.set(ScriptsValue {});
     ASSERT_TRUE(container->scriptsProvider.value().isLoading());
     tapOption(u"pruneCache"_s);
-    QTest::qWait(300);
+    VT_WAIT_FOR(started == 2);
+    ASSERT_TRUE(runQueuedCalls());
+    EXPECT_EQ(ended, 1) << "the prune waits";
     EXPECT_TRUE(deleted.isEmpty()) << "a loading list is no empty list";
     Script seven;
     seven.id = 7;
     container->scriptsProvider.set(ScriptsValue::loaded({ seven }));
     VT_WAIT_FOR(deleted.size() == 2);
+    VT_WAIT_FOR(ended == 2);
     deleted.sort();
     EXPECT_EQ(deleted, (QStringList { path(u"profiles/9.yaml"_s), path(u"scripts/notes.js"_s) }));
     EXPECT_TRUE(QFile::exists(path(u"profiles/providers/9/p.yaml"_s))) << "folders stay";

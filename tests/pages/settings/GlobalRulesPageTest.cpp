@@ -67,13 +67,13 @@ protected:
     }
     QStringList shown() const { return valuesOf(container->globalRulesProvider.value().valueOr({})); }
     QStringList stored() { return valuesOf(await(database->rulesDao().rules(std::nullopt).get())); }
-    // Until the list shows the table and stays so.
+    // Until the list shows the table and stays so: each check reads the
+    // table, a job answered after the watched runs queued before it.
     void settle()
     {
         const auto same = [&] { return shown() == stored(); };
         for (int quiet = 0; quiet < 3;) {
             ASSERT_TRUE(QTest::qWaitFor(same, 5000));
-            QTest::qWait(50);
             quiet = same() ? quiet + 1 : 0;
         }
     }
@@ -88,7 +88,7 @@ protected:
         QMetaObject::invokeMethod(findChildPages(), "open", Q_ARG(QString, u"addedRules"_s));
         VT_WAIT_FOR(topPageName() == u"GlobalAddedRulesPage"_s);
         settle();
-        QTest::qWait(300);
+        ASSERT_TRUE(waitUntilEntered(stack->top()));
     }
     QObject* findChildPages() const
     {
@@ -122,8 +122,8 @@ protected:
     {
         QQuickItem* mark = findItem(rows().at(row), u"rowCheckbox"_s);
         ASSERT_TRUE(mark);
+        ASSERT_TRUE(waitUntilSettled(mark));
         scene->click(mark);
-        QTest::qWait(50);
     }
     bool visible(const QString& name) const
     {
@@ -135,12 +135,8 @@ protected:
     {
         const QPoint start = PageScene::centreOf(row);
         QTest::mousePress(&scene->window, Qt::LeftButton, {}, start);
-        for (int step = 1; step <= 20; ++step) {
-            QMouseEvent move(QEvent::MouseMove, start + QPoint(0, dy * step / 20), scene->window.mapToGlobal(start),
-                Qt::NoButton, Qt::LeftButton, {});
-            QGuiApplication::sendEvent(&scene->window, &move);
-            QTest::qWait(10);
-        }
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(&scene->window, start + QPoint(0, dy * step / 20), 16);
         QTest::mouseRelease(&scene->window, Qt::LeftButton, {}, start + QPoint(0, dy));
     }
     MessageDialogModel* messageDialog() const { return topModel<MessageDialogModel>(); }

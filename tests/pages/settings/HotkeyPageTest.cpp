@@ -113,7 +113,7 @@ protected:
                                     "HotkeyManagementPage { anchors.fill: parent }"),
             u"qrc:/test/HotkeyPage.qml"_s, QSizeF(720, 720)));
         stack = scene->overlays;
-        QTest::qWait(50);
+        ASSERT_TRUE(waitUntilSettled(scene->root.get()));
     }
     QString bindingText(const QString& action) const
     {
@@ -130,7 +130,6 @@ protected:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(&scene->window, key, modifiers);
-        QTest::qWait(20);
     }
     QString caps() const
     {
@@ -145,7 +144,9 @@ protected:
     QString confirm()
     {
         click(u"confirm"_s);
-        QTest::qWait(300);
+        // The page hears the dialog's answer through a queued call, then
+        // shows its message at once, if any.
+        EXPECT_TRUE(runQueuedCalls());
         MessageDialogModel* message = topModel<MessageDialogModel>();
         if (!message)
             return QString();

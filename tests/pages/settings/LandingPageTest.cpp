@@ -87,10 +87,9 @@ protected:
     // A tap on a toast's barrier closes it; the tests close them at once.
     void closeToasts()
     {
-        while (stack->top() && stack->top()->kind() == OverlayRoute::Kind::PanelToast) {
+        while (stack->top() && stack->top()->kind() == OverlayRoute::Kind::PanelToast)
             stack->top()->close();
-            QTest::qWait(400);
-        }
+        ASSERT_TRUE(waitUntilExited(stack));
     }
     // Clears the field and types the text into it with real keys.
     void typeInto(const QString& field, const QString& text)
@@ -108,7 +107,7 @@ protected:
     {
         QList<QQuickItem*> rows;
         VT_WAIT_FOR(stack->top() && stack->top()->kind() == OverlayRoute::Kind::Popup);
-        QTest::qWait(250);
+        ASSERT_TRUE(waitUntilEntered(stack->top()));
         for (QQuickItem* below : itemsBelow(stack->top()->content())) {
             if (below->objectName() == u"menuRow")
                 rows.append(below);
@@ -193,7 +192,8 @@ TEST_F(LandingPage, OperationsOverListStatesStoreAndReapplyAsTheyShould)
             const QString before = caseStore.values().value(LandingConfig::kStoreKey);
             c.act(model);
             VT_WAIT_FOR(caseStore.values().value(LandingConfig::kStoreKey) != before || !c.reapplied);
-            QTest::qWait(20);
+            // What the operation queued runs while the page lives.
+            ASSERT_TRUE(runQueuedCalls());
         }
         SCOPED_TRACE(caseStore.values().value(LandingConfig::kStoreKey).toStdString());
         LandingConfig reread(caseStore);
@@ -294,7 +294,7 @@ TEST_F(LandingPage, AStoreThatCannotBeReadShowsWhyAndOverwritesNothing)
     EXPECT_FALSE(item(u"landingList"_s)->isVisible());
     EXPECT_FALSE(landing->loaded);
     store.setFailing(false);
-    QTest::qWait(50);
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(stored(), before);
 }
 

@@ -109,7 +109,7 @@ protected:
     {
         ASSERT_TRUE(target);
         // Layouts settle (polish) on the next frame.
-        QTest::qWait(50);
+        ASSERT_TRUE(waitUntilSettled(target));
         scene->click(target);
     }
 
@@ -491,7 +491,7 @@ TEST_F(BypassEditor, DraggingTheFirstRowBelowTheLastMovesItToTheEnd)
     ASSERT_TRUE(editor);
     QQuickItem* list = inPage(u"editorList"_s);
     ASSERT_TRUE(list);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilSettled(inPage(u"editorRow"_s)));
     const QPointF top = list->mapToScene(QPointF(list->width() / 2, 0));
     const double rowHeight = inPage(u"editorRow"_s)->height();
     QPoint at = (top + QPointF(0, 16 + rowHeight / 2)).toPoint();

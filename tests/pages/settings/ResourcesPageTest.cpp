@@ -45,7 +45,7 @@ protected:
                                     "ExternalResourcesPage { anchors.fill: parent }"),
             u"qrc:/test/ResourcesPage.qml"_s, QSizeF(720, 720)));
         stack = scene->overlays;
-        QTest::qWait(50);
+        ASSERT_TRUE(waitUntilSettled(scene->root.get()));
     }
     QQuickItem* inBlock(const QString& label, const QString& name) const
     {
@@ -61,7 +61,7 @@ protected:
         QQuickItem* target = inBlock(label, name);
         ASSERT_TRUE(target) << name.toStdString();
         scrollIntoView(target);
-        QTest::qWait(30);
+        ASSERT_TRUE(waitUntilSettled(target)) << name.toStdString();
         scene->click(target);
     }
     // The message dialog's text, then it is closed; empty without one.
@@ -104,7 +104,7 @@ TEST_F(ResourcesPage, BlocksShowTheFileLineAndTheAddressAndEditChecksIt)
     EXPECT_FALSE(topModel<TextInputDialogModel>()->showReset());
     topModel<TextInputDialogModel>()->edit(QString());
     topModel<TextInputDialogModel>()->submit();
-    QTest::qWait(50);
+    ASSERT_TRUE(runQueuedCalls());
     ASSERT_TRUE(topModel<TextInputDialogModel>());
     // A capital scheme is no URL: "Invalid url" under the label, nothing stored.
     topModel<TextInputDialogModel>()->edit(u"HTTP://mirror.example/a.metadb"_s);
@@ -123,7 +123,9 @@ TEST_F(ResourcesPage, BlocksShowTheFileLineAndTheAddressAndEditChecksIt)
     clickIn(u"GEOIP"_s, u"editButton"_s);
     VT_WAIT_FOR(topModel<TextInputDialogModel>() != nullptr);
     topModel<TextInputDialogModel>()->submit();
-    QTest::qWait(100);
+    // The page hears the answer through a queued call and acts on it at once.
+    EXPECT_FALSE(topModel<TextInputDialogModel>());
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_FALSE(topModel<MessageDialogModel>());
     EXPECT_EQ(state->savedConfig(), before);
 

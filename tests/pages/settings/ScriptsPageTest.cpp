@@ -10,6 +10,7 @@
 #include "common/AppPaths.h"
 #include "components/ComponentsModule.h"
 #include "components/InputDialogModel.h"
+#include "components/MessageQueue.h"
 #include "components/OverlayRoute.h"
 #include "components/OverlayStack.h"
 #include "components/Sheets.h"
@@ -74,6 +75,7 @@ Item {
         m_navigator = m_root->findChild<QQuickItem*>(u"navigator"_s);
         m_stack = m_scene->overlays;
         ASSERT_TRUE(m_stack);
+        m_toasts.setAppWide(true);
     }
 
     void TearDown() override
@@ -161,6 +163,8 @@ Item {
     std::unique_ptr<db::AppDatabase> m_db;
     std::unique_ptr<ProviderContainer> m_container;
     AppController m_controller;
+    // The app's toasts: a failed step shows its text there.
+    MessageQueue m_toasts;
     std::unique_ptr<vantorel::test::PageScene> m_scene;
     QQuickItem* m_root = nullptr;
     QQuickItem* m_navigator = nullptr;
@@ -256,7 +260,8 @@ TEST_F(ScriptsPageTest, AFileErrorEndsTheSaveBeforeTheListAndTheTableChange)
     VT_WAIT_FOR(model->editor() != nullptr);
     typeInEditor(model, u"doomed"_s, u"const main = (c) => c;"_s);
     pressSave(model);
-    QTest::qWait(100);
+    // The failure's toast ends the save.
+    VT_WAIT_FOR(m_toasts.hasMessage());
 
     EXPECT_TRUE(model->editor()) << "the editor keeps the text";
     EXPECT_EQ(m_stack->count(), 1);

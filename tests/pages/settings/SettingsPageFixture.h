@@ -74,7 +74,7 @@ protected:
             u"qrc:/test/SettingsPage.qml"_s, QSizeF(720, 720)));
         stack = scene->overlays;
         ASSERT_TRUE(stack);
-        QTest::qWait(50);
+        ASSERT_TRUE(waitUntilSettled(scene->root.get()));
     }
 
     // The item of that name on the top route, else on the page.
@@ -87,13 +87,29 @@ protected:
         return scene->find(name);
     }
 
+    // The route whose content holds the item, if any.
+    OverlayRoute* routeOf(QQuickItem* target) const
+    {
+        for (int i = stack->count() - 1; i >= 0; --i) {
+            QQuickItem* content = stack->at(i)->content();
+            if (content && (content == target || content->isAncestorOf(target)))
+                return stack->at(i);
+        }
+        return nullptr;
+    }
+
+    // A real click on the item once it is there and in place: its route has
+    // come in, the list that holds it has scrolled it into view.
     void click(const QString& name)
     {
-        QTest::qWait(50);
-        QQuickItem* target = item(name);
-        ASSERT_TRUE(target) << name.toStdString();
+        QQuickItem* target = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (target = item(name)) != nullptr; }, 5000)) << name.toStdString();
+        OverlayRoute* route = routeOf(target);
+        if (route && route->kind() != OverlayRoute::Kind::PanelToast) {
+            ASSERT_TRUE(waitUntilEntered(route)) << name.toStdString();
+        }
         scrollIntoView(target);
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntilSettled(target)) << name.toStdString();
         scene->click(target);
     }
 

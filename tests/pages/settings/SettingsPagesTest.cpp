@@ -265,7 +265,8 @@ TEST_F(SettingsPage, ToolsEntriesOpenTheirPagesAndBackReturns)
     settle();
     click(u"backButton"_s);
     VT_WAIT_FOR(topPageName() == u"AdvancedConfigPage"_s);
-    QTest::qWait(400);
+    // Had the tap closed the page below too, it would be gone once the top one has played out.
+    ASSERT_TRUE(waitUntilExited(stack));
     EXPECT_EQ(stack->count(), 1);
 }
 
@@ -471,7 +472,8 @@ TEST_F(BasicPage, HostsEditorRefusesADuplicateKeyDragsAndHandsTheMapBack)
     VT_WAIT_FOR(topModel<KeyValueDialogModel>() == nullptr);
 
     // The first row dragged below the third.
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilExited(stack));
+    ASSERT_TRUE(waitUntilSettled(item(u"editorRow"_s)));
     dragFirstRow(*scene, item(u"editorList"_s), item(u"editorRow"_s), 2);
     VT_WAIT_FOR(MapInputModel::fromEntryList(editor->entryList()).size() == 4
         && editor->entryList().at(2).toList().value(0).toString() == u"a.lan"_s);
@@ -517,8 +519,22 @@ protected:
         click(u"portItem"_s);
         auto* dialog = topModel<PortsDialogModel>();
         EXPECT_TRUE(dialog);
-        QTest::qWait(200);
+        EXPECT_TRUE(dialog && waitUntilEntered(stack->top()));
+        if (dialog)
+            waitForBox();
         return dialog;
+    }
+    // The column's height once it has grown or shrunk to the dialog's state.
+    double boxHeightFor(bool expanded) const
+    {
+        QQuickItem* column = item(u"fieldsBox"_s)->childItems().value(0);
+        return column->y() + (expanded ? column->implicitHeight() : item(u"portField0"_s)->height());
+    }
+    // Until the column stands at its height for the dialog's state.
+    void waitForBox()
+    {
+        const bool expanded = topModel<PortsDialogModel>()->expanded();
+        VT_WAIT_FOR(item(u"fieldsBox"_s)->height() == boxHeightFor(expanded));
     }
     void type(int field, const QString& text)
     {
@@ -558,16 +574,17 @@ TEST_F(PortsDialog, ExpandingAnimatesTheColumnAndTurnsTheIcon)
     const double collapsed = box->height();
     QQuickItem* icon = item(u"expandIcon"_s);
     EXPECT_EQ(icon->rotation(), 0);
+    EXPECT_EQ(collapsed, boxHeightFor(false));
     click(u"expandButton"_s);
     EXPECT_TRUE(dialog->expanded());
-    QTest::qWait(90);
-    const double midway = box->height();
-    VT_WAIT_FOR(box->height() > collapsed * 4);
-    QTest::qWait(250);
-    const double expanded = box->height();
-    EXPECT_GT(midway, collapsed);
+    // It grows through the heights between to the column's full height.
+    const double expanded = boxHeightFor(true);
+    EXPECT_GT(expanded, collapsed * 4);
+    double midway = collapsed;
+    VT_WAIT_FOR((midway = box->height()) > collapsed);
+    VT_WAIT_FOR(box->height() == expanded);
     EXPECT_LT(midway, expanded);
-    EXPECT_DOUBLE_EQ(icon->rotation(), 180);
+    VT_WAIT_FOR(icon->rotation() == 180);
     saveScreenshot(scene->window, u"ports-dialog-expanded.png"_s);
 
     // Hidden texts are kept when collapsing and expanding again.
@@ -582,7 +599,7 @@ TEST_F(PortsDialog, FilledFieldsKeepShowingTheirLabels)
     PortsDialogModel* dialog = open();
     ASSERT_TRUE(dialog);
     click(u"expandButton"_s);
-    QTest::qWait(300);
+    waitForBox();
     const QStringList expected { u"Mixed Port"_s, u"Port"_s, u"Socks Port"_s, u"Redir Port"_s, u"Tproxy Port"_s };
     for (int field = 0; field < 5; ++field) {
         SCOPED_TRACE(field);
@@ -603,11 +620,11 @@ TEST_F(PortsDialog, AFailingHiddenFieldExpandsWithItsMessageAndNothingIsWritten)
     PortsDialogModel* dialog = open();
     ASSERT_TRUE(dialog);
     click(u"expandButton"_s);
-    QTest::qWait(250);
+    waitForBox();
     type(1, u"80"_s);
     EXPECT_EQ(dialog->errors().at(1), u"Port must be between 1024 and 49151"_s);
     click(u"expandButton"_s);
-    QTest::qWait(250);
+    waitForBox();
     EXPECT_FALSE(dialog->expanded());
     click(u"submit"_s);
     EXPECT_TRUE(dialog->expanded());
@@ -616,7 +633,7 @@ TEST_F(PortsDialog, AFailingHiddenFieldExpandsWithItsMessageAndNothingIsWritten)
     EXPECT_EQ(patch().mixedPort, 7777);
 
     // A tap outside the dialog writes nothing.
-    QTest::qWait(250);
+    waitForBox();
     type(1, u"8080"_s);
     ASSERT_EQ(topModel<PortsDialogModel>(), dialog);
     stack->top()->dismiss();
@@ -765,9 +782,11 @@ TEST_F(DnsPage, ListEditorsDragAndBackWriteTheListAlsoUnchanged)
     VT_WAIT_FOR(topPageName() == u"dnsListEditor"_s);
     settle();
     EXPECT_EQ(item(u"title"_s)->property("text").toString(), u"Geosite"_s);
-    QTest::qWait(50);
+    auto* editor = stack->top()->content()->property("editor").value<EditorListModel*>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(waitUntilSettled(item(u"editorRow"_s)));
     dragFirstRow(*scene, item(u"editorList"_s), item(u"editorRow"_s), 3);
-    QTest::qWait(100);
+    VT_WAIT_FOR(editor->hasChanges());
     click(u"backButton"_s);
     VT_WAIT_FOR(stack->count() == 0);
     EXPECT_EQ(state->savedConfig().patchClashConfig.dns.fallbackFilter.geosite,

@@ -156,7 +156,8 @@ TEST_F(ThemePage, TapsStoreTheirFieldAloneAndMoveTheMarks)
 
     // The current mode again changes nothing.
     click(u"mode_dark"_s);
-    QTest::qWait(50);
+    // What the tap would write is queued by then.
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(state->savedConfig(), expected);
 }
 
@@ -187,7 +188,6 @@ TEST_F(ThemePage, TabReachesTheButtonsAndSpacePressesTheFocusedOne)
         QQuickItem* target = item(name);
         for (int presses = 0; target && !target->hasActiveFocus() && presses < 40; ++presses) {
             QTest::keyClick(&scene->window, Qt::Key_Tab);
-            QTest::qWait(10);
         }
         return target && target->hasActiveFocus();
     };

@@ -9,9 +9,11 @@
 #include "WaitFor.h"
 
 #include "app/ExitSequence.h"
+#include "app/wiring/AppServices.h"
 #include "common/Debouncer.h"
 #include "components/OptionsDialogModel.h"
 #include "components/OverlayStack.h"
+#include "core/ConfigUpdateQueue.h"
 #include "core/CoreConnection.h"
 #include "shell/HomeShellModel.h"
 #include "store/AppController.h"
@@ -20,6 +22,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
+#include <QSignalSpy>
 
 using namespace vantorel;
 using namespace vantorel::test;
@@ -54,13 +57,17 @@ protected:
     }
     int depth() const { return overlays() ? int(overlays()->count()) : 0; }
 
+    // A real click once the item shows and stands still, its route come in.
     void click(const QString& name)
     {
-        QTest::qWait(60);
-        QQuickItem* target = item(name);
-        ASSERT_TRUE(target && target->isVisible()) << name.toStdString();
+        QQuickItem* target = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (target = item(name)) && target->isVisible(); }, 5000))
+            << name.toStdString();
+        if (OverlayRoute* top = overlays() ? overlays()->top() : nullptr) {
+            ASSERT_TRUE(waitUntilEntered(top)) << name.toStdString();
+        }
         scrollIntoView(target);
-        QTest::qWait(30);
+        ASSERT_TRUE(waitUntilSettled(target)) << name.toStdString();
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
     }
@@ -115,7 +122,7 @@ TEST_F(ToolsInApp, TheShellsToolsPageOpensEverySettingsPage)
     VT_WAIT_FOR(findItem(root(), u"ToolsPage"_s) != nullptr);
     EXPECT_EQ(c.currentPageLabelProvider.value(), PageLabel::tools);
     EXPECT_TRUE(findItem(root(), u"requestsCard"_s));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntilSettled(findItem(root(), u"ToolsPage"_s)));
     const QImage image = m_window->grabWindow();
     EXPECT_TRUE(image.save(QDir(QStringLiteral(VANTOREL_BIN_DIR)).filePath(u"../screenshots/tools-in-app.png"_s)));
 
@@ -149,13 +156,19 @@ TEST_F(ToolsInApp, TheShellsToolsPageOpensEverySettingsPage)
     VT_WAIT_FOR(topPage() == u"BasicConfigPage"_s);
     settle();
     const QDateTime mark = QDateTime::currentDateTime();
+    QSignalSpy updatesDone(&m_app->services()->configUpdates(), &ConfigUpdateQueue::updateFinished);
     click(u"ipv6Item"_s);
     click(u"allowLanItem"_s);
     click(u"unifiedDelayItem"_s);
     EXPECT_TRUE(c.patchClashConfigProvider.value().ipv6);
     EXPECT_TRUE(c.patchClashConfigProvider.value().allowLan);
-    VT_WAIT_FOR_MS(configUpdatesSince(mark) >= 1, 5000);
-    QTest::qWait(1000);
+    // Nothing more to come: no update waits in the debounce, and each one
+    // sent has been answered.
+    const auto quiet = [&] {
+        return !Debouncer::instance().isWaiting(FunctionTag::updateConfig) && configUpdatesSince(mark) >= 1
+            && updatesDone.count() >= configUpdatesSince(mark);
+    };
+    VT_WAIT_FOR_MS(quiet(), 5000);
     EXPECT_EQ(configUpdatesSince(mark), 1);
 
     const QDateTime uaMark = QDateTime::currentDateTime();
@@ -163,7 +176,10 @@ TEST_F(ToolsInApp, TheShellsToolsPageOpensEverySettingsPage)
     VT_WAIT_FOR(overlays()->top() && qobject_cast<OptionsDialogModel*>(overlays()->top()->model()));
     qobject_cast<OptionsDialogModel*>(overlays()->top()->model())->choose(1);
     VT_WAIT_FOR(c.patchClashConfigProvider.value().globalUa.has_value());
-    QTest::qWait(1200);
+    // An update would be on its way by now: sent, or waiting in the debounce.
+    ASSERT_TRUE(runQueuedCalls());
+    EXPECT_FALSE(Debouncer::instance().isWaiting(FunctionTag::updateConfig));
+    EXPECT_FALSE(Debouncer::instance().isWaiting(FunctionTag::applyProfile));
     EXPECT_EQ(configUpdatesSince(uaMark), 0);
 
     waitForTask(m_app->exitSequence().handleExit());
