@@ -5,10 +5,13 @@
 
 #include "WaitFor.h"
 
+#include "common/ClockWait.h"
+#include "components/PageClock.h"
 #include "pages/main/monitors/ConnectionsViewModel.h"
 
 #include <QAbstractItemModelTester>
-#include <QCoroTimer>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +22,8 @@ namespace {
 
 class ConnectionsCoreTest : public CoreLinkTest, public MonitorState {
 protected:
+    ConnectionsCoreTest() { installPageClock(m_engine, m_clock); }
+
     MonitorPageServices services() { return monitorServices(path(QStringLiteral("tmp"))); }
     void startCore(int connections, CoreService::Limits limits = {})
     {
@@ -26,14 +31,45 @@ protected:
         makeConnection(shortLimits(), standInPath(), std::move(limits));
         startAndInit();
     }
+    // The core's calls; each list asked for is counted, and each answer that brought none.
     MonitorPageServices coreServices()
     {
         MonitorPageServices s = services();
-        s.getConnections = [this] { return service().getConnections(); };
+        s.getConnections = [this]() -> QCoro::Task<std::optional<QList<TrackerInfo>>> {
+            ++m_asked;
+            QCoro::Task<std::optional<QList<TrackerInfo>>> asking = service().getConnections();
+            std::optional<QList<TrackerInfo>> list;
+            try {
+                list = co_await asking;
+            } catch (...) {
+                ++m_unanswered;
+                throw;
+            }
+            if (!list)
+                ++m_unanswered;
+            co_return list;
+        };
         s.closeConnection = [this](QString id) { return service().closeConnection(std::move(id)); };
         s.closeConnections = [this] { return service().closeConnections(); };
         return s;
     }
+    // The model as a page of the test's engine: its polls wait on the test's clock.
+    void asPage(ConnectionsViewModel& model) { QQmlEngine::setContextForObject(&model, m_engine.rootContext()); }
+    // Moves the clock on to the next poll whenever one is due, until the condition holds.
+    template <class Condition> bool pollUntil(Condition condition, int timeout = 5000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (m_clock.pendingAlarms() > 0)
+                    m_clock.advance(std::chrono::milliseconds(ConnectionsViewModel::kPollIntervalMs));
+                return bool(condition());
+            },
+            timeout);
+    }
+
+    QQmlEngine m_engine;
+    int m_asked = 0;
+    int m_unanswered = 0;
 };
 
 QStringList ids(const ConnectionsViewModel& model)
@@ -48,33 +84,48 @@ TEST_F(ConnectionsCoreTest, PollsEverySecondAfterTheLastAnswerAndFollowsTheCores
 {
     startCore(40);
     ConnectionsViewModel model;
+    asPage(model);
     QAbstractItemModelTester tester(model.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(model.rows(), &QAbstractItemModel::modelAboutToBeReset);
     model.attach(coreServices());
     VT_WAIT_FOR(model.rows()->rowCount() == 40);
     const QStringList first = ids(model);
     const qint64 upload = model.rows()->at(0).upload;
+
+    // The next poll a second after the answer, not before.
+    VT_WAIT_FOR(m_clock.pendingAlarms() == 1);
+    EXPECT_EQ(m_asked, 1);
+    m_clock.advance(std::chrono::milliseconds(ConnectionsViewModel::kPollIntervalMs - 1));
+    EXPECT_FALSE(model.isPolling());
+    m_clock.advance(1ms);
+    EXPECT_TRUE(model.isPolling());
+    VT_WAIT_FOR(m_asked == 2);
+
     // The stand-in closes some and opens others every second, and traffic grows.
-    VT_WAIT_FOR_MS(ids(model) != first, 4000);
+    ASSERT_TRUE(pollUntil([&] { return ids(model) != first; }));
     EXPECT_EQ(model.rows()->rowCount(), 40);
-    VT_WAIT_FOR_MS(model.rows()->at(0).upload != upload || model.rows()->at(0).id != first.at(0), 4000);
+    ASSERT_TRUE(pollUntil([&] { return model.rows()->at(0).upload != upload || model.rows()->at(0).id != first.at(0); }));
     EXPECT_EQ(resets.count(), 0);
 
     // Not shown: no more asking; shown again: it goes on.
     model.setActive(false);
     VT_WAIT_FOR(!model.isPolling());
-    QTest::qWait(100);
+    EXPECT_EQ(m_clock.pendingAlarms(), 0) << "no poll to come";
+    const int asked = m_asked;
     const QStringList paused = ids(model);
-    QTest::qWait(2200);
+    m_clock.advance(std::chrono::milliseconds(3 * ConnectionsViewModel::kPollIntervalMs));
+    EXPECT_FALSE(model.isPolling());
+    EXPECT_EQ(m_asked, asked);
     EXPECT_EQ(ids(model), paused);
     model.setActive(true);
-    VT_WAIT_FOR_MS(ids(model) != paused, 4000);
+    ASSERT_TRUE(pollUntil([&] { return ids(model) != paused; }));
 }
 
 TEST_F(ConnectionsCoreTest, TheSameBehaviourFileGivesTheSameConnections)
 {
     startCore(5);
     ConnectionsViewModel model;
+    asPage(model);
     model.attach(coreServices());
     VT_WAIT_FOR(model.rows()->rowCount() == 5);
     const QStringList first = ids(model);
@@ -87,6 +138,7 @@ TEST_F(ConnectionsCoreTest, TheSameBehaviourFileGivesTheSameConnections)
     waitForTask(connection().shutdownCoreConnection());
     startCore(5);
     ConnectionsViewModel again;
+    asPage(again);
     again.attach(coreServices());
     VT_WAIT_FOR(again.rows()->rowCount() == 5);
     EXPECT_EQ(ids(again), first);
@@ -99,16 +151,18 @@ TEST_F(ConnectionsCoreTest, GarbageOrNoAnswerKeepsTheListAndPollingGoesOn)
         // A short limit, so a silent core is a missed answer and not a three-minute wait.
         startCore(8, {{ActionMethod::getConnections, 400ms}});
         ConnectionsViewModel model;
+        asPage(model);
         QSignalSpy resets(model.rows(), &QAbstractItemModel::modelAboutToBeReset);
         model.attach(coreServices());
         VT_WAIT_FOR(model.rows()->rowCount() == 8);
         const QStringList shown = ids(model);
         setBehaviour("connections 8\n" + rule);
-        QTest::qWait(2500);
+        const int before = m_unanswered;
+        ASSERT_TRUE(pollUntil([&] { return m_unanswered >= before + 2; }));
         EXPECT_EQ(ids(model), shown) << "the list stays";
         // The core answers again: the loop never ended.
         setBehaviour("connections 3\n");
-        VT_WAIT_FOR_MS(model.rows()->rowCount() == 3, 4000);
+        ASSERT_TRUE(pollUntil([&] { return model.rows()->rowCount() == 3; }));
         EXPECT_EQ(resets.count(), 0);
         model.setActive(false);
         VT_WAIT_FOR(!model.isPolling());
@@ -120,12 +174,16 @@ TEST_F(ConnectionsCoreTest, ACrashOnGetConnectionsKeepsTheListAndThePageAlive)
 {
     startCore(6);
     ConnectionsViewModel model;
+    asPage(model);
     model.attach(coreServices());
     VT_WAIT_FOR(model.rows()->rowCount() == 6);
     const QStringList shown = ids(model);
+    const int unanswered = m_unanswered;
     setBehaviour("connections 6\ncrash getConnections\n");
-    VT_WAIT_FOR(!connection().isCoreConnected());
-    QTest::qWait(1500);
+    ASSERT_TRUE(pollUntil([&] { return !connection().isCoreConnected(); }));
+    // The poll that met the crash came back with nothing, and the next one went out.
+    const int asked = m_asked;
+    ASSERT_TRUE(pollUntil([&] { return m_unanswered > unanswered && m_asked > asked; }));
     EXPECT_EQ(ids(model), shown);
 }
 
@@ -133,6 +191,7 @@ TEST_F(ConnectionsCoreTest, CloseOneAndCloseAll)
 {
     startCore(10);
     ConnectionsViewModel model;
+    asPage(model);
     model.attach(coreServices());
     VT_WAIT_FOR(model.rows()->rowCount() == 10);
     model.setActive(false);
@@ -166,16 +225,24 @@ TEST_F(ConnectionsCoreTest, TheStandInPushesRequestsAndLogLinesOnlyWhileTheirFee
         else if (event.type == CoreEventType::log)
             ++logs;
     });
-    QTest::qWait(400);
+    // An answer the stand-in holds back for a while of its own: what its feeds
+    // pushed meanwhile comes before it on the link.
+    auto quietWhile = [this] {
+        setBehaviour("requests 100\nlogs 50\nslow getConnections 400\n");
+        waitForTask(service().getConnections());
+        setBehaviour("requests 100\nlogs 50\n");
+    };
+    quietWhile();
     EXPECT_EQ(requests + logs, 0) << "listener and log feed are off";
     ASSERT_TRUE(waitForTask(service().startListener()));
     service().startLog();
     VT_WAIT_FOR(requests >= 40 && logs >= 20);
     ASSERT_TRUE(waitForTask(service().stopListener()));
     service().stopLog();
-    QTest::qWait(200);
+    // Answered after the stop: everything pushed before it is in.
+    waitForTask(service().getConnections());
     const int settled = requests + logs;
-    QTest::qWait(400);
+    quietWhile();
     EXPECT_EQ(requests + logs, settled);
 }
 
@@ -192,8 +259,8 @@ TEST_F(ConnectionsCoreTest, AnOlderAnswerLandingLastDoesNotBringClosedConnection
 {
     int asked = 0;
     MonitorPageServices s = services();
-    // The first request (three connections) answers slowly, the second (one) at once.
-    s.getConnections = [&asked]() -> QCoro::Task<std::optional<QList<TrackerInfo>>> {
+    // The first request (three connections) answers slowly, the second (one) soon.
+    s.getConnections = [this, &asked]() -> QCoro::Task<std::optional<QList<TrackerInfo>>> {
         const int mine = ++asked;
         QList<TrackerInfo> list;
         for (int i = 0; i < (mine == 1 ? 3 : 1); ++i) {
@@ -201,17 +268,24 @@ TEST_F(ConnectionsCoreTest, AnOlderAnswerLandingLastDoesNotBringClosedConnection
             info.id = u"c"_s + QString::number(i);
             list.append(info);
         }
-        co_await QCoro::sleepFor(mine == 1 ? 600ms : 50ms);
+        ClockWait answering(m_clock, mine == 1 ? 600ms : 50ms);
+        co_await answering;
         co_return list;
     };
     s.closeConnections = []() -> QCoro::Task<bool> { co_return true; };
     ConnectionsViewModel model;
+    asPage(model);
     model.setActive(false);
     model.attach(s);
-    waitForTask(pollWhileClosing(model));
-    QTest::qWait(100);
+    QCoro::Task<> both = pollWhileClosing(model);
     EXPECT_EQ(asked, 2);
+    m_clock.advance(50ms);
+    VT_WAIT_FOR(ids(model) == QStringList {u"c0"_s});
+    m_clock.advance(550ms);
+    // The older refresh ends once its answer is dropped or shown.
+    waitForTask(std::move(both));
     EXPECT_EQ(ids(model), QStringList {u"c0"_s});
+    EXPECT_EQ(m_clock.pendingAlarms(), 0);
 }
 
 QCoro::Task<> refreshWhileTyping(ConnectionsViewModel& model, const QString& query)

@@ -1,8 +1,10 @@
 #pragma once
 
 // The state behind the three pages: a container with its controller, a
-// throttler of the test's own, the app's toast queue and the dialogs recorded.
+// clock that the test moves, a throttler on it, the app's toast queue and the
+// dialogs recorded.
 
+#include "ManualClock.h"
 #include "TempHome.h"
 
 #include "common/Throttler.h"
@@ -48,12 +50,17 @@ public:
     {
         push(m_container->logsProvider, Log {level, payload, QStringLiteral("2024-05-01 10:00:00")});
     }
+    // Ends the refresh window that the pushes opened (the logs and requests
+    // pages refresh once per window): the page refreshes.
+    void endRefreshWindow() { m_clock.advance(kRefreshWindow); }
+    static constexpr std::chrono::milliseconds kRefreshWindow {300};
 
 protected:
     QObject m_root;
     std::unique_ptr<ProviderContainer> m_container = makeContainer();
     AppController m_controller;
-    Throttler m_throttler;
+    ManualClock m_clock;
+    Throttler m_throttler {m_clock};
     // The toasts shown so far.
     QStringList toasts() const
     {

@@ -2,20 +2,19 @@
 
 #include "common/BackgroundTask.h"
 #include "common/Detached.h"
+#include "components/PageClock.h"
 #include "pages/main/monitors/TrackerTexts.h"
 #include "store/AppController.h"
 
 #include <QCoroFuture>
 #include <QPointer>
+#include <QTimer>
 
 namespace vantorel {
 
 ConnectionsViewModel::ConnectionsViewModel(QObject* parent)
     : TrackerPageModel(QStringLiteral("connection"), parent)
 {
-    m_pollTimer.setSingleShot(true);
-    m_pollTimer.setInterval(kPollIntervalMs);
-    connect(&m_pollTimer, &QTimer::timeout, this, &ConnectionsViewModel::pollConnections);
 }
 
 ConnectionsViewModel::~ConnectionsViewModel() = default;
@@ -34,13 +33,14 @@ void ConnectionsViewModel::setActive(bool active)
     m_active = active;
     Q_EMIT activeChanged();
     if (!active)
-        m_pollTimer.stop();
-    else if (m_container && !m_polling && !m_pollTimer.isActive())
+        m_pollAlarm.reset();
+    else if (m_container && !m_polling && !m_pollAlarm)
         pollConnections();
 }
 
 void ConnectionsViewModel::pollConnections()
 {
+    m_pollAlarm.reset();
     m_polling = true;
     QTimer::singleShot(0, this, [this] {
         if (!m_active) {
@@ -59,7 +59,7 @@ QCoro::Task<> ConnectionsViewModel::pollOnce()
         co_return;
     m_polling = false;
     if (m_active)
-        m_pollTimer.start();
+        m_pollAlarm = pageClockOf(this).after(std::chrono::milliseconds(kPollIntervalMs), [this] { pollConnections(); });
 }
 
 QCoro::Task<> ConnectionsViewModel::refreshConnections()

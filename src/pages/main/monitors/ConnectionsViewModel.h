@@ -4,11 +4,13 @@
 // after each answer while the page is shown, filtered by the search; closing
 // one or all of them.
 
+#include "common/Clock.h"
 #include "pages/main/monitors/PreparedConnections.h"
 #include "pages/main/monitors/TrackerPageModel.h"
 
 #include <QCoroTask>
-#include <QTimer>
+
+#include <memory>
 
 namespace vantorel {
 
@@ -52,7 +54,8 @@ private:
 
     bool m_active = true;
     bool m_polling = false;
-    QTimer m_pollTimer;
+    // The next poll, on the page's clock; none while a poll runs or the page is hidden.
+    std::unique_ptr<Clock::Alarm> m_pollAlarm;
     // Requests of the list in the order sent, and the latest one answered.
     quint64 m_sent = 0;
     quint64 m_answered = 0;
