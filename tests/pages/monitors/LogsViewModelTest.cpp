@@ -11,7 +11,6 @@
 #include "pages/main/monitors/LogsViewModel.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -68,14 +67,14 @@ TEST_F(LogsViewModelTest, ABurstOfFiftyLinesRefreshesOnceWithAllOfThem)
     EXPECT_EQ(model.entries()->rowCount(), 1) << "the entries at the start";
     QSignalSpy shown(&model, &LogsViewModel::shownChanged);
 
-    QElapsedTimer clock;
-    clock.start();
     for (int i = 0; i < 50; ++i)
         pushLog(i % 5 == 0 ? LogLevel::error : LogLevel::info, u"line "_s + QString::number(i));
+    m_clock.advance(std::chrono::milliseconds(LogsViewModel::kRefreshWindowMs - 1));
+    EXPECT_TRUE(m_throttler.isWaiting(FunctionTag::logs));
     EXPECT_EQ(model.entries()->rowCount(), 1) << "nothing before the window ends";
+    m_clock.advance(std::chrono::milliseconds(1));
     VT_WAIT_FOR(model.entries()->rowCount() == 51);
-    EXPECT_GE(clock.elapsed(), 250);
-    QTest::qWait(400);
+    EXPECT_EQ(m_clock.pendingAlarms(), 0) << "no refresh to come";
     EXPECT_EQ(shown.count(), 1) << "one refresh for the burst";
     EXPECT_EQ(model.entries()->at(0).payload, u"line 49"_s) << "newest at the top";
     EXPECT_EQ(model.entries()->at(50).payload, u"before"_s);
@@ -97,6 +96,8 @@ TEST_F(LogsViewModelTest, AppLinesRefreshThePageAsCoreLinesDo)
     model.attach(services());
     ASSERT_EQ(model.entries()->rowCount(), 0);
     logAppMessage(u"profile applied"_s);
+    VT_WAIT_FOR(m_throttler.isWaiting(FunctionTag::logs));
+    endRefreshWindow();
     VT_WAIT_FOR(model.entries()->rowCount() == 1);
     EXPECT_EQ(model.entries()->at(0).payload, u"[APP] profile applied"_s);
 }

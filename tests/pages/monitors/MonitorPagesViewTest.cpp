@@ -5,6 +5,7 @@
 #include "PageHarness.h"
 #include "WaitFor.h"
 
+#include "components/PageClock.h"
 #include "components/ScaffoldState.h"
 #include "pages/main/monitors/ConnectionsViewModel.h"
 #include "pages/main/monitors/LogsViewModel.h"
@@ -35,6 +36,7 @@ protected:
     {
         m_scene = std::make_unique<PageScene>();
         installMonitorPageServices(m_scene->engine, std::move(services));
+        installPageClock(m_scene->engine, m_clock);
         const QByteArray page = "        " + type + " { id: shown; objectName: \"page\"; anchors.fill: parent }";
         ASSERT_TRUE(m_scene->load(pageUnderLayer("import QtQuick\nimport Vantorel.Pages.Main", page),
             u"qrc:/test/MonitorHost.qml"_s, QSizeF(720, 720)));
@@ -67,12 +69,11 @@ protected:
             QWheelEvent event(at, m_scene->window.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                 Qt::NoModifier, Qt::NoScrollPhase, false);
             QGuiApplication::sendEvent(&m_scene->window, &event);
-            QTest::qWait(20);
         }
     }
     void screenshot(const QString& name)
     {
-        QTest::qWait(100);
+        ASSERT_TRUE(waitUntilSettled(m_page));
         const QString dir = QStringLiteral(VANTOREL_BINARY_DIR) + u"/screenshots";
         QDir().mkpath(dir);
         const QImage image = m_scene->window.grabWindow();
@@ -91,9 +92,10 @@ TEST_F(MonitorPagesView, LogsShowNewestFirstAndTheLevelChipAndTheSearchFilter)
     for (int i = 0; i < 30; ++i)
         pushLog(i % 3 == 0 ? LogLevel::error : (i % 3 == 1 ? LogLevel::warning : LogLevel::info),
             u"line "_s + QString::number(i) + (i == 29 ? u" <b>not bold</b>"_s : QString()));
+    endRefreshWindow();
     QQuickItem* view = m_scene->find(u"logList"_s);
     VT_WAIT_FOR(view->isVisible() && view->property("count").toInt() == 30);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilSettled(view));
     QQuickItem* top = rowAt(view, {10, 10});
     ASSERT_TRUE(top);
     EXPECT_EQ(top->property("payload").toString(), u"line 29 <b>not bold</b>"_s);
@@ -141,8 +143,9 @@ TEST_F(MonitorPagesView, AWheelTurnStopsFollowingAndTheRowUnderThePointerStays)
     const QPointF placed = under->mapToScene({0, 0});
     for (int i = 200; i < 220; ++i)
         pushLog(LogLevel::info, u"entry "_s + QString::number(i));
+    endRefreshWindow();
     VT_WAIT_FOR(view->property("count").toInt() == 220);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitUntilSettled(view));
     QQuickItem* still = rowAt(view, at);
     ASSERT_TRUE(still);
     EXPECT_EQ(still->property("payload").toString(), reading);
@@ -193,7 +196,7 @@ TEST_F(MonitorPagesView, ConnectionRowsChipsIntoTheSearchTheSheetAndClosing)
     showPage("ConnectionsPage", s);
     QQuickItem* view = m_scene->find(u"trackerList"_s);
     VT_WAIT_FOR(view->isVisible() && view->property("count").toInt() == 3);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilSettled(view));
     QQuickItem* first = rowAt(view, {10, 10});
     ASSERT_TRUE(first);
     EXPECT_EQ(findItem(first, u"trackerTitle"_s)->property("text").toString(), u"tcp://site-0.example/203.0.113.0:443"_s);
@@ -222,7 +225,7 @@ TEST_F(MonitorPagesView, ConnectionRowsChipsIntoTheSearchTheSheetAndClosing)
     m_scene->click(findItem(rowAt(view, {10, 10}), u"trackerTitle"_s));
     QQuickItem* sheet = nullptr;
     VT_WAIT_FOR((sheet = m_scene->find(u"connectionDetails"_s)) != nullptr);
-    QTest::qWait(400);
+    ASSERT_TRUE(waitUntilSettled(sheet));
     EXPECT_EQ(sheet->property("title").toString(), u"Connection details"_s);
     EXPECT_EQ(findItem(findItem(sheet, u"detail-host"_s), u"detailValue"_s)->property("text").toString(),
         u"site-0.example"_s);
@@ -248,9 +251,10 @@ TEST_F(MonitorPagesView, RequestsEmptyThenNewestAtTheTop)
     EXPECT_TRUE(m_scene->find(u"emptyState"_s)->isVisible());
     for (int i = 0; i < 40; ++i)
         push(m_container->requestsProvider, sampleConnection(i, {u"🚀 Proxy"_s}));
+    endRefreshWindow();
     QQuickItem* view = m_scene->find(u"trackerList"_s);
     VT_WAIT_FOR(view->isVisible() && view->property("count").toInt() == 40);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilSettled(view));
     EXPECT_EQ(findItem(rowAt(view, {10, 10}), u"trackerTitle"_s)->property("text").toString(),
         u"tcp://site-39.example/203.0.113.39:443"_s);
     screenshot(u"requests.png"_s);

@@ -39,8 +39,11 @@ TEST_F(RequestsViewModelTest, ABurstOfAHundredRefreshesOnceNewestFirst)
     QSignalSpy shown(&model, &RequestsViewModel::shownChanged);
     for (int i = 0; i < 100; ++i)
         pushRequest(i);
-    VT_WAIT_FOR_MS(model.rows()->rowCount() == 100, 1000);
-    QTest::qWait(400);
+    m_clock.advance(std::chrono::milliseconds(RequestsViewModel::kRefreshWindowMs - 1));
+    EXPECT_TRUE(model.empty()) << "nothing before the window ends";
+    m_clock.advance(std::chrono::milliseconds(1));
+    VT_WAIT_FOR(model.rows()->rowCount() == 100);
+    EXPECT_EQ(m_clock.pendingAlarms(), 0) << "no refresh to come";
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(model.rows()->at(0).metadata.host, u"host-99.example"_s);
     EXPECT_EQ(resets.count(), 0);
@@ -62,7 +65,8 @@ TEST_F(RequestsViewModelTest, PastTheCapTheOldestGoAndASearchKeepsNarrowingWhile
 
     for (int i = 1000; i < 1010; ++i)
         pushRequest(i, u"🇯🇵 Tokyo 01"_s);
-    VT_WAIT_FOR_MS(model.rows()->rowCount() == 109, 1000);
+    endRefreshWindow();
+    VT_WAIT_FOR(model.rows()->rowCount() == 109);
     EXPECT_EQ(model.state().query, u"🇯🇵 Tokyo 01"_s) << "the refresh keeps the query";
     EXPECT_EQ(model.rows()->at(0).metadata.host, u"host-1009.example"_s);
 
