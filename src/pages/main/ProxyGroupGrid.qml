@@ -44,6 +44,7 @@ GridView {
 
     NumberAnimation {
         id: locateAnimation
+        objectName: "locateAnimation"
         target: root
         property: "contentY"
         duration: 300

@@ -1,6 +1,7 @@
 // The proxies page's QML, offscreen, over the stand-in core: what it shows of
 // the groups, cards and delays, and what taps, folds, search and a change of
 // layout do to it and to the stored state.
+#include "PageHarness.h"
 #include "ProxiesCoreFixture.h"
 #include "WaitFor.h"
 
@@ -83,7 +84,7 @@ Item {
         m_model = m_page->property("page").value<ProxiesViewModel*>();
         ASSERT_TRUE(m_model);
         VT_WAIT_FOR(m_model->columns() >= 2 && item(QStringLiteral("proxiesBody")));
-        QTest::qWait(50);
+        ASSERT_TRUE(waitUntilSettled(item(QStringLiteral("proxiesBody"))));
     }
 
     // The first visible item of that name, depth first, in the window.
@@ -135,10 +136,24 @@ Item {
     {
         ASSERT_TRUE(target);
         // Rows and columns place their children when the frame is prepared.
-        QTest::qWait(30);
+        ASSERT_TRUE(waitUntilSettled(target));
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(&m_window, Qt::LeftButton, {}, centre.toPoint());
-        QTest::qWait(20);
+    }
+
+    // The tab body has slid to the current group's page.
+    bool bodyOnCurrentGroup() const
+    {
+        QQuickItem* body = item(QStringLiteral("tabBody"));
+        auto* current = body ? body->property("currentItem").value<QQuickItem*>() : nullptr;
+        return current && qAbs(body->property("contentX").toDouble() - current->x()) < 0.5;
+    }
+
+    // The grid's scroll to its selection has ended, or never began.
+    static bool locateAtRest(QQuickItem* grid)
+    {
+        const QObject* scroll = grid->findChild<QObject*>(QStringLiteral("locateAnimation"));
+        return scroll && !scroll->property("running").toBool();
     }
 
     ScaffoldState* scaffold() const { return m_page->property("state").value<ScaffoldState*>(); }
@@ -147,7 +162,7 @@ Item {
 
     void screenshot(const QString& name)
     {
-        QTest::qWait(100);
+        ASSERT_TRUE(waitUntilSettled(m_host));
         const QString dir = QStringLiteral(VANTOREL_BINARY_DIR) + u"/screenshots";
         QDir().mkpath(dir);
         const QImage image = m_window.grabWindow();
@@ -208,11 +223,12 @@ TEST_F(ProxiesPageView, TabLayoutShowsTheGroupsAndTheCurrentGroupsCardsWithTheir
         next.cardType = ProxyCardType::shrink;
         return next;
     });
-    QTest::qWait(50);
-    QQuickItem* card = item(QStringLiteral("proxyCard:Big.n0"));
-    QQuickItem* badge = item(QStringLiteral("delayText"), card);
-    ASSERT_TRUE(card && badge);
-    EXPECT_NEAR(badge->mapToItem(card, QPointF(badge->width(), 0)).x(), card->width() - 12, 1);
+    QQuickItem* card = nullptr;
+    QQuickItem* badge = nullptr;
+    // The badge moves up beside the type, at the line's end.
+    VT_WAIT_FOR((card = item(QStringLiteral("proxyCard:Big.n0"))) && (badge = item(QStringLiteral("delayText"), card))
+        && qAbs(badge->mapToItem(card, QPointF(badge->width(), 0)).x() - (card->width() - 12)) <= 1);
+    ASSERT_TRUE(waitUntilSettled(card));
     screenshot(QStringLiteral("proxies-tab-shrink.png"));
 }
 
@@ -221,7 +237,7 @@ TEST_F(ProxiesPageView, ATapSelectsTheProxyTellsTheCoreAndShowsIt)
     showPage();
     tap(item(QStringLiteral("tab:Inner")));
     VT_WAIT_FOR(m_model->currentGroupName() == u"Inner"_qs);
-    QTest::qWait(350); // the body slides to the tab
+    VT_WAIT_FOR(bodyOnCurrentGroup());
     QQuickItem* n2 = item(QStringLiteral("proxyCard:Inner.n2"));
     ASSERT_TRUE(n2);
     EXPECT_FALSE(n2->property("isSelected").toBool());
@@ -247,9 +263,8 @@ TEST_F(ProxiesPageView, PinsInAnAutomaticGroupAndNoChoiceInALoadBalanceGroup)
 {
     showPage();
     m_model->setCurrentGroup(u"Auto"_qs);
-    QTest::qWait(400);
+    VT_WAIT_FOR(bodyOnCurrentGroup() && item(QStringLiteral("proxyCard:Auto.n1")));
     QQuickItem* n1 = item(QStringLiteral("proxyCard:Auto.n1"));
-    ASSERT_TRUE(n1);
     EXPECT_FALSE(item(QStringLiteral("pinMark"), n1));
     tap(n1);
     VT_WAIT_FOR(item(QStringLiteral("pinMark"), item(QStringLiteral("proxyCard:Auto.n1"))));
@@ -261,7 +276,7 @@ TEST_F(ProxiesPageView, PinsInAnAutomaticGroupAndNoChoiceInALoadBalanceGroup)
     EXPECT_EQ(m_changes, (QList {std::pair {u"Auto"_qs, QString()}}));
 
     m_model->setCurrentGroup(u"Balance"_qs);
-    QTest::qWait(400);
+    VT_WAIT_FOR(bodyOnCurrentGroup() && item(QStringLiteral("proxyCard:Balance.n0")));
     tap(item(QStringLiteral("proxyCard:Balance.n0")));
     EXPECT_EQ(m_messages, QStringList {l10n::AppLocalizations::current().notSelectedTip()});
     EXPECT_FALSE(m_container->selectedMapProvider.value().find(u"Balance"_qs));
@@ -273,27 +288,24 @@ TEST_F(ProxiesPageView, SearchKeepsMatchingProxiesAndShowsTheEmptyStateWhenNothi
     ScaffoldState* state = scaffold();
     ASSERT_TRUE(state);
     m_model->setCurrentGroup(u"Balance"_qs);
-    QTest::qWait(50);
+    VT_WAIT_FOR(bodyOnCurrentGroup());
     tap(item(QStringLiteral("searchButton")));
     ASSERT_TRUE(state->isAppBarSearchActive());
     state->editSearch(u"N2"_qs);
     VT_WAIT_FOR(m_model->query() == u"N2"_qs);
-    QTest::qWait(50);
-    EXPECT_EQ(namesStartingWith(QStringLiteral("tab:")), (QStringList {u"Big"_qs, u"Inner"_qs, u"Auto"_qs}));
-    EXPECT_EQ(namesStartingWith(QStringLiteral("proxyCard:Big.")), QStringList {u"n2"_qs});
+    VT_WAIT_FOR(namesStartingWith(QStringLiteral("tab:")) == (QStringList {u"Big"_qs, u"Inner"_qs, u"Auto"_qs}));
+    VT_WAIT_FOR(namesStartingWith(QStringLiteral("proxyCard:Big.")) == QStringList {u"n2"_qs});
     EXPECT_EQ(m_container->currentProfileProvider.value()->currentGroupName, u"Balance"_qs)
         << "a search that hides the current group does not choose another";
 
     for (ProxiesType type : {ProxiesType::tab, ProxiesType::list}) {
         setStyle(type);
         state->editSearch(u"nothing"_qs);
-        QTest::qWait(50);
-        EXPECT_TRUE(item(QStringLiteral("emptyState"))) << int(type);
+        VT_WAIT_FOR(item(QStringLiteral("emptyState"))) << int(type);
         EXPECT_TRUE(namesStartingWith(QStringLiteral("proxyCard:")).isEmpty()) << int(type);
         EXPECT_FALSE(item(QStringLiteral("stickyHeader"))) << int(type);
         state->editSearch(u"N2"_qs);
-        QTest::qWait(50);
-        EXPECT_FALSE(item(QStringLiteral("emptyState"))) << int(type);
+        VT_WAIT_FOR(!item(QStringLiteral("emptyState"))) << int(type);
     }
 
     // Leaving the page ends the search and clears its query.
@@ -398,7 +410,7 @@ TEST_F(ProxiesPageView, LocateScrollsTheCurrentGridToTheSelection)
     tap(item(QStringLiteral("appBarLocate")));
     QQuickItem* card = nullptr;
     VT_WAIT_FOR((card = item(QStringLiteral("proxyCard:Big.n50"), grid)) != nullptr);
-    QTest::qWait(400);
+    VT_WAIT_FOR(locateAtRest(grid));
     EXPECT_TRUE(card->property("isSelected").toBool());
     const double top = card->mapToItem(grid, QPointF()).y();
     EXPECT_GE(top, 0);
@@ -406,10 +418,9 @@ TEST_F(ProxiesPageView, LocateScrollsTheCurrentGridToTheSelection)
 
     m_model->setCurrentGroup(u"Inner"_qs);
     QQuickItem* inner = nullptr;
-    VT_WAIT_FOR((inner = item(QStringLiteral("groupGrid:Inner"))) != nullptr);
-    QTest::qWait(400);
+    VT_WAIT_FOR((inner = item(QStringLiteral("groupGrid:Inner"))) != nullptr && bodyOnCurrentGroup());
     tap(item(QStringLiteral("appBarLocate")));
-    QTest::qWait(400);
+    EXPECT_TRUE(locateAtRest(inner)) << "a grid that cannot scroll starts no scroll";
     EXPECT_EQ(inner->property("contentY").toDouble(), -16.0);
 }
 
@@ -420,7 +431,7 @@ TEST_F(ProxiesPageView, TheMoreMenuOpensTheStyleSheet)
     showPage();
     tap(item(QStringLiteral("moreButton")));
     VT_WAIT_FOR(overlays()->count() == 1 && item(QStringLiteral("menuRow")));
-    QTest::qWait(300);
+    VT_WAIT_FOR(overlayEntered(overlays()->top()));
     EXPECT_EQ(namesStartingWith(QStringLiteral("menuRow")).size(), 1);
     tap(item(QStringLiteral("menuRow")));
     VT_WAIT_FOR(item(QStringLiteral("proxiesStyleSheet")));
@@ -439,11 +450,12 @@ TEST_F(ProxiesPageView, WithoutServicesThePageShowsItsEmptyState)
     m_host->setSize({720, 720});
     m_window.resize(720, 720);
     m_window.show();
-    QTest::qWait(100);
-    EXPECT_TRUE(item(QStringLiteral("emptyState")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    VT_WAIT_FOR(item(QStringLiteral("emptyState")));
     tap(item(QStringLiteral("appBarLocate")));
     m_host->setProperty("width", 400);
-    QTest::qWait(50);
+    // The narrower page laid out: any warning of it is in.
+    ASSERT_TRUE(waitUntilSettled(m_host));
     for (const QQmlError& warning : std::as_const(warnings))
         ADD_FAILURE() << warning.toString().toStdString();
 }
@@ -457,7 +469,7 @@ TEST_F(ProxiesPageView, TheOverflowButtonOpensTheGroupSheet)
     VT_WAIT_FOR((button = item(QStringLiteral("groupSheetButton"))) != nullptr);
     tap(button);
     VT_WAIT_FOR(overlays()->count() == 1 && item(QStringLiteral("groupChip:Balance")));
-    QTest::qWait(350);
+    VT_WAIT_FOR(overlayEntered(overlays()->top()));
     tap(item(QStringLiteral("groupChip:Balance")));
     EXPECT_EQ(m_model->currentGroupName(), u"Balance"_qs);
     VT_WAIT_FOR(overlays()->count() == 0);
