@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -39,9 +40,8 @@ MemoryMonitor::MemoryMonitor(Sources sources, QObject* parent)
 {
     if (!m_sources.resident)
         m_sources.resident = processResidentMemory;
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(2000);
-    connect(&m_timer, &QTimer::timeout, this, &MemoryMonitor::pollMemoryUsage);
+    if (!m_sources.clock)
+        m_sources.clock = &Clock::steady();
 }
 
 void MemoryMonitor::startPolling()
@@ -56,7 +56,7 @@ void MemoryMonitor::startPolling()
 void MemoryMonitor::stopPolling()
 {
     if (m_users > 0 && --m_users == 0)
-        m_timer.stop();
+        m_next.reset();
 }
 
 void MemoryMonitor::pollMemoryUsage()
@@ -68,8 +68,11 @@ QCoro::Task<void> MemoryMonitor::readThenRearm(QPointer<MemoryMonitor> self)
 {
     QCoro::Task<void> reading = self->readMemoryUsage();
     co_await reading;
-    if (self && self->m_users > 0)
-        self->m_timer.start();
+    if (self && self->m_users > 0) {
+        MemoryMonitor* monitor = self;
+        self->m_next = self->m_sources.clock->after(
+            std::chrono::milliseconds(self->m_interval), [monitor] { monitor->pollMemoryUsage(); });
+    }
 }
 
 

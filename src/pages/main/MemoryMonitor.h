@@ -4,14 +4,15 @@
 // kept for the life of the app; and the two-second polling of the memory
 // card, which runs only while a card is shown.
 
+#include "common/Clock.h"
 #include "store/state/StateProvider.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vantorel {
@@ -29,6 +30,8 @@ public:
         std::function<bool()> coreConnected;
         // None when the answer is not a whole number.
         std::function<QCoro::Task<std::optional<qint64>>()> coreMemory;
+        // What the pause between readings waits on; the steady clock when none.
+        Clock* clock = nullptr;
     };
     explicit MemoryMonitor(Sources sources, QObject* parent = nullptr);
 
@@ -38,7 +41,7 @@ public:
     void startPolling();
     void stopPolling();
     bool isPolling() const { return m_users > 0; }
-    void setInterval(int ms) { m_timer.setInterval(ms); }
+    void setInterval(int ms) { m_interval = ms; }
     // One reading: the app's resident memory plus the core's, when connected.
     QCoro::Task<void> readMemoryUsage();
 
@@ -50,7 +53,9 @@ private:
     static QCoro::Task<void> readThenRearm(QPointer<MemoryMonitor> self);
 
     Sources m_sources;
-    QTimer m_timer;
+    int m_interval = 2000;
+    // The next reading; none while one runs or no card is shown.
+    std::unique_ptr<Clock::Alarm> m_next;
     int m_users = 0;
 };
 

@@ -40,8 +40,9 @@ private:
     void animateWhile(bool seen);
 
     QColor m_color = Qt::blue;
-    QVariantAnimation m_rotation;
-    QVariantAnimation m_morph;
+    // Children, so that what runs can be seen from outside.
+    QVariantAnimation m_rotation { this };
+    QVariantAnimation m_morph { this };
     double m_angle = 0;
     double m_points = 3;
 };

@@ -2,11 +2,14 @@
 // memory polling and the waiting star's frames.
 #include "WaitFor.h"
 #include "DashboardFixture.h"
+#include "ManualClock.h"
 #include "PageHarness.h"
 #include "pages/main/DonutChart.h"
 #include "pages/main/LineChart.h"
 #include "pages/main/MemoryMonitor.h"
+#include "pages/main/MorphingStarIndicator.h"
 
+#include <QAbstractAnimation>
 #include <QCoroTimer>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -58,7 +61,10 @@ TEST(Donut, AnUpdateDuringTheTweenStartsFromWhatIsDrawn)
     chart.setColors({ Qt::red, Qt::blue });
     chart.setValues({ 0, 0 });
     chart.setValues({ 1000, 10 });
-    QTest::qWait(100);
+    ASSERT_EQ(chart.drawnData().size(), 2);
+    const double start = chart.drawnData()[0].value();
+    // Under way: drawn between where it came from and where it goes.
+    VT_WAIT_FOR(chart.drawnData()[0].value() > start && chart.drawnData()[0].value() < 1000);
     const QList<DonutSector> before = chart.drawnData();
     chart.setValues({ 5000, 10 });
     const QList<DonutSector> after = chart.drawnData();
@@ -99,16 +105,22 @@ QCoro::Task<std::optional<qint64>> answer(std::optional<qint64> value)
 TEST(Memory, AnAnswerThatIsNotAWholeNumberDoesNotEndThePolling)
 {
     int reads = 0;
+    test::ManualClock clock;
     MemoryMonitor monitor({ []() { return qint64(1000); }, []() { return true; },
-        [&reads]() { return answer(++reads == 1 ? std::nullopt : std::optional<qint64>(24)); } });
+        [&reads]() { return answer(++reads == 1 ? std::nullopt : std::optional<qint64>(24)); }, &clock });
     monitor.setInterval(10);
     monitor.startPolling();
-    VT_WAIT_FOR_MS(reads >= 2, 2000);
+    VT_WAIT_FOR(reads == 1);
+    EXPECT_EQ(clock.pendingAlarms(), 1) << "the next reading waits for its time";
+    clock.advance(std::chrono::milliseconds(9));
+    EXPECT_EQ(reads, 1);
+    clock.advance(std::chrono::milliseconds(1));
+    VT_WAIT_FOR(reads == 2);
     EXPECT_EQ(monitor.memory.value(), 1024);
     monitor.stopPolling();
-    const int stopped = reads;
-    QTest::qWait(50);
-    EXPECT_EQ(reads, stopped);
+    EXPECT_EQ(clock.pendingAlarms(), 0) << "no reading to come";
+    clock.advance(std::chrono::seconds(10));
+    EXPECT_EQ(reads, 2);
 }
 
 TEST(Memory, WithoutTheCoreOnlyTheAppCounts)
@@ -146,12 +158,24 @@ Item {
     QObject::connect(&scene.window, &QQuickWindow::afterRendering, &scene.window, [&frames] { ++frames; });
     VT_WAIT_FOR(frames >= 3);
 
+    // What turns it asks for a frame at each step: hidden, nothing runs.
+    QQuickItem* star = nullptr;
+    for (QQuickItem* item : test::itemsBelow(scene.root.get()))
+        if (qobject_cast<MorphingStarIndicator*>(item))
+            star = item;
+    ASSERT_TRUE(star);
+    const auto running = [star] {
+        int count = 0;
+        for (const QAbstractAnimation* animation : star->findChildren<QAbstractAnimation*>())
+            count += animation->state() == QAbstractAnimation::Running;
+        return count;
+    };
+    EXPECT_EQ(running(), 2);
     scene.find(u"holder"_qs)->setVisible(false);
-    QTest::qWait(100);
-    frames = 0;
-    QTest::qWait(300);
-    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(running(), 0);
 
     scene.find(u"holder"_qs)->setVisible(true);
+    EXPECT_EQ(running(), 2);
+    frames = 0;
     VT_WAIT_FOR(frames >= 3);
 }

@@ -69,7 +69,7 @@ TEST_F(DashboardSession, StartRunsASessionAndTheDashboardShowsIt)
     EXPECT_NE(runTime->property("text").toString(), u"00:00:00"_s);
     // The run time has slid out beside the icon.
     VT_WAIT_FOR(view->item(u"runTimeBox"_s)->width() > 40);
-    QTest::qWait(400);
+    VT_WAIT_FOR(start->property("phase").toDouble() == 1.0);
 
     const QImage image = view->window.grabWindow();
     ASSERT_FALSE(image.isNull());
@@ -78,7 +78,7 @@ TEST_F(DashboardSession, StartRunsASessionAndTheDashboardShowsIt)
     // And in edit mode, with the delete buttons and the core status gone.
     DashboardView::click(view->item(u"editButton"_s));
     VT_WAIT_FOR(view->item(u"edit-networkSpeed"_s) != nullptr);
-    QTest::qWait(400);
+    ASSERT_TRUE(waitUntilSettled(view->item(u"edit-networkSpeed"_s)));
     const QImage editing = view->window.grabWindow();
     EXPECT_TRUE(editing.save(QDir(QStringLiteral(VANTOREL_BIN_DIR)).filePath(u"../dashboard-session-edit.png"_s)));
 

@@ -15,6 +15,7 @@
 #include "pages/settings/NetworkSettingsModel.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vantorel::test {
 
@@ -58,12 +61,19 @@ public:
     ~DashboardView()
     {
         // Sheets go before the page whose view model they show.
+        QList<QPointer<OverlayRoute>> routes;
+        for (int row = 0; row < stack.rowCount(); ++row)
+            routes.append(stack.data(stack.index(row), OverlayStack::RouteRole).value<OverlayRoute*>());
         for (int i = stack.count() - 1; i >= 0; --i)
             stack.at(i)->close();
-        // A closed sheet's frame stays through its exit transition.
-        (void)QTest::qWaitFor([this] { return stack.count() == 0 && stack.rowCount() == 0; }, 2000);
-        // The awaiter resumes through a queued call, then the route goes later.
-        QTest::qWait(50);
+        // A closed sheet's frame stays through its exit transition; an awaited
+        // route goes once its awaiter has resumed (through a queued call).
+        (void)QTest::qWaitFor(
+            [&] {
+                return stack.count() == 0 && stack.rowCount() == 0
+                    && std::all_of(routes.cbegin(), routes.cend(), [](const auto& route) { return route.isNull(); });
+            },
+            2000);
         stack.setAppWide(false);
         root.reset();
     }

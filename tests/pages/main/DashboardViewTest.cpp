@@ -62,7 +62,9 @@ protected:
         DashboardView::click(view->item(u"editButton"_s));
         VT_WAIT_FOR(view->model->editing());
         VT_WAIT_FOR(view->grid->items() == view->model->shown());
-        QTest::qWait(50);
+        // The cells in their places, so that presses land on them.
+        for (const QString& name : view->model->shown())
+            ASSERT_TRUE(waitUntilSettled(view->item(u"edit-"_s + name))) << name.toStdString();
     }
 
     MainPageServices services;
@@ -143,10 +145,8 @@ TEST_F(DashboardPageView, DeleteShrinksTheCardFirstThenRemovesAndSaves)
     DashboardView::click(button);
     EXPECT_FALSE(button->isVisible());
     // Still there while it shrinks and fades.
-    QTest::qWait(150);
+    VT_WAIT_FOR(content->scale() < 1.0 && content->opacity() < 1.0);
     EXPECT_TRUE(view->grid->items().contains(u"intranetIp"_s));
-    EXPECT_LT(content->scale(), 1.0);
-    EXPECT_LT(content->opacity(), 1.0);
     VT_WAIT_FOR(!view->grid->items().contains(u"intranetIp"_s));
     VT_WAIT_FOR(!stored().contains(u"intranetIp"_s));
     EXPECT_TRUE(view->model->addable().contains(u"intranetIp"_s));
@@ -307,7 +307,7 @@ TEST_F(DashboardPageView, EitherOutboundCardChangesTheModeThroughTheController)
         return props.withDashboardWidgets({ DashboardWidget::outboundModeV2, DashboardWidget::outboundMode });
     });
     VT_WAIT_FOR(view->item(u"segment-global"_s) && view->item(u"mode-direct"_s));
-    QTest::qWait(100); // laid out
+    ASSERT_TRUE(waitUntilSettled(view->item(u"segment-global"_s)));
     QTest::mouseClick(&view->window, Qt::LeftButton, {}, view->centreOf(view->item(u"segment-global"_s)));
     VT_WAIT_FOR(modes.size() == 1);
     EXPECT_EQ(modes.last(), Mode::global);
@@ -352,12 +352,16 @@ TEST_F(DashboardPageView, MemoryPollingRunsWhileAMemoryCardIsShownInEitherGrid)
     VT_WAIT_FOR(monitor.isPolling());
     VT_WAIT_FOR(view->item(u"memoryValue"_s) && view->item(u"memoryValue"_s)->property("text").toString() == u"3"_s);
     // The plain grid's card goes and the edit grid's comes: the polling goes on.
+    QPointer<QQuickItem> plain = view->item(u"memoryValue"_s);
     enterEditMode();
-    QTest::qWait(50);
+    VT_WAIT_FOR(plain.isNull());
     EXPECT_TRUE(monitor.isPolling());
+    QPointer<QQuickItem> editing = view->item(u"memoryValue"_s);
+    ASSERT_TRUE(editing);
     DashboardView::click(view->item(u"saveButton"_s));
     VT_WAIT_FOR(!view->model->editing());
-    QTest::qWait(50);
+    // The plain grid's card again, made anew.
+    VT_WAIT_FOR(view->item(u"memoryValue"_s) && view->item(u"memoryValue"_s) != editing.data());
     EXPECT_TRUE(monitor.isPolling());
     view.reset();
     EXPECT_FALSE(monitor.isPolling());
@@ -382,7 +386,7 @@ TEST_F(DashboardPageView, DetectionCardDrawsTheCountryAsAFlagImageOrItsCode)
     EXPECT_EQ(flag->property("source").toUrl(), QUrl(u"qrc:/qt/qml/Vantorel/Components/flags/de.png"_s));
     EXPECT_GT(flag->width(), 0);
     EXPECT_FALSE(code->isVisible());
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilSettled(flag));
     EXPECT_TRUE(view->window.grabWindow().save(QDir(QStringLiteral(VANTOREL_BIN_DIR)).filePath(u"../dashboard-country-flag.png"_s)));
 
     // A code without a flag image is shown as text, not as a broken image.

@@ -3,6 +3,7 @@
 #include "WaitFor.h"
 #include "DashboardFixture.h"
 #include "IpLookupServer.h"
+#include "AwaitTask.h"
 #include "pages/main/DashboardCardsModel.h"
 #include "pages/main/NetworkDetector.h"
 
@@ -60,19 +61,19 @@ TEST_F(NetworkDetection, ANewerCheckWinsOverAnOlderOne)
 {
     IpLookupServer old(200, R"({"ip":"198.51.100.1","cc":"US"})", 400);
     detector.setServices({ service(old) });
-    detector.runPublicIpCheck();
+    QCoro::Task<void> older = detector.runPublicIpCheck();
     const qint64 firstStamp = detector.runStamp();
     VT_WAIT_FOR_MS(old.requests == 1, 2000);
 
-    IpLookupServer newer(200, R"({"ip":"203.0.113.9","cc":"JP"})", 50);
+    IpLookupServer newer(200, R"({"ip":"203.0.113.9","cc":"JP"})");
     detector.setServices({ service(newer) });
     detector.runPublicIpCheck();
     EXPECT_GT(detector.runStamp(), firstStamp);
     VT_WAIT_FOR_MS(!detector.state.value().isLoading, 2000);
     ASSERT_TRUE(detector.state.value().ipInfo);
     EXPECT_EQ(detector.state.value().ipInfo->ip, u"203.0.113.9"_qs);
-    // The older check's answer would have arrived by now; it changed nothing.
-    QTest::qWait(500);
+    // The older check has ended, whatever its answer: it changed nothing.
+    waitForTask(std::move(older));
     EXPECT_EQ(detector.state.value().ipInfo->ip, u"203.0.113.9"_qs);
 }
 
@@ -80,13 +81,13 @@ TEST_F(NetworkDetection, ANewerFailingCheckEndsItsLoadingState)
 {
     IpLookupServer old(200, R"({"ip":"198.51.100.1","cc":"US"})", 400);
     detector.setServices({ service(old) });
-    detector.runPublicIpCheck();
+    QCoro::Task<void> older = detector.runPublicIpCheck();
     VT_WAIT_FOR_MS(old.requests == 1, 2000);
     IpLookupServer failing(500, "{}");
     detector.setServices({ service(failing) });
     detector.runPublicIpCheck();
     VT_WAIT_FOR_MS(!detector.state.value().isLoading, 2000);
-    QTest::qWait(500);
+    waitForTask(std::move(older));
     EXPECT_FALSE(detector.state.value().isLoading);
     EXPECT_FALSE(detector.state.value().ipInfo);
 }
@@ -97,9 +98,9 @@ TEST_F(NetworkDetection, StoppedProxyKeepsAKnownAddressWithoutARequest)
     detector.setServices({ service(fast) });
     detector.runPublicIpCheck();
     VT_WAIT_FOR_MS(detector.state.value().ipInfo.has_value(), 2000);
-    detector.runPublicIpCheck();
+    QCoro::Task<void> again = detector.runPublicIpCheck();
     EXPECT_FALSE(detector.state.value().isLoading);
-    QTest::qWait(50);
+    EXPECT_TRUE(again.isReady()) << "ended without waiting for an answer";
     EXPECT_EQ(fast.requests, 1);
 }
 
