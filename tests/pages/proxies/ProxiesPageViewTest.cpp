@@ -431,7 +431,7 @@ TEST_F(ProxiesPageView, TheMoreMenuOpensTheStyleSheet)
     showPage();
     tap(item(QStringLiteral("moreButton")));
     VT_WAIT_FOR(overlays()->count() == 1 && item(QStringLiteral("menuRow")));
-    VT_WAIT_FOR(overlayEntered(overlays()->top()));
+    ASSERT_TRUE(waitUntilEntered(overlays()->top()));
     EXPECT_EQ(namesStartingWith(QStringLiteral("menuRow")).size(), 1);
     tap(item(QStringLiteral("menuRow")));
     VT_WAIT_FOR(item(QStringLiteral("proxiesStyleSheet")));
@@ -469,7 +469,7 @@ TEST_F(ProxiesPageView, TheOverflowButtonOpensTheGroupSheet)
     VT_WAIT_FOR((button = item(QStringLiteral("groupSheetButton"))) != nullptr);
     tap(button);
     VT_WAIT_FOR(overlays()->count() == 1 && item(QStringLiteral("groupChip:Balance")));
-    VT_WAIT_FOR(overlayEntered(overlays()->top()));
+    ASSERT_TRUE(waitUntilEntered(overlays()->top()));
     tap(item(QStringLiteral("groupChip:Balance")));
     EXPECT_EQ(m_model->currentGroupName(), u"Balance"_qs);
     VT_WAIT_FOR(overlays()->count() == 0);

@@ -64,10 +64,6 @@ protected:
         return model;
     }
 
-    // Runs what the change queued (the cards' refresh after the frame), so a
-    // store that it made would show.
-    static void runQueued() { QCoreApplication::processEvents(); }
-
     std::unique_ptr<StoredPageState> m_state;
 };
 
@@ -78,25 +74,26 @@ TEST_F(ProxiesTabs, RebuiltOnlyWhenTheNamesChangeAndStartedOnTheCurrentGroup)
     auto model = makeModel();
     EXPECT_EQ(model->groupNames(), (QStringList { u"A"_s, u"B"_s, u"C"_s }));
     EXPECT_EQ(model->currentIndex(), 1);
-    runQueued();
+    // What the change queued (the cards' refresh after the frame) has run: a store it made would show.
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(currentName(), u"B"_s);
 
     // The current group alone changed: the same tabs, now on C.
     setCurrentName(u"C"_s);
     EXPECT_EQ(model->currentIndex(), 2);
     setGroups({ u"A"_s, u"B"_s, u"C"_s });
-    runQueued();
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(currentName(), u"C"_s);
 
     // A new order starts on the current group's new place.
     setGroups({ u"C"_s, u"A"_s, u"B"_s });
     EXPECT_EQ(model->currentIndex(), 0);
-    runQueued();
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(currentName(), u"C"_s);
 
     setGroups({});
     EXPECT_TRUE(model->groupNames().isEmpty());
-    runQueued();
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(currentName(), u"C"_s);
 }
 
@@ -106,7 +103,7 @@ TEST_F(ProxiesTabs, AGroupThatIsNotShownShowsTheFirstAndKeepsTheStoredGroup)
     setCurrentName(u"Gone"_s);
     auto model = makeModel();
     EXPECT_EQ(model->currentIndex(), 0);
-    runQueued();
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(currentName(), u"Gone"_s);
 
     // The names shrink under the current group (a search): the tabs show the
@@ -114,7 +111,7 @@ TEST_F(ProxiesTabs, AGroupThatIsNotShownShowsTheFirstAndKeepsTheStoredGroup)
     setCurrentName(u"B"_s);
     setGroups({ u"A"_s });
     EXPECT_EQ(model->currentIndex(), 0);
-    runQueued();
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(currentName(), u"B"_s);
     setGroups({ u"A"_s, u"B"_s });
     EXPECT_EQ(model->currentIndex(), 1);
