@@ -38,10 +38,15 @@ namespace vantorel::test {
 class StoredPageState {
 public:
     explicit StoredPageState(const QString& dir, const AppState& state = {}, const Config& config = {})
+        : StoredPageState(dir, Clock::steady(), state, config)
+    {
+    }
+    // The same, with the container's loading flags on the clock.
+    StoredPageState(const QString& dir, Clock& clock, const AppState& state = {}, const Config& config = {})
         : prefsPath(QDir(dir).filePath(QStringLiteral("prefs.json")))
         , prefs(prefsPath)
         , loader(prefs, secure, dir)
-        , container(state, config, std::nullopt)
+        , container(state, config, std::nullopt, clock)
     {
         controller.attach(nullptr, container);
         controller.setStoredConfig(&loader);

@@ -3,6 +3,7 @@
 // mark, the file row, the remote and local actions and the strategy choice.
 #include "AwaitTask.h"
 #include "DavServer.h"
+#include "ManualClock.h"
 #include "PageHarness.h"
 #include "TempHome.h"
 #include "WaitFor.h"
@@ -50,7 +51,7 @@ protected:
         m_paths = std::make_unique<AppPaths>(path(u"home"_s), path(u"tmp"_s), path(u"Downloads"_s));
         m_codec = std::make_unique<DataCodec>(&m_secure, [] { return QString(); });
         m_codec->setKey(QByteArray(DataCodec::kKeySize, 'k'));
-        m_state = std::make_unique<StoredPageState>(path(u"home"_s));
+        m_state = std::make_unique<StoredPageState>(path(u"home"_s), m_clock);
         m_state->prefs.setInt(u"version"_s, 1);
         m_db = std::make_unique<db::AppDatabase>(*m_paths);
         m_state->container.attachDatabase(*m_db);
@@ -191,6 +192,8 @@ Item {
     MemorySecureStore m_secure;
     std::unique_ptr<AppPaths> m_paths;
     std::unique_ptr<DataCodec> m_codec;
+    // The busy flag's minimum time waits on it.
+    ManualClock m_clock;
     std::unique_ptr<StoredPageState> m_state;
     std::unique_ptr<db::AppDatabase> m_db;
     std::unique_ptr<BackupService> m_service;
@@ -315,7 +318,10 @@ TEST_F(BackupPageTest, RemoteBackupAndRestoreRunUnderTheBusyOverlayAndReportSucc
     EXPECT_TRUE(QDir(path(u"tmp"_s)).isEmpty()) << "the uploaded archive is not kept";
     click(inTop(u"confirm"_s) ? inTop(u"confirm"_s) : inTop(u"confirmButton"_s));
     VT_WAIT_FOR(m_stack->count() == 0);
-    VT_WAIT_FOR(!model->busy());
+    // The busy overlay stays its minimum time, so that a quick backup does not flicker.
+    EXPECT_TRUE(model->busy());
+    m_clock.advance(LoadingFlag::kMinimumOn);
+    EXPECT_FALSE(model->busy());
 
     // The row goes; the restore brings it back.
     EXPECT_TRUE(QTest::qWaitFor([f = m_db->profilesDao().deleteProfileRow(77)] { return f.isFinished(); }, 5000));
