@@ -18,6 +18,7 @@ using namespace vantorel::test;
 using namespace Qt::Literals::StringLiterals;
 using ServerMode = standin::AccountServer::Mode;
 using Json = standin::AccountServer::Json;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -68,7 +69,7 @@ protected:
     {
         clickIn(tile);
         VT_WAIT_FOR(sheet(sheetName) && sheet(sheetName)->isVisible());
-        QTest::qWait(300);
+        ASSERT_TRUE(waitUntilEntered(m_scene->overlays->top()));
     }
     QStringList recordColumn(const char* name) const
     {
@@ -117,14 +118,19 @@ TEST_F(InvitesPage, CodesSelectOnATapCopyOnADoubleTapAndBuildTheLink)
     EXPECT_EQ(invites()->selectedCode(), u"LEAD"_s);
     EXPECT_EQ(textOf(u"inviteLink"_s), u"https://i.example/r?c=LEAD"_s);
 
+    // A tap selects once the double-tap interval has passed without a second one.
+    const std::chrono::milliseconds doubleTap(invites()->doubleTapInterval());
     clickIn(u"chip_B2"_s);
-    VT_WAIT_FOR(invites()->selectedCode() == u"B2"_s);
+    m_clock.advance(doubleTap - 1ms);
+    EXPECT_EQ(invites()->selectedCode(), u"LEAD"_s);
+    m_clock.advance(1ms);
+    EXPECT_EQ(invites()->selectedCode(), u"B2"_s);
     EXPECT_EQ(textOf(u"inviteLink"_s), u"https://i.example/r?c=B2"_s);
 
     QTest::mouseDClick(&m_scene->window, Qt::LeftButton, {}, PageScene::centreOf(inTop(u"chip_A1"_s)));
     VT_WAIT_FOR(toastShown(tx().panelCodeCopied(u"A1"_s)));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"A1"_s);
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    m_clock.advance(doubleTap);
     EXPECT_EQ(invites()->selectedCode(), u"B2"_s) << "a double tap does not select";
     dismissToasts();
 
@@ -208,8 +214,7 @@ TEST_F(InvitesPage, FailedLoadsShowTheErrorViewAndSilentOnesKeepTheData)
     server().setBehaviour(u"invite"_s, { ServerMode::NotJson, 0, {}, 1 });
     const int before = heard(u"invite"_s);
     invites()->loadInviteData(true);
-    VT_WAIT_FOR(heard(u"invite"_s) == before + 1);
-    QTest::qWait(100);
+    VT_WAIT_FOR(heard(u"invite"_s) == before + 1 && nothingInFlight());
     EXPECT_TRUE(invites()->errorText().isEmpty());
     EXPECT_FALSE(invites()->loading());
     EXPECT_EQ(textOf(u"balance"_s), u"$50.00"_s);
@@ -297,7 +302,7 @@ TEST_F(InvitesPage, RecordsLoadOnTheirTabAndOnlyTheNewestPageApplies)
     VT_WAIT_FOR(!invites()->recordsLoading());
     EXPECT_EQ(textOf(u"pageText"_s), u"3 / 3"_s);
     EXPECT_EQ(invites()->records()->count(), 3);
-    QTest::qWait(900);
+    VT_WAIT_FOR(nothingInFlight());
     EXPECT_EQ(invites()->records()->count(), 3) << "the older page's answer is dropped";
     EXPECT_FALSE(inTop(u"nextPage"_s)->isEnabled());
 
@@ -359,6 +364,8 @@ TEST_F(InvitesPage, ASwipeMovesOneTab)
     QQuickItem* pager = inTop(u"pager"_s);
     const QPoint start = PageScene::centreOf(pager) + QPoint(200, 0);
     QTest::mousePress(&m_scene->window, Qt::LeftButton, {}, start);
+    // The page view takes the finger's speed from the real time between the
+    // moves (its own timer, not the events'): the pause is the finger's pace.
     for (int step = 1; step <= 10; ++step) {
         QTest::qWait(10);
         QTest::mouseMove(&m_scene->window, start - QPoint(step * 35, 0));
@@ -375,16 +382,22 @@ TEST_F(InvitesPage, ATrackpadScrollRestsOnAPageAndReachesTheRecords)
     QQuickItem* pager = inTop(u"pager"_s);
     const QPointF at = pager->mapToScene(QPointF(pager->width() / 2, pager->height() / 2));
     const auto scroll = [&](int pixels) {
-        // A two-finger swipe: a run of small pixel steps, as a trackpad sends them.
+        // A two-finger swipe: a run of small pixel steps 10 ms apart, as a trackpad sends them.
         for (int sent = 0; sent < pixels; sent += 30) {
             QWheelEvent event(at, m_scene->window.mapToGlobal(at), QPoint(-30, 0), QPoint(-120, 0), Qt::NoButton,
                 Qt::NoModifier, sent == 0 ? Qt::ScrollBegin : Qt::ScrollUpdate, false);
+            event.setTimestamp(QTest::lastMouseTimestamp += 10);
             QCoreApplication::sendEvent(&m_scene->window, &event);
-            QTest::qWait(10);
         }
         QWheelEvent end(at, m_scene->window.mapToGlobal(at), QPoint(), QPoint(), Qt::NoButton, Qt::NoModifier,
             Qt::ScrollEnd, false);
+        end.setTimestamp(QTest::lastMouseTimestamp += 10);
         QCoreApplication::sendEvent(&m_scene->window, &end);
+        // Its glide goes on after the fingers left; it rests on a page once
+        // that has paused a while.
+        VT_WAIT_FOR(!pager->property("flicking").toBool());
+        ASSERT_GT(m_clock.pendingAlarms(), 0);
+        m_clock.advance(150ms);
     };
     // At rest on a page, the one the tabs show.
     const auto restsOnAPage = [this, pager] {
@@ -478,13 +491,14 @@ TEST_F(InvitesPage, WithdrawalChecksInOrderSendsTheChosenMethodAndReloadsNothing
     clickInSheet(u"WithdrawSheet"_s, u"method_PayPal"_s);
     typeInSheet(u"WithdrawSheet"_s, u"accountField"_s, u"  me@pay.example "_s);
     const int invitesBefore = heard(u"invite"_s);
+    const int sentBefore = requestsSent();
     clickInSheet(u"WithdrawSheet"_s, u"submitButton"_s);
     VT_WAIT_FOR(toastShown(tx().panelWithdrawSuccess()));
     EXPECT_EQ(lastParams(u"withdraw"_s),
         (Json { { "token", m_token.toStdString() }, { "safeVersion", "3.0" }, { "withdraw_method", "PayPal" },
             { "withdraw_account", "me@pay.example" } }));
     VT_WAIT_FOR(!sheet(u"WithdrawSheet"_s));
-    QTest::qWait(200);
+    EXPECT_EQ(requestsSent(), sentBefore + 1) << "the withdrawal alone, no reload after it";
     EXPECT_EQ(heard(u"invite"_s), invitesBefore);
 }
 
@@ -500,10 +514,8 @@ TEST_F(InvitesPage, AnAnswerAfterTheSheetClosedStillToastsAndAfterThePageClosedN
     QQuickItem* handle = findItem(sheet(u"WithdrawSheet"_s), u"sheetHandle"_s);
     const QPoint from = PageScene::centreOf(handle) + QPoint(0, 20);
     QTest::mousePress(&m_scene->window, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 8; ++step) {
-        QTest::qWait(10);
-        QTest::mouseMove(&m_scene->window, from + QPoint(0, step * 20));
-    }
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(&m_scene->window, from + QPoint(0, step * 20), 10);
     QTest::mouseRelease(&m_scene->window, Qt::LeftButton, {}, from + QPoint(0, 160));
     VT_WAIT_FOR(!sheet(u"WithdrawSheet"_s));
     VT_WAIT_FOR(toastShown(u"Try tomorrow"_s));
@@ -518,7 +530,7 @@ TEST_F(InvitesPage, AnAnswerAfterTheSheetClosedStillToastsAndAfterThePageClosedN
     m_scene->overlays->top()->close();
     closeAllPages();
     VT_WAIT_FOR(depth() == 0);
-    QTest::qWait(700);
+    VT_WAIT_FOR(nothingInFlight());
     EXPECT_TRUE(toasts().isEmpty()) << toasts().join(u", "_s).toStdString();
 }
 

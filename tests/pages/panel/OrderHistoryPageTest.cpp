@@ -15,6 +15,7 @@
 using namespace vantorel;
 using namespace vantorel::test;
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 using ServerMode = standin::AccountServer::Mode;
 
 namespace {
@@ -51,6 +52,7 @@ protected:
     {
         m_scene = std::make_unique<PageScene>();
         installPanelPageServices(m_scene->engine, services());
+        installPageClock(m_scene->engine, m_clock);
         ASSERT_TRUE(m_scene->load(pageUnderLayer("import QtQuick", ""), u"qrc:/test/Scene.qml"_s, QSizeF(720, 900)));
         QQmlComponent component(&m_scene->engine, QUrl(u"qrc:/qt/qml/Vantorel/Pages/Panel/account/OrderHistoryPage.qml"_s));
         m_page.reset(qobject_cast<QQuickItem*>(component.create()));
@@ -109,7 +111,7 @@ TEST_F(OrderHistoryPage, PagesOfTenWithChipsLabelsAndAmounts)
     EXPECT_FALSE(item(u"nextPage"_s)->property("active").toBool());
     m_scene->click(item(u"nextPage"_s));
     EXPECT_EQ(history()->pageIndex(), 2);
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntilSettled(item(u"orderList"_s)));
     const QString dir = QStringLiteral(VANTOREL_BINARY_DIR) + u"/screenshots"_s;
     QDir().mkpath(dir);
     EXPECT_TRUE(m_scene->window.grabWindow().save(dir + u"/order-history.png"_s));
@@ -158,7 +160,12 @@ TEST_F(OrderHistoryPage, ACardTapCopiesTheWholeNumber)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), kLongTrade);
     VT_WAIT_FOR(item(u"snackBar"_s)->isVisible());
     EXPECT_EQ(text(u"snackText"_s), u"Copied order number 20240307…9012"_s);
-    QTest::qWait(2100);
+    // It stays two seconds on the page clock, then fades out.
+    ASSERT_EQ(m_clock.pendingAlarms(), 1);
+    m_clock.advance(1999ms);
+    EXPECT_EQ(m_clock.pendingAlarms(), 1);
+    EXPECT_TRUE(item(u"snackBar"_s)->isVisible());
+    m_clock.advance(1ms);
     VT_WAIT_FOR(!item(u"snackBar"_s)->isVisible());
 }
 

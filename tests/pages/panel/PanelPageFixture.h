@@ -7,6 +7,7 @@
 
 #include "../../account/AccountTestSupport.h"
 #include "ItemTree.h"
+#include "ManualClock.h"
 #include "PageHarness.h"
 #include "WaitFor.h"
 
@@ -14,12 +15,14 @@
 #include "account/AccountHttpClient.h"
 #include "account/AccountSession.h"
 #include "components/OverlayRoute.h"
+#include "components/PageClock.h"
 #include "pages/panel/PanelPageServices.h"
 #include "pages/panel/auth/AuthRoutes.h"
 #include "store/Preferences.h"
 #include "store/ProviderContainer.h"
 #include "store/SecureStore.h"
 
+#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +30,26 @@
 #include <qcorotimer.h>
 
 namespace vantorel::test {
+
+// The pages' network: it counts the requests it sends and the answers (or
+// failures) it hands back. A page takes an answer in the same turn as the
+// count moves, so a wait for the count has seen what the page did with it.
+class CountingNetwork final : public QNetworkAccessManager {
+public:
+    CountingNetwork()
+    {
+        connect(this, &QNetworkAccessManager::finished, this, [this] { ++taken; });
+    }
+    int sent = 0;
+    int taken = 0;
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override
+    {
+        ++sent;
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+};
 
 class PanelPageTest : public AccountTest {
 protected:
@@ -36,6 +59,7 @@ protected:
         server().addUser(QStringLiteral("user@example.com"), QStringLiteral("secret-pass-1"));
         m_prefs = std::make_unique<Preferences>(m_dir.filePath(QStringLiteral("prefs.json")));
         m_session = std::make_unique<AccountSession>(*m_prefs, m_secure);
+        m_shared.setUserAgent(AccountHttpClient::accountUserAgent());
         m_api = std::make_unique<AccountApi>(m_shared, &m_login);
     }
     void TearDown() override
@@ -128,6 +152,12 @@ protected:
         QTest::qWait(1);
     }
 
+    // What the pages' client has sent, and taken back.
+    int requestsSent() const { return m_network.sent; }
+    int answersTaken() const { return m_network.taken; }
+    // Every request sent has had its answer handled.
+    bool nothingInFlight() const { return m_network.taken == m_network.sent; }
+
     // How often the stand-in heard the action.
     int heard(const QString& action) const { return m_server->count(action); }
     const standin::AccountServer::Received* lastReceived(const QString& action) const
@@ -143,7 +173,8 @@ protected:
     std::unique_ptr<Preferences> m_prefs;
     MemorySecureStore m_secure;
     std::unique_ptr<AccountSession> m_session;
-    AccountHttpClient m_shared { AccountHttpClient::Kind::Shared };
+    CountingNetwork m_network;
+    AccountHttpClient m_shared { AccountHttpClient::Kind::Shared, &m_network };
     AccountHttpClient m_login { AccountHttpClient::Kind::Login };
     std::unique_ptr<AccountApi> m_api;
     ProviderContainer m_container { AppState {}, Config {}, std::nullopt };
@@ -152,6 +183,9 @@ protected:
     QStringList m_finished;
     QList<QUrl> m_opened;
     QList<QPair<QUrl, QVariantMap>> m_pushed;
+    // The clock of the views' own delays where a test installs it
+    // (installPageClock); made before the scene, gone after it.
+    ManualClock m_clock;
     std::unique_ptr<PageScene> m_scene;
     QQuickItem* m_navigator = nullptr;
 };

@@ -52,6 +52,7 @@ protected:
         PanelPageServices s = services();
         s.pushPage = [this](const QUrl& url, const QVariantMap& props) { push(url, props); };
         installPanelPageServices(m_scene->engine, s);
+        installPageClock(m_scene->engine, m_clock);
         const QByteArray qml
             = "import QtQuick\nimport QtQuick.Controls\nimport Vantorel.Components\n"
               "Item {\n"

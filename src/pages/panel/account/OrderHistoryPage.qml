@@ -225,7 +225,7 @@ Item {
             anchors.centerIn: parent
             color: Theme.inverseOnSurface
         }
-        Timer {
+        PageTimer {
             id: snackTimer
             interval: 2000
             onTriggered: snackBar.opacity = 0

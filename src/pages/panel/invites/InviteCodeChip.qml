@@ -80,7 +80,7 @@ Rectangle {
     }
 
     // A tap waits out the double-tap interval, so a double tap selects nothing.
-    Timer {
+    PageTimer {
         id: singleTap
         interval: root.doubleTapInterval
         onTriggered: root.tapped()

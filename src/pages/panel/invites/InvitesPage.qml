@@ -181,7 +181,7 @@ FocusScope {
                     pager.contentX = slide.to
             }
 
-            Timer {
+            PageTimer {
                 id: settle
                 interval: 150
                 onTriggered: if (!pager.dragging && !slide.running) invites.scrollEnded(pager.contentX / pager.width)
