@@ -45,6 +45,7 @@
 #include "pages/panel/home/HostRetryDialog.h"
 #include "profiles/LegacyMigration.h"
 #include "shell/RootLanguage.h"
+#include "l10n/FileFailureTexts.h"
 #include "l10n/Localizer.h"
 #include "shell/RootView.h"
 #include "shell/ShellContext.h"
@@ -389,7 +390,7 @@ QCoro::Task<> AppRuntime::bootstrap()
     ProviderContainerInputs inputs;
     inputs.storedConfig = m_storedConfig.get();
     inputs.database = m_database.get();
-    inputs.convertLegacyData = &migrateLegacyData;
+    inputs.convertLegacyData = legacyDataConverter(l10n::currentFileTexts());
     inputs.osMajorVersion = osMajor;
     inputs.brightness
         = QGuiApplication::palette().color(QPalette::Window).lightness() >= 128 ? Brightness::light : Brightness::dark;

@@ -2,13 +2,13 @@
 
 #include "common/AppPaths.h"
 #include "common/BackgroundTask.h"
+#include "l10n/FileFailureTexts.h"
 
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringBuilder>
 
 #if defined(QT_WIDGETS_LIB)
 #include <QFileDialog>
@@ -41,32 +41,37 @@ FileSaver::FileSaver(SaveDialog dialog, QString startFolder)
 {
 }
 
-void FileSaver::copyReplacing(const QString& sourcePath, const QString& targetPath)
+void FileSaver::copyReplacing(const QString& sourcePath, const QString& targetPath, const FileTexts& texts)
 {
     QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly))
-        throw FileError(QString(u"cannot read " % sourcePath % u": " % source.errorString()).toStdString());
+    const auto cannotRead
+        = [&] { return FileError(texts.cannotRead.arg(sourcePath, source.errorString()).toStdString()); };
     QSaveFile target(targetPath);
+    const auto cannotWrite
+        = [&] { return FileError(texts.cannotWrite.arg(targetPath, target.errorString()).toStdString()); };
+    if (!source.open(QIODevice::ReadOnly))
+        throw cannotRead();
     if (!target.open(QIODevice::WriteOnly))
-        throw FileError(QString(u"cannot write " % targetPath % u": " % target.errorString()).toStdString());
+        throw cannotWrite();
     QByteArray chunk;
     while (!(chunk = source.read(1 << 20)).isEmpty()) {
         if (target.write(chunk) != chunk.size())
-            throw FileError(QString(u"cannot write " % targetPath % u": " % target.errorString()).toStdString());
+            throw cannotWrite();
     }
     if (source.error() != QFileDevice::NoError)
-        throw FileError(QString(u"cannot read " % sourcePath % u": " % source.errorString()).toStdString());
+        throw cannotRead();
     if (!target.commit())
-        throw FileError(QString(u"cannot write " % targetPath % u": " % target.errorString()).toStdString());
+        throw cannotWrite();
 }
 
 QCoro::Task<std::optional<QString>> FileSaver::saveFileWithDialog(QString suggestedName, QString sourcePath) const
 {
     RemoveOnExit removeSource(sourcePath);
+    const FileTexts texts = l10n::currentFileTexts();
     // A missing prepared file means the export failed; saving an empty file
     // in its place would report that failure as a success.
     if (!QFileInfo(sourcePath).isFile())
-        throw FileError(QString(u"the file to save is missing: " % sourcePath).toStdString());
+        throw FileError(texts.missingToSave.arg(sourcePath).toStdString());
     if (!m_dialog)
         throw FileError("no save dialog on this platform");
     const std::optional<QString> chosen = co_await m_dialog(suggestedName, m_startFolder);
@@ -75,7 +80,7 @@ QCoro::Task<std::optional<QString>> FileSaver::saveFileWithDialog(QString sugges
     // A worker copies: a backup of megabytes, written through to the disk,
     // takes longer than a frame.
     const QString target = *chosen;
-    QFuture<void> copying = runInBackground([sourcePath, target] { copyReplacing(sourcePath, target); });
+    QFuture<void> copying = runInBackground([sourcePath, target, texts] { copyReplacing(sourcePath, target, texts); });
     co_await copying;
     co_return chosen;
 }

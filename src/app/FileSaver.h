@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FileTexts.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -24,8 +26,9 @@ public:
     QCoro::Task<std::optional<QString>> saveFileWithDialog(QString suggestedName, QString sourcePath) const;
 
     // Copies through a temporary file beside the target, so the target is
-    // either the old file or the whole new one.
-    static void copyReplacing(const QString& sourcePath, const QString& targetPath);
+    // either the old file or the whole new one. Runs on a worker, its failures
+    // said with the texts given.
+    static void copyReplacing(const QString& sourcePath, const QString& targetPath, const FileTexts& texts);
 
 private:
     SaveDialog m_dialog;

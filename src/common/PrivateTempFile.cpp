@@ -11,26 +11,21 @@ namespace vantorel {
 
 namespace {
 
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
 } // namespace
 
-PrivateTempFile::PrivateTempFile(const QString& temporaryFolder, const QString& fileName)
-    : m_folder(QDir(temporaryFolder).filePath(QStringLiteral("vantorel-XXXXXX")))
+PrivateTempFile::PrivateTempFile(const QString& temporaryFolder, FileTexts texts, const QString& fileName)
+    : m_texts(std::move(texts))
+    , m_folder(QDir(temporaryFolder).filePath(QStringLiteral("vantorel-XXXXXX")))
 {
     // The folder is made with mkdtemp, owner-only from the start.
     if (!m_folder.isValid())
-        throw FileError("cannot create a private folder in " + text(temporaryFolder) + ": "
-            + text(m_folder.errorString()));
+        throw FileError(m_texts.cannotMakePrivateFolder.arg(temporaryFolder, m_folder.errorString()).toStdString());
     m_path = m_folder.filePath(fileName.isEmpty() ? u"temp" % generateUniqueId() : fileName);
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
-        throw FileError("cannot create " + text(m_path) + ": " + text(file.errorString()));
+        throw FileError(m_texts.cannotCreate.arg(m_path, file.errorString()).toStdString());
 }
 
 PrivateTempFile::~PrivateTempFile()
@@ -42,10 +37,9 @@ void PrivateTempFile::write(const QByteArray& bytes) const
 {
     // Truncated in place: the file keeps the permissions it was made with.
     QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly))
-        throw FileError("cannot write " + text(m_path) + ": " + text(file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw FileError("cannot write " + text(m_path) + ": " + text(file.errorString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly)
+        || file.write(bytes) != bytes.size() || !file.flush())
+        throw FileError(m_texts.cannotWrite.arg(m_path, file.errorString()).toStdString());
 }
 
 void PrivateTempFile::remove()

@@ -5,6 +5,8 @@
 // can read it or put a file in its place. The folder and all in it are removed
 // when the object goes, however the work that used it ended.
 
+#include "common/FileTexts.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -13,9 +15,10 @@ namespace vantorel {
 
 class PrivateTempFile final {
 public:
-    // FileError when the folder or the file cannot be made. The file name is
-    // "temp" followed by a unique text when none is given.
-    explicit PrivateTempFile(const QString& temporaryFolder, const QString& fileName = {});
+    // FileError when the folder or the file cannot be made, said with the texts
+    // (which write() uses too, also on a worker). The file name is "temp"
+    // followed by a unique text when none is given.
+    PrivateTempFile(const QString& temporaryFolder, FileTexts texts, const QString& fileName = {});
     PrivateTempFile(const PrivateTempFile&) = delete;
     PrivateTempFile& operator=(const PrivateTempFile&) = delete;
     ~PrivateTempFile();
@@ -29,6 +32,7 @@ public:
     void remove();
 
 private:
+    FileTexts m_texts;
     QTemporaryDir m_folder;
     QString m_path;
 };

@@ -6,6 +6,7 @@
 
 #include "common/Json.h"
 #include "common/PrivateTempFile.h"
+#include "profiles/BackupTexts.h"
 #include "profiles/ZipArchive.h"
 
 #include <QByteArray>
@@ -48,14 +49,15 @@ QString backupFileName(const QDateTime& now = QDateTime::currentDateTime());
 // The worker part: the archive at archivePath from the database copy and the
 // home folder's files, entry by entry from disk; the private scratch folder
 // holds the plain profile texts until the archive is closed. Files that are
-// links are left out. FileError on any failure, also when the zip library
-// cannot be loaded.
+// links are left out. FileError on any failure, said with the texts given (or
+// the plug-in loader's when the zip library cannot be loaded).
 void writeBackupArchive(const BackupContents& contents, const QString& databaseCopy, const QString& archivePath,
-    const QString& scratchFolder, const ZipArchiveLoad& zipLibrary = loadZipArchive());
+    const QString& scratchFolder, const BackupTexts& texts, const ZipArchiveLoad& zipLibrary = loadZipArchive());
 
 // A consistent copy of the database (taken on its own connection, also while it
 // is written), then the archive in a worker. The folder is made under tempParent
-// (the system temporary folder when empty). Throws on failure, leaving nothing.
+// (the system temporary folder when empty). Throws on failure, leaving nothing;
+// starts on the user-interface thread, whose language the failures are said in.
 QCoro::Task<BackupArchive> buildBackupArchive(
     BackupContents contents, db::AppDatabase& database, QString tempParent = {});
 

@@ -3,7 +3,6 @@
 #include "common/AppPaths.h"
 #include "core/DataCodec.h"
 #include "core/DataCodecError.h"
-#include "l10n/AppLocalizations.h"
 #include "profiles/LegacyMigration.h"
 #include "profiles/ZipArchive.h"
 #include "store/db/AppDatabase.h"
@@ -33,17 +32,17 @@ void removePath(const QString& path)
         QDir(path).removeRecursively();
 }
 
-void makeFreshFolder(const QString& path, const RestoreTexts& texts)
+void makeFreshFolder(const QString& path, const BackupTexts& texts)
 {
     removePath(path);
     if (QFileInfo::exists(path) || !QDir().mkpath(path))
-        throw FileError(texts.cannotMakeFolder.arg(path).toStdString());
+        throw FileError(texts.file.cannotMakeFolder.arg(path).toStdString());
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 class ZipReader {
 public:
-    ZipReader(const ZipArchivePlugin& library, const QString& path, const RestoreTexts& texts)
+    ZipReader(const ZipArchivePlugin& library, const QString& path, const BackupTexts& texts)
         : m_texts(texts)
         , m_zip(library.open(QFile::encodeName(path).toStdString()))
     {
@@ -115,7 +114,7 @@ private:
                 if (n <= 0) {
                     const QString reason = qt_error_string(n < 0 ? errno : ENOSPC);
                     ::close(fd);
-                    throw FileError(m_texts.cannotWrite.arg(target, reason).toStdString());
+                    throw FileError(m_texts.file.cannotWrite.arg(target, reason).toStdString());
                 }
                 done += n;
             }
@@ -130,22 +129,22 @@ private:
         return written;
     }
 
-    const RestoreTexts& m_texts;
+    const BackupTexts& m_texts;
     std::unique_ptr<ZipReading> m_zip;
 };
 
-std::optional<QByteArray> readRegularFile(const QString& path, const RestoreTexts& texts)
+std::optional<QByteArray> readRegularFile(const QString& path, const BackupTexts& texts)
 {
     struct stat info { };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(texts.cannotRead.arg(path, file.errorString()).toStdString());
+        throw FileError(texts.file.cannotRead.arg(path, file.errorString()).toStdString());
     return file.readAll();
 }
 
-std::optional<Json> readConfig(const QString& path, const RestoreTexts& texts)
+std::optional<Json> readConfig(const QString& path, const BackupTexts& texts)
 {
     const std::optional<QByteArray> bytes = readRegularFile(path, texts);
     if (!bytes)
@@ -213,16 +212,6 @@ MigrationData readDatabase(const QString& path, std::optional<Json> config)
 
 } // namespace
 
-RestoreTexts RestoreTexts::current()
-{
-    const l10n::AppLocalizations texts = l10n::AppLocalizations::current();
-    const QString path = QStringLiteral("%1");
-    const QString second = QStringLiteral("%2");
-    return { texts.invalidBackupFile(), texts.backupTooLarge(), texts.fileCannotRead(path, second),
-        texts.fileCannotWrite(path, second), texts.folderCannotMake(path),
-        texts.fileCannotMove(path, second, QStringLiteral("%3")) };
-}
-
 std::optional<QString> normalisedEntryName(const QString& name)
 {
     QString path = name;
@@ -247,7 +236,7 @@ std::optional<QString> normalisedEntryName(const QString& name)
 }
 
 StagedRestore readBackupArchive(const QString& zipPath, const QString& restoreDir, const QString& homeDir,
-    const QByteArray& key, const RestoreTexts& texts, const UnpackLimits& limits, const ZipArchiveLoad& zipLibrary)
+    const QByteArray& key, const BackupTexts& texts, const UnpackLimits& limits, const ZipArchiveLoad& zipLibrary)
 {
     const ZipArchivePlugin& library = zipArchiveOf(zipLibrary);
     makeFreshFolder(restoreDir, texts);
@@ -267,7 +256,7 @@ StagedRestore readBackupArchive(const QString& zipPath, const QString& restoreDi
     if (isLegacyVersion(config) && config) {
         // The older layout's files are placed under their new ids beside the archive's.
         filesDir = restore.filePath(QStringLiteral("legacy"));
-        result.data = migrateLegacyBackup(*config, unpacked, filesDir);
+        result.data = migrateLegacyBackup(*config, unpacked, filesDir, texts.file);
     } else {
         const QString database = QDir(unpacked).filePath(QStringLiteral("database.sqlite"));
         if (QFileInfo(database).isFile()) {
@@ -298,7 +287,7 @@ StagedRestore readBackupArchive(const QString& zipPath, const QString& restoreDi
         QFile out(target);
         const QByteArray encoded = DataCodec::encodeWithKey(*bytes, key);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(encoded) != encoded.size())
-            throw FileError(texts.cannotWrite.arg(target, out.errorString()).toStdString());
+            throw FileError(texts.file.cannotWrite.arg(target, out.errorString()).toStdString());
         result.files.append({ target, home.filePath(name) });
     }
     for (const Script& script : std::as_const(result.data.scripts)) {

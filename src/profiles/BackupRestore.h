@@ -7,6 +7,7 @@
 
 #include "common/Json.h"
 #include "model/profile/MigrationData.h"
+#include "profiles/BackupTexts.h"
 #include "profiles/ZipArchive.h"
 
 #include <QByteArray>
@@ -28,18 +29,6 @@ struct UnpackLimits {
     qint64 maxEntries = 100'000;
     // Bytes written, counted as they are written (sizes in the archive are not trusted).
     qint64 maxBytes = qint64(4) << 30;
-};
-
-// The user's texts of the failures, taken on the user-interface thread; the
-// workers fill in the paths and reasons.
-struct RestoreTexts {
-    QString invalidBackupFile;
-    QString backupTooLarge;
-    QString cannotRead; // %1 the path, %2 the reason
-    QString cannotWrite; // %1 the path, %2 the reason
-    QString cannotMakeFolder; // %1 the path
-    QString cannotMove; // %1 the path, %2 where to, %3 the reason
-    static RestoreTexts current();
 };
 
 struct StagedFile {
@@ -64,7 +53,7 @@ std::optional<QString> normalisedEntryName(const QString& name);
 // kind), DatabaseError; FileError, before anything is written, when the zip
 // library cannot be loaded.
 StagedRestore readBackupArchive(const QString& zipPath, const QString& restoreDir, const QString& homeDir,
-    const QByteArray& key, const RestoreTexts& texts, const UnpackLimits& limits = {},
+    const QByteArray& key, const BackupTexts& texts, const UnpackLimits& limits = {},
     const ZipArchiveLoad& zipLibrary = loadZipArchive());
 
 } // namespace vantorel

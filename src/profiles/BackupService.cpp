@@ -66,12 +66,12 @@ private:
     bool m_handedOff = false;
 };
 
-void moveInto(const StagedFile& file, const RestoreTexts& texts)
+void moveInto(const StagedFile& file, const BackupTexts& texts)
 {
     QDir().mkpath(QFileInfo(file.target).absolutePath());
     // rename() replaces the target in one step; both lie in the home folder.
     if (std::rename(QFile::encodeName(file.staged).constData(), QFile::encodeName(file.target).constData()) != 0)
-        throw FileError(texts.cannotMove.arg(file.staged, file.target, qt_error_string(errno)).toStdString());
+        throw FileError(texts.file.cannotMove.arg(file.staged, file.target, qt_error_string(errno)).toStdString());
 }
 
 } // namespace
@@ -129,7 +129,7 @@ QCoro::Task<RestoreOutcome> BackupService::restoreStaged(RestoreOption option, Q
     const bool override = m_container.appSettingProvider.value().restoreStrategy == RestoreStrategy::override;
     co_await m_codec.ensureKey();
     const QByteArray key = m_codec.key();
-    const RestoreTexts texts = RestoreTexts::current();
+    const BackupTexts texts = BackupTexts::current();
     const QString home = m_paths.getHomeDirPath();
     const UnpackLimits limits = m_limits;
     QFuture<StagedRestore> reading

@@ -60,9 +60,10 @@ std::optional<QString> optionalText(const Json& map, const char* key)
 
 class Converter {
 public:
-    Converter(const QString& sourceDir, const QString& targetDir, IdSource newId)
+    Converter(const QString& sourceDir, const QString& targetDir, FileTexts texts, IdSource newId)
         : m_source(sourceDir)
         , m_target(targetDir)
+        , m_texts(std::move(texts))
         , m_newId(std::move(newId))
     {
     }
@@ -235,7 +236,7 @@ private:
             if (isSafeLegacyId(*legacy)) {
                 copyFileIfExists(
                     QDir(m_source).filePath(QStringLiteral("profiles/") + *legacy + QStringLiteral(".yaml")),
-                    QDir(m_target).filePath(QStringLiteral("profiles/%1.yaml").arg(id)));
+                    QDir(m_target).filePath(QStringLiteral("profiles/%1.yaml").arg(id)), m_texts);
             }
             data.profiles.append(Profile::fromJson(item));
         }
@@ -243,6 +244,7 @@ private:
 
     QString m_source;
     QString m_target;
+    FileTexts m_texts;
     IdSource m_newId;
     QHash<QString, qint64> m_ids;
     QSet<QString> m_profileIds;
@@ -258,7 +260,7 @@ bool isSafeLegacyId(const QString& id)
     return pattern.match(id).hasMatch();
 }
 
-void copyFileIfExists(const QString& source, const QString& target)
+void copyFileIfExists(const QString& source, const QString& target, const FileTexts& texts)
 {
     const QFileInfo info(source);
     if (!info.isFile())
@@ -266,20 +268,22 @@ void copyFileIfExists(const QString& source, const QString& target)
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile::remove(target);
     if (!QFile::copy(source, target))
-        throw FileError(
-            QString(QStringLiteral("Cannot copy ") + source + QStringLiteral(" to ") + target).toStdString());
+        throw FileError(texts.cannotCopy.arg(source, target).toStdString());
 }
 
-MigrationData migrateLegacyBackup(Json map, const QString& sourceDir, const QString& targetDir, IdSource newId)
+MigrationData migrateLegacyBackup(
+    Json map, const QString& sourceDir, const QString& targetDir, const FileTexts& texts, IdSource newId)
 {
     if (!newId)
         newId = [] { return nextSnowflakeId(); };
-    return Converter(sourceDir, targetDir, std::move(newId)).run(std::move(map));
+    return Converter(sourceDir, targetDir, texts, std::move(newId)).run(std::move(map));
 }
 
-MigrationData migrateLegacyData(OrderedMap<QString, AnyValue> map, QString sourceDir, QString targetDir)
+std::function<MigrationData(OrderedMap<QString, AnyValue>, QString, QString)> legacyDataConverter(FileTexts texts)
 {
-    return migrateLegacyBackup(toJson(map), sourceDir, targetDir);
+    return [texts = std::move(texts)](OrderedMap<QString, AnyValue> map, QString sourceDir, QString targetDir) {
+        return migrateLegacyBackup(toJson(map), sourceDir, targetDir, texts);
+    };
 }
 
 } // namespace vantorel

@@ -6,6 +6,7 @@
 // current keys, new numeric ids, table rows, and the profile and script files
 // placed under the new ids in the target folder.
 
+#include "common/FileTexts.h"
 #include "common/Json.h"
 #include "model/AnyValue.h"
 #include "model/profile/MigrationData.h"
@@ -21,7 +22,7 @@ bool isSafeLegacyId(const QString& id);
 
 // Copies the file when the source is a regular file (missing folders made),
 // replacing the target; nothing when the source is missing.
-void copyFileIfExists(const QString& source, const QString& target);
+void copyFileIfExists(const QString& source, const QString& target, const FileTexts& texts);
 
 using IdSource = std::function<qint64()>;
 
@@ -29,8 +30,9 @@ using IdSource = std::function<qint64()>;
 // profile files from sourceDir/profiles and writes the profile and script files
 // into targetDir; runs on a worker thread. Ids from newId (the app's generator
 // by default).
-MigrationData migrateLegacyBackup(Json map, const QString& sourceDir, const QString& targetDir, IdSource newId = {});
-// The form start-up's converter takes.
-MigrationData migrateLegacyData(OrderedMap<QString, AnyValue> map, QString sourceDir, QString targetDir);
+MigrationData migrateLegacyBackup(
+    Json map, const QString& sourceDir, const QString& targetDir, const FileTexts& texts, IdSource newId = {});
+// The converter start-up takes, its failures said with the texts given.
+std::function<MigrationData(OrderedMap<QString, AnyValue>, QString, QString)> legacyDataConverter(FileTexts texts);
 
 } // namespace vantorel

@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/Identifiers.h"
 #include "core/DataCodec.h"
+#include "l10n/AppLocalizations.h"
 #include "profiles/ProfileCore.h"
 #include "profiles/ProfileError.h"
 
@@ -18,9 +19,10 @@ namespace vantorel {
 
 namespace {
 
-std::string text(const QString& path)
+// Runs on the user-interface thread, as the callers below do.
+l10n::AppLocalizations texts()
 {
-    return path.toStdString();
+    return l10n::AppLocalizations::current();
 }
 
 // The plain copy the core reads: in a fresh folder that only the user can
@@ -31,13 +33,13 @@ public:
         : m_folder(QDir(temporaryFolder).filePath(u"vantorel-check-XXXXXX"_s))
     {
         if (!m_folder.isValid())
-            throw FileError("cannot create a folder in " + text(temporaryFolder));
+            throw FileError(texts().privateFolderCannotMake(temporaryFolder, m_folder.errorString()).toStdString());
         QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_path = m_folder.filePath(u"temp"_s + generateUniqueId());
         QFile file(m_path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)
             || file.write(content) != content.size() || !file.flush())
-            throw FileError("cannot write " + text(m_path) + ": " + file.errorString().toStdString());
+            throw FileError(texts().fileCannotWrite(m_path, file.errorString()).toStdString());
     }
 
     const QString& path() const { return m_path; }
@@ -52,12 +54,10 @@ void writeAtomically(const QString& path, const QByteArray& bytes)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw FileError("cannot create the folder " + text(folder));
+        throw FileError(texts().folderCannotMake(folder).toStdString());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError("cannot write " + text(path) + ": " + file.errorString().toStdString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError("cannot write " + text(path) + ": " + file.errorString().toStdString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw FileError(texts().fileCannotWrite(path, file.errorString()).toStdString());
 }
 
 } // namespace
@@ -89,7 +89,7 @@ std::optional<FileInfo> ProfileFiles::loadProfileFileInfo(const Profile& profile
     const QFileInfo info(profileFilePath(profile.id));
     if (!info.isFile())
         return std::nullopt;
-    return FileInfo {info.size(), DateTime::fromQDateTime(info.lastModified())};
+    return FileInfo { info.size(), DateTime::fromQDateTime(info.lastModified()) };
 }
 
 QString ProfileFiles::noValidationAnswerText()
@@ -154,7 +154,7 @@ QCoro::Task<QByteArray> ProfileFiles::readProfileText(qint64 id)
     const QString path = profileFilePath(id);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError("cannot read " + text(path) + ": " + file.errorString().toStdString());
+        throw FileError(texts().fileCannotRead(path, file.errorString()).toStdString());
     QByteArray bytes = file.readAll();
     QByteArray plain = co_await m_codec.decode(std::move(bytes));
     co_return plain;
@@ -164,7 +164,7 @@ QCoro::Task<> ProfileFiles::deleteProfileFiles(qint64 id)
 {
     const QString path = profileFilePath(id);
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw FileError("cannot delete " + text(path));
+        throw FileError(texts().fileCannotDelete(path).toStdString());
     const QString folder = providerFolderPath(id);
     co_await m_core.deleteFile(folder);
 }

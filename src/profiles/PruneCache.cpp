@@ -1,6 +1,7 @@
 #include "profiles/PruneCache.h"
 
 #include "common/AppPaths.h"
+#include "l10n/FileFailureTexts.h"
 #include "profiles/ProfileError.h"
 #include "store/ProviderContainer.h"
 #include "store/state/AwaitValue.h"
@@ -16,14 +17,15 @@ namespace vantorel {
 
 namespace {
 
-void collectOrphanFiles(const QString& folder, const QSet<qint64>& ids, QStringList& out)
+void collectOrphanFiles(const QString& folder, const QSet<qint64>& ids, QStringList& out, const FileTexts& texts)
 {
     const QFileInfo info(folder);
     if (!info.exists())
         return;
     if (!info.isDir() || !info.isReadable())
-        throw FileError(QString(u"Cannot read " + folder).toStdString());
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        throw FileError(texts.cannotReadFolder.arg(folder).toStdString());
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         // Links are entries of their own, never followed into folders.
         if (entry.isDir() && !entry.isSymLink())
@@ -71,12 +73,12 @@ PruneCache::PruneCache(
 }
 
 QStringList PruneCache::collectUnusedDataFiles(const QString& profilesDir, const QString& providersDir,
-    const QString& scriptsDir, const QSet<qint64>& profileIds, const QSet<qint64>& scriptIds)
+    const QString& scriptsDir, const QSet<qint64>& profileIds, const QSet<qint64>& scriptIds, const FileTexts& texts)
 {
     QStringList out;
-    collectOrphanFiles(profilesDir, profileIds, out);
-    collectOrphanFiles(providersDir, profileIds, out);
-    collectOrphanFiles(scriptsDir, scriptIds, out);
+    collectOrphanFiles(profilesDir, profileIds, out, texts);
+    collectOrphanFiles(providersDir, profileIds, out, texts);
+    collectOrphanFiles(scriptsDir, scriptIds, out, texts);
     return out;
 }
 
@@ -93,9 +95,9 @@ QCoro::Task<void> PruneCache::pruneUnusedFiles()
     const QString profilesDir = m_paths.getProfilesDirPath();
     const QString providersDir = m_paths.getProvidersDirPath();
     const QString scriptsDir = m_paths.scriptsDirPath();
-    auto listing = QtConcurrent::run([=] {
-        return collectUnusedDataFiles(profilesDir, providersDir, scriptsDir, profileIds, scriptIds);
-    });
+    const FileTexts texts = l10n::currentFileTexts();
+    auto listing = QtConcurrent::run(
+        [=] { return collectUnusedDataFiles(profilesDir, providersDir, scriptsDir, profileIds, scriptIds, texts); });
     const QStringList listed = co_await listing;
     if (afterListing)
         afterListing();

@@ -3,6 +3,8 @@
 // Removes the files of profiles and scripts that no longer exist: listed in
 // a worker, deleted by the core.
 
+#include "common/FileTexts.h"
+
 #include <QCoroTask>
 #include <QSet>
 #include <QString>
@@ -27,11 +29,11 @@ public:
     PruneCache& operator=(const PruneCache&) = delete;
 
     // Files named by no known id, from the profiles folder, the providers root
-    // and the scripts folder. Folders are never listed. FileError when a
-    // folder cannot be read.
-    static QStringList collectUnusedDataFiles(
-        const QString& profilesDir, const QString& providersDir, const QString& scriptsDir,
-        const QSet<qint64>& profileIds, const QSet<qint64>& scriptIds);
+    // and the scripts folder. Folders are never listed. FileError, said with
+    // the texts, when a folder cannot be read; runs on a worker.
+    static QStringList collectUnusedDataFiles(const QString& profilesDir, const QString& providersDir,
+        const QString& scriptsDir, const QSet<qint64>& profileIds, const QSet<qint64>& scriptIds,
+        const FileTexts& texts);
 
     // The whole operation; throws the core's text (ProfileError) when a
     // deletion failed. Nothing happens while the profile list is not loaded;

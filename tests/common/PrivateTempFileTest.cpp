@@ -1,7 +1,7 @@
 // The scratch file of an export: private to the user from the first byte and
 // gone with its folder on every way out.
-#include "common/AppPaths.h"
 #include "common/PrivateTempFile.h"
+#include "common/AppPaths.h"
 
 #include "TempHome.h"
 
@@ -24,6 +24,10 @@ namespace {
 
 class PrivateTempFileTest : public test::TempHome {
 protected:
+    const FileTexts texts { .cannotWrite = u"no write %1: %2"_s,
+        .cannotCreate = u"no file %1: %2"_s,
+        .cannotMakePrivateFolder = u"no folder in %1: %2"_s };
+
     static mode_t modeOf(const QString& path)
     {
         struct stat info {};
@@ -38,7 +42,7 @@ TEST_F(PrivateTempFileTest, IsOwnerOnlyInAFolderOfItsOwnAndKeepsThatAfterWrites)
     const mode_t previous = ::umask(0);
     std::optional<QString> folder;
     {
-        PrivateTempFile file(home());
+        PrivateTempFile file(home(), texts);
         folder = file.folderPath();
         EXPECT_EQ(QFileInfo(*folder).absolutePath(), QFileInfo(home()).absoluteFilePath());
         EXPECT_EQ(QFileInfo(file.path()).absolutePath(), *folder);
@@ -59,8 +63,8 @@ TEST_F(PrivateTempFileTest, IsOwnerOnlyInAFolderOfItsOwnAndKeepsThatAfterWrites)
 
 TEST_F(PrivateTempFileTest, TwoFilesOfOneNameNeverShareAFolder)
 {
-    PrivateTempFile first(home(), u"export.log"_s);
-    PrivateTempFile second(home(), u"export.log"_s);
+    PrivateTempFile first(home(), texts, u"export.log"_s);
+    PrivateTempFile second(home(), texts, u"export.log"_s);
     EXPECT_NE(first.path(), second.path());
     first.write("one");
     second.write("two");
@@ -73,7 +77,7 @@ TEST_F(PrivateTempFileTest, IsRemovedWhenTheWorkUsingItThrows)
 {
     QString folder;
     try {
-        PrivateTempFile file(home());
+        PrivateTempFile file(home(), texts);
         folder = file.folderPath();
         file.write("half");
         throw std::runtime_error("dialog failed");
@@ -84,15 +88,21 @@ TEST_F(PrivateTempFileTest, IsRemovedWhenTheWorkUsingItThrows)
     EXPECT_TRUE(QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
-TEST_F(PrivateTempFileTest, AFolderThatCannotBeWrittenIsAFileError)
+TEST_F(PrivateTempFileTest, AFolderThatCannotBeWrittenIsAFileErrorInTheTextsGiven)
 {
-    EXPECT_THROW(PrivateTempFile file(path(u"missing/below"_s)), FileError);
+    const QString missing = path(u"missing/below"_s);
+    try {
+        PrivateTempFile file(missing, texts);
+        ADD_FAILURE() << "made a folder below a missing one";
+    } catch (const FileError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(u"no folder in "_s + missing + u": "_s)) << error.what();
+    }
     const QString locked = path(u"locked"_s);
     ASSERT_TRUE(QDir().mkpath(locked));
     ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into any folder";
-    EXPECT_THROW(PrivateTempFile file(locked), FileError);
+    EXPECT_THROW(PrivateTempFile file(locked, texts), FileError);
 }
 
 } // namespace

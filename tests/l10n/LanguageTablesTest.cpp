@@ -21,7 +21,10 @@ const QStringList kParameterised{u"nullTip"_s, u"urlTip"_s, u"emptyTip"_s, u"por
     u"panelProceedToPay"_s, u"panelGetPlanForFree"_s, u"minutesAgo"_s, u"hoursAgo"_s, u"daysAgo"_s,
     u"monthsAgo"_s, u"yearsAgo"_s, u"selectedCountTitle"_s, u"profilesNotReadable"_s, u"localProfilesNotReadable"_s, u"panelOrderNumberCopied"_s,
     u"davTimedOut"_s, u"davEndedEarly"_s, u"davStatus"_s, u"fileCannotRead"_s, u"fileCannotWrite"_s,
-    u"fileCannotMove"_s, u"folderCannotMake"_s, u"backupDatabaseVersion"_s, u"qrCodeReaderUnavailable"_s};
+    u"fileCannotMove"_s, u"folderCannotMake"_s, u"backupDatabaseVersion"_s, u"qrCodeReaderUnavailable"_s,
+    u"fileCannotCreate"_s, u"fileCannotCopy"_s, u"fileCannotDelete"_s, u"privateFolderCannotMake"_s,
+    u"folderCannotRead"_s, u"fileToSaveMissing"_s, u"archiveCannotAdd"_s, u"archiveCannotDescribe"_s,
+    u"databaseCopyCannotRead"_s};
 
 const LanguageMessages& table(const QString& locale)
 {
@@ -48,14 +51,14 @@ QSet<QString> keySet(const QString& locale)
 TEST(LanguageTables, KeySetsOfTheFourTables)
 {
     const QSet<QString> english = keySet(u"en"_s);
-    EXPECT_EQ(english.size(), 792);
+    EXPECT_EQ(english.size(), 801);
     EXPECT_EQ(keySet(u"zh_CN"_s), english + QSet<QString>{u"zoom"_s});
     EXPECT_EQ(keySet(u"ja"_s), english + QSet<QString>{u"zoom"_s});
     QSet<QString> russian = english + QSet<QString>{u"zoom"_s};
     for (const QString& key : kRussianOnly)
         russian.insert(key);
     EXPECT_EQ(keySet(u"ru"_s), russian);
-    EXPECT_EQ(keySet(u"ru"_s).size(), 801);
+    EXPECT_EQ(keySet(u"ru"_s).size(), 810);
 }
 
 TEST(LanguageTables, KeysEnglishLacks)

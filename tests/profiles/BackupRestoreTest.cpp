@@ -4,13 +4,14 @@
 // archives change nothing.
 #include "BackupHomes.h"
 #include "LargeYaml.h"
-#include "ScopedLanguage.h"
 #include "QtWarnings.h"
+#include "ScopedLanguage.h"
 #include "TempHome.h"
 #include "UnloadablePlugins.h"
 #include "WaitFor.h"
 
 #include "common/AppPaths.h"
+#include "common/BackgroundTask.h"
 #include "core/ScriptFiles.h"
 #include "profiles/BackupArchive.h"
 #include "profiles/BackupRestore.h"
@@ -427,10 +428,67 @@ TEST_F(BackupRestoreTest, RestoreFolderThatCannotBeMadeIsSaidInTheUserLanguage)
     const QString restoreDir = path(u"blocker/restore"_s);
     ScopedLanguage language(u"ja"_s);
     try {
-        readBackupArchive(archive.path, restoreDir, target->paths.getHomeDirPath(), "key", RestoreTexts::current());
+        readBackupArchive(archive.path, restoreDir, target->paths.getHomeDirPath(), "key", BackupTexts::current());
         ADD_FAILURE() << "the restore folder was made";
     } catch (const FileError& error) {
         EXPECT_EQ(QString::fromUtf8(error.what()), u"フォルダー "_s + restoreDir + u" を作成できません"_s);
+    }
+}
+
+// A backup's failures are said in the user's language: the texts are taken
+// when it starts and filled in by the worker that fails. Files stand where a
+// folder must go, since permissions stop no root.
+TEST_F(BackupRestoreTest, BackupFailuresAreSaidInTheUserLanguage)
+{
+    seedSource();
+    ScopedLanguage language(u"ru"_s);
+    const QString temporary = source->paths.getTemporaryDirPath();
+    ASSERT_TRUE(QDir(temporary).removeRecursively());
+    writeTextFile(temporary, u"a file where the folder must go"_s);
+    QString failure;
+    try {
+        backup();
+    } catch (const FileError& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    EXPECT_TRUE(failure.startsWith(u"Не удаётся создать личную папку в "_s + temporary + u": "_s))
+        << failure.toStdString();
+    QFile::remove(temporary);
+    QDir().mkpath(temporary);
+
+    const QString copy = path(u"copy.sqlite"_s);
+    writeTextFile(copy, u"database bytes"_s);
+    writeTextFile(path(u"blocker"_s), u"a file where the folder must go"_s);
+    BackupContents contents;
+    contents.homeDir = source->paths.getHomeDirPath();
+    contents.profileIds = { kWork };
+    struct Case {
+        const char* name;
+        QString databaseCopy;
+        QString archive;
+        QString scratch;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "no database copy", path(u"missing.sqlite"_s), path(u"out/a.zip"_s), path(u"scratch"_s),
+            u"Не удаётся прочитать копию базы данных "_s + path(u"missing.sqlite"_s) },
+        { "scratch folder blocked", copy, path(u"out/b.zip"_s), path(u"blocker/scratch"_s),
+            u"Не удаётся создать "_s + path(u"blocker/scratch/config.json"_s) + u": "_s },
+        { "archive folder blocked", copy, path(u"blocker/c.zip"_s), path(u"scratch"_s),
+            u"Не удаётся создать "_s + path(u"blocker/c.zip"_s) + u": "_s },
+    };
+    const BackupTexts texts = BackupTexts::current();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString said;
+        QFuture<void> writing = runInBackground(
+            [&] { writeBackupArchive(contents, c.databaseCopy, c.archive, c.scratch, texts); });
+        try {
+            awaitFuture(writing);
+        } catch (const FileError& error) {
+            said = QString::fromUtf8(error.what());
+        }
+        EXPECT_TRUE(said.startsWith(c.expected)) << said.toStdString();
     }
 }
 
@@ -611,14 +669,15 @@ TEST_F(BackupRestoreTest, WithoutTheZipLibraryABackupOrRestoreFailsAfterOneWarni
         const QString expected = u"the zip archive library cannot be loaded: "_s + load.error;
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
-                writeBackupArchive(contents, archive.path, written, path(u"scratch"_s), loadZipArchive(file));
+                writeBackupArchive(
+                    contents, archive.path, written, path(u"scratch"_s), BackupTexts::current(), loadZipArchive(file));
                 ADD_FAILURE() << "the backup was written";
             } catch (const FileError& error) {
                 EXPECT_EQ(QString::fromUtf8(error.what()), expected);
             }
             try {
                 readBackupArchive(archive.path, restoreDir, target->paths.getHomeDirPath(), "key",
-                    RestoreTexts::current(), {}, loadZipArchive(file));
+                    BackupTexts::current(), {}, loadZipArchive(file));
                 ADD_FAILURE() << "the backup was read";
             } catch (const FileError& error) {
                 EXPECT_EQ(QString::fromUtf8(error.what()), expected);

@@ -4,6 +4,7 @@
 #include "TempHome.h"
 
 #include "common/AppPaths.h"
+#include "l10n/FileFailureTexts.h"
 #include "profiles/LegacyMigration.h"
 #include "store/StoredConfigLoader.h"
 
@@ -74,7 +75,8 @@ TEST_F(LegacyMigrationTest, ConvertsSettingsIdsRowsAndFiles)
     writeLegacyProfile(u"p1"_s, "proxies: [one]\n");
     // A file beside the profiles folder that a hostile id would reach.
     writeTextFile(path(u"outside.yaml"_s), u"secret"_s);
-    const MigrationData data = migrateLegacyBackup(legacyMap(), source(), target(), counter());
+    const MigrationData data
+        = migrateLegacyBackup(legacyMap(), source(), target(), l10n::currentFileTexts(), counter());
 
     // Ids in the order met: s1, shared (script), g1, p1, a1, hostile, p/3.
     ASSERT_EQ(data.scripts.size(), 2);
@@ -159,7 +161,8 @@ TEST_F(LegacyMigrationTest, EdgesOfTheOlderMap)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.check(migrateLegacyBackup(json::parse(QByteArray(c.map)), source(), target(), counter()));
+        c.check(migrateLegacyBackup(
+            json::parse(QByteArray(c.map)), source(), target(), l10n::currentFileTexts(), counter()));
     }
 }
 
@@ -167,7 +170,9 @@ TEST_F(LegacyMigrationTest, ValueOfTheWrongKindIsATypeError)
 {
     for (const char* map : { R"({"rules": [{"id": 5, "value": "x"}]})", R"({"rules": [{"id": "r"}]})",
              R"({"profiles": [{"id": "p", "label": "x"}]})", R"({"rules": {"id": "r"}})", R"({"appSetting": 3})" }) {
-        EXPECT_THROW(migrateLegacyBackup(json::parse(QByteArray(map)), source(), target(), counter()), JsonError)
+        EXPECT_THROW(
+            migrateLegacyBackup(json::parse(QByteArray(map)), source(), target(), l10n::currentFileTexts(), counter()),
+            JsonError)
             << map;
     }
 }
@@ -205,8 +210,8 @@ TEST_F(LegacyMigrationTest, StartUpConvertsStoredOlderData)
     legacy.close();
 
     std::optional<Json> stored = legacyMap();
-    const Config config = waitForTask(
-        home.loader->loadStoredConfig(stored, home.loader->startupMigration(*home.database), &migrateLegacyData));
+    const Config config = waitForTask(home.loader->loadStoredConfig(
+        stored, home.loader->startupMigration(*home.database), legacyDataConverter(l10n::currentFileTexts())));
     EXPECT_EQ(config.appSettingProps.locale, u"ru"_s);
     ASSERT_TRUE(config.currentProfileId);
     EXPECT_EQ(home.profileRows().size(), 3);
@@ -245,7 +250,7 @@ TEST_F(LegacyMigrationTest, StartUpThatFailsDuringTheMigrationMigratesAgain)
             }));
         EXPECT_ANY_THROW(waitForTask(home.loader->loadStoredConfig(home.loader->readConfigPreference(),
             home.loader->startupMigration(*home.database),
-            c.converterFails ? failing : LegacyDataConverter(&migrateLegacyData))));
+            c.converterFails ? failing : legacyDataConverter(l10n::currentFileTexts()))));
 
         EXPECT_EQ(home.prefs->getString(u"config"_s)->toUtf8(), storedConfig) << "the older map stays for the next start";
         EXPECT_TRUE(home.prefs->contains(u"clash_config"_s));
@@ -256,8 +261,8 @@ TEST_F(LegacyMigrationTest, StartUpThatFailsDuringTheMigrationMigratesAgain)
             awaitFuture(home.database->database().run([](db::Connection& connection) {
                 connection.execute(u"PRAGMA query_only = OFF"_s);
             }));
-        const Config config = waitForTask(home.loader->loadStoredConfig(
-            home.loader->readConfigPreference(), home.loader->startupMigration(*home.database), &migrateLegacyData));
+        const Config config = waitForTask(home.loader->loadStoredConfig(home.loader->readConfigPreference(),
+            home.loader->startupMigration(*home.database), legacyDataConverter(l10n::currentFileTexts())));
         EXPECT_EQ(config.appSettingProps.locale, u"ru"_s);
         EXPECT_EQ(config.patchClashConfig.mixedPort, 26800);
         EXPECT_TRUE(config.patchClashConfig.allowLan);

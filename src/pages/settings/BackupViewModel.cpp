@@ -10,6 +10,7 @@
 #include "components/InputDialogModel.h"
 #include "components/OptionsDialogModel.h"
 #include "l10n/AppLocalizations.h"
+#include "l10n/FileFailureTexts.h"
 #include "pages/settings/SettingsPageServices.h"
 #include "pages/settings/WebDAVFormModel.h"
 #include "profiles/BackupService.h"
@@ -303,13 +304,16 @@ QCoro::Task<> BackupViewModel::localRestore()
     const QString source = *picked;
     const QString archive = service->paths().getBackupFilePath();
     auto outcome = std::make_shared<RestoreOutcome>();
-    QCoro::Task<bool> running = runBusy(title, [service, chosen, source, archive, outcome]() -> QCoro::Task<bool> {
-        QFuture<void> copying = runInBackground([source, archive] { copyFileIfExists(source, archive); });
-        co_await copying;
-        QCoro::Task<RestoreOutcome> restoring = service->restoreFromBackup(chosen);
-        *outcome = co_await restoring;
-        co_return true;
-    });
+    const FileTexts texts = l10n::currentFileTexts();
+    QCoro::Task<bool> running
+        = runBusy(title, [service, chosen, source, archive, outcome, texts]() -> QCoro::Task<bool> {
+              QFuture<void> copying
+                  = runInBackground([source, archive, texts] { copyFileIfExists(source, archive, texts); });
+              co_await copying;
+              QCoro::Task<RestoreOutcome> restoring = service->restoreFromBackup(chosen);
+              *outcome = co_await restoring;
+              co_return true;
+          });
     const bool done = co_await running;
     if (!done || !self)
         co_return;

@@ -8,6 +8,7 @@
 #include "TempHome.h"
 #include "WaitFor.h"
 
+#include "app/FileSaver.h"
 #include "common/AppPaths.h"
 #include "components/InputDialogModel.h"
 #include "components/OptionsDialogModel.h"
@@ -91,14 +92,16 @@ Item {
     {
         BackupPageServices services;
         services.backup = m_service.get();
-        services.saveFile = [this](QString name, QString source) -> QCoro::Task<std::optional<QString>> {
-            m_offeredName = name;
-            const QString target = path(u"saved.zip"_s);
-            QFile::remove(target);
-            QFile::copy(source, target);
-            QFile::remove(source);
-            co_return target;
-        };
+        services.saveFile = m_saveFile;
+        if (!services.saveFile)
+            services.saveFile = [this](QString name, QString source) -> QCoro::Task<std::optional<QString>> {
+                m_offeredName = name;
+                const QString target = path(u"saved.zip"_s);
+                QFile::remove(target);
+                QFile::copy(source, target);
+                QFile::remove(source);
+                co_return target;
+            };
         services.pickFile = [this]() -> QCoro::Task<std::optional<QString>> { co_return m_picked; };
         QQmlComponent component(
             &m_scene->engine, QUrl(u"qrc:/qt/qml/Vantorel/Pages/Settings/BackupAndRestorePage.qml"_s));
@@ -202,6 +205,8 @@ Item {
     OverlayStack* m_stack = nullptr;
     QString m_offeredName;
     std::optional<QString> m_picked;
+    // The save a test puts in place of the one that always succeeds.
+    std::function<QCoro::Task<std::optional<QString>>(QString, QString)> m_saveFile;
 };
 
 TEST_F(BackupPageTest, UnboundPageBindsThroughTheFormWhoseChecksRefuseBadInput)
@@ -351,6 +356,25 @@ TEST_F(BackupPageTest, LocalBackupOffersTheDatedNameAndAFailedRestoreShowsItsErr
     activate(inTop(u"onlyProfiles"_s));
     VT_WAIT_FOR_MS(topMessage() == u"Invalid backup file"_s, 10000);
     EXPECT_EQ(m_stack->top()->model()->property("title").toString(), u"Restore"_s);
+}
+
+// The copy to the chosen place runs on a worker; its failure is still said in
+// the user's language. A file stands where the folder must be, since
+// permissions stop no root.
+TEST_F(BackupPageTest, ABackupIntoAFolderThatCannotBeWrittenSaysSoInTheUserLanguage)
+{
+    writeTextFile(path(u"blocker"_s), u"a file where the folder must go"_s);
+    const QString target = path(u"blocker/backup.zip"_s);
+    auto saver = std::make_shared<FileSaver>(
+        [target](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return target; }, QString());
+    m_saveFile = [saver](QString name, QString source) { return saver->saveFileWithDialog(name, source); };
+    m_registry->loadAppLocalizations(*l10n::parseLocaleText(u"ja"_s));
+    openPage();
+    activate(inPage(u"localBackupRow"_s));
+    VT_WAIT_FOR_MS(m_stack->count() > 0 && !topMessage().isEmpty(), 10000);
+    EXPECT_TRUE(topMessage().startsWith(target + u" に書き込めません: "_s)) << topMessage().toStdString();
+    EXPECT_EQ(m_stack->top()->model()->property("title").toString(), u"バックアップ"_s);
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST_F(BackupPageTest, StrategyDialogMarksTheCurrentOneAndRelabelsTheButton)

@@ -8,6 +8,7 @@
 #include "components/Dialogs.h"
 #include "components/GuardedTask.h"
 #include "l10n/AppLocalizations.h"
+#include "l10n/FileFailureTexts.h"
 #include "l10n/Localizer.h"
 #include "pages/main/monitors/LogEntries.h"
 #include "store/AppController.h"
@@ -126,7 +127,7 @@ QCoro::Task<bool> LogsViewModel::writeLogsToFile()
         throw FileError("no save dialog");
     const QString folder = services.temporaryFolder.isEmpty() ? QDir::tempPath() : services.temporaryFolder;
     // Logs hold links with tokens: the scratch copy is the user's alone, and goes on every way out.
-    PrivateTempFile scratch(folder);
+    PrivateTempFile scratch(folder, l10n::currentFileTexts());
     const QString path = scratch.path();
     // The text is built and written in a worker; its failure comes back as text.
     QFuture<QString> writing = QtConcurrent::run([entries, &scratch]() -> QString {

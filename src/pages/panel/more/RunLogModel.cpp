@@ -5,6 +5,7 @@
 #include "common/DebugLogFile.h"
 #include "common/PrivateTempFile.h"
 #include "l10n/AppLocalizations.h"
+#include "l10n/FileFailureTexts.h"
 #include "store/ProviderContainer.h"
 
 #include <QCoroFuture>
@@ -244,7 +245,7 @@ QCoro::Task<bool> RunLogModel::exportDebugLogFile()
     QString folder = services.temporaryFolder;
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    PrivateTempFile copy(folder, debugLogExportName());
+    PrivateTempFile copy(folder, l10n::currentFileTexts(), debugLogExportName());
     copy.write(*text);
     QCoro::Task<std::optional<QString>> saving = saveFile(debugLogExportName(), copy.path());
     const std::optional<QString> chosen = co_await saving;
