@@ -72,6 +72,9 @@ Item {
                         replaceEnter: Transition {}
                         replaceExit: Transition {}
                     }
+                    CurrentPageInput {
+                        view: navigator
+                    }
                 }
             }
 

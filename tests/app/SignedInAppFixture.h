@@ -76,9 +76,9 @@ protected:
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
-        ASSERT_TRUE(waitUntilSettled(item)) << item->objectName().toStdString();
+        ASSERT_TRUE(waitUntilAtRest(item)) << item->objectName().toStdString();
         scrollIntoView(item);
-        ASSERT_TRUE(waitUntilSettled(item)) << item->objectName().toStdString();
+        ASSERT_TRUE(waitUntilAtRest(item)) << item->objectName().toStdString();
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
     }

@@ -8,6 +8,7 @@
 #include "shell/HomeShellModel.h"
 #include "shell/PageHelpers.h"
 #include "shell/PageRoutes.h"
+#include "shell/ShellContext.h"
 
 #include "store/view/NavigationCatalogue.h"
 
@@ -278,6 +279,62 @@ TEST(HomeShell, TheShellsOwnSwitchShowsAPageWithoutABarButton)
     auto* home = shell.find<QQuickItem>(u"HomeShell"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownPageName(shell) == u"fake:panel"_s; }));
     EXPECT_NEAR(home->property("position").toDouble(), 0.0, 0.001);
+}
+
+// A page pushed on the root navigator: only the page in front takes taps,
+// also while its push or its Back plays; none is dropped for the transition.
+TEST(HomeShell, TapsDuringAPushOrItsBackReachThePageInFront)
+{
+    test::ShellHarness shell(u"token"_s);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window));
+    HomeShellModel* model = shellModel(shell);
+    ASSERT_TRUE(model);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Pushed.qml"_s);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("import QtQuick\n"
+              "Rectangle {\n"
+              "    objectName: \"pushed\"; color: \"white\"\n"
+              "    property var closeRoute\n"
+              "    property int taps: 0\n"
+              "    MouseArea { objectName: \"pushedButton\"; width: 100; height: 60; onClicked: parent.taps++ }\n"
+              "}\n");
+    out.close();
+    auto* navigator = shell.find<QQuickItem>(u"rootNavigator"_s);
+    auto* home = shell.find<QQuickItem>(u"HomeShell"_s);
+    ASSERT_TRUE(navigator && home);
+    const auto tap = [&](QQuickItem* item) {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&shell.window, Qt::LeftButton, {}, centre.toPoint());
+    };
+    const auto pushed = [&] { return qvariant_cast<QQuickItem*>(navigator->property("currentItem")); };
+
+    for (int round = 0; round < 2; ++round) {
+        RouteHandle* route = ShellContext::of(&shell.engine)->pushRoute(QUrl::fromLocalFile(file));
+        ASSERT_TRUE(route);
+        ASSERT_TRUE(navigator->property("busy").toBool());
+        // While the page comes in: its own button takes the tap, the bar it covers none.
+        tap(findItem(pushed(), u"pushedButton"_s));
+        EXPECT_EQ(pushed()->property("taps").toInt(), 1);
+        tap(buttonOf(shell, u"more"_s));
+        EXPECT_EQ(model->currentLabel().toStdString(), round == 0 ? "dashboard" : "account");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !navigator->property("busy").toBool(); }));
+
+        // Back, then at once a bar button: the page it shows is the one tapped.
+        ASSERT_TRUE(route->close());
+        ASSERT_TRUE(navigator->property("busy").toBool()) << "the page fades out";
+        const QString label = round == 0 ? u"account"_s : u"panel"_s;
+        tap(buttonOf(shell, label));
+        EXPECT_EQ(model->currentLabel().toStdString(), label.toStdString());
+        EXPECT_TRUE(buttonOf(shell, label)->property("selected").toBool());
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !navigator->property("busy").toBool()
+                && std::abs(home->property("position").toDouble() - model->shownIndex()) < 0.001;
+        }));
+        EXPECT_EQ(model->shownIndex(), round == 0 ? 1 : 0);
+        EXPECT_TRUE(home->hasActiveFocus()) << "the keys go to the shell again";
+    }
 }
 
 // The setting that hides the logs button hides the page with it.

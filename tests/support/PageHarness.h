@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -231,6 +232,60 @@ inline bool waitUntilEntered(OverlayRoute* route, int timeout = 5000)
 inline bool waitUntilExited(OverlayStack* stack, int timeout = 5000)
 {
     return QTest::qWaitFor([stack] { return stack->rowCount() == stack->count(); }, timeout);
+}
+
+// Whether something in the window still moves by itself: a page or overlay
+// transition, an animation that ends, a flick. Endless ones (a breathing
+// ring, a spinner) do not count.
+inline bool windowIsMoving(QQuickWindow* window)
+{
+    const auto runs = [](QObject* object) {
+        // A StackView's busy speaks for its transitions, which can stay marked running after a swap.
+        if (object->inherits("QQuickTransition"))
+            return object->property("running").toBool() && !object->parent()->inherits("QQuickStackView");
+        if (object->inherits("QQuickAbstractAnimation"))
+            return object->property("running").toBool() && !object->property("paused").toBool()
+                && object->property("loops").toInt() >= 0; // Animation.Infinite is below
+        return false;
+    };
+    // What an item declares that is not an item itself: animations, transitions, popups and theirs.
+    std::function<bool(QObject*)> declaresRunning = [&](QObject* owner) {
+        const auto children = owner->children();
+        for (QObject* child : children) {
+            if (qobject_cast<QQuickItem*>(child))
+                continue;
+            if (runs(child) || declaresRunning(child))
+                return true;
+        }
+        return false;
+    };
+    for (QQuickItem* item : itemsBelow(window ? window->contentItem() : nullptr)) {
+        if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+            return true;
+        if (item->inherits("QQuickFlickable") && item->property("moving").toBool())
+            return true;
+        if (declaresRunning(item))
+            return true;
+    }
+    return false;
+}
+
+// As waitUntilSettled, and nothing in the window moves by itself any more:
+// two looks at the item between two frames of a running slide see it still.
+inline bool waitUntilAtRest(QQuickItem* item, int timeout = 5000)
+{
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window || !QQuickTest::qWaitForPolish(window, timeout))
+        return false;
+    std::optional<QRectF> last;
+    return QTest::qWaitFor(
+        [&] {
+            const QRectF now = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            const bool still = last == now && !QQuickTest::qIsPolishScheduled(window) && !windowIsMoving(window);
+            last = now;
+            return still;
+        },
+        timeout);
 }
 
 // The page's QML under an app-wide overlay layer (named "layer") with the page as its backdrop.
