@@ -82,7 +82,7 @@ protected:
     {
         QObject context;
         waitForTask(checkForUpdate(&context, recording(), silent));
-        QTest::qWait(30);
+        ASSERT_TRUE(runQueuedCalls());
     }
 
     void TearDown() override
@@ -212,7 +212,7 @@ TEST_F(MorePages, AnAnswerAfterThePageWentShowsNothing)
     QCoro::Task<> check = checkForUpdate(context.get(), recording(), false);
     context.reset();
     waitForTask(std::move(check));
-    QTest::qWait(30);
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_TRUE(m_dialogs.isEmpty());
     EXPECT_TRUE(toasts().isEmpty());
 }
@@ -288,7 +288,8 @@ TEST_F(MorePages, ClosedBeforeTheConfigurationArrives)
     more->attach(recording());
     more.reset();
     VT_WAIT_FOR(heard(u"config"_s) == 1);
-    QTest::qWait(400);
+    ASSERT_TRUE(answersHandled());
+    EXPECT_EQ(m_scene->overlays->count(), 0);
     EXPECT_TRUE(toasts().isEmpty());
 }
 
@@ -418,7 +419,8 @@ TEST_F(MorePages, LeavingAboutMidCheckShowsNothing)
     tap(u"checkUpdateButton"_s);
     VT_WAIT_FOR(heard(u"update"_s) == 1);
     delete m_page;
-    QTest::qWait(500);
+    ASSERT_TRUE(answersHandled());
+    EXPECT_EQ(m_scene->overlays->count(), 0);
     EXPECT_TRUE(m_dialogs.isEmpty());
     EXPECT_TRUE(toasts().isEmpty());
 }
@@ -436,7 +438,7 @@ protected:
         m_shell->showUpdateDialog(message, link);
         VT_WAIT_FOR(m_scene->overlays->top() && m_scene->overlays->top()->content());
         m_dialog = m_scene->overlays->top()->content();
-        QTest::qWait(300);
+        ASSERT_TRUE(waitUntilEntered(m_scene->overlays->top()));
     }
     void TearDown() override
     {

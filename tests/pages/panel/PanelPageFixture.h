@@ -149,7 +149,7 @@ protected:
     {
         while (OverlayRoute* top = m_scene->overlays->top())
             top->close();
-        QTest::qWait(1);
+        ASSERT_TRUE(runQueuedCalls());
     }
 
     // What the pages' client has sent, and taken back.
@@ -157,6 +157,13 @@ protected:
     int answersTaken() const { return m_network.taken; }
     // Every request sent has had its answer handled.
     bool nothingInFlight() const { return m_network.taken == m_network.sent; }
+    // Waits until every request sent has had its answer handled and the
+    // views have laid out what that changed.
+    [[nodiscard]] bool answersHandled()
+    {
+        return QTest::qWaitFor([this] { return nothingInFlight(); })
+            && (!m_scene || QQuickTest::qWaitForPolish(&m_scene->window));
+    }
 
     // How often the stand-in heard the action.
     int heard(const QString& action) const { return m_server->count(action); }

@@ -99,7 +99,7 @@ protected:
             if (route && route->kind() == OverlayRoute::Kind::PanelToast)
                 route->close();
         }
-        QTest::qWait(1);
+        ASSERT_TRUE(runQueuedCalls());
     }
     // The page leaves the navigator, as when the user closed it.
     void closeAllPages() { QMetaObject::invokeMethod(m_scene->root.get(), "clearRoutes"); }
@@ -152,7 +152,12 @@ protected:
 
     void saveScreenshot(const QString& name)
     {
-        QTest::qWait(400);
+        if (OverlayRoute* route = m_scene->overlays->top()) {
+            ASSERT_TRUE(waitUntilEntered(route));
+        }
+        ASSERT_TRUE(waitUntilExited(m_scene->overlays));
+        VT_WAIT_FOR(settled());
+        ASSERT_TRUE(waitUntilSettled(top()));
         const QImage shot = m_scene->window.grabWindow();
         ASSERT_FALSE(shot.isNull());
         QDir().mkpath(QStringLiteral(VANTOREL_BINARY_DIR "/screenshots"));

@@ -88,7 +88,11 @@ protected:
     }
     void screenshot(const QString& name)
     {
-        QTest::qWait(400);
+        if (OverlayRoute* top = m_scene->overlays->top()) {
+            ASSERT_TRUE(waitUntilEntered(top));
+        }
+        ASSERT_TRUE(waitUntilExited(m_scene->overlays));
+        ASSERT_TRUE(waitUntilSettled(m_page.get()));
         const QString dir = QStringLiteral(VANTOREL_BINARY_DIR) + u"/screenshots";
         QDir().mkpath(dir);
         const QImage image = m_scene->window.grabWindow();
@@ -202,7 +206,8 @@ TEST_F(StorePages, OnlyTheNewestLoadShows)
     VT_WAIT_FOR(store->plans().size() == 1);
     // The spinner follows the newest load; the older answer changes nothing.
     EXPECT_FALSE(store->loading());
-    QTest::qWait(600);
+    ASSERT_TRUE(answersHandled());
+    EXPECT_EQ(heard(u"shop"_s), 3);
     EXPECT_FALSE(store->loading());
     ASSERT_EQ(store->plans().size(), 1);
     EXPECT_EQ(store->plans()[0].toMap()[u"name"_s].toString(), u"New"_s);
@@ -332,7 +337,7 @@ TEST_F(StorePages, TheQuestionsBeforeAnOrderAndACancelSendsNothing)
     purchase->pay(0);
     VT_WAIT_FOR(asked.size() == 2);
     EXPECT_EQ(asked[1], texts().panelResetPackageConfirm());
-    QTest::qWait(100);
+    ASSERT_TRUE(answersHandled());
     EXPECT_EQ(heard(u"saveOrder"_s), 0);
 
     // The current plan again asks nothing, except for its reset pack.
@@ -362,15 +367,15 @@ TEST_F(StorePages, ThePurchaseQuestionIsAnsweredWithItsOwnButtons)
     EXPECT_EQ(dialog->title(), texts().panelPurchaseConfirmTitle());
     ASSERT_TRUE(purchase->purchaseWarning());
     EXPECT_EQ(dialog->message(), *purchase->purchaseWarning());
-    QTest::qWait(250);
+    ASSERT_TRUE(waitUntilEntered(m_scene->overlays->top()));
     m_scene->click(findItem(question(), u"cancel"_s));
     VT_WAIT_FOR(m_scene->overlays->count() == 0);
-    QTest::qWait(100);
+    ASSERT_TRUE(answersHandled());
     EXPECT_EQ(heard(u"saveOrder"_s), 0);
 
     m_scene->click(item(u"payMethod_0"_s));
     VT_WAIT_FOR(question());
-    QTest::qWait(250);
+    ASSERT_TRUE(waitUntilEntered(m_scene->overlays->top()));
     m_scene->click(findItem(question(), u"confirm"_s));
     VT_WAIT_FOR(heard(u"saveOrder"_s) == 1);
     EXPECT_EQ(lastReceived(u"saveOrder"_s)->params["period"], "month_price");

@@ -189,10 +189,9 @@ TEST_F(TicketPages, OnlyTheNewestLoadAppliesAndEndsTheSpinner)
     clickIn(u"refreshButton"_s);
     ASSERT_TRUE(list()->loading());
     VT_WAIT_FOR(heard(u"ticket"_s) == initial + 1);
-    const int heardBefore = heard(u"ticket"_s);
+    const int sentBefore = requestsSent();
     clickIn(u"refreshButton"_s);
-    QTest::qWait(50);
-    EXPECT_EQ(heard(u"ticket"_s), heardBefore);
+    EXPECT_EQ(requestsSent(), sentBefore);
 
     // A load the conversation page starts overlaps; its answer comes first.
     server().addTicket(u"Second"_s);
@@ -200,7 +199,8 @@ TEST_F(TicketPages, OnlyTheNewestLoadAppliesAndEndsTheSpinner)
     VT_WAIT_FOR(column("subject").size() == 2);
     EXPECT_FALSE(list()->loading());
     // The slow older answer (one ticket) arrives later and changes nothing.
-    QTest::qWait(900);
+    ASSERT_TRUE(answersHandled());
+    EXPECT_EQ(heard(u"ticket"_s), initial + 2);
     EXPECT_EQ(column("subject"), (QStringList { u"First"_s, u"Second"_s }));
 }
 
@@ -270,7 +270,8 @@ TEST_F(TicketPages, AFailedSubmissionKeepsTheFormAndAClosedFormHearsNothing)
     const int listLoads = heard(u"ticket"_s);
     clickIn(u"backButton"_s);
     VT_WAIT_FOR(depth() == 1 && settled());
-    QTest::qWait(1800);
+    ASSERT_TRUE(answersHandled());
+    EXPECT_EQ(m_scene->overlays->count(), 0);
     EXPECT_TRUE(toasts().isEmpty()) << toasts().join(u", "_s).toStdString();
     EXPECT_EQ(heard(u"ticket"_s), listLoads);
 }
@@ -334,10 +335,11 @@ TEST_F(TicketPages, ConversationShowsBothSidesRepliesAndScrollsToTheNewest)
 
     // Spaces only: nothing sent, no toast.
     typeInto(u"replyField"_s, u"   "_s);
+    const int sentBefore = requestsSent();
     clickIn(u"sendButton"_s);
-    QTest::qWait(100);
+    EXPECT_EQ(requestsSent(), sentBefore);
+    EXPECT_EQ(m_scene->overlays->count(), 0);
     EXPECT_EQ(heard(u"ticketReply"_s), 0);
-    EXPECT_TRUE(toasts().isEmpty());
 
     // Enter adds a line; a double tap sends once; the field clears after.
     typeInto(u"replyField"_s, u"Still down\ntoday "_s);
@@ -385,8 +387,9 @@ TEST_F(TicketPages, CloseAsksFirstThenShowsTheTicketClosedEvenWhenTheReloadFails
     VT_WAIT_FOR(detail->closing());
     // While it closes, the button (an hourglass now) asks nothing.
     VT_WAIT_FOR(!findItem(m_scene->root.get(), u"TicketCloseDialog"_s));
+    const int openBefore = m_scene->overlays->count();
     clickIn(u"closeTicketButton"_s);
-    QTest::qWait(50);
+    EXPECT_EQ(m_scene->overlays->count(), openBefore);
     EXPECT_FALSE(findItem(m_scene->root.get(), u"TicketCloseDialog"_s));
     VT_WAIT_FOR(toastShown(tx().panelTicketCloseSuccess()));
     VT_WAIT_FOR(!detail->closing());
@@ -415,7 +418,8 @@ TEST_F(TicketPages, OnlyTheNewestConversationLoadApplies)
     detail->fetchTicketDetail();
     VT_WAIT_FOR(textOf(u"title"_s) == u"New subject"_s);
     EXPECT_FALSE(detail->refreshing());
-    QTest::qWait(900);
+    ASSERT_TRUE(answersHandled());
+    EXPECT_EQ(heard(u"ticket"_s), before + 2);
     EXPECT_EQ(textOf(u"title"_s), u"New subject"_s) << "the older answer is dropped";
 }
 
@@ -441,7 +445,8 @@ TEST_F(TicketPages, ATicketWithoutMessagesSpinsWhileLoadingAndAFailedLoadIsSilen
     const int loads = heard(u"ticket"_s);
     clickIn(u"backButton"_s);
     VT_WAIT_FOR(depth() == 1 && settled());
-    QTest::qWait(1800);
+    ASSERT_TRUE(answersHandled());
+    EXPECT_EQ(m_scene->overlays->count(), 0);
     EXPECT_TRUE(toasts().isEmpty());
     EXPECT_EQ(heard(u"ticket"_s), loads);
 }
