@@ -183,7 +183,6 @@ TEST_F(ProfilesPage, TheQrRoadReadsOnlyAUrlFromTheFirstCode)
 // window free, where decoding it there would have held the road's call.
 TEST_F(ProfilesPage, TheQrRoadDecodesThePictureOffTheWindowThread)
 {
-    using namespace std::chrono_literals;
     showPage();
     const QString url = serve("/sub/slow");
     QByteArray png;
@@ -195,8 +194,7 @@ TEST_F(ProfilesPage, TheQrRoadDecodesThePictureOffTheWindowThread)
     std::atomic<bool> release = false;
     std::atomic<bool> written = false;
     std::thread writer([&] {
-        for (int i = 0; i < 500 && !release; ++i)
-            std::this_thread::sleep_for(10ms);
+        release.wait(false);
         QFile out(pipe);
         if (out.open(QIODevice::WriteOnly))
             out.write(png);
@@ -206,6 +204,7 @@ TEST_F(ProfilesPage, TheQrRoadDecodesThePictureOffTheWindowThread)
     QCoro::Task<> adding = storeResultOf(addProfileFromQrImage(m_services, pipe), added);
     EXPECT_FALSE(written) << "the road waited for the picture on the window's thread";
     release = true;
+    release.notify_one();
     VT_WAIT_FOR(added.has_value());
     writer.join();
     ASSERT_TRUE(*added);
