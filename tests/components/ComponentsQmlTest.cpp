@@ -2,6 +2,7 @@
 // inputs, that opening and closing them leaves nothing behind, and screenshots
 // of a page with every component in light and dark for review.
 #include "ItemTree.h"
+#include "PageHarness.h"
 #include "WaitFor.h"
 #include "components/ComponentsModule.h"
 #include "components/Links.h"
@@ -32,6 +33,9 @@ using namespace vantorel;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Image.Error: the image's load has ended without a picture.
+constexpr int kImageError = 3;
 
 class ComponentsQml : public ::testing::Test {
 protected:
@@ -293,7 +297,8 @@ TEST_F(ComponentsQml, GroupIconFallsBackForEmptyAndBrokenSources)
     auto empty = create(u"GroupIconImage { size: 24 }"_s);
     EXPECT_TRUE(empty->property("showsFallback").toBool());
     auto broken = create(u"GroupIconImage { size: 24; source: \"data:image/png;base64,@@@\" }"_s);
-    QTest::qWait(50);
+    // The load has ended, and failed.
+    VT_WAIT_FOR(child(broken.get(), u"cachedImage"_s)->property("status").toInt() == kImageError);
     EXPECT_TRUE(broken->property("showsFallback").toBool());
     const QByteArray png = [] {
         QImage image(4, 4, QImage::Format_ARGB32);
@@ -334,7 +339,7 @@ TEST_F(ComponentsQml, CachedFileImageDrawsRasterAndVectorFilesAndFallsBackWithou
             VT_WAIT_FOR(!image->property("showsFallback").toBool());
             EXPECT_FALSE(fallback->isVisible()) << c.file.toStdString();
         } else {
-            QTest::qWait(100);
+            VT_WAIT_FOR(child(image.get(), u"cachedImage"_s)->property("status").toInt() == kImageError);
             EXPECT_TRUE(image->property("showsFallback").toBool());
             EXPECT_TRUE(fallback->isVisible());
         }
@@ -550,16 +555,25 @@ TEST_F(ComponentsQml, CutTooltipTextShowsItsWholeTextOnLongPress)
         window.show();
         text->setWidth(text->implicitWidth() - narrower);
         const QPoint inside = text->mapToScene(QPointF(2, text->height() / 2)).toPoint();
+        QObject* handler = nullptr;
+        for (QObject* candidate : object->findChildren<QObject*>())
+            if (candidate->inherits("QQuickTapHandler"))
+                handler = candidate;
+        ASSERT_TRUE(handler);
+        // A text shown whole takes no long press at all.
+        EXPECT_EQ(handler->property("enabled").toBool(), narrower > 0) << "narrowed by " << narrower;
+        if (narrower == 0) {
+            EXPECT_FALSE(object->findChild<QObject*>(u"fullText"_s));
+            continue;
+        }
         // The tip is made by the first long press that finds the text cut, then reused.
         for (int press = 0; press < 2; ++press) {
             QTest::mousePress(&window, Qt::LeftButton, {}, inside);
-            QTest::qWait(1200);
+            QObject* tip = nullptr;
+            VT_WAIT_FOR((tip = object->findChild<QObject*>(u"fullText"_s))
+                && (tip->property("opened").toBool() || tip->property("visible").toBool()))
+                << "press " << press;
             QTest::mouseRelease(&window, Qt::LeftButton, {}, inside);
-            auto* tip = object->findChild<QObject*>(u"fullText"_s);
-            EXPECT_EQ(tip && (tip->property("opened").toBool() || tip->property("visible").toBool()), narrower > 0)
-                << "narrowed by " << narrower << ", press " << press;
-            if (!tip)
-                continue;
             EXPECT_EQ(tip->property("text").toString(), u"A label that may be cut"_s);
             QMetaObject::invokeMethod(tip, "close");
             VT_WAIT_FOR(!tip->property("visible").toBool());
@@ -630,7 +644,8 @@ TEST_F(ComponentsQml, ScreenshotsOfEveryComponentInLightAndDark)
         window.resize(720, 2000);
         qobject_cast<QQuickItem*>(root.get())->setParentItem(window.contentItem());
         window.show();
-        QTest::qWait(400);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(test::waitUntilSettled(qobject_cast<QQuickItem*>(root.get())));
         const QImage image = window.grabWindow();
         ASSERT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(dir + (dark ? u"/components-dark.png"_s : u"/components-light.png"_s)));

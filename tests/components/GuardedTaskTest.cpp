@@ -1,6 +1,7 @@
 // The guarded-task helpers as pages use them: a failure is logged and shown
 // (toast or dialog), never rethrown, and a loading flag always comes down.
 #include "AwaitTask.h"
+#include "ManualClock.h"
 #include "PageHarness.h"
 #include "WaitFor.h"
 
@@ -10,7 +11,6 @@
 #include "components/MessageQueue.h"
 #include "components/OverlayRoute.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <qcorotimer.h>
 
@@ -155,7 +155,9 @@ TEST_F(GuardedTask, AnAwaitedDialogHoldsTheTaskUntilAnsweredAndTheEndComesFirst)
     EXPECT_EQ(openDialog()->message(), u"refused"_s);
     EXPECT_EQ(openDialog()->title(), u"Backup"_s);
     EXPECT_TRUE(log.lines.contains(u"W [APP] Backup ===> refused, "_s)) << log.lines.join(u'\n').toStdString();
-    QTest::qWait(50);
+    // Whatever the dialog's opening queued has run: the task still waits for its answer.
+    ASSERT_TRUE(runQueuedCalls());
+    EXPECT_FALSE(storing.isReady());
     EXPECT_FALSE(outcome.has_value()) << "returned before the dialog was answered";
     openDialog()->confirm();
     VT_WAIT_FOR(outcome.has_value());
@@ -165,10 +167,14 @@ TEST_F(GuardedTask, AnAwaitedDialogHoldsTheTaskUntilAnsweredAndTheEndComesFirst)
 
 TEST_F(GuardedTask, TheLoadingFlagIsUpForTheTaskAndComesDownAfterAtLeastASecond)
 {
-    StoredPageState state(m_dir.path());
-    LoadingFlag& flag = state.container.loadingProvider(LoadingTag::profiles);
+    // The flag's minimum runs on a clock of the test's own.
+    ManualClock clock;
+    ProviderContainer container(AppState {}, Config {}, std::nullopt, clock);
+    AppController controller;
+    controller.attach(nullptr, container);
+    LoadingFlag& flag = container.loadingProvider(LoadingTag::profiles);
     GuardedTaskOptions options;
-    options.controller = &state.controller;
+    options.controller = &controller;
     options.silent = true;
 
     struct Case {
@@ -178,8 +184,6 @@ TEST_F(GuardedTask, TheLoadingFlagIsUpForTheTaskAndComesDownAfterAtLeastASecond)
     for (const Case& c : { Case { "success", false }, Case { "failure", true } }) {
         SCOPED_TRACE(c.name);
         bool upWhileRunning = false;
-        QElapsedTimer clock;
-        clock.start();
         const std::optional<int> value = waitForTask(runWithLoadingState(
             LoadingTag::profiles,
             [&] {
@@ -190,12 +194,15 @@ TEST_F(GuardedTask, TheLoadingFlagIsUpForTheTaskAndComesDownAfterAtLeastASecond)
         EXPECT_EQ(value.has_value(), !c.fails);
         EXPECT_TRUE(upWhileRunning);
         EXPECT_TRUE(flag.value()); // held for the minimum
-        VT_WAIT_FOR_MS(!flag.value(), 3000);
-        EXPECT_GE(clock.elapsed(), 950);
+        clock.advance(LoadingFlag::kMinimumOn - std::chrono::milliseconds(1));
+        EXPECT_TRUE(flag.value());
+        clock.advance(std::chrono::milliseconds(1));
+        VT_WAIT_FOR(!flag.value());
+        EXPECT_EQ(clock.pendingAlarms(), 0);
     }
 
     // Without a tag no flag moves.
     EXPECT_TRUE(waitForTask(runWithLoadingState(std::nullopt, [&] { return answerAfterAWhile(2); }, options)));
     EXPECT_FALSE(flag.value());
-    EXPECT_FALSE(state.container.loadingProvider(LoadingTag::proxies).value());
+    EXPECT_FALSE(container.loadingProvider(LoadingTag::proxies).value());
 }

@@ -2,6 +2,7 @@
 // what its model says and closes with its value, or with none by the barrier.
 #include "ItemTree.h"
 #include "MarkupTrap.h"
+#include "PageHarness.h"
 #include "components/BackBlockCounter.h"
 #include "components/OverlayServices.h"
 #include "components/ComponentsModule.h"
@@ -66,6 +67,12 @@ Item {
         m_window.show();
         m_stack = m_root->findChild<QQuickItem*>(u"layer"_s)->property("stack").value<OverlayStack*>();
         ASSERT_TRUE(m_stack);
+    }
+    // The scene goes with its engine: a toast still shown must not outlive the test.
+    void TearDown() override
+    {
+        delete m_root;
+        m_root = nullptr;
     }
 
     QQuickItem* create(const char* qml)
@@ -157,7 +164,7 @@ TEST_F(OverlayView, MessageDialogConfirmCancelAndBarrier)
     // Not cancelable: Confirm only; a tap on the barrier gives none.
     auto dismissed = capture(showMessageDialog(u"Info"_s, std::nullopt, false, m_stack));
     EXPECT_FALSE(inTop(u"cancel"_s)->property("visible").toBool());
-    QTest::qWait(200); // the barrier fades in
+    ASSERT_TRUE(test::waitUntilEntered(m_stack->top())); // the barrier fades in
     QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(5, 5));
     WAIT_FOR(dismissed->has_value());
     EXPECT_EQ(**dismissed, std::nullopt);
@@ -173,6 +180,8 @@ TEST_F(OverlayView, DialogAndToastTextsShowAsTyped)
     EXPECT_EQ(trap.expectShownAsTyped(m_window.contentItem()), 2);
     click(inTop(u"confirm"_s));
     WAIT_FOR(answered->has_value());
+    // The dialog's texts go with its frame.
+    ASSERT_TRUE(test::waitUntilExited(m_stack));
 
     bool closed = false;
     flagWhenDone(showPanelToast(trap.text(u"Panel"_s), PanelToastStyle::Type::Error, m_stack, 60000), &closed);
@@ -298,7 +307,7 @@ TEST_F(OverlayView, OverlaysKeepClicksTakeTheFocusAndCloseOnEscape)
         OverlayRoute* route = m_stack->top();
         QQuickItem* content = route->content();
         QQuickItem* frame = content->parentItem()->parentItem();
-        QTest::qWait(300); // the entrance
+        ASSERT_TRUE(test::waitUntilEntered(route));
         QQuickItem* focused = m_window.activeFocusItem();
         ASSERT_TRUE(focused);
         EXPECT_TRUE(focused == frame || frame->isAncestorOf(focused)) << "the focus goes in";
@@ -309,7 +318,7 @@ TEST_F(OverlayView, OverlaysKeepClicksTakeTheFocusAndCloseOnEscape)
         }
 
         QTest::mouseClick(&m_window, Qt::LeftButton, {}, content->mapToScene(c.at).toPoint());
-        QTest::qWait(100);
+        ASSERT_TRUE(test::runQueuedCalls());
         EXPECT_FALSE(route->isFinished()) << "a click on the content keeps it";
 
         QTest::keyClick(&m_window, Qt::Key_Escape);
@@ -332,13 +341,13 @@ TEST_F(OverlayView, InputDialogTakesTypingAndKeepsItThroughABlankClick)
     dialog->setLabelText(u"Name"_s);
     dialog->setValue(QString());
     auto result = capture(showAppDialog(dialog, true, m_stack));
-    QTest::qWait(250);
+    ASSERT_TRUE(test::waitUntilEntered(m_stack->top()));
     for (const char key : { 'h', 'o', 'm', 'e' })
         QTest::keyClick(&m_window, key);
     EXPECT_EQ(dialog->text(), u"home"_s);
     QQuickItem* content = m_stack->top()->content();
     QTest::mouseClick(&m_window, Qt::LeftButton, {}, content->mapToScene(QPointF(content->width() - 12, 12)).toPoint());
-    QTest::qWait(100);
+    ASSERT_TRUE(test::runQueuedCalls());
     ASSERT_FALSE(result->has_value()) << "a blank click loses nothing";
     EXPECT_EQ(dialog->text(), u"home"_s);
     QTest::keyClick(&m_window, Qt::Key_Return);
@@ -359,7 +368,7 @@ TEST_F(OverlayView, DialogControlsTakeTheDarkThemeColours)
     dialog->setValue(u"30"_s);
     dialog->setResetValue(u"60"_s);
     auto result = capture(showAppDialog(dialog, true, m_stack));
-    QTest::qWait(300);
+    ASSERT_TRUE(test::waitUntilEntered(m_stack->top()));
     QQuickItem* field = qobject_cast<QQuickItem*>(inTop(u"field"_s));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->property("color").value<QColor>(), theme->onSurface());
@@ -718,7 +727,7 @@ Column {
     EXPECT_EQ(labels, (QStringList { u"DIRECT"_s, u"GLOBAL"_s, u"RULE"_s }));
     ASSERT_TRUE(global);
     // Tapped where it stands once the dialog has finished coming in.
-    QTest::qWait(m_stack->top()->enterDuration() + 100);
+    ASSERT_TRUE(test::waitUntilEntered(m_stack->top()));
     QTest::mouseClick(&m_window, Qt::LeftButton, {}, global->mapToScene(QPointF(global->width() / 2, global->height() / 2)).toPoint());
     WAIT_FOR(rows->property("mode").toString() == u"global"_s);
     WAIT_FOR(m_stack->count() == 0);

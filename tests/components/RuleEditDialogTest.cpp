@@ -129,7 +129,7 @@ TEST(RuleEditDialog, DrivenOnScreenItClosesWithTheNewRule)
     QQuickItem* dialog = scene.overlays->top()->content();
     auto find = [&](const QString& name) { return dialog->findChild<QQuickItem*>(name); };
     // Clicks land where the items are once the dialog has scaled in.
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntilEntered(scene.overlays->top()));
 
     // The type picker lists the offered types; picking GEOIP shows the IP options.
     scene.click(find(u"type"_s));
@@ -140,8 +140,9 @@ TEST(RuleEditDialog, DrivenOnScreenItClosesWithTheNewRule)
     EXPECT_FALSE(picker->labels().contains(u"MATCH"_s));
     picker->choose(int(picker->labels().indexOf(u"GEOIP"_s)));
     VT_WAIT_FOR(scene.overlays->count() == 1);
-    QTest::qWait(100);
-    EXPECT_TRUE(find(u"noResolve"_s)->isVisible());
+    VT_WAIT_FOR(find(u"noResolve"_s)->isVisible());
+    ASSERT_TRUE(waitUntilExited(scene.overlays));
+    ASSERT_TRUE(waitUntilSettled(find(u"confirm"_s)));
 
     // Confirm with an empty payload: the message under the field, still open.
     scene.click(find(u"confirm"_s));

@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,14 @@ public:
     int hits() const { return m_hits; }
 
     // Every text view at or below the item that holds a marked text shows
-    // it as typed; returns how many hold one. A view that styled it would
-    // have asked for the image by now.
+    // it as typed, laid out (a styled one would ask for the image then):
+    // returns how many hold one. A view that styles it is one whose format
+    // is not plain text.
     int expectShownAsTyped(QQuickItem* root) const
     {
-        QTest::qWait(200);
+        if (root && root->window()) {
+            EXPECT_TRUE(QQuickTest::qWaitForPolish(root->window()));
+        }
         int holding = 0;
         for (QQuickItem* item : itemsBelow(root)) {
             const char* type = item->metaObject()->className();
