@@ -4,6 +4,7 @@
 #include "common/Formatting.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <QTest>
 
 namespace vantorel {
@@ -148,12 +149,19 @@ TEST_F(HostDiscoveryTest, RetryMakesTheOlderRunStale)
     discovery.setHostRetryHook([this] { ++failures; });
     auto older = discovery.getApiBaseUrl(3, 10ms);
     test::waitForTask(std::move(older));
-    QTest::qWait(50); // the first round has failed; the run waits for its retry
+    // The first round has failed; the run waits for its retry.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return std::any_of(m_lines.cbegin(), m_lines.cend(),
+                [](const QString& line) { return line.startsWith(QStringLiteral("[discovery] 第 1/3 次自动重试")); });
+        },
+        5000));
     server().setManifestCandidates({});
     EXPECT_TRUE(test::waitForTask(discovery.retryApiHostDiscovery()));
     EXPECT_EQ(discovery.generation(), 1);
-    QTest::qWait(400);
-    EXPECT_TRUE(m_lines.contains(QStringLiteral("[discovery] 本轮发现被重置打断，放弃")));
+    // The older run wakes for its retry, finds itself stale and gives up: its end.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return m_lines.contains(QStringLiteral("[discovery] 本轮发现被重置打断，放弃")); }, 5000));
     EXPECT_EQ(ApiHelper::baseURL(), server().baseUrl());
     EXPECT_EQ(failures, 0);
 }

@@ -50,7 +50,8 @@ TEST_F(Detached, RunsToItsEndAndLogsWhatItThrowsUnderItsLabel)
 
     bool never = false;
     runDetached(later(&never, true), u"restart core"_s);
-    QTest::qWait(100);
+    // Its throw, logged, is its end.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logText().contains(u"restart core: core went away"_s); }, 5000));
     EXPECT_FALSE(never);
     const QString log = logText();
     EXPECT_TRUE(log.contains(u"Uncaught async error"_s)) << log.toStdString();

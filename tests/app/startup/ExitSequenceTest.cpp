@@ -1,5 +1,6 @@
 #include "../FakeNetwork.h"
 #include "AwaitTask.h"
+#include "PageHarness.h"
 #include "app/ExitSequence.h"
 #include "app/platform/SystemDnsManager.h"
 #include "app/platform/SystemProxyManager.h"
@@ -32,13 +33,11 @@ QCoro::Task<> record(QStringList* order, QString name, bool fail)
     co_return;
 }
 
-QCoro::Task<> hangForever(QStringList* order, QString name)
+// Hangs until the test lets it go (starts the timer).
+QCoro::Task<> hangUntilReleased(QStringList* order, QString name, QTimer* release)
 {
     order->append(name);
-    QTimer never;
-    never.setSingleShot(true);
-    never.start(std::chrono::hours(1));
-    co_await qCoro(&never, &QTimer::timeout);
+    co_await qCoro(release, &QTimer::timeout);
 }
 
 class ExitSequenceStepsTest : public test::TempHome {
@@ -59,7 +58,7 @@ protected:
         auto step = [this, failing, hanging](const QString& name) {
             return [this, name, failing, hanging]() -> QCoro::Task<> {
                 if (name == hanging)
-                    return hangForever(&m_order, name);
+                    return hangUntilReleased(&m_order, name, &m_release);
                 return record(&m_order, name, name == failing);
             };
         };
@@ -90,6 +89,7 @@ protected:
     }
 
     std::unique_ptr<DebugLogFile> m_log;
+    QTimer m_release;
     QStringList m_order;
     QList<int> m_exitCodes;
 };
@@ -119,7 +119,8 @@ TEST_F(ExitSequenceStepsTest, RunsOnceForRepeatedQuitRequests)
     sequence.requestExit();
     sequence.requestExit();
     test::waitForTask(sequence.handleExit());
-    QTest::qWait(10);
+    // What the requests queued has run.
+    ASSERT_TRUE(test::runQueuedCalls());
     EXPECT_EQ(m_order.count(QStringLiteral("core")), 1);
     EXPECT_EQ(m_exitCodes, QList<int>{0});
     EXPECT_TRUE(sequence.isExiting());
@@ -134,8 +135,11 @@ TEST_F(ExitSequenceStepsTest, WatchdogEndsTheProcessWhenAStepHangs)
     EXPECT_TRUE(m_order.contains(QStringLiteral("close")));
     EXPECT_FALSE(m_order.contains(QStringLiteral("core"))) << "still waiting on the hung step";
     EXPECT_TRUE(logText().contains(QStringLiteral("[exit] watchdog fired")));
-    // The sequence's own end never exits a second time.
-    QTest::qWait(50);
+    // The hung step ends after all: the sequence's own end never exits a second time.
+    m_release.setSingleShot(true);
+    m_release.start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_order.contains(QStringLiteral("log")); }, 3000));
+    EXPECT_TRUE(m_order.contains(QStringLiteral("core")));
     EXPECT_EQ(m_exitCodes.size(), 1);
 }
 

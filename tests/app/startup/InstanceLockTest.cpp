@@ -107,12 +107,16 @@ TEST_F(InstanceLockTest, StaleActivationFileIsDeletedWithoutActing)
     ASSERT_TRUE(QFile::exists(writer->activationFilePath()));
 
     auto first = makeLock();
-    bool called = false;
+    QList<QStringList> calls;
     first->setSettleTime(std::chrono::milliseconds(10));
-    first->watchActivation([&](const QStringList&) { called = true; });
+    first->watchActivation([&](const QStringList& args) { calls.append(args); });
     EXPECT_FALSE(QFile::exists(first->activationFilePath()));
-    QTest::qWait(100);
-    EXPECT_FALSE(called);
+    // A launch after the watch began is heard, and it alone.
+    auto later = makeLock();
+    later->setLaunchArgs({QStringLiteral("new")});
+    later->notifyRunningInstance();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.isEmpty(); }, 3000));
+    EXPECT_EQ(calls, (QList<QStringList> {{QStringLiteral("new")}}));
 }
 
 TEST(InstanceLockParse, ActivationTextsThatAreNotArgumentsGiveNothing)
