@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPromise>
+
+#include <QCoroFuture>
 
 using namespace vantorel;
 using namespace vantorel::test;
@@ -241,3 +244,31 @@ TEST_F(LoginPage, Screenshot)
 }
 
 } // namespace
+
+// The configuration fetch waits for the host and outlives the page. When the
+// app that made the page has gone before the wait ends, it goes no further:
+// the services it was given went with that app.
+TEST_F(LoginPage, AWaitForTheHostThatEndsAfterTheAppHasGoneGoesNoFurther)
+{
+    ApiHelper::clearBaseURL();
+    QPromise<void> discovery;
+    discovery.start();
+    bool resumed = false;
+    m_waitForBaseUrl
+        = [found = discovery.future(), &resumed](std::chrono::milliseconds) -> QCoro::Task<std::optional<QString>> {
+        co_await found;
+        resumed = true;
+        co_return std::nullopt;
+    };
+    showNavigator();
+    VT_WAIT_FOR(m_appLines.contains(u"[LoginScreen] baseURL not ready, retrying discovery..."_s));
+    delete m_navigator;
+    m_navigator = nullptr;
+    m_scene.reset();
+
+    discovery.finish();
+    // The fetch goes on in the same turn as the wait ends.
+    VT_WAIT_FOR(resumed);
+    EXPECT_FALSE(m_appLines.contains(u"[LoginScreen] discovery still failed, skip config fetch"_s));
+    EXPECT_EQ(heard(u"config"_s), 0);
+}

@@ -16,6 +16,7 @@
 #include "store/state/Announce.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 #include <QStringList>
 
 namespace vantorel {
@@ -145,6 +146,11 @@ QCoro::Task<void> PanelLoginModel::loadLoginConfig()
     const PanelPageServices services = m_services;
     if (!services.api || !services.session)
         co_return;
+    // The services go with the engine that made the page, and the fetch
+    // outlives the page: a wait that ends after the app has gone stops here.
+    const QPointer<QQmlEngine> engine(qmlEngine(this));
+    const bool engineScoped = engine != nullptr;
+    const auto servicesGone = [&engine, engineScoped] { return engineScoped && !engine; };
     try {
         if (ApiHelper::baseURL().isEmpty()) {
             AccountLog::app(QStringLiteral("[LoginScreen] baseURL not ready, retrying discovery..."));
@@ -153,12 +159,16 @@ QCoro::Task<void> PanelLoginModel::loadLoginConfig()
                 co_await waiting;
             }
         }
+        if (servicesGone())
+            co_return;
         if (ApiHelper::baseURL().isEmpty()) {
             AccountLog::app(QStringLiteral("[LoginScreen] discovery still failed, skip config fetch"));
             co_return;
         }
         QCoro::Task<Json> fetching = services.api->config(AccountApi::Client::Login);
         const Json answer = co_await fetching;
+        if (servicesGone())
+            co_return;
         QStringList keys;
         for (auto it = answer.begin(); it != answer.end(); ++it)
             keys.append(QString::fromStdString(it.key()));
