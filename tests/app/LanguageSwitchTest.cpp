@@ -2,6 +2,7 @@
 // keeps its pages, so each shown text must follow the language by itself.
 #include "AppHostFixture.h"
 #include "ItemTree.h"
+#include "OnScreen.h"
 #include "app/AppRuntime.h"
 #include "store/ProviderContainer.h"
 
@@ -27,7 +28,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] {
             QQuickItem* loader = root()->findChild<QQuickItem*>(u"page:"_s + label);
             page = loader ? qvariant_cast<QQuickItem*>(loader->property("item")) : nullptr;
-            return page != nullptr && page->isVisible();
+            return page != nullptr && test::isOnScreen(page);
         }, 10000)) << label.toStdString();
         return page;
     }
@@ -46,29 +47,20 @@ protected:
     {
         QQuickItem* found = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            found = test::findItem(m_window->contentItem(), name);
-            return found != nullptr && found->isVisible();
+            found = test::onScreenItem(m_window->contentItem(), name);
+            return found != nullptr;
         }, 5000)) << name.toStdString();
         return found;
     }
 
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        QTest::qWait(50); // rows and layouts place their children on the next frame
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    void click(QQuickItem* item) { ASSERT_TRUE(test::clickAtRest(m_window.get(), item)); }
 
     // What the user reads below the item: every visible text item's text.
     static QStringList shownTexts(QQuickItem* item)
     {
         QStringList texts;
         for (QQuickItem* at : test::itemsBelow(item)) {
-            bool shown = at->isVisible();
-            for (QQuickItem* up = at->parentItem(); shown && up && up != item; up = up->parentItem())
-                shown = up->isVisible();
-            if (shown && at->inherits("QQuickText"))
+            if (at->inherits("QQuickText") && test::isOnScreen(at))
                 texts << at->property("text").toString();
         }
         return texts;
@@ -137,7 +129,7 @@ TEST_F(LanguageSwitchTest, ShownPagesSheetsAndTheBarFollowTheLanguage)
     EXPECT_TRUE(showsAll(proxies, { u"プロキシ"_s }));
     click(test::findItem(proxies, u"moreButton"_s));
     QQuickItem* entry = waitForItem(u"menuRow"_s);
-    QTest::qWait(300); // the menu opens
+    ASSERT_TRUE(entry && test::waitUntilAtRest(entry)) << "the menu opens";
     EXPECT_TRUE(showsAll(entry, { u"設定"_s }));
     click(entry);
     QPointer<QQuickItem> style = waitForItem(u"proxiesStyleSheet"_s);

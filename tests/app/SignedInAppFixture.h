@@ -6,6 +6,7 @@
 #include "AccountServerProcess.h"
 #include "AppHostFixture.h"
 #include "ItemTree.h"
+#include "OnScreen.h"
 #include "PageHarness.h"
 #include "SharedSecureStore.h"
 
@@ -61,27 +62,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get())) << "the app shows its window";
     }
 
-    QQuickItem* shown(const QString& name) const
-    {
-        for (QQuickItem* item : itemsBelow(m_window->contentItem()))
-            if (item->objectName() == name && item->isVisible())
-                return item;
-        return nullptr;
-    }
+    // The first item of that name a user sees (see OnScreen.h).
+    QQuickItem* shown(const QString& name) const { return onScreenItem(m_window->contentItem(), name); }
     QString textOf(const QString& name) const
     {
         QQuickItem* item = shown(name);
         return item ? item->property("text").toString() : QString();
     }
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        ASSERT_TRUE(waitUntilAtRest(item)) << item->objectName().toStdString();
-        scrollIntoView(item);
-        ASSERT_TRUE(waitUntilAtRest(item)) << item->objectName().toStdString();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    void click(QQuickItem* item) { ASSERT_TRUE(clickAtRest(m_window.get(), item)); }
     void clickShown(const QString& name, int wait = 10000)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(name) != nullptr; }, wait)) << name.toStdString();
@@ -107,7 +95,6 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("loginButton")) != nullptr; }, 15000))
             << "the login page";
-        QTest::qWait(400);
         type(QStringLiteral("emailField"), email);
         type(QStringLiteral("passwordField"), password);
         click(shown(QStringLiteral("loginButton")));
@@ -125,7 +112,7 @@ protected:
                 break;
             top->close();
         }
-        QTest::qWait(400);
+        ASSERT_TRUE(waitUntilExited(stack)) << "the toasts played out";
     }
     bool toastShows(const QString& text) const
     {

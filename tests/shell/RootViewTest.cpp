@@ -2,6 +2,7 @@
 // token, every navigation item is reachable, back goes to the nested
 // navigator or closes the window, and a screenshot for review.
 #include "ItemTree.h"
+#include "../app/OnScreen.h"
 #include "ShellTestSupport.h"
 
 #include "shell/AppGradient.h"
@@ -335,6 +336,31 @@ TEST(HomeShell, TapsDuringAPushOrItsBackReachThePageInFront)
         EXPECT_EQ(model->shownIndex(), round == 0 ? 1 : 0);
         EXPECT_TRUE(home->hasActiveFocus()) << "the keys go to the shell again";
     }
+}
+
+// The page strip shows one page: a page the slide has not brought in yet
+// is visible to Qt but not to the user, and a whole-app test must not find
+// (or click) its items there.
+TEST(HomeShell, APageBesideTheStripIsNotOnScreen)
+{
+    FakePages pages;
+    test::ShellHarness shell(u"token"_s);
+    HomeShellModel* model = shellModel(shell);
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(shell.root, u"fake:panel"_s) != nullptr; }));
+    EXPECT_TRUE(test::isOnScreen(findItem(shell.root, u"fake:panel"_s)));
+
+    model->switchToLabel(u"account"_s);
+    QQuickItem* account = findItem(shell.root, u"fake:account"_s);
+    ASSERT_TRUE(account && account->isVisible()) << "built at once, beside Home until the slide moves";
+    EXPECT_FALSE(test::isOnScreen(account));
+    EXPECT_EQ(test::onScreenItem(shell.root, u"fake:account"_s), nullptr);
+
+    ASSERT_TRUE(test::waitUntilAtRest(account));
+    EXPECT_NEAR(shell.find<QQuickItem>(u"HomeShell"_s)->property("position").toDouble(), 1.0, 0.001);
+    EXPECT_EQ(test::onScreenItem(shell.root, u"fake:account"_s), account);
+    EXPECT_TRUE(test::isOnScreen(buttonOf(shell, u"panel"_s)));
 }
 
 // The setting that hides the logs button hides the page with it.

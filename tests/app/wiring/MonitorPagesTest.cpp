@@ -7,6 +7,7 @@
 #include "../../pages/main/IpLookupServer.h"
 #include "AwaitTask.h"
 #include "ItemTree.h"
+#include "../OnScreen.h"
 #include "WaitFor.h"
 
 #include "app/AppRuntime.h"
@@ -71,7 +72,7 @@ protected:
     QQuickItem* shown(const QString& name, QQuickItem* below = nullptr) const
     {
         for (QQuickItem* item : itemsBelow(below ? below : m_window->contentItem())) {
-            if (item->objectName() == name && item->isVisible())
+            if (item->objectName() == name && isOnScreen(item))
                 return item;
         }
         return nullptr;
@@ -88,19 +89,14 @@ protected:
     {
         QList<QQuickItem*> out;
         for (QQuickItem* item : itemsBelow(below)) {
-            if (item->objectName() == name && item->isVisible())
+            if (item->objectName() == name && isOnScreen(item))
                 out.append(item);
         }
         return out;
     }
 
     // A real click in the middle of the item.
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    void click(QQuickItem* item) { ASSERT_TRUE(clickAtRest(m_window.get(), item)); }
 
     // Real wheel turns over the list until the row lies wholly inside it.
     void scrollTo(QQuickItem* list, QQuickItem* row)
@@ -115,7 +111,7 @@ protected:
             QWheelEvent wheel(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
             QGuiApplication::sendEvent(m_window.get(), &wheel);
-            QTest::qWait(100);
+            EXPECT_TRUE(waitUntilAtRest(row));
         }
         EXPECT_TRUE(inside()) << row->objectName().toStdString();
     }
@@ -133,8 +129,9 @@ protected:
         QQuickItem* opened = waitShown(page);
         EXPECT_TRUE(opened) << page.toStdString();
         // Settled: the open transition has ended and the page takes input.
-        if (opened)
-            QTest::qWait(500);
+        if (opened) {
+            EXPECT_TRUE(waitUntilAtRest(opened)) << page.toStdString();
+        }
         return opened;
     }
 
@@ -144,9 +141,8 @@ protected:
         ASSERT_TRUE(page);
         QPointer<QQuickItem> watched(page);
         click(shown(u"backButton"_s, page));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !watched || !watched->isVisible(); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !watched || !isOnScreen(watched); }, 5000))
             << page->objectName().toStdString();
-        QTest::qWait(300);
     }
 
     static QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
@@ -208,7 +204,6 @@ TEST_F(MonitorPagesApp, TheToolsPageAndTheBarOpenTheConnectionsRequestsAndLogsPa
     QMetaObject::invokeMethod(shellModel, "showPageWithoutButton", Q_ARG(QString, u"tools"_s));
     QQuickItem* tools = waitShown(u"ToolsPage"_s);
     ASSERT_TRUE(tools);
-    QTest::qWait(300);
 
     // Connections: the stand-in's three live connections as rows.
     QQuickItem* connections = openFromTools(u"connectionsCard"_s, u"connectionsPage"_s);
@@ -238,7 +233,6 @@ TEST_F(MonitorPagesApp, TheToolsPageAndTheBarOpenTheConnectionsRequestsAndLogsPa
 
     QQuickItem* logsButton = waitShown(u"navButton:logs"_s);
     ASSERT_TRUE(logsButton);
-    QTest::qWait(300);
     click(logsButton);
     QQuickItem* logs = waitShown(u"logsPage"_s);
     ASSERT_TRUE(logs);

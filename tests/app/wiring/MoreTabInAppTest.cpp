@@ -4,6 +4,7 @@
 // Preferences and the advanced configuration.
 #include "../AccountServerProcess.h"
 #include "../AppHostFixture.h"
+#include "../OnScreen.h"
 #include "AwaitTask.h"
 #include "ItemTree.h"
 #include "PageHarness.h"
@@ -47,22 +48,18 @@ protected:
         OverlayStack* stack = overlays();
         return stack && stack->top() ? stack->top()->content() : nullptr;
     }
-    // The item of that name on the top overlay, else in the window.
+    // The item of that name shown on the top overlay, else in the window.
     QQuickItem* item(const QString& name) const
     {
         if (QQuickItem* top = topContent())
-            return findItem(top, name);
-        return findItem(root(), name);
+            return onScreenItem(top, name);
+        return onScreenItem(root(), name);
     }
     void click(const QString& name)
     {
-        QTest::qWait(60);
-        QQuickItem* target = item(name);
-        ASSERT_TRUE(target && target->isVisible()) << name.toStdString();
-        scrollIntoView(target);
-        QTest::qWait(30);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+        QQuickItem* target = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (target = item(name)) != nullptr; }, 5000)) << name.toStdString();
+        ASSERT_TRUE(clickAtRest(m_window.get(), target));
     }
     int navigatorDepth() const
     {
@@ -104,7 +101,7 @@ TEST_F(MoreInApp, TheMoreTabChecksForUpdatesAndLeadsToItsPages)
     EXPECT_EQ(c.currentPageLabelProvider.value(), PageLabel::more);
     VT_WAIT_FOR_MS(topContent() && topContent()->objectName() == u"UpdateDialog"_s, 10000);
     EXPECT_EQ(findItem(topContent(), u"updateMessage"_s)->property("text").toString(), u"Version 9 is out"_s);
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntilAtRest(topContent())) << "the dialog has come in";
     const QString shots = QStringLiteral(VANTOREL_BINARY_DIR) + u"/screenshots"_s;
     QDir().mkpath(shots);
     EXPECT_TRUE(m_window->grabWindow().save(QDir(shots).filePath(u"panel-more-in-app-update.png"_s)));
@@ -134,7 +131,7 @@ TEST_F(MoreInApp, TheMoreTabChecksForUpdatesAndLeadsToItsPages)
     // The advanced configuration opens as the settings pages do.
     click(u"advancedConfigTile"_s);
     VT_WAIT_FOR(topContent() && topContent()->objectName() == u"PanelAdvancedConfigPage"_s);
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntilAtRest(topContent())) << "the page has come in";
     overlays()->back();
     VT_WAIT_FOR(topContent() == nullptr);
 

@@ -69,7 +69,7 @@ protected:
     QQuickItem* nodeRow(const QString& name) const
     {
         for (QQuickItem* item : test::itemsBelow(m_window->contentItem()))
-            if (item->objectName() == u"nodeRow"_s && item->isVisible() && item->property("name").toString() == name)
+            if (item->objectName() == u"nodeRow"_s && test::isOnScreen(item) && item->property("name").toString() == name)
                 return item;
         return nullptr;
     }
@@ -114,7 +114,6 @@ TEST_F(PanelEndToEnd, ConnectPickSyncPlanSignOutAndAnExpiredSession)
     closeToasts();
     click(shown(u"nodeChip"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return nodeRow(u"Osaka"_s) != nullptr; }, 10000));
-    QTest::qWait(400); // the page's push settles
     click(test::findItem(shown(u"PanelNodeListPage"_s), u"syncButton"_s));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         for (QQuickItem* item : test::itemsBelow(m_window->contentItem()))
@@ -141,8 +140,6 @@ TEST_F(PanelEndToEnd, ConnectPickSyncPlanSignOutAndAnExpiredSession)
     EXPECT_EQ(textOf(u"planChipLabel"_s), u"Active"_s);
     QQuickItem* signOutButton = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (signOutButton = shown(u"signOutButton"_s)) != nullptr; }, 5000));
-    test::findItem(m_window->contentItem(), u"accountBody"_s)->setProperty("contentY", 400);
-    QTest::qWait(100);
     click(signOutButton);
     clickShown(u"confirmSignOutButton"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !c->authTokenProvider.value().has_value(); }, 15000));
@@ -154,7 +151,7 @@ TEST_F(PanelEndToEnd, ConnectPickSyncPlanSignOutAndAnExpiredSession)
     signIn();
     closeToasts();
     clickShown(u"navButton:account"_s);
-    QTest::qWait(1500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(u"planName"_s) == u"Pro"_s; }, 15000)) << "the tab's own load ended";
     control(QJsonObject { { u"command"_s, u"expire"_s }, { u"email"_s, email } });
     clickShown(u"refreshButton"_s);
     clickShown(u"reloginButton"_s, 15000);
@@ -186,15 +183,12 @@ TEST_F(PanelEndToEnd, APurchaseFromTheHomeCardGivesItsNodes)
     closeToasts();
     click(shown(u"connectButton"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"storeButton"_s) != nullptr; }, 10000)) << "the status card";
-    QTest::qWait(400); // the card fades in
     click(shown(u"storeButton"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"selectButton"_s) != nullptr; }, 15000)) << "the plan list";
     ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayStack::app()->count() == 0; }, 5000)) << "the card has closed";
-    QTest::qWait(400); // the page's push settles
     closeToasts();
     click(shown(u"selectButton"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"payMethod_0"_s) != nullptr; }, 15000)) << "the purchase page";
-    QTest::qWait(400);
     closeToasts();
     type(shown(u"couponField"_s), u"FREE"_s);
     // What the service holds once the order is paid.

@@ -87,7 +87,6 @@ TEST_F(SignInEndToEnd, TypedCredentialsSignInAndARestartStaysSignedIn)
     EXPECT_FALSE(c->authTokenProvider.value().has_value());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"loginButton"_s) != nullptr; }, 10000)) << "the login page";
-    QTest::qWait(400); // the navigator's first page settles
     type(u"emailField"_s, email);
     type(u"passwordField"_s, password);
     click(shown(u"loginButton"_s));
@@ -119,7 +118,7 @@ TEST_F(SignInEndToEnd, TypedCredentialsSignInAndARestartStaysSignedIn)
     EXPECT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* loader = test::findItem(m_app->rootItem(), u"page:panel"_s);
         homePage = loader ? qvariant_cast<QQuickItem*>(loader->property("item")) : nullptr;
-        return homePage && homePage->isVisible();
+        return homePage && test::isOnScreen(homePage);
     }, 10000)) << "the home shell on its Home page, not the login page";
     EXPECT_EQ(shown(u"loginButton"_s), nullptr);
 }
