@@ -121,12 +121,10 @@ TEST_F(SettingsInApp, ALandingProxySwitchedOnDuringASessionReachesTheCore)
     clickShown(u"advancedConfigTile"_s);
     clickShown(u"landingProxyEntry"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"landingList"_s) != nullptr; }, 10000));
-    QTest::qWait(400);
 
     // A new entry typed into the editor sheet.
     clickShown(u"landingAddButton"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"LandingProxyEditor"_s) != nullptr; }, 5000));
-    QTest::qWait(400);
     type(shown(u"nameField"_s), u" Home exit "_s);
     type(shown(u"serverField"_s), u" 127.0.0.1 "_s);
     type(shown(u"portField"_s), u"1090"_s);
@@ -228,7 +226,6 @@ TEST_F(SettingsInApp, ClearDataThenTheNextStartIsAFirstRun)
     shell->showPageWithoutButton(u"tools"_s);
     clickShown(u"developerEntry"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"option_clearData"_s) != nullptr; }, 10000));
-    QTest::qWait(400);
 
     clickShown(u"option_clearData"_s);
     clickShown(u"confirm"_s);
