@@ -78,7 +78,7 @@ TEST_F(AuthNavigatorTest, APageBelowTheTopCannotCloseIt)
     open(u"/auth/forgot"_s);
     EXPECT_EQ(depth(), 3);
     QMetaObject::invokeMethod(registerPage, "backRequested");
-    QTest::qWait(50);
+    ASSERT_TRUE(test::runQueuedCalls());
     EXPECT_EQ(depth(), 3);
     EXPECT_EQ(currentName(), u"PanelResetPasswordPage"_s);
 }

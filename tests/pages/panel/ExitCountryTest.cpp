@@ -241,12 +241,18 @@ TEST_F(ExitCountryCoreTest, LookupsGoThroughTheCoreAtMostEightAtATime)
     IpLookupServer lookup(200, R"({"status":"success","countryCode":"JP"})", 800);
     start(lookup.url().port(), 12);
     QStringList answers;
+    // What the lookup service had heard when each answer came.
+    QList<int> heardAtAnswer;
     for (int i = 0; i < 12; ++i)
-        cache->lookupExitCountry(u"p"_s + QString::number(i), [&answers](const QString& c) { answers.append(c); });
-    VT_WAIT_FOR(lookup.requests == 8);
-    QTest::qWait(100);
-    EXPECT_EQ(lookup.requests, 8);
+        cache->lookupExitCountry(u"p"_s + QString::number(i), [&](const QString& c) {
+            answers.append(c);
+            heardAtAnswer.append(lookup.requests);
+        });
     EXPECT_EQ(cache->running(), 8);
+    VT_WAIT_FOR(lookup.requests == 8);
+    // The ninth goes out only once one of the eight has its answer.
+    VT_WAIT_FOR(!answers.isEmpty());
+    EXPECT_EQ(heardAtAnswer.first(), 8);
     VT_WAIT_FOR(answers.size() == 12);
     EXPECT_EQ(answers.count(u"JP"_s), 12);
     EXPECT_EQ(lookup.requests, 12);
@@ -264,8 +270,9 @@ TEST_F(ExitCountryCoreTest, ACoreThatDoesNotAnswerGivesTheEmptyTextAndAFlagRetri
     flag.request();
     flag.request();
     // The first lookup gets no answer and ends empty at its time limit; the
-    // retry finds the core answering again.
-    QTest::qWait(300);
+    // retry finds the core answering again. The core takes its lines in
+    // order: once it answers a later one, it has kept silent on the lookup.
+    ASSERT_TRUE(waitForTask(service().getIsInit()));
     EXPECT_TRUE(flag.country().isEmpty());
     EXPECT_TRUE(flag.requested());
     setBehaviour("");

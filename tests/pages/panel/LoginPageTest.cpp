@@ -142,6 +142,7 @@ TEST_F(LoginPage, EnterWhileSigningInStartsNoSecondRequest)
 
 TEST_F(LoginPage, OneTokenIsHandedOnAtATime)
 {
+    // The first set-up runs until the test's clock moves: it never does here.
     m_finishMilliseconds = 1500;
     showNavigator();
     signIn(u"user@example.com"_s, u"secret-pass-1"_s);
@@ -152,7 +153,7 @@ TEST_F(LoginPage, OneTokenIsHandedOnAtATime)
     press(u"loginButton"_s);
     VT_WAIT_FOR(heard(u"login"_s) == 2);
     VT_WAIT_FOR(!login()->loading());
-    QTest::qWait(50);
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(m_finished.size(), 1);
 }
 

@@ -159,7 +159,8 @@ TEST_F(PanelAccountTest, FirstFrameSyncShowsThePlanAndAManualRefreshSaysSo)
     EXPECT_EQ(textOf(u"remainingText"_s), u"Remaining 8.00 GB"_s);
     EXPECT_FALSE(inWindow(u"renewButton"_s)->isVisible());
     EXPECT_FALSE(card());
-    QTest::qWait(1100);
+    // The traffic bar has run up to what is left.
+    VT_WAIT_FOR(inWindow(u"planCard"_s)->property("fill").toDouble() == account()->property("remaining").toDouble());
     saveScreenshot(u"panel_account"_s);
 
     click(u"refreshButton"_s);
@@ -207,7 +208,8 @@ TEST_F(PanelAccountTest, AnotherFailureIsAToastOnlyWithFeedback)
     showPage(u"account/AccountTabView.qml"_s);
     VT_WAIT_FOR(m_server->count(u"sync"_s) == 1);
     VT_WAIT_FOR(!account()->syncing());
-    QTest::qWait(50);
+    ASSERT_TRUE(runQueuedCalls());
+    EXPECT_EQ(m_scene->overlays->count(), 0);
     EXPECT_TRUE(toasts().isEmpty());
 
     m_server->setBehaviour(u"sync"_s, { standin::AccountServer::Mode::Failure, 0, u"Service paused"_s, 1 });
@@ -233,8 +235,10 @@ TEST_F(PanelAccountTest, AnExpiredSessionShowsTheDialogThenSignsOut)
     EXPECT_EQ(textOf(u"expiredTitle"_s), u"登录已失效"_s);
     EXPECT_TRUE(toasts().isEmpty());
     // A tap beside it does not close it.
+    const int open = m_scene->overlays->count();
     QTest::mouseClick(&m_scene->window, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::qWait(100);
+    ASSERT_TRUE(runQueuedCalls());
+    EXPECT_EQ(m_scene->overlays->count(), open);
     ASSERT_TRUE(inWindow(u"SessionExpiredDialog"_s));
     click(u"reloginButton"_s);
     VT_WAIT_FOR(!m_authToken);
@@ -302,8 +306,10 @@ TEST_F(PanelAccountTest, SignOutAsksFirstAndEndsTheSession)
     auto* dialog = inWindow(u"SignOutConfirmDialog"_s)->property("model").value<PanelDialogModel*>();
     runDetached(showSuccessToast(u"above"_s), u"toast"_s);
     VT_WAIT_FOR(toasts().contains(u"above"_s));
+    const int open = m_scene->overlays->count();
     dialog->answer(true);
-    QTest::qWait(100);
+    ASSERT_TRUE(runQueuedCalls());
+    EXPECT_EQ(m_scene->overlays->count(), open);
     EXPECT_TRUE(inWindow(u"SignOutConfirmDialog"_s));
     EXPECT_FALSE(profiles().isEmpty());
     m_scene->overlays->top()->close();
@@ -346,8 +352,10 @@ TEST_F(PanelAccountTest, PullingTheAccountPageDownSyncsWithTheSpinnerWhileItRuns
     EXPECT_FALSE(spinner->isVisible());
 
     // A short pull springs back and asks nothing.
+    const int sent = requestsSent();
     pull(u"accountBody"_s, 50);
-    QTest::qWait(600);
+    EXPECT_EQ(requestsSent(), sent);
+    VT_WAIT_FOR(!inWindow(u"accountBody"_s)->property("moving").toBool());
     EXPECT_EQ(m_server->count(u"sync"_s), 1);
 
     // A long one syncs; the answer is slowed so the spinner shows meanwhile.
@@ -409,7 +417,7 @@ TEST_F(PanelAccountTest, AnnouncementCardsInAnswerOrder)
 
     // A refresh keeps each card by its announcement's id: a new one comes in
     // at the top, the kept one neither is built again nor replays its entrance.
-    QTest::qWait(700);
+    VT_WAIT_FOR(cards[0]->property("entered").toDouble() == 1.0 && cards[1]->property("entered").toDouble() == 1.0);
     QPointer<QQuickItem> kept = cards[0];
     m_server->setNotices(Json::array({ { { "id", 9 }, { "title", "Maintenance" }, { "content", "Tonight" } },
         { { "id", 3 }, { "title", "Upgrade" }, { "content", "<p>Nodes <b>faster</b></p>" },
@@ -417,7 +425,7 @@ TEST_F(PanelAccountTest, AnnouncementCardsInAnswerOrder)
     click(u"refreshButton"_s);
     VT_WAIT_FOR(m_server->count(u"notice"_s) == 2);
     VT_WAIT_FOR(m_page->property("model").value<AnnouncementsModel*>()->count() == 2 && !m_page->property("model").value<AnnouncementsModel*>()->loading());
-    QTest::qWait(50);
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&m_scene->window));
     ASSERT_TRUE(kept) << "the card of id 3 is the same item";
     EXPECT_EQ(findItem(kept, u"announcementTitle"_s)->property("text"), u"Upgrade"_s);
     EXPECT_DOUBLE_EQ(kept->opacity(), 1.0);

@@ -6,6 +6,7 @@
 #include "pages/panel/home/PanelAlert.h"
 #include "common/Detached.h"
 #include "pages/panel/home/PanelHelpers.h"
+#include "pages/panel/account/PanelAccountModel.h"
 #include "pages/panel/home/PanelHomeModel.h"
 #include "pages/panel/home/SteppedPulse.h"
 #include "shell/PageHelpers.h"
@@ -34,6 +35,13 @@ protected:
     QQuickItem* card() const { return inWindow(u"SubscriptionStatusCard"_s); }
     QString cardTitle() const { return textOf(u"statusTitle"_s); }
     void tapConnect() { click(u"connectButton"_s); }
+    // The status line has cross-faded to its text: the new one in full.
+    bool lineFaded(const QString& name) const
+    {
+        QQuickItem* line = inWindow(name);
+        QQuickItem* front = line ? findItem(line, u"text"_s) : nullptr;
+        return front && line->property("shownKey") == line->property("key") && front->opacity() == 1.0;
+    }
 };
 
 TEST(PanelHomeTables, AlertAnswers)
@@ -213,7 +221,7 @@ TEST_F(PanelHomeTest, WithACardOpenElsewhereATapStartsNothingUnlessThePlanIsActi
     showPage(u"home/PanelHomePage.qml"_s);
     setStatusCardShowing(m_sync.get(), true);
     tapConnect();
-    QTest::qWait(200);
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_FALSE(card());
     EXPECT_TRUE(m_runningCalls.isEmpty());
 
@@ -235,7 +243,7 @@ TEST_F(PanelHomeTest, ConnectingIgnoresPressAndTapAndShowsNegotiating)
     QTest::mousePress(&m_scene->window, Qt::LeftButton, {}, PageScene::centreOf(button));
     EXPECT_FALSE(home()->pressed());
     QTest::mouseRelease(&m_scene->window, Qt::LeftButton, {}, PageScene::centreOf(button));
-    QTest::qWait(100);
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_TRUE(m_runningCalls.isEmpty());
     EXPECT_FALSE(card());
 }
@@ -254,7 +262,7 @@ TEST_F(PanelHomeTest, StatusLinesTitleAndClock)
     EXPECT_EQ(textOf(u"statusLine"_s), u"Connected"_s);
     m_container.runTimeProvider.set(qint64(360'000'000));
     VT_WAIT_FOR(textOf(u"subLine"_s) == u"99:59:59"_s);
-    QTest::qWait(350);
+    VT_WAIT_FOR(lineFaded(u"statusLine"_s) && lineFaded(u"subLine"_s));
     saveScreenshot(u"panel_home_connected"_s);
 }
 
@@ -267,7 +275,7 @@ TEST_F(PanelHomeTest, NodeChipFollowsTheMainGroupsSelection)
     global.name = u"GLOBAL"_s;
     global.all = { Proxy { u"Nodes"_s, u"Selector"_s, {} } };
     m_container.groupsProvider.set({ global });
-    QTest::qWait(20);
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(textOf(u"nodeText"_s), u"Auto Select"_s);
 
     Group main;
@@ -342,7 +350,8 @@ TEST_F(PanelHomeTest, AlertRulesOnTheClock)
     showPage(u"home/PanelHomePage.qml"_s);
     m_clock.advance(std::chrono::milliseconds(PanelHomeModel::kAlertDelayMs));
     VT_WAIT_FOR(m_server->count(u"alert"_s) == 3);
-    QTest::qWait(200);
+    ASSERT_TRUE(answersHandled());
+    EXPECT_EQ(m_scene->overlays->count(), 0);
     EXPECT_FALSE(inWindow(u"PanelAlertPopup"_s));
     EXPECT_EQ(storedFetch(), shown.addSecs(16 * 60).toMSecsSinceEpoch());
 }
@@ -368,7 +377,11 @@ TEST_F(PanelHomeTest, OneStatusCardAtATimeAcrossStartUpHomeAndAccountPage)
     QQmlComponent account(&m_scene->engine, QUrl(u"qrc:/qt/qml/Vantorel/Pages/Panel/account/AccountTabView.qml"_s));
     std::unique_ptr<QObject> accountPage(account.create());
     ASSERT_TRUE(accountPage) << account.errorString().toStdString();
-    QTest::qWait(500);
+    // The account page's own sync has ended, with what it would have shown.
+    auto* accountModel = accountPage->property("model").value<PanelAccountModel*>();
+    ASSERT_TRUE(accountModel);
+    VT_WAIT_FOR(!accountModel->syncing());
+    ASSERT_TRUE(answersHandled());
     int cards = 0;
     for (QQuickItem* item : itemsBelow(m_scene->window.contentItem()))
         cards += item->objectName() == u"SubscriptionStatusCard"_s;

@@ -15,6 +15,7 @@
 using namespace vantorel;
 using namespace vantorel::test;
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -166,7 +167,9 @@ TEST_F(PanelNodeListTest, RowsShowTheFlagOfTheirExitCountryOrTheirTypeIcon)
     for (const auto& lookup : lookups)
         VT_WAIT_FOR(lookup->requests == 1);
     VT_WAIT_FOR(row(u"Flag New York 02"_s) && findItem(row(u"Flag New York 02"_s), u"flagImage"_s)->isVisible());
-    QTest::qWait(300);
+    // Every lookup has had its answer, and the rows show it.
+    VT_WAIT_FOR(ExitCountryCache::instance().running() == 0);
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&m_scene->window));
     for (const Case& c : cases) {
         QQuickItem* shown = row(c.node);
         ASSERT_TRUE(shown) << c.node.toStdString();
@@ -187,7 +190,7 @@ TEST_F(PanelNodeListTest, EmptyListShowsNoNodesAndTheSwitchStillChangesTheMode)
     showPage(u"home/PanelNodeListPage.qml"_s);
     EXPECT_TRUE(inPage(u"noNodesView"_s)->isVisible());
     click(u"testButton"_s);
-    QTest::qWait(50);
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(m_delayTests, 0);
     click(u"globalModeSwitch"_s);
     VT_WAIT_FOR(m_container.patchClashConfigProvider.value().mode == Mode::global);
@@ -257,7 +260,7 @@ TEST_F(PanelNodeListTest, FirstTestRunsOnceWhenConnectedAndChipsFollowTheResults
     m_delayTestMs = 300;
     showPage(u"home/PanelNodeListPage.qml"_s);
     VT_WAIT_FOR(rows().size() == 3);
-    QTest::qWait(50);
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(m_delayTests, 0);
     EXPECT_EQ(delayOf(u"Tokyo 1"_s), u"-"_s);
 
@@ -265,6 +268,7 @@ TEST_F(PanelNodeListTest, FirstTestRunsOnceWhenConnectedAndChipsFollowTheResults
     VT_WAIT_FOR(m_delayTests == 1);
     VT_WAIT_FOR(delayOf(u"Tokyo 1"_s) == u"Testing"_s);
     EXPECT_TRUE(findItem(inPage(u"testButton"_s), u"spinner"_s)->isVisible());
+    m_clock.advance(300ms);
     VT_WAIT_FOR(delayOf(u"Tokyo 1"_s) == u"120ms"_s);
     EXPECT_EQ(delayOf(u"Osaka 2"_s), u"650ms"_s);
     EXPECT_EQ(delayOf(u"Auto"_s), u"Timeout"_s);
@@ -273,12 +277,13 @@ TEST_F(PanelNodeListTest, FirstTestRunsOnceWhenConnectedAndChipsFollowTheResults
     // Another change of status does not test again; the button does.
     m_container.coreStatusProvider.set(CoreStatus::disconnected);
     m_container.coreStatusProvider.set(CoreStatus::connected);
-    QTest::qWait(50);
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(m_delayTests, 1);
     click(u"testButton"_s);
     VT_WAIT_FOR(m_delayTests == 2);
     // Taps during a test are ignored.
     click(u"testButton"_s);
+    m_clock.advance(300ms);
     VT_WAIT_FOR(!nodes()->testing());
     EXPECT_EQ(m_delayTests, 2);
 }
@@ -315,7 +320,8 @@ TEST_F(PanelNodeListTest, SyncAfterThePageClosedStillRestartsWithoutAToast)
     click(u"syncButton"_s);
     m_page.reset();
     VT_WAIT_FOR(m_restarts == 1);
-    QTest::qWait(50);
+    ASSERT_TRUE(runQueuedCalls());
+    EXPECT_EQ(m_scene->overlays->count(), 0);
     EXPECT_TRUE(toasts().isEmpty());
 }
 

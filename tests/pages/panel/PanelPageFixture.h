@@ -6,6 +6,7 @@
 // set-up of a sign-in is recorded instead of run.
 
 #include "../../account/AccountTestSupport.h"
+#include "CountingNetwork.h"
 #include "ItemTree.h"
 #include "ManualClock.h"
 #include "PageHarness.h"
@@ -14,6 +15,7 @@
 #include "account/AccountApi.h"
 #include "account/AccountHttpClient.h"
 #include "account/AccountSession.h"
+#include "common/ClockWait.h"
 #include "components/OverlayRoute.h"
 #include "components/PageClock.h"
 #include "pages/panel/PanelPageServices.h"
@@ -22,7 +24,6 @@
 #include "store/ProviderContainer.h"
 #include "store/SecureStore.h"
 
-#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,26 +31,6 @@
 #include <qcorotimer.h>
 
 namespace vantorel::test {
-
-// The pages' network: it counts the requests it sends and the answers (or
-// failures) it hands back. A page takes an answer in the same turn as the
-// count moves, so a wait for the count has seen what the page did with it.
-class CountingNetwork final : public QNetworkAccessManager {
-public:
-    CountingNetwork()
-    {
-        connect(this, &QNetworkAccessManager::finished, this, [this] { ++taken; });
-    }
-    int sent = 0;
-    int taken = 0;
-
-protected:
-    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override
-    {
-        ++sent;
-        return QNetworkAccessManager::createRequest(op, request, data);
-    }
-};
 
 class PanelPageTest : public AccountTest {
 protected:
@@ -80,10 +61,9 @@ protected:
         s.waitForBaseUrl = m_waitForBaseUrl;
         s.finishLogin = [this](QString token) -> QCoro::Task<void> {
             m_finished.append(token);
-            QTimer wait;
-            wait.setSingleShot(true);
-            wait.start(m_finishMilliseconds);
-            co_await wait;
+            // The profile set-up takes this long on the test's clock.
+            ClockWait setUp(m_clock, std::chrono::milliseconds(m_finishMilliseconds));
+            co_await setUp;
         };
         s.openUrl = [this](const QUrl& url) {
             m_opened.append(url);
@@ -152,18 +132,10 @@ protected:
         ASSERT_TRUE(runQueuedCalls());
     }
 
-    // What the pages' client has sent, and taken back.
+    // What the pages' client has sent; its answers, handled and laid out.
     int requestsSent() const { return m_network.sent; }
-    int answersTaken() const { return m_network.taken; }
-    // Every request sent has had its answer handled.
-    bool nothingInFlight() const { return m_network.taken == m_network.sent; }
-    // Waits until every request sent has had its answer handled and the
-    // views have laid out what that changed.
-    [[nodiscard]] bool answersHandled()
-    {
-        return QTest::qWaitFor([this] { return nothingInFlight(); })
-            && (!m_scene || QQuickTest::qWaitForPolish(&m_scene->window));
-    }
+    bool nothingInFlight() const { return m_network.idle(); }
+    [[nodiscard]] bool answersHandled() { return m_network.waitUntilAnswered(m_scene ? &m_scene->window : nullptr); }
 
     // How often the stand-in heard the action.
     int heard(const QString& action) const { return m_server->count(action); }

@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(m_page) << component.errorString().toStdString();
         m_page->setParentItem(m_scene->root->childItems().first());
         m_page->setSize(QSizeF(720, 692));
-        QTest::qWait(50);
+        ASSERT_TRUE(waitUntilSettled(m_page));
     }
     QQuickItem* in(const QString& name) const { return findItem(m_page, name); }
     void tap(const QString& name)
@@ -60,9 +60,9 @@ protected:
         QQuickItem* target = in(name);
         ASSERT_TRUE(target) << name.toStdString();
         scrollIntoView(target);
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntilSettled(target));
         m_scene->click(target);
-        QTest::qWait(20);
+        ASSERT_TRUE(runQueuedCalls());
     }
     bool checked(const QString& name) const { return in(name) && in(name)->property("checked").toBool(); }
     QStringList checkedChips() const
@@ -135,8 +135,7 @@ TEST_F(PanelSettingsPages, PreferencesStoreTheChoicesAndFollowOtherChanges)
         next.locale = u"ru"_s;
         return next;
     });
-    QTest::qWait(20);
-    EXPECT_TRUE(checked(u"mode_light"_s));
+    VT_WAIT_FOR(checked(u"mode_light"_s));
     EXPECT_TRUE(checkedChips().isEmpty());
     EXPECT_TRUE(checked(u"language_4"_s));
 }
@@ -191,8 +190,7 @@ TEST_F(PanelSettingsPages, BasicSettingsShowTheSevenRowsAndWriteThem)
         next.unifiedDelay = !patch.unifiedDelay;
         return next;
     });
-    QTest::qWait(20);
-    EXPECT_EQ(in(u"unifiedDelayItem"_s)->property("value").toBool(), before.unifiedDelay);
+    VT_WAIT_FOR(in(u"unifiedDelayItem"_s)->property("value").toBool() == before.unifiedDelay);
 }
 
 TEST_F(PanelSettingsPages, TheAdvancedRowOpensThePanelsAdvancedConfiguration)
@@ -204,7 +202,7 @@ TEST_F(PanelSettingsPages, TheAdvancedRowOpensThePanelsAdvancedConfiguration)
     ASSERT_TRUE(m_page) << component.errorString().toStdString();
     m_page->setParentItem(m_scene->root->childItems().first());
     m_page->setSize(QSizeF(720, 692));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilSettled(m_page));
     tap(u"advancedConfigTile"_s);
     VT_WAIT_FOR(m_scene->overlays->top() && m_scene->overlays->top()->content());
     EXPECT_EQ(m_scene->overlays->top()->content()->objectName(), u"PanelAdvancedConfigPage"_s);

@@ -8,11 +8,13 @@
 // switches are recorded.
 
 #include "../../account/SessionSyncFixture.h"
+#include "CountingNetwork.h"
 #include "ItemTree.h"
 #include "ManualClock.h"
 #include "PageHarness.h"
 #include "WaitFor.h"
 
+#include "common/ClockWait.h"
 #include "components/OverlayRoute.h"
 #include "components/PageClock.h"
 #include "pages/panel/PanelPageServices.h"
@@ -32,6 +34,7 @@ protected:
     void SetUp() override
     {
         SessionSyncTest::SetUp();
+        m_pageClient.setUserAgent(AccountHttpClient::accountUserAgent());
         m_container.coreStatusProvider.set(CoreStatus::disconnected);
     }
     void TearDown() override
@@ -46,7 +49,7 @@ protected:
     {
         PanelPageServices s;
         s.container = &m_container;
-        s.api = &m_api;
+        s.api = &m_pageApi;
         s.session = m_session.get();
         s.sync = m_sync.get();
         s.signOut = m_signOut.get();
@@ -67,10 +70,9 @@ protected:
             const QString used = url.value_or(m_container.appSettingProvider.value().testUrl);
             for (const Proxy& node : nodes)
                 m_container.delayDataSourceProvider.putDelay(Delay { node.name, used, 0 });
-            QTimer wait;
-            wait.setSingleShot(true);
-            wait.start(m_delayTestMs);
-            co_await wait;
+            // The test takes this long on the test's clock.
+            ClockWait testing(m_clock, std::chrono::milliseconds(m_delayTestMs));
+            co_await testing;
             for (const Proxy& node : nodes)
                 m_container.delayDataSourceProvider.putDelay(Delay { node.name, used, m_delays.value(node.name, -1) });
         };
@@ -142,6 +144,14 @@ protected:
         m_session->cacheUserInfo(answer);
     }
 
+    // What the pages' client has sent; its answers, handled and laid out.
+    int requestsSent() const { return m_network.sent; }
+    [[nodiscard]] bool answersHandled() { return m_network.waitUntilAnswered(m_scene ? &m_scene->window : nullptr); }
+
+    // The pages ask the stand-in on a client of their own, the session's sync on the fixture's.
+    CountingNetwork m_network;
+    AccountHttpClient m_pageClient { AccountHttpClient::Kind::Shared, &m_network };
+    AccountApi m_pageApi { m_pageClient };
     ProviderContainer m_container { AppState {}, Config {}, std::nullopt };
     // The pages' fixed delays (the alert, the card's busy minimum) wait on it.
     ManualClock m_clock;
@@ -151,7 +161,7 @@ protected:
     int m_restarts = 0;
     QStringList m_switches;
     int m_delayTests = 0;
-    int m_delayTestMs = 50;
+    int m_delayTestMs = 0;
     QHash<QString, qint64> m_delays;
     int m_storeOpens = 0;
     QList<QPair<QUrl, QVariantMap>> m_pushed;

@@ -173,8 +173,9 @@ TEST_F(RegisterPage, SendCountsDownAfterASuccessOnly)
     EXPECT_EQ(lastReceived(u"sendEmailVerify"_s)->params.value("email", ""), "user@example.com");
     // A press while it counts down sends nothing.
     dismissToasts();
+    const int sentBefore = requestsSent();
     press(u"sendButton"_s);
-    QTest::qWait(50);
+    EXPECT_EQ(requestsSent(), sentBefore);
     EXPECT_EQ(heard(u"sendEmailVerify"_s), 2);
 }
 

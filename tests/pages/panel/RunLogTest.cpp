@@ -4,6 +4,7 @@
 #include "PanelPageFixture.h"
 
 #include "app/FileSaver.h"
+#include "common/ClockWait.h"
 #include "common/DebugLogFile.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/panel/more/MorePages.h"
@@ -17,10 +18,12 @@
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 using namespace vantorel;
 using namespace vantorel::test;
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -215,8 +218,9 @@ protected:
             [this](QString suggested, QString) -> QCoro::Task<std::optional<QString>> {
                 m_suggested = suggested;
                 m_sourceSeen = readAll(sourceCopy());
-                if (m_dialogMilliseconds > 0)
-                    co_await QCoro::sleepFor(std::chrono::milliseconds(m_dialogMilliseconds));
+                // The user takes this long on the test's clock.
+                ClockWait answering(m_clock, std::chrono::milliseconds(m_dialogMilliseconds));
+                co_await answering;
                 const std::optional<QString> choice = m_choice;
                 co_return choice;
             },
@@ -247,6 +251,18 @@ protected:
         VT_WAIT_FOR(!m_model->loading());
     }
     QQuickItem* in(const QString& name) const { return findItem(m_page, name); }
+    // Waits until the log's file chain and the reading threads are done, and
+    // what they handed back has run, over as many hops as a clear makes
+    // (its file step, the reload after it, the toast).
+    void drainWork()
+    {
+        for (int hop = 0; hop < 3; ++hop) {
+            QFuture<void> chain = m_log->queueLogFileTask([] { });
+            chain.waitForFinished();
+            ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+            ASSERT_TRUE(runQueuedCalls());
+        }
+    }
     void tap(const QString& name) { m_scene->click(in(name)); }
     QString shownText(const QString& name) const { return in(name)->property("text").toString(); }
 
@@ -276,7 +292,7 @@ TEST_F(RunLogPageTest, IssuesFirstThenAllCopyAndScreenshot)
     EXPECT_EQ(shownText(u"entryCount"_s), u"2"_s);
     EXPECT_EQ(m_model->shownEntries().first().lines.first(), u"2026-12-27 03:00:02.000 [WARN] [Login] token=*** refused"_s);
     EXPECT_TRUE(findItem(in(u"entryList"_s), u"entryRest"_s));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilSettled(in(u"entryList"_s)));
     const QString dir = QStringLiteral(VANTOREL_BINARY_DIR) + u"/screenshots"_s;
     QDir().mkpath(dir);
     EXPECT_TRUE(m_scene->window.grabWindow().save(QDir(dir).filePath(u"panel-run-log.png"_s)));
@@ -369,7 +385,8 @@ TEST_F(RunLogPageTest, ExportCancelledOrFailing)
     m_choice.reset();
     tap(u"exportButton"_s);
     VT_WAIT_FOR(!m_model->busy());
-    QTest::qWait(100);
+    ASSERT_TRUE(runQueuedCalls());
+    EXPECT_EQ(m_scene->overlays->count(), 0);
     EXPECT_TRUE(toasts().isEmpty());
     EXPECT_EQ(readAll(m_logPath), before);
 
@@ -395,6 +412,10 @@ TEST_F(RunLogPageTest, ExportAndClearRunOneAtATime)
     tap(u"clearButton"_s);
     // The buttons ignore taps; the operations themselves refuse too.
     waitForTask(m_model->clearRunLog());
+    EXPECT_TRUE(m_model->busy());
+    // The user answers the export's dialog.
+    VT_WAIT_FOR(m_clock.pendingAlarms() == 1);
+    m_clock.advance(300ms);
     VT_WAIT_FOR(!m_model->busy());
     EXPECT_TRUE(readAll(m_logPath).contains(u"[core] started"_s));
     EXPECT_FALSE(toastShown(l10n::AppLocalizations::current().clearDebugLogDone()));
@@ -408,12 +429,12 @@ TEST_F(RunLogPageTest, TheNewestLoadWins)
     m_model->reload();
     m_model->reload();
     VT_WAIT_FOR(!m_model->loading());
-    QTest::qWait(100);
+    drainWork();
     EXPECT_EQ(m_model->count(), 2);
     // Reloading is not blocked by a running export.
     writeLog(line(4, "WARN"));
     m_choice = m_dir.filePath(u"Exported.log"_s);
-    // The export's dialog stays open well past the reload, even on a loaded machine.
+    // The export's dialog stays open until the test's clock moves.
     m_dialogMilliseconds = 2000;
     tap(u"exportButton"_s);
     ASSERT_TRUE(m_model->busy());
@@ -424,6 +445,8 @@ TEST_F(RunLogPageTest, TheNewestLoadWins)
     VT_WAIT_FOR(!m_model->loading());
     EXPECT_EQ(m_model->count(), 1);
     EXPECT_TRUE(m_model->busy());
+    VT_WAIT_FOR(m_clock.pendingAlarms() == 1);
+    m_clock.advance(2000ms);
     VT_WAIT_FOR(!m_model->busy());
 }
 
@@ -437,7 +460,8 @@ TEST_F(RunLogPageTest, LeavingMidLoadChangesNothing)
     m_model->reload();
     m_model->clear();
     delete m_page;
-    QTest::qWait(300);
+    drainWork();
+    EXPECT_EQ(m_scene->overlays->count(), 0);
     EXPECT_TRUE(toasts().isEmpty());
 }
 

@@ -415,6 +415,8 @@ TEST_F(StorePages, OrderCreationFailures)
     VT_WAIT_FOR(heard(u"saveOrder"_s) >= before + 2);
     m_page.reset();
     const int atClose = heard(u"saveOrder"_s);
+    // The account layer spaces its resends on a timer of its own, which no
+    // test clock reaches: a pause of several spacings shows that none followed.
     QTest::qWait(300);
     EXPECT_LE(heard(u"saveOrder"_s), atClose + 1);
     EXPECT_TRUE(toasts().isEmpty());

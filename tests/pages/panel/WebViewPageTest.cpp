@@ -226,7 +226,11 @@ TEST_F(WebViewPage, LinksOfThePageHostStayOthersLeave)
     VT_WAIT_FOR(m_opened.contains(QUrl(u"tg://resolve?domain=help"_s)));
     clickRow(5);
     clickRow(6);
-    QTest::qWait(500);
+    // A later click that opens the chat again comes after whatever those two did.
+    clickRow(4);
+    VT_WAIT_FOR(m_opened.size() == 4);
+    EXPECT_EQ(m_opened.last(), QUrl(u"tg://resolve?domain=help"_s)) << "the file and script links open nothing";
+    m_opened.removeLast();
     EXPECT_EQ(m_opened.size(), 3);
     EXPECT_EQ(viewUrl(), QUrl(links));
 
@@ -250,7 +254,7 @@ TEST_F(WebViewPage, APageKeepsItsStorageBetweenVisitsAndItsFilePickerOpens)
     runJs(u"localStorage.setItem('chat', 'kept'); document.title = 'stored'"_s);
     VT_WAIT_FOR(viewTitle() == u"stored"_s);
     m_page.reset();
-    QTest::qWait(1);
+    ASSERT_TRUE(runQueuedCalls());
     openAndLoad({ { u"title"_s, u"Support"_s }, { u"url"_s, links } });
     runJs(u"document.title = 'chat=' + localStorage.getItem('chat')"_s);
     VT_WAIT_FOR(viewTitle() == u"chat=kept"_s);
@@ -275,10 +279,10 @@ TEST_F(WebViewPage, APageKeepsItsStorageBetweenVisitsAndItsFilePickerOpens)
         QUrl(u"qrc:/test/Watcher.qml"_s));
     std::unique_ptr<QObject> watcher(watching.createWithInitialProperties({ { u"target"_s, QVariant::fromValue<QObject*>(view()) } }));
     ASSERT_TRUE(watcher) << watching.errorString().toStdString();
+    // Named once the input has been laid out and drawn, so the click finds it.
     runJs(u"document.body.innerHTML = '<input type=file id=f style=\"position:fixed;left:0;top:0;width:300px;height:60px\">';"
-          "document.title = 'picker'"_s);
+          "requestAnimationFrame(() => requestAnimationFrame(() => { document.title = 'picker' }))"_s);
     VT_WAIT_FOR(viewTitle() == u"picker"_s);
-    QTest::qWait(200);
     QTest::mouseClick(&m_scene->window, Qt::LeftButton, {}, view()->mapToScene(QPointF(20, 20)).toPoint());
     VT_WAIT_FOR(watcher->property("requests").toInt() == 1);
     EXPECT_TRUE(watcher->property("leftToTheEngine").toBool());
@@ -287,7 +291,9 @@ TEST_F(WebViewPage, APageKeepsItsStorageBetweenVisitsAndItsFilePickerOpens)
 TEST_F(WebViewPage, APageOpensNoWindowByItself)
 {
     openAndLoad({ { u"title"_s, u"Popup"_s }, { u"url"_s, page("/web/popup") } });
-    QTest::qWait(500);
+    // A script run now comes after the page's own, and so do its effects.
+    runJs(u"document.title = 'after'"_s);
+    VT_WAIT_FOR(viewTitle() == u"after"_s);
     EXPECT_TRUE(m_opened.isEmpty());
     EXPECT_EQ(viewUrl(), QUrl(page("/web/popup")));
 }
@@ -314,7 +320,9 @@ TEST_F(WebViewPage, ChatPageOpensTheChatAndSendsWebAddressesOut)
     // With no origin of its own, every web address goes to the browser.
     runJs(u"location.href = '"_s + page("/web/other") + u"'"_s);
     VT_WAIT_FOR(m_opened.contains(QUrl(page("/web/other"))));
-    QTest::qWait(200);
+    // The chat is still the document that answers a script.
+    runJs(u"document.title = 'stayed'"_s);
+    VT_WAIT_FOR(viewTitle() == u"stayed"_s);
     EXPECT_NE(viewUrl(), QUrl(page("/web/other")));
 }
 
