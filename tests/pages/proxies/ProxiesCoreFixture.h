@@ -2,6 +2,7 @@
 
 #include "../../core/CoreLinkFixture.h"
 
+#include "ManualClock.h"
 #include "common/Debouncer.h"
 #include "pages/main/proxies/ProxiesViewModel.h"
 #include "store/AppController.h"
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         // A pending switch would run after the fixture has gone.
-        Debouncer::instance().cancelDebounce(FunctionTag::changeProxy);
+        m_debouncer.cancelDebounce(FunctionTag::changeProxy);
         m_model.reset();
         CoreLinkTest::TearDown();
     }
@@ -81,6 +82,7 @@ protected:
     {
         ProxiesPageServices services;
         services.controller = &m_controller;
+        services.debouncer = &m_debouncer;
         services.testDelay = [this](QString name, QString url) { return service().asyncTestDelay(name, url); };
         services.changeProxy = [this](QString group, QString proxy) {
             m_changes.append({group, proxy});
@@ -112,6 +114,9 @@ protected:
     QObject m_root;
     std::unique_ptr<ProviderContainer> m_container;
     AppController m_controller;
+    // The switches' debounce, on a clock that the test moves.
+    ManualClock m_clock;
+    Debouncer m_debouncer {m_clock};
     std::unique_ptr<ProxiesViewModel> m_model;
     QList<std::pair<QString, QString>> m_changes;
     QStringList m_messages;

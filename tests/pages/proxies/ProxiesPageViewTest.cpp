@@ -246,7 +246,10 @@ TEST_F(ProxiesPageView, ATapSelectsTheProxyTellsTheCoreAndShowsIt)
     VT_WAIT_FOR(item(QStringLiteral("proxyCard:Inner.n2"))->property("isSelected").toBool());
     EXPECT_FALSE(item(QStringLiteral("proxyCard:Inner.n1"))->property("isSelected").toBool());
     // The switch reaches the core after the debounce; the core now reports it.
-    VT_WAIT_FOR_MS(!m_changes.isEmpty(), 3000);
+    m_clock.advance(ProxiesViewModel::kChangeDebounce - std::chrono::milliseconds(1));
+    EXPECT_TRUE(m_changes.isEmpty()) << "not before the debounce ends";
+    m_clock.advance(std::chrono::milliseconds(1));
+    VT_WAIT_FOR(!m_changes.isEmpty());
     EXPECT_EQ(m_changes.constLast(), (std::pair {u"Inner"_qs, u"n2"_qs}));
     VT_WAIT_FOR(m_groupReloads == 1);
     reloadGroups();
@@ -272,7 +275,9 @@ TEST_F(ProxiesPageView, PinsInAnAutomaticGroupAndNoChoiceInALoadBalanceGroup)
     tap(item(QStringLiteral("proxyCard:Auto.n1")));
     VT_WAIT_FOR(!item(QStringLiteral("pinMark"), item(QStringLiteral("proxyCard:Auto.n1"))));
     EXPECT_EQ(*m_container->selectedMapProvider.value().find(u"Auto"_qs), QString());
-    VT_WAIT_FOR_MS(!m_changes.isEmpty(), 3000);
+    // Two taps within the debounce: one switch, to the last choice.
+    m_clock.advance(ProxiesViewModel::kChangeDebounce);
+    VT_WAIT_FOR(!m_changes.isEmpty());
     EXPECT_EQ(m_changes, (QList {std::pair {u"Auto"_qs, QString()}}));
 
     m_model->setCurrentGroup(u"Balance"_qs);

@@ -17,9 +17,12 @@ class QQmlEngine;
 namespace vantorel {
 
 class AppController;
+class Debouncer;
 
 struct ProxiesPageServices {
     AppController* controller = nullptr;
+    // What the switches wait on; the app's debouncer when null.
+    Debouncer* debouncer = nullptr;
     // The core's delay test of one proxy (asyncTestDelay).
     TestDelayCall testDelay;
     // Switches the core's group to proxy; the page debounces the calls.

@@ -384,7 +384,8 @@ void ProxiesViewModel::selectProxy(const QString& groupName, const QString& prox
         return;
     const ProxiesPageServices services = m_services;
     AppController* controller = m_services.controller;
-    Debouncer::instance().debounce(
+    Debouncer& debouncer = m_services.debouncer ? *m_services.debouncer : Debouncer::instance();
+    debouncer.debounce(
         FunctionTag::changeProxy,
         [services, controller, groupName, target] {
             // Detached: runs to its end even when the page has closed.
@@ -399,7 +400,7 @@ void ProxiesViewModel::selectProxy(const QString& groupName, const QString& prox
             }(services, controller, groupName, target);
             runDetached(std::move(changing), QStringLiteral("change proxy"));
         },
-        std::chrono::milliseconds(600));
+        kChangeDebounce);
 }
 
 void ProxiesViewModel::testCard(const QString& groupName, const QString& proxyName)

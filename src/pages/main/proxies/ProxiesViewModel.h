@@ -21,6 +21,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,9 @@ class ProxiesViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool mobile READ mobile NOTIFY mobileChanged)
 
 public:
+    // A tap's switch reaches the core once the taps have stopped for this long.
+    static constexpr std::chrono::milliseconds kChangeDebounce {600};
+
     explicit ProxiesViewModel(QObject* parent = nullptr);
     ~ProxiesViewModel() override;
 
