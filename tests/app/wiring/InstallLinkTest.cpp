@@ -163,7 +163,10 @@ TEST_F(InstallLink, ALinkDuringStartUpIsKeptForTheHandler)
     ASSERT_EQ(finished.count(), 0) << "the start-up steps ended before the link came: nothing shown by this test";
     EXPECT_FALSE(topDialog()) << "no question before the start-up steps end";
 
-    VT_WAIT_FOR_MS(finished.count() > 0, 30000);
+    // The steps end within bounds of their own (here the discovery's 5 s, then
+    // up to 15 s for the core to connect and 30 s for its set-up), which on a
+    // loaded machine add up past the half minute this used to allow.
+    VT_WAIT_FOR_MS(finished.count() > 0, 120000);
     const auto installDialog = []() -> MessageDialogModel* {
         OverlayStack* stack = OverlayStack::app();
         for (int i = 0; stack && i < stack->count(); ++i) {
