@@ -8,6 +8,7 @@
 #include "components/Theme.h"
 #include "store/ProviderContainer.h"
 
+#include <QDir>
 #include <QFont>
 #include <QPointer>
 #include <QQmlContext>
@@ -69,8 +70,28 @@ protected:
         return found;
     }
 
-    // On the shown item: every panel text grows with the scale set to 1.4.
-    void expectFollowsTheScale(QQuickItem* scope, const char* what)
+    // The shown panel texts that need more height than their own box or
+    // their parent gives them: a box of a literal height that does not grow
+    // with the text.
+    static QStringList overflowing(QQuickItem* scope)
+    {
+        QStringList found;
+        for (const Shown& s : panelTexts(scope)) {
+            if (s.icon || s.item->property("text").toString().isEmpty())
+                continue;
+            const double needed = s.item->property("contentHeight").toDouble();
+            QQuickItem* box = s.item->parentItem();
+            const QRectF inBox = s.item->mapRectToItem(box, QRectF(0, 0, s.item->width(), needed));
+            if (needed > s.item->height() + 1 || inBox.top() < -1 || inBox.bottom() > box->height() + 1)
+                found << s.where + u": " + QString::number(needed) + u" high in " + QString::number(s.item->height())
+                        + u", in a box of " + QString::number(box->height());
+        }
+        return found;
+    }
+
+    // On the shown item: every panel text grows with the scale set to 1.4,
+    // and still fits its box there.
+    void expectFollowsTheScale(QQuickItem* scope, const char* what, const QString& screenshot = {})
     {
         ASSERT_TRUE(scope) << what;
         setScale(1.0);
@@ -89,6 +110,13 @@ protected:
                 fixed << s.where + u": " + QString::number(s.pixelSize) + u" → " + QString::number(now);
         }
         EXPECT_TRUE(fixed.isEmpty()) << what << " keeps its size:\n  " << fixed.join(u"\n  "_s).toStdString();
+        const QStringList clipped = overflowing(scope);
+        EXPECT_TRUE(clipped.isEmpty()) << what << " clips:\n  " << clipped.join(u"\n  "_s).toStdString();
+        if (!screenshot.isEmpty()) {
+            const QString folder = QStringLiteral(VANTOREL_BINARY_DIR "/screenshots");
+            QDir().mkpath(folder);
+            EXPECT_TRUE(m_window->grabWindow().save(QDir(folder).filePath(screenshot)));
+        }
         setScale(1.0);
     }
 
@@ -127,7 +155,7 @@ TEST_F(PanelTextScale, EveryShownPanelTextFollowsTheSetting)
     expectFollowsTheScale(waitShown(u"PanelAlertPopup"_s), "the service's alert");
     clickShown(u"gotItButton"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayStack::app()->count() == 0; }, 5000));
-    expectFollowsTheScale(waitShown(u"PanelHomePage"_s), "the panel home");
+    expectFollowsTheScale(waitShown(u"PanelHomePage"_s), "the panel home", u"panel-home-largest-text.png"_s);
     checkPushed(u"nodeChip"_s, u"PanelNodeListPage"_s);
 
     clickShown(u"navButton:account"_s);

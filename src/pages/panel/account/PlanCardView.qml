@@ -110,8 +110,9 @@ Rectangle {
         }
         Item {
             width: parent.width
-            height: 18
+            height: Math.max(18, resetText.implicitHeight, remainingText.implicitHeight)
             Text {
+                id: resetText
                 objectName: "resetText"
                 textFormat: Text.PlainText
                 text: root.account.resetDays > 0 ? L10n.format("panelTrafficResetDays", [root.account.resetDays], L10n.revision)
@@ -120,6 +121,7 @@ Rectangle {
                 color: root.account.planExpired ? "#EF4444" : "#F59E0B"
             }
             Text {
+                id: remainingText
                 objectName: "remainingText"
                 textFormat: Text.PlainText
                 anchors.right: parent.right

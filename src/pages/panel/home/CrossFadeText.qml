@@ -6,6 +6,8 @@ import Vantorel.Components
 Item {
     id: root
 
+    implicitHeight: front.implicitHeight
+
     property string key
     property string text
     property int pixelSize: Theme.bodyProminent.pixelSize

@@ -164,7 +164,7 @@ Item {
         CrossFadeText {
             objectName: "statusLine"
             width: parent.width
-            height: 34
+            height: Math.max(34, implicitHeight)
             key: home.statusKey
             text: L10n.text(home.statusKey, L10n.revision)
             pixelSize: Theme.headlineSmall.pixelSize
@@ -173,7 +173,7 @@ Item {
         CrossFadeText {
             objectName: "subLine"
             width: parent.width
-            height: 22
+            height: Math.max(22, implicitHeight)
             // The clock's ticks replace the text at once; only a start or stop fades.
             key: home.running && !home.connecting ? "timer" : "sub"
             text: home.subKey.length > 0 ? L10n.text(home.subKey, L10n.revision) : home.clock
