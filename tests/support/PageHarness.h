@@ -157,10 +157,10 @@ inline void scrollIntoView(QQuickItem* target)
     }
 }
 
-// Waits until the window's layouts have placed their items and the item
-// stands still (no transition moves it), so that a click lands where a user
-// would click it; false when that does not happen within the time.
-inline bool waitUntilSettled(QQuickItem* item, int timeout = 5000)
+namespace detail {
+// Two looks at the item in a row see it in one place, with no polish to come
+// and, where asked, nothing else in the window still going.
+inline bool waitUntilStill(QQuickItem* item, int timeout, const std::function<bool(QQuickWindow*)>& windowStill)
 {
     QQuickWindow* window = item ? item->window() : nullptr;
     if (!window || !QQuickTest::qWaitForPolish(window, timeout))
@@ -169,11 +169,20 @@ inline bool waitUntilSettled(QQuickItem* item, int timeout = 5000)
     return QTest::qWaitFor(
         [&] {
             const QRectF now = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-            const bool still = last == now && !QQuickTest::qIsPolishScheduled(window);
+            const bool still = last == now && !QQuickTest::qIsPolishScheduled(window) && (!windowStill || windowStill(window));
             last = now;
             return still;
         },
         timeout);
+}
+} // namespace detail
+
+// Waits until the window's layouts have placed their items and the item
+// stands still (no transition moves it), so that a click lands where a user
+// would click it; false when that does not happen within the time.
+inline bool waitUntilSettled(QQuickItem* item, int timeout = 5000)
+{
+    return detail::waitUntilStill(item, timeout, {});
 }
 
 // Waits until what was queued on the event loop before the call (queued
@@ -274,18 +283,7 @@ inline bool windowIsMoving(QQuickWindow* window)
 // two looks at the item between two frames of a running slide see it still.
 inline bool waitUntilAtRest(QQuickItem* item, int timeout = 5000)
 {
-    QQuickWindow* window = item ? item->window() : nullptr;
-    if (!window || !QQuickTest::qWaitForPolish(window, timeout))
-        return false;
-    std::optional<QRectF> last;
-    return QTest::qWaitFor(
-        [&] {
-            const QRectF now = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-            const bool still = last == now && !QQuickTest::qIsPolishScheduled(window) && !windowIsMoving(window);
-            last = now;
-            return still;
-        },
-        timeout);
+    return detail::waitUntilStill(item, timeout, [](QQuickWindow* window) { return !windowIsMoving(window); });
 }
 
 // The page's QML under an app-wide overlay layer (named "layer") with the page as its backdrop.
