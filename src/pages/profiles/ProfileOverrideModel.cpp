@@ -194,6 +194,7 @@ void ProfileOverrideModel::setType(int type)
         next.overwriteType = OverwriteType(type);
         return next;
     });
+    scheduleApply();
 }
 
 void ProfileOverrideModel::selectScript(int row)
@@ -208,6 +209,7 @@ void ProfileOverrideModel::selectScript(int row)
         next.scriptId = profile.scriptId == tapped ? std::nullopt : std::optional<qint64>(tapped);
         return next;
     });
+    scheduleApply();
 }
 
 void ProfileOverrideModel::toggleSelection(int row)
@@ -307,7 +309,8 @@ QCoro::Task<> ProfileOverrideModel::reorderProfileAddedRule(int from, int to)
 
 void ProfileOverrideModel::scheduleApply() const
 {
-    // The profile's added rules are part of its setup: a running core gets them.
+    // The profile's mode, script and added rules are part of its setup: a
+    // running core gets them (the apply skips a profile that is not current).
     if (m_services.scheduleApplyProfile)
         m_services.scheduleApplyProfile();
 }

@@ -22,6 +22,7 @@
 #include "components/Sheets.h"
 #include "core/CoreLifecycle.h"
 #include "core/DataCodec.h"
+#include "core/ScriptFiles.h"
 #include "profiles/ProfileAutoUpdater.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/ProfileList.h"
@@ -354,6 +355,24 @@ TEST_F(RunningApp, ProfileRuleAndDnsEditsReachTheCore)
     settings->setNameserver({ u"https://dns.example.test/dns-query"_s });
     dns.reset();
     VT_WAIT_FOR_MS(coreConfig().contains(u"dns.example.test"_s), 10000);
+    // The script mode, then a script chosen, then the standard mode again.
+    Script script;
+    script.id = 91;
+    script.label = u"mark"_s;
+    script.lastUpdateTime = DateTime::now();
+    writeTextFile(scriptFilePath(QDir(dataDir()).filePath(u"scripts"_s), script.id),
+        u"const main = (config) => { config.rules = [\"DOMAIN,scripted.test,DIRECT\", ...config.rules]; return config; };"_s);
+    c.putScript(script);
+    auto* override = qobject_cast<ProfileOverrideModel*>(rules.get());
+    ASSERT_TRUE(override);
+    VT_WAIT_FOR(!override->property("scriptLabels").toStringList().isEmpty());
+    override->setType(int(OverwriteType::script));
+    VT_WAIT_FOR_MS(!coreConfig().contains(u"added.test"_s), 10000) << qPrintable(coreConfig());
+    override->selectScript(0);
+    VT_WAIT_FOR_MS(coreConfig().contains(u"scripted.test"_s), 10000) << qPrintable(coreConfig());
+    override->setType(int(OverwriteType::standard));
+    VT_WAIT_FOR_MS(coreConfig().contains(u"added.test"_s) && !coreConfig().contains(u"scripted.test"_s), 10000)
+        << qPrintable(coreConfig());
 }
 
 // A data folder the core cannot be given: one dialog in the run, and the app
