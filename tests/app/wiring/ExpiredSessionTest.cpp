@@ -13,6 +13,7 @@
 #include "store/ProviderContainer.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,13 +40,20 @@ TEST_F(ExpiredSession, EndsOnTheBareLoginPage)
 
     control(QJsonObject { { u"command"_s, u"expire"_s }, { u"email"_s, email } });
     clickShown(u"navButton:account"_s);
+    QQuickItem* page = nullptr;
+    VT_WAIT_FOR_MS((page = test::findItem(m_window->contentItem(), u"AccountTabView"_s)) != nullptr, 10000);
+    // The tab's first sync is what could still open a card once it answers.
+    const QPointer<QObject> account = qvariant_cast<QObject*>(page->property("model"));
+    ASSERT_TRUE(account);
     clickShown(u"reloginButton"_s, 15000);
     VT_WAIT_FOR_MS(!c->authTokenProvider.value().has_value(), 15000);
     VT_WAIT_FOR_MS(shown(u"loginButton"_s) != nullptr, 10000);
     VT_WAIT_FOR_MS(!test::findItem(m_window->contentItem(), u"HomeShell"_s), 10000);
 
-    // Whatever the signed-in pages still had running has ended by now.
-    QTest::qWait(1500);
+    // The tab went with the shell, and with it whatever its sync had still to do.
+    VT_WAIT_FOR_MS(account.isNull(), 10000);
+    ASSERT_TRUE(test::runQueuedCalls());
+    ASSERT_TRUE(test::waitUntilAtRest(m_window->contentItem()));
     EXPECT_EQ(shown(u"SubscriptionStatusCard"_s), nullptr) << "a plan card over the login page";
     EXPECT_EQ(shown(u"SessionExpiredDialog"_s), nullptr);
     OverlayStack* stack = OverlayStack::app();
