@@ -111,12 +111,16 @@ TEST_F(SettingsInApp, ALandingProxySwitchedOnDuringASessionReachesTheCore)
     ASSERT_FALSE(coreProxies().proxies.contains(kLandingProxyName));
 
     // More, Advanced configuration, Landing Proxy: the only way to the page.
+    // The tab's silent update check finds an update, so that its dialog
+    // shows when the check has ended and is put away.
+    control(QJsonObject { { u"command"_s, u"update"_s },
+        { u"answer"_s, QJsonObject { { u"status"_s, 1 }, { u"msg"_s, u"Version 9 is out"_s },
+            { u"link"_s, u"https://dl.example.com"_s } } } });
     closeToasts();
     clickShown(u"navButton:more"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"PanelMorePage"_s) != nullptr; }, 10000));
-    QTest::qWait(1500); // the tab's silent update check; the demo account has no update
-    if (shown(u"UpdateDialog"_s))
-        clickShown(u"laterButton"_s);
+    clickShown(u"laterButton"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayStack::app()->count() == 0; }, 5000));
     closeToasts();
     clickShown(u"advancedConfigTile"_s);
     clickShown(u"landingProxyEntry"_s);
@@ -132,7 +136,10 @@ TEST_F(SettingsInApp, ALandingProxySwitchedOnDuringASessionReachesTheCore)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"LandingProxyEditor"_s) == nullptr; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"landingTile_0"_s) != nullptr; }, 5000));
     EXPECT_EQ(shown(u"landingTile_0"_s)->property("title").toString(), u"Home exit"_s);
-    QTest::qWait(300);
+    // Stored, and what the save went on to do has run: no apply is waiting.
+    VT_WAIT_FOR(m_keychain->values().value(LandingConfig::kStoreKey).contains(u"Home exit"_s));
+    ASSERT_TRUE(runQueuedCalls());
+    EXPECT_FALSE(Debouncer::instance().isWaiting(FunctionTag::applyProfile));
     EXPECT_FALSE(coreProxies().proxies.contains(kLandingProxyName)) << "switched off: not applied";
 
     // On while the session runs: the profile is applied again and the core
@@ -185,6 +192,20 @@ QJsonObject storedConfig(const QString& home)
         return {};
     const QJsonObject prefs = QJsonDocument::fromJson(file.readAll()).object();
     return QJsonDocument::fromJson(prefs.value(u"config"_s).toString().toUtf8()).object();
+}
+
+// Whether a child of the process runs the named program.
+bool childNamed(qint64 pid, const QString& name)
+{
+    QFile children(u"/proc/%1/task/%1/children"_s.arg(pid));
+    if (!children.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& child : children.readAll().split(' ')) {
+        QFile comm(u"/proc/%1/comm"_s.arg(QString::fromLatin1(child.trimmed())));
+        if (!child.trimmed().isEmpty() && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name.toLatin1())
+            return true;
+    }
+    return false;
 }
 
 QStringList filesBelow(const QString& dir)
@@ -254,7 +275,8 @@ TEST_F(SettingsInApp, ClearDataThenTheNextStartIsAFirstRun)
     ASSERT_TRUE(program.waitForStarted(10000));
     const QString database = QDir(programHome()).filePath(u"database.sqlite"_s);
     VT_WAIT_FOR_MS(profileCount(database) >= 0 && QFile::exists(QDir(programHome()).filePath(u"preferences.json"_s)), 30000);
-    QTest::qWait(3000); // it keeps running
+    // It keeps running as far as the core it starts.
+    VT_WAIT_FOR_MS(childNamed(program.processId(), u"QlxCore"_s) || program.state() != QProcess::Running, 30000);
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
     EXPECT_EQ(profileCount(database), 0);
     // The settings it wrote are the defaults, bar what a start-up itself records.
