@@ -3,6 +3,7 @@
 // The app controller binds once per process; ctest runs each test alone.
 #include "../AppHostFixture.h"
 #include "AwaitTask.h"
+#include "PageHarness.h"
 #include "SharedSecureStore.h"
 #include "WaitFor.h"
 
@@ -95,20 +96,6 @@ bool paintsAbove(QQuickItem* above, QQuickItem* below)
     return siblings.indexOf(a) > siblings.indexOf(b);
 }
 
-// By the visual tree: overlays are drawn under the root view, whoever owns them.
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 class RunningApp : public AppHostFixture {
 protected:
     void SetUp() override
@@ -135,6 +122,14 @@ protected:
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return file;
+    }
+
+    // No apply is waiting in the debouncer and none shows its loading flag.
+    bool quiet() const
+    {
+        const Debouncer& debouncer = Debouncer::instance();
+        return !debouncer.isWaiting(FunctionTag::applyProfile) && !debouncer.isWaiting(FunctionTag::updateConfig)
+            && !m_app->container()->loadingProvider(LoadingTag::proxies).value();
     }
 
     // The message dialogs on the app's overlay stack, with their texts.
@@ -266,19 +261,21 @@ TEST_F(RunningApp, TheDebouncedApplyIsSilent)
     AppServices& services = *m_app->services();
     const Profile saved = waitForTask(services.profileFiles().saveProfileContent(newProfile(u"P"_s),
         QByteArrayLiteral("proxies: []\nrules:\n  - MATCH,DIRECT\n")));
-    services.profileOperations().addProfileAndSelect(saved);
     const QString config = QDir(dataDir()).filePath(u"config.yaml"_s);
-    QTest::qWait(1200);
-    VT_WAIT_FOR(!c.loadingProvider(LoadingTag::proxies).value());
+    const QDateTime started = QFileInfo(config).lastModified();
+    services.profileOperations().addProfileAndSelect(saved);
+    // The selection's own apply has written the file and ended.
+    VT_WAIT_FOR_MS(QFileInfo(config).lastModified() != started && quiet(), 10000);
     const QDateTime before = QFileInfo(config).lastModified();
 
     bool raised = false;
     const Subscription watch = c.loadingProvider(LoadingTag::proxies).listen([&](bool, bool on) { raised |= on; });
     c.putGlobalRule(Rule { 77, u"DOMAIN,quiet.test,DIRECT"_s, std::nullopt });
-    QTest::qWait(100);
+    ASSERT_TRUE(runQueuedCalls());
     m_app->services()->profileOperations().host().scheduleApplyProfile();
     VT_WAIT_FOR_MS(QFileInfo(config).lastModified() != before, 10000);
-    QTest::qWait(300);
+    VT_WAIT_FOR_MS(quiet(), 10000);
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_FALSE(raised);
 }
 
@@ -393,7 +390,7 @@ TEST_F(RunningApp, AnUnwritableDataFolderShowsOneDialogAndTheAppGoesOn)
     EXPECT_TRUE(m_app->coreLifecycle()->isDataDirUnwritable());
 
     EXPECT_TRUE(endsWithin(m_app->coreLifecycle()->restartCore(), 20000));
-    QTest::qWait(200);
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(dialogTexts().size(), 1) << "once per run";
 }
 
@@ -433,8 +430,7 @@ TEST_F(RunningApp, ACoreThatCannotStartNeverHangsStartRestartOrASwitch)
 
     const qint64 id = m_app->services()->profileOperations().addProfileAndSelect(newProfile(u"Other"_s)).id;
     EXPECT_EQ(c.currentProfileIdProvider.value(), id);
-    QTest::qWait(800); // the debounced apply
-    VT_WAIT_FOR_MS(settled(), 20000);
+    VT_WAIT_FOR_MS(quiet() && settled(), 20000);
     EXPECT_EQ(c.coreStatusProvider.value(), CoreStatus::disconnected);
 }
 
@@ -480,7 +476,8 @@ TEST_F(RunningApp, TheAppFollowsTheSystemWhileRunning)
     VT_WAIT_FOR(logged(u"[APP] inactive"_s) && logged(u"[APP] resumed"_s));
 
     // A burst of changes: one registration change, with the last value.
-    QTest::qWait(700);
+    VT_WAIT_FOR(!Debouncer::instance().isWaiting(FunctionTag::autoLaunch));
+    ASSERT_TRUE(runQueuedCalls());
     changes.clear();
     for (bool on : { true, false, true }) {
         c.appSettingProvider.update([on](const AppSettingProps& s) {
@@ -491,7 +488,9 @@ TEST_F(RunningApp, TheAppFollowsTheSystemWhileRunning)
     }
     EXPECT_TRUE(changes.isEmpty());
     VT_WAIT_FOR(!changes.isEmpty());
-    QTest::qWait(700);
+    // Nothing of the burst is left to come.
+    VT_WAIT_FOR(!Debouncer::instance().isWaiting(FunctionTag::autoLaunch));
+    ASSERT_TRUE(runQueuedCalls());
     EXPECT_EQ(changes, QList<bool> { true });
     EXPECT_TRUE(registered);
 }
