@@ -1,4 +1,5 @@
 #include "../AppHostFixture.h"
+#include "PageHarness.h"
 #include "app/AppRuntime.h"
 #include "app/ExitSequence.h"
 #include "app/platform/PluginRegistry.h"
@@ -159,7 +160,9 @@ TEST_F(EndToEndTest, StartApplySessionSaveAndExit)
     }
     EXPECT_EQ(commits, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return commits > 0; }, 5000));
-    QTest::qWait(800);
+    // No later save of the burst is still to come.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Debouncer::instance().isWaiting(FunctionTag::savePreferences); }, 5000));
+    ASSERT_TRUE(test::runQueuedCalls());
     EXPECT_EQ(commits, 1);
     Preferences::instance().setBeforeCommitHook({});
     {

@@ -3,6 +3,7 @@
 // it downloads anything. One start-up per process; ctest runs each test alone.
 #include "../AppHostFixture.h"
 #include "AwaitTask.h"
+#include "PageHarness.h"
 #include "WaitFor.h"
 
 #include "SubscriptionServer.h"
@@ -115,20 +116,22 @@ TEST_F(InstallLink, ASecondLaunchAsksBeforeItAddsTheProfile)
     EXPECT_TRUE(topDialog()->message().startsWith(u"Do you want to pass"_s));
     topDialog()->cancel();
     VT_WAIT_FOR(!topDialog());
-    QTest::qWait(500);
+    ASSERT_TRUE(test::runQueuedCalls());
     EXPECT_TRUE(profiles().isEmpty());
     EXPECT_TRUE(m_server.received().isEmpty());
 
     // Another host, or a scheme the app does not take: not even a question.
     launchAgainWith(u"clashmeta://open-config?url="_s + QString::fromLatin1(QUrl::toPercentEncoding(url)));
     launchAgainWith(u"https://install-config?url="_s + QString::fromLatin1(QUrl::toPercentEncoding(url)));
-    QTest::qWait(1000);
+    ASSERT_TRUE(test::runQueuedCalls());
     EXPECT_FALSE(topDialog());
     EXPECT_TRUE(m_server.received().isEmpty());
 
     // Confirm: the subscription is downloaded from the decoded URL and becomes current.
     launchAgainWith(u"clashmeta://install-config?url="_s + QString::fromLatin1(QUrl::toPercentEncoding(url)));
     VT_WAIT_FOR_MS(topDialog(), 10000);
+    // Links are handled in the order they came: the two before asked nothing.
+    EXPECT_EQ(OverlayStack::app()->count(), 1);
     topDialog()->confirm();
     VT_WAIT_FOR_MS(profiles().size() == 1, 15000);
     EXPECT_EQ(profiles().first().url, url);
