@@ -1,12 +1,11 @@
 #include "shell/ConnectivityHandler.h"
 
-#include <QPointer>
-
 namespace vantorel {
 
-ConnectivityHandler::ConnectivityHandler(Hooks hooks, QObject* parent)
+ConnectivityHandler::ConnectivityHandler(Hooks hooks, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_hooks(std::move(hooks))
+    , m_clock(clock)
 {
 }
 
@@ -27,10 +26,13 @@ void ConnectivityHandler::refreshLocalIp()
 {
     if (m_hooks.setLocalIp)
         m_hooks.setLocalIp(std::nullopt);
-    QPointer<ConnectivityHandler> self(this);
-    QTimer::singleShot(kLocalIpDelayMs, this, [self] {
-        if (self && self->m_hooks.setLocalIp && self->m_hooks.findLocalIp)
-            self->m_hooks.setLocalIp(self->m_hooks.findLocalIp());
+    const auto lookup = m_lookups.emplace(m_lookups.end());
+    *lookup = m_clock.after(std::chrono::milliseconds(kLocalIpDelayMs), [this, lookup] {
+        // The alarm is destroyed last: nothing of it is used after the erase.
+        std::unique_ptr<Clock::Alarm> done = std::move(*lookup);
+        m_lookups.erase(lookup);
+        if (m_hooks.setLocalIp && m_hooks.findLocalIp)
+            m_hooks.setLocalIp(m_hooks.findLocalIp());
     });
 }
 

@@ -4,11 +4,14 @@
 // logs it; once start-up has finished, refreshes the local address and, when
 // the VPN presence did not change, checks the public IP.
 
+#include "common/Clock.h"
+
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
+#include <list>
+#include <memory>
 #include <optional>
 
 namespace vantorel {
@@ -27,15 +30,17 @@ public:
     };
     static constexpr int kLocalIpDelayMs = 300;
 
-    explicit ConnectivityHandler(Hooks hooks, QObject* parent = nullptr);
+    explicit ConnectivityHandler(Hooks hooks, Clock& clock = Clock::steady(), QObject* parent = nullptr);
 
     void onConnectivityChanged(const QStringList& kinds);
     // None at once, the address a moment later.
     void refreshLocalIp();
 
 private:
-
     Hooks m_hooks;
+    Clock& m_clock;
+    // Each refresh reads the address once, however many come in between.
+    std::list<std::unique_ptr<Clock::Alarm>> m_lookups;
     bool m_lastVpnPresent = false;
 };
 

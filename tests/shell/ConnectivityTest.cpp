@@ -1,14 +1,16 @@
 // The root view's connectivity reports: ignored until start-up has finished,
 // then a local-address refresh each time and a public-IP check whenever the
 // VPN presence stayed as it was.
-#include "WaitFor.h"
+#include "ManualClock.h"
 #include "shell/ConnectivityHandler.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace vantorel;
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -33,10 +35,12 @@ struct Recorder {
 TEST(Connectivity, BeforeStartupDoneOnlyLogs)
 {
     Recorder r;
-    ConnectivityHandler listener(r.hooks());
+    test::ManualClock clock;
+    ConnectivityHandler listener(r.hooks(), clock);
     listener.onConnectivityChanged({ u"wifi"_s });
     EXPECT_EQ(r.log, QStringList { u"connectivityChanged [wifi]"_s });
-    QTest::qWait(ConnectivityHandler::kLocalIpDelayMs + 50);
+    EXPECT_EQ(clock.pendingAlarms(), 0) << "no address read to come";
+    clock.advance(std::chrono::milliseconds(ConnectivityHandler::kLocalIpDelayMs) + 1s);
     EXPECT_TRUE(r.localIps.isEmpty());
     EXPECT_EQ(r.ipChecks, 0);
 }
@@ -45,13 +49,17 @@ TEST(Connectivity, RefreshesTheLocalAddressAndChecksWhenTheVpnPresenceStays)
 {
     Recorder r;
     r.startupDone = true;
-    ConnectivityHandler listener(r.hooks());
+    test::ManualClock clock;
+    ConnectivityHandler listener(r.hooks(), clock);
 
     listener.onConnectivityChanged({ u"wifi"_s });
     // Cleared at once, the address 300 ms later.
     ASSERT_EQ(r.localIps.size(), 1);
     EXPECT_EQ(r.localIps[0], std::nullopt);
-    VT_WAIT_FOR_MS(r.localIps.size() == 2, 2000);
+    clock.advance(std::chrono::milliseconds(ConnectivityHandler::kLocalIpDelayMs) - 1ms);
+    EXPECT_EQ(r.localIps.size(), 1);
+    clock.advance(1ms);
+    ASSERT_EQ(r.localIps.size(), 2);
     EXPECT_EQ(r.localIps[1], std::optional<QString>(u"192.168.1.20"_s));
     // No VPN before, none now: the same presence.
     EXPECT_EQ(r.ipChecks, 1);
@@ -64,6 +72,26 @@ TEST(Connectivity, RefreshesTheLocalAddressAndChecksWhenTheVpnPresenceStays)
     EXPECT_EQ(r.ipChecks, 2);
     listener.onConnectivityChanged({ u"ethernet"_s });
     EXPECT_EQ(r.ipChecks, 3);
+    // Four more reports in a row: each clears the address and reads it once.
+    ASSERT_EQ(r.localIps.size(), 6);
+    clock.advance(std::chrono::milliseconds(ConnectivityHandler::kLocalIpDelayMs));
+    EXPECT_EQ(r.localIps.size(), 10);
+    EXPECT_EQ(clock.pendingAlarms(), 0);
+}
+
+TEST(Connectivity, AReadStillToComeGoesWithTheHandler)
+{
+    Recorder r;
+    r.startupDone = true;
+    test::ManualClock clock;
+    {
+        ConnectivityHandler listener(r.hooks(), clock);
+        listener.onConnectivityChanged({ u"wifi"_s });
+        EXPECT_EQ(clock.pendingAlarms(), 1);
+    }
+    EXPECT_EQ(clock.pendingAlarms(), 0);
+    clock.advance(std::chrono::milliseconds(ConnectivityHandler::kLocalIpDelayMs));
+    EXPECT_EQ(r.localIps.size(), 1);
 }
 
 } // namespace

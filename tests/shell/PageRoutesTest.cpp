@@ -1,6 +1,7 @@
 // Pages pushed over the home shell: the close callback acts only on the top
 // page; the store opener chooses the store view by the panel type and the
 // plan list's purchase pushes the purchase page; the update dialog's route.
+#include "PageHarness.h"
 #include "ShellTestSupport.h"
 
 #include "WaitFor.h"
@@ -143,7 +144,8 @@ TEST(PageRoutes, OpenStoreEndsWhenItsRouteClosesAndAPurchaseReturnsToTheFirstRou
     ASSERT_EQ(depth(shell), 2);
     context->purchasePlan({ { u"id"_s, 1 } });
     ASSERT_EQ(depth(shell), 3);
-    QTest::qWait(50);
+    ASSERT_TRUE(test::runQueuedCalls());
+    ASSERT_TRUE(test::waitUntilAtRest(shell.root));
     EXPECT_FALSE(done) << "the store is still open";
 
     context->popToFirstRoute();

@@ -2,6 +2,7 @@
 // token, every navigation item is reachable, back goes to the nested
 // navigator or closes the window, and a screenshot for review.
 #include "ItemTree.h"
+#include "PageHarness.h"
 #include "../app/OnScreen.h"
 #include "ShellTestSupport.h"
 
@@ -146,7 +147,8 @@ TEST(HomeShell, AnimatedSwitchesEndOnTheLastLabel)
     model->switchToPage(2);
     model->switchToPage(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(home->property("position").toDouble() - 1) < 0.001; }));
-    QTest::qWait(400); // past the first animation's length: nothing moves it back
+    // Once nothing in the window moves any more, the first switch has not moved it back.
+    ASSERT_TRUE(test::waitUntilAtRest(home));
     EXPECT_NEAR(home->property("position").toDouble(), 1.0, 0.001);
 }
 
@@ -256,7 +258,8 @@ TEST(HomeShell, ALabelWithoutABarButtonLeavesThePageWhereItIs)
     model->switchToLabel(u"account"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(home->property("position").toDouble() - 1) < 0.001; }));
     shell.container->currentPageLabelProvider.set(PageLabel::profiles);
-    QTest::qWait(50);
+    ASSERT_TRUE(test::runQueuedCalls());
+    ASSERT_TRUE(test::waitUntilAtRest(home));
     EXPECT_EQ(shownPageName(shell), u"fake:account"_s);
     EXPECT_NEAR(home->property("position").toDouble(), 1.0, 0.001);
     EXPECT_FALSE(findItem(shell.root, u"fake:profiles"_s));
@@ -374,7 +377,8 @@ TEST(HomeShell, LogsWithTheSettingOffStaysOutOfTheShell)
     settings.isAnimateToPage = false;
     shell.container->appSettingProvider.set(settings);
     shell.container->currentPageLabelProvider.set(PageLabel::logs);
-    QTest::qWait(50);
+    ASSERT_TRUE(test::runQueuedCalls());
+    ASSERT_TRUE(test::waitUntilAtRest(shell.root));
     EXPECT_FALSE(findItem(shell.root, u"fake:logs"_s));
 
     settings.openLogs = true;
@@ -452,7 +456,7 @@ TEST(HomeShell, ScreenshotForReview)
     test::ShellHarness shell(u"token"_s);
     ASSERT_TRUE(shell.root);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window));
-    QTest::qWait(50);
+    ASSERT_TRUE(test::waitUntilAtRest(shell.root));
     const QImage image = shell.window.grabWindow();
     ASSERT_FALSE(image.isNull());
     const QString path = QDir(QStringLiteral(VANTOREL_BIN_DIR)).filePath(u"../home-shell.png"_s);
