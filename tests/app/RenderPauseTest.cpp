@@ -1,4 +1,7 @@
+#include "ManualClock.h"
+
 #include "app/RenderPauseController.h"
+#include "common/Throttler.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -20,18 +23,24 @@ TEST(RenderPause, AWindowOnScreenIsNeverBlanked)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QStringList log;
+    test::ManualClock clock;
+    Throttler throttler(clock);
     RenderPauseController pause(RenderPauseController::windowGate(&window), [&](const QString& line) { log << line; },
-        nullptr, 10ms);
+        &throttler, 10ms);
 
     pause.scheduleRenderPause();
-    QTest::qWait(100);
+    clock.advance(10ms);
+    EXPECT_EQ(clock.pendingAlarms(), 0) << "the pause was tried";
     EXPECT_FALSE(pause.isPaused());
     EXPECT_TRUE(window.contentItem()->isVisible());
     EXPECT_TRUE(log.isEmpty());
 
     window.hide();
     pause.scheduleRenderPause();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pause.isPaused(); }, 2000));
+    clock.advance(9ms);
+    EXPECT_FALSE(pause.isPaused()) << "not before its time";
+    clock.advance(1ms);
+    ASSERT_TRUE(pause.isPaused());
     EXPECT_FALSE(window.contentItem()->isVisible());
     EXPECT_EQ(log, QStringList { QStringLiteral("pause") });
 
