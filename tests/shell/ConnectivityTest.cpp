@@ -19,6 +19,9 @@ struct Recorder {
     QStringList log;
     QList<std::optional<QString>> localIps;
     int ipChecks = 0;
+    // The address is read on this clock.
+    test::ManualClock clock;
+    static constexpr std::chrono::milliseconds kDelay { ConnectivityHandler::kLocalIpDelayMs };
 
     ConnectivityHandler::Hooks hooks()
     {
@@ -35,12 +38,11 @@ struct Recorder {
 TEST(Connectivity, BeforeStartupDoneOnlyLogs)
 {
     Recorder r;
-    test::ManualClock clock;
-    ConnectivityHandler listener(r.hooks(), clock);
+    ConnectivityHandler listener(r.hooks(), r.clock);
     listener.onConnectivityChanged({ u"wifi"_s });
     EXPECT_EQ(r.log, QStringList { u"connectivityChanged [wifi]"_s });
-    EXPECT_EQ(clock.pendingAlarms(), 0) << "no address read to come";
-    clock.advance(std::chrono::milliseconds(ConnectivityHandler::kLocalIpDelayMs) + 1s);
+    EXPECT_EQ(r.clock.pendingAlarms(), 0) << "no address read to come";
+    r.clock.advance(Recorder::kDelay + 1s);
     EXPECT_TRUE(r.localIps.isEmpty());
     EXPECT_EQ(r.ipChecks, 0);
 }
@@ -49,16 +51,15 @@ TEST(Connectivity, RefreshesTheLocalAddressAndChecksWhenTheVpnPresenceStays)
 {
     Recorder r;
     r.startupDone = true;
-    test::ManualClock clock;
-    ConnectivityHandler listener(r.hooks(), clock);
+    ConnectivityHandler listener(r.hooks(), r.clock);
 
     listener.onConnectivityChanged({ u"wifi"_s });
     // Cleared at once, the address 300 ms later.
     ASSERT_EQ(r.localIps.size(), 1);
     EXPECT_EQ(r.localIps[0], std::nullopt);
-    clock.advance(std::chrono::milliseconds(ConnectivityHandler::kLocalIpDelayMs) - 1ms);
+    r.clock.advance(Recorder::kDelay - 1ms);
     EXPECT_EQ(r.localIps.size(), 1);
-    clock.advance(1ms);
+    r.clock.advance(1ms);
     ASSERT_EQ(r.localIps.size(), 2);
     EXPECT_EQ(r.localIps[1], std::optional<QString>(u"192.168.1.20"_s));
     // No VPN before, none now: the same presence.
@@ -74,23 +75,22 @@ TEST(Connectivity, RefreshesTheLocalAddressAndChecksWhenTheVpnPresenceStays)
     EXPECT_EQ(r.ipChecks, 3);
     // Four more reports in a row: each clears the address and reads it once.
     ASSERT_EQ(r.localIps.size(), 6);
-    clock.advance(std::chrono::milliseconds(ConnectivityHandler::kLocalIpDelayMs));
+    r.clock.advance(Recorder::kDelay);
     EXPECT_EQ(r.localIps.size(), 10);
-    EXPECT_EQ(clock.pendingAlarms(), 0);
+    EXPECT_EQ(r.clock.pendingAlarms(), 0);
 }
 
 TEST(Connectivity, AReadStillToComeGoesWithTheHandler)
 {
     Recorder r;
     r.startupDone = true;
-    test::ManualClock clock;
     {
-        ConnectivityHandler listener(r.hooks(), clock);
+        ConnectivityHandler listener(r.hooks(), r.clock);
         listener.onConnectivityChanged({ u"wifi"_s });
-        EXPECT_EQ(clock.pendingAlarms(), 1);
+        EXPECT_EQ(r.clock.pendingAlarms(), 1);
     }
-    EXPECT_EQ(clock.pendingAlarms(), 0);
-    clock.advance(std::chrono::milliseconds(ConnectivityHandler::kLocalIpDelayMs));
+    EXPECT_EQ(r.clock.pendingAlarms(), 0);
+    r.clock.advance(Recorder::kDelay);
     EXPECT_EQ(r.localIps.size(), 1);
 }
 
