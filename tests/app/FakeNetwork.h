@@ -115,16 +115,22 @@ protected:
     }
     void TearDown() override
     {
-        // A tool left hanging by the test would resume its caller after the test is gone.
-        CommandRunner::stopAll();
-        EXPECT_TRUE(QTest::qWaitFor([] { return ChildProcesses::pids().empty(); }, 5000));
-        QCoreApplication::processEvents();
+        endRunningTools();
         m_log.reset();
         m_tools.reset();
         TempHome::TearDown();
     }
 
     static QString fakesDir() { return FakeNetworkTools::fakesDir(); }
+    // A tool left hanging by the test would resume its caller after the test
+    // is gone: a fixture that owns the callers (managers, the core link) calls
+    // this before it destroys them, so that they see their tools end.
+    void endRunningTools()
+    {
+        CommandRunner::stopAll();
+        EXPECT_TRUE(QTest::qWaitFor([] { return ChildProcesses::pids().empty(); }, 5000));
+        QCoreApplication::processEvents();
+    }
     void setState(const nlohmann::ordered_json& state) { m_tools->setState(state); }
     nlohmann::ordered_json state() const { return m_tools->state(); }
     QList<ToolCall> calls() const { return m_tools->calls(); }

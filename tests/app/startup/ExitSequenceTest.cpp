@@ -173,6 +173,7 @@ protected:
     }
     void TearDown() override
     {
+        endRunningTools();
         m_core.reset();
         m_dns.reset();
         m_proxy.reset();
@@ -282,9 +283,17 @@ TEST_F(ExitSequenceSystemTest, HungDnsToolIsCutShortByTheWatchdog)
     hanging["hang"] = ordered_json::array({"-setdnsservers"});
     setState(hanging);
     ExitSequence sequence(steps(), log(), 300ms);
-    sequence.requestExit();
+    QCoro::Task<> exiting = sequence.handleExit();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_exitCodes.isEmpty(); }, 3000));
     EXPECT_EQ(m_exitCodes, QList<int>{0});
+    // The steps still under way (the hung DNS write, a proxy clear still
+    // running its tools) run on the managers: they must end while those
+    // live. The app's exit ends the tools here, and the sequence finishes
+    // without ending the process a second time.
+    CommandRunner::stopAll();
+    waitForTask(std::move(exiting));
+    EXPECT_EQ(m_exitCodes, QList<int>{0});
+    EXPECT_TRUE(ChildProcesses::pids().empty());
 }
 
 } // namespace
