@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,7 +38,10 @@ protected:
         ThemeProps props = m_app->container()->themeSettingProvider.value();
         props.textScale = TextScale { true, scale };
         m_app->container()->themeSettingProvider.set(props);
-        QTest::qWait(50); // the bindings run on the next turn
+        // The theme takes the setting on the next turn, the bindings after it.
+        const Theme* theme = Theme::create(qmlEngine(m_app->rootItem()), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(theme->textScale() - scale) < 1e-6; }, 5000));
+        ASSERT_TRUE(test::runQueuedCalls());
     }
 
     static bool shownBelow(QQuickItem* item, QQuickItem* scope)
@@ -95,7 +99,7 @@ protected:
     {
         ASSERT_TRUE(scope) << what;
         setScale(1.0);
-        QTest::qWait(400); // entrance animations end
+        ASSERT_TRUE(test::waitUntilAtRest(scope)) << what; // entrance animations end
         const QList<Shown> before = panelTexts(scope);
         EXPECT_FALSE(before.isEmpty()) << what;
         setScale(1.4);
@@ -110,6 +114,8 @@ protected:
                 fixed << s.where + u": " + QString::number(s.pixelSize) + u" → " + QString::number(now);
         }
         EXPECT_TRUE(fixed.isEmpty()) << what << " keeps its size:\n  " << fixed.join(u"\n  "_s).toStdString();
+        // The layouts place the grown texts when they polish, before the next frame.
+        EXPECT_TRUE(test::waitUntilAtRest(scope)) << what;
         const QStringList clipped = overflowing(scope);
         EXPECT_TRUE(clipped.isEmpty()) << what << " clips:\n  " << clipped.join(u"\n  "_s).toStdString();
         if (!screenshot.isEmpty()) {
@@ -130,7 +136,6 @@ protected:
     {
         clickShown(opener);
         QQuickItem* shownPage = waitShown(page);
-        QTest::qWait(400); // the push ends
         expectFollowsTheScale(shownPage, qPrintable(page));
         click(test::findItem(shownPage, u"backButton"_s));
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown(page) == nullptr; }, 5000)) << page.toStdString();
@@ -144,7 +149,6 @@ TEST_F(PanelTextScale, EveryShownPanelTextFollowsTheSetting)
     expectFollowsTheScale(waitShown(u"PanelLoginPage"_s, 15000), "the login page");
     clickShown(u"registerButton"_s);
     QQuickItem* registerPage = waitShown(u"PanelRegisterPage"_s);
-    QTest::qWait(400);
     expectFollowsTheScale(registerPage, "the register page");
     click(test::findItem(registerPage, u"backButton"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"PanelRegisterPage"_s) == nullptr; }, 5000));
